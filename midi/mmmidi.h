@@ -1,0 +1,36 @@
+// mmmidi.h — the MIDI device layer: opening the inputs and the mapper output,
+// SysEx headers, the modal waits, and the read side of the input queue.
+#pragma once
+
+#include "midipost/midipost.h"
+
+#define MAX_MIDI_IN 8
+#define MIDI_IN_BUFFERS 4
+#define MIDI_IN_BUFSIZE 8096
+#define MIDI_QUEUE_EVENTS 1000
+#define QUIT_CODE 18
+
+extern HMIDIOUT hMidiOut;
+extern HMIDIIN hMidiIn[MAX_MIDI_IN];
+extern short NumMidiInDevs;
+extern circular_buffer* MidiInputBuffer;
+extern callback_instance_data* CallbackInputData[MAX_MIDI_IN];
+extern callback_instance_data* CallbackOutputData;
+
+int initmidi();
+void endmidi();
+LPMIDIHDR newmidihdr(WORD size);
+void freemidihdr(LPMIDIHDR hdr);
+int InitMidiInBuffs(int device);
+int rtn_header(const midi_event* ev);
+int do1msg();
+void expire(DWORD_PTR flag);
+int windwaitfor(short ms);
+void millisleep(short ms);
+
+// Queue (application side)
+circular_buffer* AllocCircularBuffer(DWORD n);
+void FreeCircularBuffer(circular_buffer* cb);
+int GETEVENT(circular_buffer* cb, midi_event* ev);
+callback_instance_data* ALLOCCALLBACKINSTANCEDATA();
+void FREECALLBACKINSTANCEDATA(callback_instance_data* d);

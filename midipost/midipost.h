@@ -1,0 +1,51 @@
+// midipost.h — the records shared by the callback library (producer, driver
+// threads) and the program (consumer, UI thread), and the library's exports.
+#pragma once
+
+#include <atomic>
+
+#include "platform/mmsystem.h"
+
+// Private messages the callback library posts to the main window.
+#define WMU_TIMER (WM_USER + 1)
+#define WMU_MIDI_ERROR (WM_USER + 2)
+#define WMU_MIDI_INPUT (WM_USER + 3)
+#define WMU_OUTPUT_DONE (WM_USER + 4)
+#define WMU_MIDI_LONG_ERROR (WM_USER + 5)
+
+// One received MIDI event. `data` holds the packed short message, or for SysEx
+// the MIDIHDR* the driver filled: pointer-sized, so the queue steps by sizeof.
+struct midi_event {
+    DWORD device;
+    DWORD timestamp;
+    DWORD_PTR data;
+    WORD is_long;
+};
+
+struct circular_buffer {
+    HGLOBAL self_handle;
+    HGLOBAL events_handle;
+    WORD overflow;
+    DWORD capacity;
+    // Written by both sides: the producer stores the slot before it increments,
+    // the consumer copies the slot out before it decrements.
+    std::atomic<DWORD> count;
+    midi_event* start;
+    midi_event* end;
+    midi_event* write_pos;  // producer only
+    midi_event* read_pos;   // consumer only
+};
+
+struct callback_instance_data {
+    HWND hwnd;
+    HGLOBAL self_handle;
+    DWORD device;
+    circular_buffer* buffer;
+};
+
+extern "C" {
+void MIDIINPUTHANDLER(HMIDIIN h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2);
+void MIDIOUTPUTHANDLER(HMIDIOUT h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2);
+void MMTIMERFUNC(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2);
+WORD MMSETUPMIDI(HWND hwnd);
+}

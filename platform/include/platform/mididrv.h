@@ -1,0 +1,78 @@
+// mididrv.h — choosing the MIDI driver behind mmsystem.h, and the capture
+// driver's controls for tests. Program modules need none of this; the shell's
+// option parsing and the tests do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/mmsystem.h"
+
+// ---------------------------------------------------------------- driver choice
+enum MIDI_DRIVER_KIND {
+    MIDI_DRIVER_AUTO = 0,    // rtmidi when the system has ports, else virtual
+    MIDI_DRIVER_RTMIDI = 1,
+    MIDI_DRIVER_VIRTUAL = 2,
+    MIDI_DRIVER_CAPTURE = 3,
+};
+
+struct MIDI_SETTINGS {
+    int driver = MIDI_DRIVER_AUTO;
+    std::string api;          // "alsa", "jack" or empty (ALSA when available)
+    std::string out_port;     // --midi-out / KESTRO_MIDI_OUT
+    std::string in_port;      // --midi-in / KESTRO_MIDI_IN (listen on matching ports only)
+    std::string virtual_model = "JV-880";  // --virtual=MODEL
+    std::string virtual_patch;             // a .SYX file the built-in instrument starts with
+    int virtual_unit = 17;
+};
+
+// Reads --midi-out, --midi-in, --midi-api, --virtual[=MODEL] and the KESTRO_MIDI_*
+// environment into settings; removes what it used from argv. Returns FALSE with a
+// one-line message in err for a malformed option.
+bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err);
+// Applies settings (closing any open device first). The choice is fixed until the
+// next call.
+void MidiSelectDriver(const MIDI_SETTINGS& s);
+const MIDI_SETTINGS& MidiCurrentSettings();
+// Names of the system's MIDI ports, as --list-midi prints them.
+void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+
+// ---------------------------------------------------------------- capture driver
+struct CAPTURED_MSG {
+    DWORD time_ms;               // timeGetTime() when the driver accepted it
+    bool is_long;                // SysEx from midiOutLongMsg
+    std::vector<uint8_t> bytes;  // short messages as 1-3 bytes
+};
+
+enum CAPTURE_CALL {
+    CAP_IN_OPEN, CAP_IN_CAPS, CAP_IN_PREPARE, CAP_IN_ADDBUFFER, CAP_IN_START,
+    CAP_OUT_OPEN, CAP_OUT_PREPARE, CAP_OUT_LONGMSG, CAP_OUT_SHORTMSG,
+    CAP_CALL_COUNT
+};
+
+// Starts the capture driver afresh with n input devices (names "Capture In 0"...).
+void CaptureReset(int n_inputs);
+// Everything sent so far, in order; taking clears the record.
+std::vector<CAPTURED_MSG> CaptureTake();
+std::vector<CAPTURED_MSG> CapturePeek();
+// Refuse the next `times` calls of a kind (on device `device`, -1 for any) with err.
+void CaptureRefuse(CAPTURE_CALL call, MMRESULT err, int times = 1, int device = -1);
+// Input as if it arrived on input device `device` (driver thread semantics: the
+// callback runs on a platform thread, not the caller's).
+void CaptureInjectShort(int device, DWORD packed);
+void CaptureInjectSysex(int device, const uint8_t* bytes, size_t len);
+void CaptureInjectError(int device, DWORD packed);          // MIM_ERROR
+// Waits until every injected input has reached its callback.
+void CaptureFlush();
+// A responder sees each outgoing message on the driver thread and may inject input
+// (the in-process simulated instrument is one). Null removes it.
+typedef void (*CAPTURE_RESPONDER)(void* ctx, const uint8_t* bytes, size_t len);
+void CaptureSetResponder(CAPTURE_RESPONDER r, void* ctx);
+// Number of input buffers currently added to a device and not yet returned.
+int CaptureQueuedBuffers(int device);
+// Whether input device i is open / started (for tests of the open and close paths).
+bool CaptureInputOpen(int device);
+bool CaptureInputStarted(int device);
+bool CaptureOutputOpen();

@@ -1,0 +1,13 @@
+// appglobals.cpp — the shared globals and the program's message box.
+#include "shell/appglobals.h"
+
+HWND App_hwnd = 0;
+HINSTANCE AppHInstance = 0;
+char szAppDir[APP_DIR_SIZE] = "";
+char Str[STR_SIZE] = "";
+short Mixer_entered = 0;
+
+int windmsg(HWND owner, const char* text)
+{
+    return MessageBox(owner, text, "RI Zazuv Udavar Message", MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,17 @@
+// appglobals.h — the globals every module shares, kept apart from the main
+// window module so lower modules never include the top.
+#pragma once
+
+#include "platform/win.h"
+
+#define APP_DIR_SIZE 260
+#define STR_SIZE 256
+
+extern HWND App_hwnd;
+extern HINSTANCE AppHInstance;
+extern char szAppDir[APP_DIR_SIZE];
+extern char Str[STR_SIZE];
+extern short Mixer_entered;
+
+// The program's one message box: caption "RI Zazuv Udavar Message", warning icon, OK.
+int windmsg(HWND owner, const char* text);

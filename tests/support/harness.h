@@ -1,0 +1,66 @@
+// harness.h — what every test program stands on: offscreen Qt, the capture
+// driver, the user hook that answers and records boxes and file dialogs, and
+// pumping messages until something has happened.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/mididrv.h"
+#include "platform/userhook.h"
+#include "platform/win.h"
+
+namespace harness {
+
+// A box or file dialog that was shown.
+struct Prompt {
+    int kind;             // PROMPT_MESSAGEBOX, PROMPT_OPENFILE, PROMPT_SAVEFILE
+    HWND owner;
+    std::string text;
+    std::string caption;  // or the dialog title
+    unsigned flags;
+    std::string filter;   // file dialogs: pairs joined with '|'
+    std::string initial_dir;
+};
+
+// Set up offscreen Qt and the platform once per process (idempotent); selects
+// the capture driver with n_inputs input devices. Returns the instance handle.
+HINSTANCE init(int n_inputs = 1);
+
+// Everything shown so far; taking clears it.
+std::vector<Prompt> take_prompts();
+const std::vector<Prompt>& prompts();
+std::vector<std::string> take_box_texts();
+
+// How the next prompts are answered. Answers are used in order; when none are
+// left, boxes get IDOK and file dialogs are cancelled.
+// For a file dialog: {1, path} chooses path, {0, ""} cancels, {-e, ""} fails with e.
+struct Answer {
+    int result;
+    std::string path;
+    // Runs inside the prompt before it is answered (a nested loop is running:
+    // e.g. post messages, pump, check state).
+    std::function<void()> during;
+};
+void answer(const Answer& a);
+void answer_boxes(int result, int times = 1);
+void clear_answers();
+
+// Pumps messages (GetMessage/DispatchMessage semantics, with chk_modeless where
+// the program's loop would) until cond() is true or timeout_ms passes. Returns
+// cond()'s last value.
+bool pump_until(const std::function<bool()>& cond, int timeout_ms = 2000);
+// Pumps for exactly ms milliseconds.
+void pump_for(int ms);
+
+// Bytes helpers for assertions.
+std::vector<uint8_t> hex(const std::string& text);  // "F0 41 10"
+std::string hex(const std::vector<uint8_t>& bytes);
+std::vector<std::vector<uint8_t>> sent_long();      // CaptureTake(), long messages only
+std::vector<CAPTURED_MSG> sent_all();               // CaptureTake()
+
+// A fresh temporary directory, removed at process exit.
+std::string temp_dir();
+
+}  // namespace harness
