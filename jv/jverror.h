@@ -1,0 +1,36 @@
+// jverror.h — message boxes for the protocol and transfer code: diagnostics,
+// transfer outcomes and coded errors.
+#pragma once
+
+#include "platform/win.h"
+
+// Error word: code in bits 0-15, function index in 16-23, flags above.
+#define ERR_APPEND 0x01000000L  // append the transfer text buffer
+#define ERR_QUIET 0x10000000L   // errorhandler: return the code, show nothing
+#define ERRWORD(code, fn) ((long)(code) | ((long)(fn) << 16))
+
+#define E_NOHDR 1
+#define E_PREPARE 2
+#define E_SHORTMSG 3
+#define E_LONGMSG 4
+#define E_RETRIES 5
+#define E_INPROGRESS 6
+
+#define FN_JV_REQUEST 1
+#define FN_JV_SEND 2
+#define FN_GET_JV_VOICE 3
+#define FN_GOT_MIDI_INPUT 4
+#define FN_GOT_SYSEX 5
+
+#define EBUFR_SIZE 256
+#define XFER_TEXT_SIZE 256
+
+extern const char* const Emsg_table[7];
+extern const char* const Function_names[6];
+extern char Ebufr[EBUFR_SIZE];
+extern char Xfer_text[XFER_TEXT_SIZE];  // the transfer text buffer
+
+void logger(const char* text);
+void xferstatus(const char* text);
+void logerror(long err);
+int errorhandler(HWND owner, long err);

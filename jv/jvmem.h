@@ -1,0 +1,33 @@
+// jvmem.h — the one patch in memory: the common block and four tone blocks.
+#pragma once
+
+struct jvaddr {
+    unsigned char adr_bytes[4];  // 7-bit digits, lowest first
+};
+
+struct dlg_bearings {
+    jvaddr jvloc;
+    short count;
+    unsigned char* memloc;
+};
+
+struct patchref {
+    dlg_bearings pbuf[5];  // 0 common, 1..4 tones
+};
+
+#define COMMON_SIZE 34
+#define TONE_SIZE 117
+#define TONE_BUFFER_SIZE 118  // one spare byte, never sent, written or read
+
+extern unsigned char Voice_common_buffer[COMMON_SIZE];
+extern unsigned char Tone_1_buffer[TONE_BUFFER_SIZE];
+extern unsigned char Tone_2_buffer[TONE_BUFFER_SIZE];
+extern unsigned char Tone_3_buffer[TONE_BUFFER_SIZE];
+extern unsigned char Tone_4_buffer[TONE_BUFFER_SIZE];
+extern patchref Default_patch;
+
+// The default patch "Analog Pad 1", as the buffers hold it at start.
+extern const unsigned char Default_common[COMMON_SIZE];
+extern const unsigned char Default_tone[TONE_BUFFER_SIZE];
+// Puts the default patch back into the buffers (tests; the program never resets).
+void reset_default_patch();

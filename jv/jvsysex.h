@@ -1,0 +1,28 @@
+// jvsysex.h — the instrument's SysEx protocol: data request, data set, checksum,
+// 7-bit address arithmetic and the check of a received data set.
+#pragma once
+
+#include "jv/jvmem.h"
+
+#define SYSEX_START 0xF0
+#define SYSEX_END 0xF7
+#define ROLAND_ID 0x41
+#define JV_MODEL_ID 0x46
+#define CMD_RQ1 0x11
+#define CMD_DT1 0x12
+
+// Check flags of verify()
+#define VF_STATUS 0x02
+#define VF_MAKER 0x04
+#define VF_DEVICE 0x08
+#define VF_MODEL 0x10
+#define VF_COMMAND 0x20
+#define VF_CHECKSUM 0x40
+#define VF_END 0x80
+
+void jvaddr_add(jvaddr* result, const jvaddr* base, short offset);
+void jv_request(const dlg_bearings* block);
+void jv_send(const jvaddr* addr, const unsigned char* data, short count);
+unsigned short verify(const unsigned char* msg, unsigned short size);
+unsigned char calc_cksum(const unsigned char* p, int n);
+void copy(const unsigned char* src, unsigned char* dst, int n);

@@ -1,0 +1,22 @@
+// jvxfr.h — moving the whole patch between the instrument and the image, and
+// handling all queued MIDI input.
+#pragma once
+
+#include "jv/jvmem.h"
+#include "midipost/midipost.h"
+
+#define S_INACTIVE (-1)
+
+extern short Voice_state;
+extern UINT SysexTimerID;
+extern unsigned short SysexRetries;
+extern short GetVoiceRetries;
+extern long Time_stamps[10];
+
+void get_jv_patch();
+void got_MIDI_input();
+void got_sysex(const midi_event* ev);
+void sysex_timeout(DWORD_PTR user);
+void log_transfers();
+void waitfor_jv();
+int send_patch_to_jv(const patchref* patch);
