@@ -1,0 +1,28 @@
+// wavenames.h — the waveform names of the three wave groups: internal, expansion
+// board and PCM card.
+#pragma once
+
+#include "platform/win.h"
+#include "jv/jvmem.h"
+#include "shell/loadfile.h"
+
+#define MAX_WAVENAMES 256
+#define INTERNAL_WAVES_JV880 129
+#define INTERNAL_WAVES_JV1000 152
+
+struct wavename_list {
+    short name_cnt;
+    char* names[MAX_WAVENAMES];
+};
+
+extern wavename_list WaveNames[3];  // 0 internal, 1 expansion board, 2 PCM card
+extern file_info ExpWaveFile;
+extern file_info PcmWaveFile;
+extern file_info SelWavesExpFile;
+extern file_info SelWavesPcmFile;
+extern short ExpFileChanged;
+extern short PcmFileChanged;
+
+int read_waveform_file(HWND owner, const char* path, file_info* target);
+int setup_wavenames(wavename_list* list, file_info* fi);
+const char* get_waveform_text(const dlg_bearings* tone);
