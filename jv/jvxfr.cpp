@@ -1,0 +1,246 @@
+// jvxfr.cpp — the block-by-block patch fetch, the whole-patch send, and the
+// handler of all queued MIDI input (SysEx to the fetch, short messages to thru).
+#include "jv/jvxfr.h"
+
+#include <cstdio>
+
+#include "config/settings.h"
+#include "jv/jverror.h"
+#include "jv/jvsysex.h"
+#include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
+
+// ------------------------------------------------------------ transfer state
+short Voice_state = S_INACTIVE;
+UINT SysexTimerID = 0;
+unsigned short SysexRetries = 0;
+short GetVoiceRetries = 0;
+long Time_stamps[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+namespace {
+
+const WORD REPLY_TIMEOUT_MS = 200;
+const WORD REPLY_TIMEOUT_RES = 5;
+const unsigned short REPLY_RETRIES = 2;
+const short REFUSED_COMMANDS = 2;
+const short REPLY_PAUSE_MS = 25;
+const short SEND_PAUSE_MS = 50;
+const int N_BLOCKS = 5;
+const int DATA_OFFSET = 9;       // F0 41 dev 46 12 a3 a2 a1 a0
+const int FRAME_BYTES = 11;      // those nine, the checksum and F7
+
+// Bumped whenever Voice_state moves. A handler that waited in a nested loop
+// (a box, a pause) compares it afterwards: if a nested handler has advanced,
+// ended or restarted the fetch meanwhile, the waiting one must not act on the
+// state it saw before its wait.
+unsigned Xfer_step = 0;
+
+void set_state(short state)
+{
+    Voice_state = state;
+    ++Xfer_step;
+}
+
+// Only one reply timeout may be armed: a second one would fire in the middle
+// of a later block and cause a retry nobody asked for.
+void arm_reply_timeout(DWORD_PTR user)
+{
+    if (SysexTimerID != 0)
+        timeoutCancel(SysexTimerID);
+    SysexTimerID = timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user,
+                              TIME_ONESHOT);
+}
+
+long now()
+{
+    return (long)milliclock();
+}
+
+bool accepted_size(unsigned short size)
+{
+    return size == 45 || size == 126 || size == 127 || size == 128;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ fetch
+void get_jv_patch()
+{
+    if (Voice_state != S_INACTIVE) {
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "state is %d", Voice_state);
+        logerror(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND);
+        ++GetVoiceRetries;
+        if (GetVoiceRetries >= REFUSED_COMMANDS) {
+            set_state(S_INACTIVE);
+            GetVoiceRetries = 0;
+            log_transfers();
+            logerror(ERRWORD(E_RETRIES, FN_GET_JV_VOICE));
+        }
+        return;
+    }
+    set_state(0);
+    GetVoiceRetries = 0;
+    SysexRetries = 0;
+    arm_reply_timeout(0);
+    Time_stamps[0] = now();
+    jv_request(&Default_patch.pbuf[0]);
+}
+
+void got_MIDI_input()
+{
+    if (MidiInputBuffer == nullptr)
+        return;
+    midi_event ev;
+    while (GETEVENT(MidiInputBuffer, &ev)) {
+        if (ev.is_long) {
+            const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
+            if (!(hdr->dwFlags & MHDR_DONE))
+                logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");
+            got_sysex(&ev);
+        } else if (MIDIthru_active) {
+            MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
+            if (r != MMSYSERR_NOERROR) {
+                char text[MAXERRORLENGTH] = "";
+                midiOutGetErrorText(r, text, sizeof text);
+                snprintf(Xfer_text, XFER_TEXT_SIZE, "%s", text);
+                logerror(ERRWORD(E_SHORTMSG, FN_GOT_MIDI_INPUT) | ERR_APPEND);
+            }
+        }
+    }
+}
+
+void got_sysex(const midi_event* ev)
+{
+    if (ev == nullptr) {
+        logger("got_sysex(): lpev is NULL");
+        return;
+    }
+    if (SysexTimerID != 0) {
+        timeoutCancel(SysexTimerID);
+        SysexTimerID = 0;
+    }
+    if (Voice_state < S_INACTIVE || Voice_state > 4) {
+        rtn_header(ev);
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "got_sysex(): Voice_state (%d) - Out Of Range",
+                 Voice_state);
+        set_state(S_INACTIVE);
+        logger(Xfer_text);
+        return;
+    }
+    if (Voice_state == S_INACTIVE) {
+        rtn_header(ev);
+        logger("got_sysex(): Voice_state is S_INACTIVE");
+        return;
+    }
+
+    const MIDIHDR* hdr = (const MIDIHDR*)ev->data;
+    const unsigned short size = (unsigned short)hdr->dwBytesRecorded;
+    const unsigned char* data = (const unsigned char*)hdr->lpData;
+    const short state = Voice_state;
+    const dlg_bearings* block = &Default_patch.pbuf[state];
+    Time_stamps[2 * state + 1] = now();
+
+    // A reply that carries more data than the block holds (a tone-sized reply
+    // to the common request) is refused like any other wrong size.
+    if (!accepted_size(size) || size - FRAME_BYTES > block->count) {
+        rtn_header(ev);
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "Invalid SYSEX Patch data!  State %d, size: 0x%x",
+                 state, (unsigned)size);
+        set_state(S_INACTIVE);
+        xferstatus(Xfer_text);
+        return;
+    }
+    unsigned short flags = verify(data, size);
+    if (flags != 0) {
+        rtn_header(ev);
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "Invalid SYSEX Patch data!  State %d, eflags: 0x%x",
+                 state, (unsigned)flags);
+        set_state(S_INACTIVE);
+        xferstatus(Xfer_text);
+        return;
+    }
+
+    const int n = size - FRAME_BYTES;
+    copy(data + DATA_OFFSET, block->memloc, n);
+    for (int k = n; k < block->count; ++k)
+        block->memloc[k] = 0;
+    rtn_header(ev);
+
+    const unsigned step = Xfer_step;
+    waitfor_jv();
+    // A reply handled during the pause (a duplicate), or a fetch abandoned or
+    // restarted meanwhile, has already decided what comes next.
+    if (Xfer_step != step)
+        return;
+
+    if (state + 1 < N_BLOCKS) {
+        set_state((short)(state + 1));
+        SysexRetries = 0;
+        arm_reply_timeout(0);
+        Time_stamps[2 * Voice_state] = now();
+        jv_request(&Default_patch.pbuf[Voice_state]);
+    } else {
+        set_state(S_INACTIVE);
+        xferstatus("Patch received from JV");
+    }
+}
+
+void sysex_timeout(DWORD_PTR user)
+{
+    SysexTimerID = 0;
+    if (Voice_state < 0 || Voice_state > 4) {
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): Voice_state (%d) - Out Of Range",
+                 Voice_state);
+        SysexRetries = 0;
+        set_state(S_INACTIVE);
+        logger(Xfer_text);
+        return;
+    }
+    const short state = Voice_state;
+    const unsigned short r = SysexRetries++;
+    if (r < REPLY_RETRIES) {
+        snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): Retry state %d", state);
+        const unsigned step = Xfer_step;
+        logger(Xfer_text);
+        waitfor_jv();
+        // The box and the pause run nested loops: a late reply may have moved
+        // the fetch on, or the user may have abandoned it.
+        if (Xfer_step != step)
+            return;
+        arm_reply_timeout(user);
+        jv_request(&Default_patch.pbuf[state]);
+        return;
+    }
+    snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): No JV response, state is %d", state);
+    // The fetch is over before the box opens, so nothing handled while it is
+    // open can take it up again.
+    SysexRetries = 0;
+    set_state(S_INACTIVE);
+    xferstatus(Xfer_text);
+}
+
+void log_transfers()
+{
+    long d[9];
+    for (int i = 0; i < 9; ++i)
+        d[i] = (long)(int32_t)((uint32_t)Time_stamps[i + 1] - (uint32_t)Time_stamps[i]);
+    snprintf(Xfer_text, XFER_TEXT_SIZE, "%ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld",
+             d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]);
+    logger(Xfer_text);
+}
+
+void waitfor_jv()
+{
+    millisleep(REPLY_PAUSE_MS);
+}
+
+// ------------------------------------------------------------ send
+int send_patch_to_jv(const patchref* patch)
+{
+    for (int i = 0; i < N_BLOCKS; ++i) {
+        const dlg_bearings* b = &patch->pbuf[i];
+        jv_send(&b->jvloc, b->memloc, b->count);
+        millisleep(SEND_PAUSE_MS);
+    }
+    return 0;
+}
