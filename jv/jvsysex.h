@@ -20,6 +20,10 @@
 #define VF_CHECKSUM 0x40
 #define VF_END 0x80
 
+// Messages that could not be handed to the MIDI output since start; each one
+// has been reported. Lets a caller tell whether a whole send got out.
+extern unsigned long Send_failures;
+
 void jvaddr_add(jvaddr* result, const jvaddr* base, short offset);
 void jv_request(const dlg_bearings* block);
 void jv_send(const jvaddr* addr, const unsigned char* data, short count);

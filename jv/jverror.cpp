@@ -1,0 +1,86 @@
+// jverror.cpp — diagnostics, transfer outcomes and coded errors, each in a box.
+#include "jv/jverror.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/appglobals.h"
+
+const char* const Emsg_table[7] = {
+    "",
+    "Couldn't allocate midihdr",
+    " midiOutPrepareHeader() error - ",
+    " midiOutShortMsg() error - ",
+    " midiOutLongMsg() error - ",
+    " Voice retrys exceed limit",
+    " Transfer is in progress, ",
+};
+
+const char* const Function_names[6] = {
+    "",
+    "jv_request()",
+    "jv_send()",
+    "get_JV_voice()",
+    "got_MIDI_input()",
+    "got_sysex()",
+};
+
+char Ebufr[EBUFR_SIZE];
+char Xfer_text[XFER_TEXT_SIZE];
+
+#define ERR_CODE(err) ((unsigned)((err) & 0xFFFF))
+#define ERR_FN(err) ((unsigned)(((err) >> 16) & 0xFF))
+
+void logger(const char* text)
+{
+    windmsg(App_hwnd, text);
+}
+
+void xferstatus(const char* text)
+{
+    windmsg(App_hwnd, text);
+}
+
+// Appends text to Ebufr, cutting it off at the end of the buffer.
+static void ebufr_append(const char* text)
+{
+    size_t used = std::strlen(Ebufr);
+    std::snprintf(Ebufr + used, sizeof Ebufr - used, "%s", text);
+}
+
+// Builds the text of a coded error into Ebufr. An index outside its table
+// contributes nothing rather than reading past it.
+static void compose(long err)
+{
+    Ebufr[0] = '\0';
+    unsigned fn = ERR_FN(err);
+    unsigned code = ERR_CODE(err);
+    if (fn != 0 && fn < sizeof Function_names / sizeof Function_names[0])
+        std::snprintf(Ebufr, sizeof Ebufr, "%s: ", Function_names[fn]);
+    if (code < sizeof Emsg_table / sizeof Emsg_table[0])
+        ebufr_append(Emsg_table[code]);
+    if (err & ERR_APPEND) {
+        // The detail text may not be terminated if a caller filled it to the brim.
+        char detail[XFER_TEXT_SIZE];
+        std::snprintf(detail, sizeof detail, "%.*s", (int)(sizeof detail - 1), Xfer_text);
+        ebufr_append(detail);
+    }
+}
+
+void logerror(long err)
+{
+    if (err == 0)
+        return;
+    compose(err);
+    logger(Ebufr);
+}
+
+int errorhandler(HWND owner, long err)
+{
+    if (err == 0)
+        return 0;
+    if (err & ERR_QUIET)
+        return (int)ERR_CODE(err);
+    compose(err);
+    return windmsg(owner, Ebufr);
+}

@@ -1,0 +1,144 @@
+// jvsysex.cpp — builds, sends and checks the instrument's SysEx messages.
+#include "jv/jvsysex.h"
+
+#include "config/settings.h"
+#include "jv/jverror.h"
+#include "midi/mmmidi.h"
+#include "platform/mmsystem.h"
+
+unsigned long Send_failures = 0;
+
+#define HEADER_BYTES 5      // F0 41 dev 46 cmd
+#define ADDR_BYTES 4
+#define REQUEST_SIZE 15     // header, address, size, checksum, F7
+#define DATASET_OVERHEAD 11 // header, address, checksum, F7
+
+// ---------------------------------------------------------------- arithmetic
+void jvaddr_add(jvaddr* result, const jvaddr* base, short offset)
+{
+    // Read the base whole first: result and base may be the same address.
+    long v = base->adr_bytes[0] + 128L * base->adr_bytes[1] + 16384L * base->adr_bytes[2] +
+             2097152L * base->adr_bytes[3];
+    unsigned long u = (unsigned long)(v + offset);  // beyond 28 bits it simply wraps
+    result->adr_bytes[3] = (unsigned char)((u >> 21) & 0x7F);
+    result->adr_bytes[2] = (unsigned char)((u >> 14) & 0x7F);
+    result->adr_bytes[1] = (unsigned char)((u >> 7) & 0x7F);
+    result->adr_bytes[0] = (unsigned char)(u & 0x7F);
+}
+
+unsigned char calc_cksum(const unsigned char* p, int n)
+{
+    unsigned sum = 0;
+    for (int i = 0; i < n; i++)
+        sum += p[i];
+    unsigned r = sum & 0x7F;
+    return (unsigned char)(r ? 128 - r : 0);
+}
+
+void copy(const unsigned char* src, unsigned char* dst, int n)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = src[i];
+}
+
+// ---------------------------------------------------------------- sending
+// Fetches the driver's text for err into the transfer text buffer and reports it.
+static void report_midi_error(MMRESULT err, int code, int fn)
+{
+    Xfer_text[0] = '\0';
+    midiOutGetErrorText(err, Xfer_text, MAXERRORLENGTH);
+    Xfer_text[MAXERRORLENGTH - 1] = '\0';
+    logerror(ERRWORD(code, fn) | ERR_APPEND);
+}
+
+// One message of len bytes in a header of its own; the header goes back to the
+// pool when the driver reports it done (the main window's WM_USER+4), or here
+// on every failure path.
+static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const unsigned char* body,
+                         int body_len, WORD len)
+{
+    LPMIDIHDR hdr = newmidihdr(len);
+    if (!hdr) {
+        Send_failures++;
+        logerror(ERRWORD(E_NOHDR, fn));
+        return;
+    }
+    MMRESULT err = midiOutPrepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
+    if (err != MMSYSERR_NOERROR) {
+        Send_failures++;
+        report_midi_error(err, E_PREPARE, fn);
+        freemidihdr(hdr);
+        return;
+    }
+
+    unsigned char* m = (unsigned char*)hdr->lpData;
+    int i = 0;
+    m[i++] = SYSEX_START;
+    m[i++] = ROLAND_ID;
+    m[i++] = (unsigned char)cDeviceID;
+    m[i++] = JV_MODEL_ID;
+    m[i++] = cmd;
+    for (int d = ADDR_BYTES - 1; d >= 0; d--)
+        m[i++] = addr->adr_bytes[d];
+    for (int k = 0; k < body_len; k++)
+        m[i++] = body[k];
+    m[i] = calc_cksum(m + HEADER_BYTES, i - HEADER_BYTES);
+    i++;
+    m[i++] = SYSEX_END;
+
+    err = midiOutLongMsg(hMidiOut, hdr, sizeof(MIDIHDR));
+    if (err != MMSYSERR_NOERROR) {
+        Send_failures++;
+        report_midi_error(err, E_LONGMSG, fn);
+        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
+        freemidihdr(hdr);
+    }
+}
+
+void jv_request(const dlg_bearings* block)
+{
+    long count = block->count;
+    const unsigned char size[4] = {
+        (unsigned char)((count >> 21) & 0x7F), (unsigned char)((count >> 14) & 0x7F),
+        (unsigned char)((count >> 7) & 0x7F), (unsigned char)(count & 0x7F)};
+    send_message(FN_JV_REQUEST, CMD_RQ1, &block->jvloc, size, 4, REQUEST_SIZE);
+}
+
+void jv_send(const jvaddr* addr, const unsigned char* data, short count)
+{
+    // A negative count has no message; building one would write past the buffer.
+    if (count < 0)
+        return;
+    send_message(FN_JV_SEND, CMD_DT1, addr, data, count, (WORD)(count + DATASET_OVERHEAD));
+}
+
+// ---------------------------------------------------------------- checking
+unsigned short verify(const unsigned char* msg, unsigned short size)
+{
+    // Anything shorter than an empty data set cannot be one: every byte that is
+    // missing counts as wrong, so a short buffer is never read past its end.
+    static const struct {
+        unsigned short index;
+        unsigned char expect;
+        unsigned short flag;
+    } fixed[] = {
+        {0, SYSEX_START, VF_STATUS}, {1, ROLAND_ID, VF_MAKER}, {3, JV_MODEL_ID, VF_MODEL},
+        {4, CMD_DT1, VF_COMMAND},
+    };
+    unsigned short flags = 0;
+    for (const auto& f : fixed) {
+        if (size <= f.index || msg[f.index] != f.expect)
+            flags |= f.flag;
+    }
+    if (size <= 2 || msg[2] != (unsigned char)cDeviceID)
+        flags |= VF_DEVICE;
+    if (size < DATASET_OVERHEAD) {
+        flags |= VF_CHECKSUM | VF_END;
+        return flags;
+    }
+    if (calc_cksum(msg + HEADER_BYTES, size - 7) != msg[size - 2])
+        flags |= VF_CHECKSUM;
+    if (msg[size - 1] != SYSEX_END)
+        flags |= VF_END;
+    return flags;
+}
