@@ -1,0 +1,250 @@
+// kestro.cpp — start-up, the main window and its menu commands, the message loop.
+#include "shell/kestro.h"
+
+#include <cstdio>
+
+#include "jv/jvdiskio.h"
+#include "jv/jvmem.h"
+#include "jv/jvsysex.h"
+#include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
+#include "midipost/midipost.h"
+#include "shell/appglobals.h"
+#include "shell/dlgnode.h"
+
+#define CLASS_NAME "Kestro"
+#define MAIN_TITLE "Roland JV Series Patch Editor"
+#define TIMER_PERIOD_MS 5
+
+long N_midi_short_errors = 0;
+long N_midi_long_errors = 0;
+long Last_short_errors = 0;
+long Last_long_errors = 0;
+
+// ---------------------------------------------------------------- start-up
+int JvAppInit(HINSTANCE inst, const char* class_name)
+{
+    WNDCLASS wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WndProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = inst;
+    wc.hIcon = LoadIcon(inst, "Kestr");
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.lpszMenuName = class_name;  // the menu "KESTRO"; names match without regard to case
+    wc.lpszClassName = class_name;
+    return RegisterClass(&wc) ? 1 : 0;
+}
+
+// szAppDir becomes the executable's folder without the trailing "/", so that
+// szAppDir + "/" + name is a file beside it. A program in "/" gets "".
+static void find_app_dir(HINSTANCE inst)
+{
+    DWORD n = GetModuleFileName(inst, szAppDir, APP_DIR_SIZE);
+    if (n == 0) {
+        // No path to be had: the working directory is the best guess.
+        std::snprintf(szAppDir, APP_DIR_SIZE, ".");
+        return;
+    }
+    if (n > APP_DIR_SIZE - 1)
+        n = APP_DIR_SIZE - 1;
+    szAppDir[n] = '\0';
+    while (n > 0 && szAppDir[n] != '/')
+        szAppDir[n--] = '\0';
+    szAppDir[n] = '\0';
+}
+
+BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
+{
+    if (!prev && !JvAppInit(inst, CLASS_NAME))
+        return FALSE;
+    AppHInstance = inst;
+    find_app_dir(inst);
+
+    App_hwnd = CreateWindow(CLASS_NAME, MAIN_TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, inst, nullptr);
+    if (!App_hwnd) {
+        // Without its window nothing could ever end the loop.
+        windmsg(0, "The main window could not be created.");
+        return FALSE;
+    }
+
+    // The configuration file is read here, before the window is shown, so that
+    // its messages (a wave-name file that cannot be loaded) come first.
+
+    ShowWindow(App_hwnd, show);
+    UpdateWindow(App_hwnd);
+    init_mmtimer(TIMER_PERIOD_MS);
+    initmidi();  // reports its own failures; the program runs on without MIDI
+    return TRUE;
+}
+
+int kestro_loop()
+{
+    MSG msg = {};
+    while (GetMessage(&msg, 0, 0, 0) > 0) {
+        if (!chk_modeless(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return (int)msg.wParam;
+}
+
+void kestro_shutdown()
+{
+    endmidi();
+    end_mmtimer();
+}
+
+int WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show)
+{
+    (void)cmdline;
+    if (!kestro_start(inst, prev, show))
+        return 0;
+    int code = kestro_loop();
+    kestro_shutdown();
+    return code;
+}
+
+// ---------------------------------------------------------------- commands
+// Sends the whole patch; TRUE when every message of it got to the MIDI output
+// (the failures have been reported one by one already).
+static BOOL send_whole_patch()
+{
+    unsigned long failures = Send_failures;
+    send_patch_to_jv(&Default_patch);
+    return Send_failures == failures;
+}
+
+static void cmd_read_patch(HWND hwnd)
+{
+    if (Mixer_entered &&
+        MessageBox(hwnd, "This will overwrite the current patch", "Possible Patch Loss",
+                   MB_OKCANCEL) != IDOK)
+        return;
+    // The edits count as gone only once a file has really replaced them.
+    if (read_one_SYX_patch(hwnd, &Default_patch) != 0)
+        return;
+    Mixer_entered = 0;
+    if (send_whole_patch())
+        windmsg(hwnd, "Patch file read and copied into JV");
+    else
+        windmsg(hwnd, "Patch file read, but not copied into JV");
+}
+
+static void cmd_midi_errors(HWND hwnd)
+{
+    long shorts = N_midi_short_errors - Last_short_errors;
+    long longs = N_midi_long_errors - Last_long_errors;
+    std::snprintf(Str, STR_SIZE, "MIDI errors (incremental): %ld, %ld", shorts, longs);
+    Last_short_errors = N_midi_short_errors;
+    Last_long_errors = N_midi_long_errors;
+    windmsg(hwnd, Str);
+}
+
+// Returns FALSE for a number that is not one of the menu's commands.
+static BOOL do_command(HWND hwnd, UINT id)
+{
+    switch (id) {
+    case IDM_GET:
+        get_jv_patch();
+        break;
+    case IDM_PUT:
+        if (send_whole_patch())
+            windmsg(App_hwnd, "Patch sent to JV");
+        break;
+    case IDM_WRITE:
+        // A save that failed leaves the edits unsaved, so the warning stays armed.
+        if (save_one_patch_SYX(hwnd, &Default_patch) == 0)
+            Mixer_entered = 0;
+        break;
+    case IDM_READ:
+        cmd_read_patch(hwnd);
+        break;
+    case IDM_MIXER:
+    case IDM_ABOUT:
+    case IDM_SELUNIT:
+    case IDM_CONFIG:
+        // Their dialogs arrive with the mixer and configuration modules.
+        break;
+    case IDM_EXIT:
+        DestroyWindow(hwnd);
+        break;
+    case IDM_MIDIERRORS:
+        cmd_midi_errors(hwnd);
+        break;
+    case IDM_XFERTIMES:
+        log_transfers();
+        break;
+    default:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- main window
+// Kept for the window's lifetime: the instance its dialogs are made from, and
+// the mixer, About and unit-number procedure instances, made at creation and
+// freed at destruction in that order.
+static HINSTANCE hInst = 0;
+static DLGPROC lpfnMixer = nullptr;
+static DLGPROC lpfnAbout = nullptr;
+static DLGPROC lpfnSelUnit = nullptr;
+
+LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CREATE:
+        hInst = ((LPCREATESTRUCT)lp)->hInstance;
+        return 0;
+
+    case WM_DESTROY:
+        for (DLGPROC* p : {&lpfnMixer, &lpfnAbout, &lpfnSelUnit}) {
+            if (*p)
+                FreeProcInstance(*p);
+            *p = nullptr;
+        }
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+
+    case WM_COMMAND:
+        if (do_command(hwnd, LOWORD(wp)))
+            return 0;
+        break;
+
+    case WMU_TIMER:
+        timeoutService(wp, lp);
+        return 0;
+
+    case WMU_MIDI_ERROR:
+        N_midi_short_errors++;
+        return 0;
+
+    case WMU_MIDI_INPUT:
+        got_MIDI_input();
+        return 0;
+
+    case WMU_OUTPUT_DONE: {
+        LPMIDIHDR hdr = (LPMIDIHDR)lp;
+        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
+        freemidihdr(hdr);
+        return 0;
+    }
+
+    case WMU_MIDI_LONG_ERROR:
+        N_midi_long_errors++;
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
