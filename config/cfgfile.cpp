@@ -1,0 +1,323 @@
+// cfgfile.cpp — KESTRO.CFG: reading the settings at start-up and rewriting one key.
+#include "config/cfgfile.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "config/settings.h"
+#include "config/wavenames.h"
+#include "shell/appglobals.h"
+
+const char* const Config_file_name = CONFIG_FILE_NAME;
+
+static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// ---------------------------------------------------------------- where it lives
+
+// The folder for per-user settings when the program's own folder is read-only.
+static bool user_config_dir(char* dir, size_t size)
+{
+    char base[MAX_PATH] = "";
+    int n;
+    GetEnvironmentVariable("XDG_CONFIG_HOME", base, sizeof base);
+    if (base[0] == '/') {
+        n = snprintf(dir, size, "%s/kestro", base);
+    } else {
+        GetEnvironmentVariable("HOME", base, sizeof base);
+        if (base[0] != '/')
+            return false;
+        n = snprintf(dir, size, "%s/.config/kestro", base);
+    }
+    return n > 0 && (size_t)n < size;
+}
+
+static bool config_dir(char* dir, size_t size, bool* in_app_dir)
+{
+    const char* app = szAppDir[0] ? szAppDir : "/";
+    *in_app_dir = IsDirectoryWritable(app) != FALSE;
+    if (*in_app_dir) {
+        int n = snprintf(dir, size, "%s", szAppDir);
+        return n >= 0 && (size_t)n < size;
+    }
+    return user_config_dir(dir, size);
+}
+
+BOOL config_file_path(char* buf, size_t size)
+{
+    char dir[FILEPATH_SIZE];
+    bool in_app;
+    if (!config_dir(dir, sizeof dir, &in_app)) {
+        if (size)
+            buf[0] = 0;
+        return FALSE;
+    }
+    int n = snprintf(buf, size, "%s/%s", dir, Config_file_name);
+    if (n < 0 || (size_t)n >= size) {
+        if (size)
+            buf[0] = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- reading lines
+
+int next_config_line(config_reader* rd, char* line)
+{
+    line[0] = 0;
+    line[CFG_VALUE_AT] = 0;
+    rd->key_cut = rd->value_cut = 0;
+    rd->key_len = rd->line_len = 0;
+    const char* b = rd->fi.bufr;
+    DWORD n = b ? rd->fi.bufr_siz : 0;
+    if (rd->pos >= n)
+        return 0;
+
+    DWORD i = rd->pos;
+    rd->line_start = i;
+    int k = 0, v = 0;
+    bool in_value = false;
+    for (; i < n && b[i] != '\r' && b[i] != '\n'; i++) {
+        char c = b[i];
+        if (!in_value && is_blank(c)) {
+            in_value = true;
+            rd->key_len = i - rd->line_start;
+        }
+        // Text beyond a field is not stored; the rewrite copies the line from the buffer.
+        if (in_value) {
+            if (v < CFG_FIELD_SIZE - 1)
+                line[CFG_VALUE_AT + v++] = c;
+            else
+                rd->value_cut = 1;
+        } else {
+            if (k < CFG_FIELD_SIZE - 1)
+                line[k++] = c;
+            else
+                rd->key_cut = 1;
+        }
+    }
+    line[k] = 0;
+    line[CFG_VALUE_AT + v] = 0;
+    rd->line_len = i - rd->line_start;
+    if (!in_value)
+        rd->key_len = rd->line_len;
+    if (i < n)
+        i += (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? 2 : 1;
+    rd->pos = i;
+    return 1;
+}
+
+// ---------------------------------------------------------------- applying keys
+
+static void set_unit_number(const char* v)
+{
+    long u = strtol(v, nullptr, 10);
+    if (u >= 17 && u <= 32)
+        cDeviceID = (signed char)(u - 1);
+}
+
+static void set_midi_thru(const char* v)
+{
+    while (is_blank(*v))
+        v++;
+    MIDIthru_active = (*v == 'Y' || *v == 'y') ? 1 : 0;
+}
+
+static void set_jv_type(const char* v)
+{
+    while (is_blank(*v))
+        v++;
+    // The model's letters are skipped unread: "JV1000", "XY90" and "JV9" all count.
+    if (!v[0] || !v[1] || !v[2])
+        return;
+    v += 2;
+    if (v[0] == '1')
+        JVType = JV1000;
+    else if (v[0] == '9')
+        JVType = JV90;
+    else if (v[0] == '8' && v[1] == '0')
+        JVType = JV80;
+    else if (v[0] == '8' && v[1] == '8')
+        JVType = JV880;
+}
+
+// The first word of the line's value part, taken from the file's bytes so that a
+// path longer than the line buffer's field is read whole.
+static bool first_word(const config_reader* rd, char* word, size_t size)
+{
+    const char* p = rd->fi.bufr + rd->line_start + rd->key_len;
+    const char* end = rd->fi.bufr + rd->line_start + rd->line_len;
+    while (p < end && is_blank(*p))
+        p++;
+    const char* w = p;
+    while (p < end && !is_blank(*p) && *p != 0)
+        p++;
+    size_t len = (size_t)(p - w);
+    if (len == 0 || len >= size)
+        return false;
+    memcpy(word, w, len);
+    word[len] = 0;
+    return true;
+}
+
+static void set_wave_file(const config_reader* rd, file_info* fi, wavename_list* list)
+{
+    char path[FILEPATH_SIZE];
+    if (!first_word(rd, path, sizeof path) || strcmp(path, "None") == 0)
+        return;
+    if (read_waveform_file(App_hwnd, path, fi) == 1)
+        setup_wavenames(list, fi);
+}
+
+static void apply_config_line(const config_reader* rd, const char* line)
+{
+    const char* value = line + CFG_VALUE_AT;
+    if (rd->key_cut)
+        return;
+    if (strcmp(line, "UnitNumber") == 0)
+        set_unit_number(value);
+    else if (strcmp(line, "MIDIthru") == 0)
+        set_midi_thru(value);
+    else if (strcmp(line, "JVType") == 0)
+        set_jv_type(value);
+    else if (strcmp(line, "EXPboard") == 0)
+        set_wave_file(rd, &ExpWaveFile, &WaveNames[1]);
+    else if (strcmp(line, "PCMcard") == 0)
+        set_wave_file(rd, &PcmWaveFile, &WaveNames[2]);
+}
+
+int configure()
+{
+    config_reader rd{};
+    if (!config_file_path(rd.fi.filepath, sizeof rd.fi.filepath))
+        return 1;
+    int rc = load_file(&rd.fi);
+    if (rc != 0)
+        return rc;
+    char line[CFG_LINE_SIZE];
+    while (next_config_line(&rd, line))
+        apply_config_line(&rd, line);
+    free_file_buffer(&rd.fi);
+    return 0;
+}
+
+// ---------------------------------------------------------------- rewriting
+
+static int put_bytes(HFILE h, const char* p, size_t n)
+{
+    if (n == 0)
+        return 0;
+    return _lwrite(h, p, (UINT)n) == (UINT)n ? 0 : CFG_WRITEERR;
+}
+
+static int put_line(HFILE h, const char* key, size_t klen, const char* blanks, size_t blen,
+                    const char* value, size_t vlen)
+{
+    int rc = put_bytes(h, key, klen);
+    rc |= put_bytes(h, blanks, blen);
+    rc |= put_bytes(h, value, vlen);
+    rc |= put_bytes(h, "\r\n", 2);
+    return rc ? CFG_WRITEERR : 0;
+}
+
+int add_to_file(HFILE h, const char* key, const char* value_part)
+{
+    return put_line(h, key, strlen(key), "", 0, value_part, strlen(value_part));
+}
+
+// A new line for a key the file does not have: one space before the value.
+static int append_line(HFILE h, const char* key, const char* value)
+{
+    const char* sep = (value[0] && !is_blank(value[0])) ? " " : "";
+    return put_line(h, key, strlen(key), sep, strlen(sep), value, strlen(value));
+}
+
+// The line that held the key: its own blanks, then the new value.
+static int replace_line(HFILE h, const config_reader* rd, const char* value)
+{
+    const char* raw = rd->fi.bufr + rd->line_start;
+    if (!value[0])
+        return put_line(h, raw, rd->key_len, "", 0, "", 0);
+    DWORD b = rd->key_len;
+    while (b < rd->line_len && is_blank(raw[b]))
+        b++;
+    const char* blanks = raw + rd->key_len;
+    size_t blen = b - rd->key_len;
+    if (blen == 0) {
+        blanks = " ";
+        blen = 1;
+    }
+    while (is_blank(*value))
+        value++;
+    return put_line(h, raw, rd->key_len, blanks, blen, value, strlen(value));
+}
+
+static bool one_line_text(const char* s)
+{
+    return !strpbrk(s, "\r\n");
+}
+
+int update_config_param(const char* key, const char* value)
+{
+    // A line end inside the key or value would add lines of its own to the file.
+    if (!key || !value || !key[0] || strpbrk(key, " \t") || !one_line_text(key) ||
+        !one_line_text(value))
+        return CFG_BADTEXT;
+
+    config_reader rd{};
+    char dir[FILEPATH_SIZE];
+    bool in_app;
+    if (!config_dir(dir, sizeof dir, &in_app) || !config_file_path(rd.fi.filepath, FILEPATH_SIZE))
+        return CFG_WRITEERR;
+    if (!in_app) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    }
+    char tmp[FILEPATH_SIZE + 8];
+    snprintf(tmp, sizeof tmp, "%s.tmp", rd.fi.filepath);
+
+    int rc = load_file(&rd.fi);
+    if (rc == 2 || rc == 3)
+        return rc;
+    bool old = rc == 0;
+
+    // The new contents go to a file of their own and replace the old one in one
+    // step, so a crash or a full disk never leaves the settings cut short.
+    OFSTRUCT of;
+    HFILE h = OpenFile(tmp, &of, OF_CREATE | OF_WRITE);
+    if (h == HFILE_ERROR) {
+        if (old)
+            free_file_buffer(&rd.fi);
+        return CFG_WRITEERR;
+    }
+
+    int werr = 0;
+    bool done = false;
+    size_t klen = strlen(key);
+    if (old) {
+        char line[CFG_LINE_SIZE];
+        while (next_config_line(&rd, line)) {
+            const char* raw = rd.fi.bufr + rd.line_start;
+            if (!done && rd.key_len == klen && memcmp(raw, key, klen) == 0) {
+                done = true;
+                werr |= replace_line(h, &rd, value);
+            } else {
+                werr |= put_line(h, raw, rd.line_len, "", 0, "", 0);
+            }
+        }
+        free_file_buffer(&rd.fi);
+    }
+    if (!done)
+        werr |= append_line(h, key, value);
+    _lclose(h);
+
+    if (werr || !MoveFileEx(tmp, rd.fi.filepath, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFile(tmp);
+        return CFG_WRITEERR;
+    }
+    return CFG_OK;
+}
