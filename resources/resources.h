@@ -4,3 +4,9 @@
 #include "platform/win.h"
 
 extern const RESOURCE_DIRECTORY Kestro_resources;
+
+// The tables the directory lists, one file each.
+#define KESTRO_MENU_COUNT 1
+#define KESTRO_ICON_COUNT 1
+extern const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT];
+extern const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT];

@@ -2,6 +2,7 @@
 #include "shell/kestro.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
@@ -39,8 +40,17 @@ int JvAppInit(HINSTANCE inst, const char* class_name)
     return RegisterClass(&wc) ? 1 : 0;
 }
 
-// szAppDir becomes the executable's folder without the trailing "/", so that
-// szAppDir + "/" + name is a file beside it. A program in "/" gets "".
+void module_dir(char* path)
+{
+    char* slash = std::strrchr(path, '/');
+    if (slash)
+        *slash = '\0';
+    else
+        std::strcpy(path, ".");  // a bare name lives in the working directory
+}
+
+// szAppDir becomes the executable's folder, so that szAppDir + "/" + name is a
+// file beside it.
 static void find_app_dir(HINSTANCE inst)
 {
     DWORD n = GetModuleFileName(inst, szAppDir, APP_DIR_SIZE);
@@ -49,12 +59,8 @@ static void find_app_dir(HINSTANCE inst)
         std::snprintf(szAppDir, APP_DIR_SIZE, ".");
         return;
     }
-    if (n > APP_DIR_SIZE - 1)
-        n = APP_DIR_SIZE - 1;
-    szAppDir[n] = '\0';
-    while (n > 0 && szAppDir[n] != '/')
-        szAppDir[n--] = '\0';
-    szAppDir[n] = '\0';
+    szAppDir[n < APP_DIR_SIZE ? n : APP_DIR_SIZE - 1] = '\0';
+    module_dir(szAppDir);
 }
 
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)

@@ -25,6 +25,11 @@ int WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 int JvAppInit(HINSTANCE inst, const char* class_name);
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// Cuts a module's path back to its folder, without the trailing "/", so that
+// folder + "/" + name is a file beside it: a program in "/" gives "", a bare
+// name "." (path needs room for two bytes).
+void module_dir(char* path);
+
 // WINMAIN's start-up up to its message loop (steps 1-8), shared with the tests:
 // returns FALSE when the class could not be registered.
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show);

@@ -1,0 +1,46 @@
+// icon.cpp — the program's icon "Kestr": the letters "JV" in white on kestrel russet.
+#include "resources/resources.h"
+
+static const char* const kestr_xpm[] = {
+    "32 32 4 1",
+    ". c None",
+    "k c #3A2414",
+    "r c #B5562A",
+    "w c #FFF8EE",
+    "................................",
+    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrwwwwwwwwrwwwrrrrrrrwwwrrk.",
+    ".krrrrwwwwwwwwrwwwrrrrrrrwwwrrk.",
+    ".krrrrrrrrwwwrrrwwwrrrrrwwwrrrk.",
+    ".krrrrrrrrwwwrrrwwwrrrrrwwwrrrk.",
+    ".krrrrrrrrwwwrrrwwwrrrrrwwwrrrk.",
+    ".krrrrrrrrwwwrrrwwwrrrrrwwwrrrk.",
+    ".krrrrrrrrwwwrrrrwwwrrrwwwrrrrk.",
+    ".krrrrrrrrwwwrrrrwwwrrrwwwrrrrk.",
+    ".krrrrrrrrwwwrrrrwwwrrrwwwrrrrk.",
+    ".krrrrrrrrwwwrrrrrwwwrwwwrrrrrk.",
+    ".krrrrrrrrwwwrrrrrwwwrwwwrrrrrk.",
+    ".krrrrrrrrwwwrrrrrwwwrwwwrrrrrk.",
+    ".krrrrrrrrwwwrrrrrwwwrwwwrrrrrk.",
+    ".krrwwwrrrwwwrrrrrrwwwwwrrrrrrk.",
+    ".krrwwwrrrwwwrrrrrrwwwwwrrrrrrk.",
+    ".krrwwwrrrwwwrrrrrrwwwwwrrrrrrk.",
+    ".krrwwwrrrwwwrrrrrrwwwwwrrrrrrk.",
+    ".krrwwwwwwwwrrrrrrrrwwwrrrrrrrk.",
+    ".krrwwwwwwwwrrrrrrrrwwwrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrkrrkrrkrrkrrkrrkrrkrrkrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    ".krrrrrrrrrrrrrrrrrrrrrrrrrrrrk.",
+    "..kkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
+    "................................",
+};
+
+const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT] = {
+    {"Kestr", kestr_xpm},
+};

@@ -1,0 +1,30 @@
+// menu.cpp — the main window's menu "KESTRO".
+#include "resources/resources.h"
+
+#include "shell/kestro.h"
+
+// Classic menu template order: a popup's items follow it, and the last item of
+// each level carries MF_END.
+static const MENU_ITEM kestro_menu[] = {
+    {MF_POPUP, 0, "&File"},
+        {MF_STRING, IDM_READ, "&Read Patch from disk"},
+        {MF_STRING, IDM_WRITE, "&Write Patch to disk"},
+        {MF_STRING, IDM_GET, "&Get Patch from JV"},
+        {MF_STRING, IDM_PUT, "&Put Patch into JV"},
+        {MF_SEPARATOR, 0, nullptr},
+        {MF_STRING, IDM_ABOUT, "&About"},
+        {MF_SEPARATOR, 0, nullptr},
+        {MF_STRING | MF_END, IDM_EXIT, "E&xit"},
+    {MF_POPUP | MF_END, 0, "&Edit"},
+        {MF_STRING, IDM_MIXER, "&Mixer"},
+        {MF_STRING, IDM_CONFIG, "&Configure for your JV"},
+        {MF_STRING, IDM_SELUNIT, "Select &Unit Number"},
+        {MF_SEPARATOR, 0, nullptr},
+        {MF_POPUP | MF_END, 0, "&Trouble shooting"},
+            {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},
+            {MF_STRING | MF_END, IDM_XFERTIMES, "&Transfer Times"},
+};
+
+const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT] = {
+    {"KESTRO", kestro_menu, (int)(sizeof kestro_menu / sizeof kestro_menu[0])},
+};
