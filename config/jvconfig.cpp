@@ -1,0 +1,175 @@
+// jvconfig.cpp — the configuration dialog and the wave-name file chooser.
+#include "config/jvconfig.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/cfgfile.h"
+#include "config/settings.h"
+#include "config/wavenames.h"
+#include "platform/commdlg.h"
+#include "shell/appglobals.h"
+
+const char Exp_filter[] = "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+const char PCM_filter[] = "PCM Card Files (*.PCM)|*.PCM|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+
+#define CHOSEN_FILE_SIZE 261
+
+// Model and thru as the dialog found them, put back by Cancel.
+static short Saved_thru = 1;
+static short Saved_type = JV880;
+
+int CHOOSEFILE(HWND dlg, int button, file_info* rec)
+{
+    char filter[sizeof Exp_filter > sizeof PCM_filter ? sizeof Exp_filter : sizeof PCM_filter];
+    snprintf(filter, sizeof filter, "%s", button == IDC_CFG_EXPBOARD ? Exp_filter : PCM_filter);
+    REPLACECHARWITHNULL(filter, filter[strlen(filter) - 1]);
+
+    char file[CHOSEN_FILE_SIZE] = "";
+    OPENFILENAME ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dlg;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = szAppDir;
+    ofn.lpstrTitle = button == IDC_CFG_EXPBOARD ? "Select Expansion board wave names"
+                                                : "Select PCM card wave names";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetOpenFileName(&ofn))
+        return read_waveform_file(dlg, file, rec);
+
+    DWORD ecode = CommDlgExtendedError();
+    if (ecode) {
+        snprintf(Str, STR_SIZE, "GetOpenFileName() failed, ecode is 0x%lx", (unsigned long)ecode);
+        windmsg(dlg, Str);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- staging
+
+// One wave group as the dialog sees it: the file in use, its staging record,
+// the changed flag, its list and the control that shows the staged path.
+struct wave_group {
+    file_info* in_use;
+    file_info* staged;
+    short* changed;
+    wavename_list* list;
+    int button;
+    int path_ctl;
+};
+
+static const wave_group Groups[2] = {
+    {&ExpWaveFile, &SelWavesExpFile, &ExpFileChanged, &WaveNames[1], IDC_CFG_EXPBOARD, IDC_CFG_EXPNAME},
+    {&PcmWaveFile, &SelWavesPcmFile, &PcmFileChanged, &WaveNames[2], IDC_CFG_PCMCARD, IDC_CFG_PCMNAME},
+};
+
+static void stage_in_use(HWND dlg, const wave_group& g)
+{
+    // The record is emptied, not freed: a buffer it still names was handed on
+    // to the file in use when the last dialog ended with OK.
+    g.staged->hmem = 0;
+    g.staged->bufr = nullptr;
+    g.staged->bufr_siz = 0;
+    memcpy(g.staged->filepath, g.in_use->filepath, FILEPATH_SIZE);
+    *g.changed = 0;
+    SetDlgItemText(dlg, g.path_ctl, g.staged->filepath);
+}
+
+static void commit_staged(const wave_group& g)
+{
+    if (!*g.changed)
+        return;
+    free_file_buffer(g.in_use);
+    *g.in_use = *g.staged;
+    setup_wavenames(g.list, g.in_use);
+    // The buffer now belongs to the file in use alone.
+    g.staged->hmem = 0;
+    g.staged->bufr = nullptr;
+    g.staged->bufr_siz = 0;
+    *g.changed = 0;
+}
+
+static void drop_staged(const wave_group& g)
+{
+    if (*g.changed)
+        free_file_buffer(g.staged);
+    *g.changed = 0;
+}
+
+static void write_configuration()
+{
+    update_config_param("MIDIthru", MIDIthru_active ? "Yes" : "No");
+    if (JVType >= JV80 && JVType <= JV1000)
+        update_config_param("JVType", JVtype_strings[JVType - JV80]);
+    update_config_param("EXPboard", SelWavesExpFile.filepath);
+    update_config_param("PCMcard", SelWavesPcmFile.filepath);
+}
+
+// ---------------------------------------------------------------- dialog
+
+static BOOL config_command(HWND dlg, int id)
+{
+    switch (id) {
+    case IDC_CFG_JV80:
+    case IDC_CFG_JV880:
+    case IDC_CFG_JV90:
+    case IDC_CFG_JV1000:
+        JVType = (short)id;
+        return TRUE;
+    case IDC_CFG_THRU:
+        MIDIthru_active = MIDIthru_active ? 0 : 1;
+        return TRUE;
+    case IDC_CFG_EXPBOARD:
+    case IDC_CFG_PCMCARD: {
+        const wave_group& g = Groups[id == IDC_CFG_EXPBOARD ? 0 : 1];
+        if (CHOOSEFILE(dlg, id, g.staged) == 1) {
+            *g.changed = 1;
+            SetDlgItemText(dlg, g.path_ctl, g.staged->filepath);
+        }
+        return TRUE;
+    }
+    case IDC_CFG_UPDATE:
+        write_configuration();
+        // The file now holds these settings: only OK may end the dialog.
+        EnableWindow(GetDlgItem(dlg, IDCANCEL), FALSE);
+        return TRUE;
+    case IDOK:
+        for (const wave_group& g : Groups)
+            commit_staged(g);
+        EndDialog(dlg, 0);
+        return TRUE;
+    case IDCANCEL:
+        // Escape and the close box arrive here too; once written, they are refused
+        // like the disabled button.
+        if (!IsWindowEnabled(GetDlgItem(dlg, IDCANCEL)))
+            return TRUE;
+        for (const wave_group& g : Groups)
+            drop_staged(g);
+        JVType = Saved_type;
+        MIDIthru_active = Saved_thru;
+        EndDialog(dlg, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR JVCONFIGDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    (void)lp;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Saved_thru = MIDIthru_active;
+        Saved_type = JVType;
+        CheckDlgButton(dlg, IDC_CFG_THRU, MIDIthru_active ? BST_CHECKED : BST_UNCHECKED);
+        CheckRadioButton(dlg, IDC_CFG_JV80, IDC_CFG_JV1000, JVType);
+        for (const wave_group& g : Groups)
+            stage_in_use(dlg, g);
+        return TRUE;
+    case WM_COMMAND:
+        return config_command(dlg, LOWORD(wp));
+    }
+    return FALSE;
+}
