@@ -1,9 +1,20 @@
 // resources.cpp — the directory through which the platform finds every resource.
 #include "resources/resources.h"
 
+#include "config/jvabout.h"
+#include "config/jvconfig.h"
+#include "config/selunit.h"
+
+// Copies of the templates each dialog's own file defines; filled before main().
+static const DLG_TEMPLATE Kestro_dialogs[] = {
+    Jvconfig_template,
+    Selunit_template,
+    Jvabout_template,
+};
+
 // Dialog templates join this directory as their dialogs are written.
 const RESOURCE_DIRECTORY Kestro_resources = {
     Kestro_menus, KESTRO_MENU_COUNT,
-    nullptr, 0,
+    Kestro_dialogs, int(sizeof Kestro_dialogs / sizeof Kestro_dialogs[0]),
     Kestro_icons, KESTRO_ICON_COUNT,
 };
