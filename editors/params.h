@@ -130,11 +130,17 @@ int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table,
 
 // ---------------------------------------------------------------- buttons, lists
 
+// Decoding WM_COMMAND: the control ID and its notification code.
+inline int command_id(WPARAM wp, LPARAM) { return LOWORD(wp); }
+inline int command_code(WPARAM wp, LPARAM) { return HIWORD(wp); }
+
 // Radio group of `n` buttons first_id, first_id + 1, ... standing for 0, 1, ...:
 // checks the button whose value equals `value`, none when no button has it.
 void radio_init(HWND dlg, int first_id, int n, int value);
 // Two-button group shown by zero / non-zero: first button for 0, second otherwise.
 void radio_pair_init(HWND dlg, int first_id, int value);
+// The same for a pair whose IDs are not neighbours (the mixer's MAIN / SUB).
+void radio_pair_init(HWND dlg, int first_id, int second_id, int value);
 // A click on a radio button: writes its value into the byte and sends it (size 1).
 void radio_clicked(const jvaddr* base, unsigned char* mem, int offset, int value);
 
