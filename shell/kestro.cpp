@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/cfgfile.h"
+#include "config/jvabout.h"
+#include "config/jvconfig.h"
+#include "config/selunit.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
@@ -80,6 +84,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
 
     // The configuration file is read here, before the window is shown, so that
     // its messages (a wave-name file that cannot be loaded) come first.
+    configure();  // a missing file leaves the defaults
 
     ShowWindow(App_hwnd, show);
     UpdateWindow(App_hwnd);
@@ -152,6 +157,8 @@ static void cmd_midi_errors(HWND hwnd)
     windmsg(hwnd, Str);
 }
 
+static void run_config_dialog(HWND hwnd, UINT id);
+
 // Returns FALSE for a number that is not one of the menu's commands.
 static BOOL do_command(HWND hwnd, UINT id)
 {
@@ -172,10 +179,12 @@ static BOOL do_command(HWND hwnd, UINT id)
         cmd_read_patch(hwnd);
         break;
     case IDM_MIXER:
+        // Its dialog arrives with the mixer module.
+        break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
     case IDM_CONFIG:
-        // Their dialogs arrive with the mixer and configuration modules.
+        run_config_dialog(hwnd, id);
         break;
     case IDM_EXIT:
         DestroyWindow(hwnd);
@@ -201,11 +210,28 @@ static DLGPROC lpfnMixer = nullptr;
 static DLGPROC lpfnAbout = nullptr;
 static DLGPROC lpfnSelUnit = nullptr;
 
+// The About and unit-number dialogs run with the window's instances; the
+// configuration dialog's instance lives only while it is open.
+static void run_config_dialog(HWND hwnd, UINT id)
+{
+    if (id == IDM_ABOUT) {
+        DialogBox(hInst, "JVabout", hwnd, lpfnAbout);
+    } else if (id == IDM_SELUNIT) {
+        DialogBox(hInst, "SelUnit", hwnd, lpfnSelUnit);
+    } else {
+        DLGPROC proc = MakeProcInstance(JVCONFIGDLGPROC, hInst);
+        DialogBox(hInst, "JVConfig", hwnd, proc);
+        FreeProcInstance(proc);
+    }
+}
+
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
         hInst = ((LPCREATESTRUCT)lp)->hInstance;
+        lpfnAbout = MakeProcInstance(JVABOUTDLGPROC, hInst);
+        lpfnSelUnit = MakeProcInstance(SELUNITDLGPROC, hInst);
         return 0;
 
     case WM_DESTROY:
