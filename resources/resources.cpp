@@ -4,12 +4,14 @@
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
+#include "editors/jvmix.h"
 
 // Copies of the templates each dialog's own file defines; filled before main().
 static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvconfig_template,
     Selunit_template,
     Jvabout_template,
+    Jvmixer_template,
 };
 
 // Dialog templates join this directory as their dialogs are written.
