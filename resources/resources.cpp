@@ -4,7 +4,13 @@
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
+#include "editors/jvlfo.h"
 #include "editors/jvmix.h"
+#include "editors/jvpit.h"
+#include "editors/jvtva.h"
+#include "editors/jvtvf.h"
+#include "editors/jvwave.h"
+#include "editors/jvxpr.h"
 
 // Copies of the templates each dialog's own file defines; filled before main().
 static const DLG_TEMPLATE Kestro_dialogs[] = {
@@ -12,6 +18,12 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Selunit_template,
     Jvabout_template,
     Jvmixer_template,
+    Jvtva_template,
+    Jvtvf_template,
+    Jvpit_template,
+    Jvlfo_template,
+    Jvwave_template,
+    Jvxpr_template,
 };
 
 // Dialog templates join this directory as their dialogs are written.

@@ -1,0 +1,133 @@
+// jvwave.cpp — the Waveform selector: a tone's wave group by button, its waveform by name.
+#include "editors/jvwave.h"
+
+#include "config/settings.h"
+#include "editors/seldlg.h"
+#include "jv/jvsysex.h"
+#include "shell/appglobals.h"
+
+#define WAVE_GROUP 0  // tone byte 0: 0 internal, 1 expansion board, 2 PCM card
+#define WAVE_HI 1     // bytes 1 and 2: the wave number as a nibble pair
+#define WAVE_LO 2
+#define WAVE_BYTES 3  // group and number always go out together
+
+static const char* const Not_configured[3] = {
+    nullptr,
+    "No Expansion board has been configured",
+    "No PCM card has been configured",
+};
+
+int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl) {
+    HWND hwndCtrl = GetDlgItem(hDlg, IDC_WAVE_LIST);
+    SendMessage(hwndCtrl, CB_RESETCONTENT, 0, 0);
+    int n = pwl->name_cnt < 0 ? 0 : pwl->name_cnt > MAX_WAVENAMES ? MAX_WAVENAMES : pwl->name_cnt;
+    // Appended in order, so the list index is the wave number.
+    for (int i = 0; i < n; i++)
+        SendMessage(hwndCtrl, CB_INSERTSTRING, (WPARAM)-1,
+                    (LPARAM)(pwl->names[i] != nullptr ? pwl->names[i] : ""));
+    return 0;
+}
+
+// The group the window shows for a group byte: one outside 0..2 shows as internal.
+static int shown_group(int wg) { return wg < 0 || wg > 2 ? 0 : wg; }
+
+void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb) {
+    const unsigned char* m = pdb->memloc;
+    int wg = shown_group((signed char)m[WAVE_GROUP]);
+    int wn = (m[WAVE_HI] & 0x0F) * 16 + (m[WAVE_LO] & 0x0F);
+    const wavename_list* pwl = &WaveNames[wg];
+    if (pwl->name_cnt <= 0) {
+        wg = 0;
+        wn = 0;
+        pwl = &WaveNames[0];
+    } else if (wn >= pwl->name_cnt) {
+        wn = 0;
+    }
+    // What the window shows only: the tone block is left as it is.
+    CheckRadioButton(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM, IDC_WAVE_INTERNAL + wg);
+    load_wavegroup_cs(hDlg, pwl);
+    SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, (WPARAM)wn, 0);
+}
+
+static void send_wave(const dlg_bearings* pdb) { jv_send(&pdb->jvloc, pdb->memloc, WAVE_BYTES); }
+
+// A wave group button: the number starts again at 0 when the group changes.
+static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group) {
+    unsigned char* m = pdb->memloc;
+    const wavename_list* pwl = &WaveNames[group];
+    if (group != 0 && pwl->name_cnt <= 0) {
+        windmsg(hDlg, Not_configured[group]);
+        int id_prev_rb = IDC_WAVE_INTERNAL + shown_group((signed char)m[WAVE_GROUP]);
+        CheckRadioButton(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM, id_prev_rb);
+        SetFocus(GetDlgItem(hDlg, id_prev_rb));
+        return;
+    }
+    if (m[WAVE_GROUP] != group) {
+        m[WAVE_HI] = 0;
+        m[WAVE_LO] = 0;
+        load_wavegroup_cs(hDlg, pwl);
+        SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, 0, 0);
+    }
+    m[WAVE_GROUP] = (unsigned char)group;
+    send_wave(pdb);
+}
+
+static void wave_chosen(HWND hDlg, dlg_bearings* pdb) {
+    unsigned char* m = pdb->memloc;
+    int group;
+    if (IsDlgButtonChecked(hDlg, IDC_WAVE_INTERNAL))
+        group = 0;
+    else if (IsDlgButtonChecked(hDlg, IDC_WAVE_EXPANSION))
+        group = 1;
+    else if (IsDlgButtonChecked(hDlg, IDC_WAVE_PCM))
+        group = 2;
+    else {
+        group = 0;
+        load_wavegroup_cs(hDlg, &WaveNames[0]);
+        SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, 0, 0);
+    }
+    LRESULT wn = SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_GETCURSEL, 0, 0);
+    if (wn < 0) return;  // no entry selected: nothing to store
+    m[WAVE_GROUP] = (unsigned char)group;
+    m[WAVE_HI] = (unsigned char)((wn / 16) & 0x0F);
+    m[WAVE_LO] = (unsigned char)(wn & 0x0F);
+    send_wave(pdb);
+}
+
+INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        // The synthesizer type may have changed since the last opening.
+        WaveNames[0].name_cnt =
+            (JVType == JV80 || JVType == JV880) ? INTERNAL_WAVES_JV880 : INTERNAL_WAVES_JV1000;
+        set_editor_bearings(hDlg, lParam);
+        const dlg_bearings* pdb = editor_bearings(hDlg);
+        if (pdb == nullptr) return TRUE;
+        init_wave_dlg(hDlg, pdb);
+        for (int id = IDC_WAVE_INTERNAL; id <= IDC_WAVE_PCM; id++)
+            if (IsDlgButtonChecked(hDlg, id)) SetFocus(GetDlgItem(hDlg, id));
+        return FALSE;  // the focus is set already
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wParam);
+        dlg_bearings* pdb = editor_bearings(hDlg);
+        if (pdb == nullptr) return FALSE;
+        if (id >= IDC_WAVE_INTERNAL && id <= IDC_WAVE_PCM) {
+            group_clicked(hDlg, pdb, id - IDC_WAVE_INTERNAL);
+            return TRUE;
+        }
+        if (id == IDC_WAVE_LIST) {
+            if (HIWORD(wParam) == CBN_SELCHANGE) wave_chosen(hDlg, pdb);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hDlg);
+        return TRUE;
+    case WM_NCDESTROY:
+        undo_edit(hDlg, ED_WAVE);
+        return FALSE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,17 @@
+// jvwave.h — the Waveform selector: a tone's wave group and waveform by name.
+#pragma once
+
+#include "platform/win.h"
+#include "config/wavenames.h"
+#include "jv/jvmem.h"
+
+#define IDC_WAVE_LIST 101      // simple combo box of the group's names
+#define IDC_WAVE_INTERNAL 102  // radio button of group g is 102 + g
+#define IDC_WAVE_EXPANSION 103
+#define IDC_WAVE_PCM 104
+
+extern const DLG_TEMPLATE Jvwave_template;
+
+INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb);
+int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl);

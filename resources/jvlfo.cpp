@@ -1,0 +1,100 @@
+// jvlfo.cpp — dialog template "JVLFO", the LFO editor window.
+#include "editors/jvlfo.h"
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kGroupBox = kChild | BS_GROUPBOX;
+constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
+constexpr DWORD kRadioLeft = kRadio | BS_LEFTTEXT;
+constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kLabel = kChild | SS_LEFT;
+constexpr DWORD kRight = kChild | SS_RIGHT;
+constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
+
+// The two LFOs are laid out alike; every LFO 2 control sits 88 units lower.
+// The value texts are placeholders until the window opens.
+const DLG_ITEM Items[] = {
+    {"BUTTON", " LFO  1 ", -1, 2, 2, 276, 86, kGroupBox},
+    {"STATIC", "100", 101, 24, 14, 14, 8, kLabel},
+    {"SCROLLBAR", "", 100, 12, 22, 56, 8, kBar},
+    {"STATIC", "Rate", -1, 30, 30, 16, 8, kLabel},
+    {"STATIC", "Key-Off", 103, 24, 42, 28, 8, kLabel},
+    {"SCROLLBAR", "", 102, 12, 50, 56, 8, kBar},
+    {"STATIC", "Delay", -1, 30, 58, 20, 8, kLabel},
+    {"BUTTON", "Synchro", 156, 18, 70, 42, 10, kCheck},
+    {"BUTTON", "Waveform", -1, 78, 8, 46, 74, kGroupBox},
+    {"BUTTON", "TRI", 130, 86, 18, 26, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "SIN", 131, 86, 28, 26, 10, kRadio},
+    {"BUTTON", "SAW", 132, 86, 38, 30, 10, kRadio},
+    {"BUTTON", "SQR", 133, 86, 48, 28, 10, kRadio},
+    {"BUTTON", "RND1", 134, 86, 58, 30, 10, kRadio},
+    {"BUTTON", "RND2", 135, 86, 68, 32, 10, kRadio},
+    {"BUTTON", "Offset", -1, 132, 8, 36, 64, kGroupBox},
+    {"BUTTON", "-100", 142, 136, 18, 28, 10, kRadioLeft | WS_GROUP},
+    {"BUTTON", "-50", 143, 140, 28, 24, 10, kRadioLeft},
+    {"BUTTON", "0", 144, 146, 38, 18, 10, kRadioLeft},
+    {"BUTTON", "50", 145, 142, 48, 22, 10, kRadioLeft},
+    {"BUTTON", "100", 146, 140, 58, 24, 10, kRadioLeft},
+    {"BUTTON", "Fade", -1, 176, 8, 98, 32, kGroupBox},
+    {"BUTTON", "In", 152, 182, 18, 20, 10, kRadio | WS_GROUP},
+    {"BUTTON", "Out", 153, 182, 28, 24, 10, kRadio},
+    {"STATIC", "100", 105, 220, 14, 14, 8, kRight},
+    {"SCROLLBAR", "", 104, 210, 22, 56, 8, kBar | WS_GROUP},
+    {"STATIC", "Time", -1, 228, 30, 18, 8, kLabel},
+    {"BUTTON", "Depth", -1, 176, 42, 98, 42, kGroupBox},
+    {"STATIC", "Pitch", -1, 180, 52, 18, 8, kLabel},
+    {"STATIC", "TVA", -1, 180, 62, 14, 8, kLabel},
+    {"STATIC", "TVF", -1, 180, 72, 14, 8, kLabel},
+    {"SCROLLBAR", "", 106, 200, 52, 56, 8, kBar},
+    {"SCROLLBAR", "", 108, 200, 62, 56, 8, kBar},
+    {"SCROLLBAR", "", 110, 200, 72, 56, 8, kBar},
+    {"STATIC", "-63", 107, 258, 52, 12, 8, kRight},
+    {"STATIC", "-63", 109, 258, 62, 12, 8, kRight},
+    {"STATIC", "-63", 111, 258, 72, 12, 8, kRight},
+
+    {"BUTTON", " LFO  2 ", -1, 2, 90, 276, 86, kGroupBox},
+    {"STATIC", "100", 113, 24, 102, 14, 8, kLabel},
+    {"SCROLLBAR", "", 112, 12, 110, 56, 8, kBar},
+    {"STATIC", "Rate", -1, 30, 118, 16, 8, kLabel},
+    {"STATIC", "Key-Off", 115, 24, 130, 28, 8, kLabel},
+    {"SCROLLBAR", "", 114, 12, 138, 56, 8, kBar},
+    {"STATIC", "Delay", -1, 30, 146, 20, 8, kLabel},
+    {"BUTTON", "Synchro", 157, 18, 158, 42, 10, kCheck},
+    {"BUTTON", "Waveform", -1, 78, 96, 46, 74, kGroupBox},
+    {"BUTTON", "TRI", 136, 86, 106, 26, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "SIN", 137, 86, 116, 26, 10, kRadio},
+    {"BUTTON", "SAW", 138, 86, 126, 30, 10, kRadio},
+    {"BUTTON", "SQR", 139, 86, 136, 28, 10, kRadio},
+    {"BUTTON", "RND1", 140, 86, 146, 30, 10, kRadio},
+    {"BUTTON", "RND2", 141, 86, 156, 32, 10, kRadio},
+    {"BUTTON", "Offset", -1, 132, 96, 36, 64, kGroupBox},
+    {"BUTTON", "-100", 147, 136, 106, 28, 10, kRadioLeft | WS_GROUP},
+    {"BUTTON", "-50", 148, 140, 116, 24, 10, kRadioLeft},
+    {"BUTTON", "0", 149, 146, 126, 18, 10, kRadioLeft},
+    {"BUTTON", "50", 150, 142, 136, 22, 10, kRadioLeft},
+    {"BUTTON", "100", 151, 140, 146, 24, 10, kRadioLeft},
+    {"BUTTON", "Fade", -1, 176, 96, 98, 32, kGroupBox},
+    {"BUTTON", "In", 154, 182, 106, 20, 10, kRadio | WS_GROUP},
+    {"BUTTON", "Out", 155, 182, 116, 24, 10, kRadio},
+    {"STATIC", "100", 117, 220, 102, 14, 8, kRight},
+    {"SCROLLBAR", "", 116, 210, 110, 56, 8, kBar | WS_GROUP},
+    {"STATIC", "Time", -1, 228, 118, 18, 8, kLabel},
+    {"BUTTON", "Depth", -1, 176, 130, 98, 42, kGroupBox},
+    {"STATIC", "Pitch", -1, 180, 140, 18, 8, kLabel},
+    {"STATIC", "TVA", -1, 180, 150, 14, 8, kLabel},
+    {"STATIC", "TVF", -1, 180, 160, 14, 8, kLabel},
+    {"SCROLLBAR", "", 118, 200, 140, 56, 8, kBar},
+    {"SCROLLBAR", "", 120, 200, 150, 56, 8, kBar},
+    {"SCROLLBAR", "", 122, 200, 160, 56, 8, kBar},
+    {"STATIC", "-63", 119, 258, 140, 12, 8, kRight},
+    {"STATIC", "-63", 121, 258, 150, 12, 8, kRight},
+    {"STATIC", "-63", 123, 258, 160, 12, 8, kRight},
+};
+
+}  // namespace
+
+constinit const DLG_TEMPLATE Jvlfo_template = {
+    "JVLFO", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
+};

@@ -1,0 +1,80 @@
+// jvtva.cpp — dialog template "JVTVA", the TVA editor window.
+#include "editors/jvtva.h"
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kGroupBox = kChild | BS_GROUPBOX;
+constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
+constexpr DWORD kLabel = kChild | SS_LEFT;
+constexpr DWORD kRight = kChild | SS_RIGHT;
+constexpr DWORD kCentre = kChild | SS_CENTER;
+constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
+
+// The value texts are placeholders until the window opens.
+const DLG_ITEM Items[] = {
+    {"BUTTON", "Tone Delay", -1, 10, 4, 68, 102, kGroupBox},
+    {"BUTTON", "Mode", -1, 16, 18, 56, 50, kGroupBox},
+    {"BUTTON", "Normal", IDC_TVA_NORMAL, 22, 30, 46, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Hold", IDC_TVA_HOLD, 22, 42, 46, 10, kRadio},
+    {"BUTTON", "Play-Mate", IDC_TVA_PLAYMATE, 22, 54, 46, 10, kRadio},
+    {"STATIC", "Key Off", 101, 28, 78, 36, 8, kLabel | WS_GROUP},
+    {"SCROLLBAR", "", 100, 16, 86, 56, 8, kBar},
+    {"STATIC", "Time", -1, 32, 94, 18, 8, kLabel},
+
+    {"BUTTON", "Key Follow", -1, 102, 4, 154, 48, kGroupBox},
+    {"STATIC", "Level", -1, 114, 18, 18, 8, kLabel},
+    {"SCROLLBAR", "", 102, 170, 18, 56, 8, kBar},
+    {"STATIC", "-100", 103, 230, 18, 20, 8, kRight},
+    {"STATIC", "Panning", -1, 114, 28, 28, 8, kLabel},
+    {"SCROLLBAR", "", 104, 170, 28, 56, 8, kBar},
+    {"STATIC", "-100", 105, 230, 28, 20, 8, kRight},
+    {"STATIC", "Envelope Time", -1, 114, 38, 48, 8, kLabel},
+    {"SCROLLBAR", "", 106, 170, 38, 56, 8, kBar},
+    {"STATIC", "-100", 107, 230, 38, 20, 8, kRight},
+
+    {"BUTTON", "Velocity  Sensitivity", -1, 88, 56, 182, 50, kGroupBox},
+    {"STATIC", "Curve", -1, 92, 74, 20, 8, kLabel},
+    {"STATIC", "7", 109, 124, 66, 20, 8, kRight},
+    {"SCROLLBAR", "", 108, 114, 74, 56, 8, kBar},
+    {"STATIC", "Level", -1, 92, 94, 20, 8, kLabel},
+    {"STATIC", "-63", 111, 122, 86, 20, 8, kRight},
+    {"SCROLLBAR", "", 110, 114, 94, 56, 8, kBar},
+    {"STATIC", "T1 / On", -1, 184, 74, 24, 8, kLabel},
+    {"STATIC", "-100", 113, 216, 66, 20, 8, kRight},
+    {"SCROLLBAR", "", 112, 210, 74, 56, 8, kBar},
+    {"STATIC", "T4 / Off", -1, 184, 94, 26, 8, kLabel},
+    {"STATIC", "-100", 115, 216, 86, 20, 8, kRight},
+    {"SCROLLBAR", "", 114, 210, 94, 56, 8, kBar},
+
+    {"BUTTON", "Envelope", -1, 4, 110, 272, 66, kGroupBox},
+    {"STATIC", "Time", -1, 10, 130, 17, 8, kLabel},
+    {"STATIC", "Level", -1, 10, 150, 18, 8, kLabel},
+    {"STATIC", "127", 117, 44, 122, 20, 8, kRight},
+    {"SCROLLBAR", "", 116, 34, 130, 56, 8, kBar},
+    {"STATIC", "127", 119, 44, 142, 20, 8, kRight},
+    {"SCROLLBAR", "", 118, 34, 150, 56, 8, kBar},
+    {"STATIC", "127", 121, 104, 122, 20, 8, kRight},
+    {"SCROLLBAR", "", 120, 94, 130, 56, 8, kBar},
+    {"STATIC", "127", 123, 104, 142, 20, 8, kRight},
+    {"SCROLLBAR", "", 122, 94, 150, 56, 8, kBar},
+    {"STATIC", "127", 125, 164, 122, 20, 8, kRight},
+    {"SCROLLBAR", "", 124, 154, 130, 56, 8, kBar},
+    {"STATIC", "127", 127, 164, 142, 20, 8, kRight},
+    {"SCROLLBAR", "", 126, 154, 150, 56, 8, kBar},
+    {"STATIC", "127", 129, 224, 122, 20, 8, kRight},
+    {"SCROLLBAR", "", 128, 214, 130, 56, 8, kBar},
+    // The TVA envelope always ends at level 0: no fourth level bar.
+    {"STATIC", "< Always to 0 >", -1, 218, 150, 48, 8, kCentre},
+    {"STATIC", "Attack", -1, 34, 163, 56, 8, kCentre},
+    {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
+    {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
+    {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
+};
+
+}  // namespace
+
+constinit const DLG_TEMPLATE Jvtva_template = {
+    "JVTVA", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
+};
