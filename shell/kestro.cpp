@@ -8,6 +8,7 @@
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
+#include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
@@ -158,6 +159,7 @@ static void cmd_midi_errors(HWND hwnd)
 }
 
 static void run_config_dialog(HWND hwnd, UINT id);
+static void run_mixer(HWND hwnd);
 
 // Returns FALSE for a number that is not one of the menu's commands.
 static BOOL do_command(HWND hwnd, UINT id)
@@ -179,7 +181,7 @@ static BOOL do_command(HWND hwnd, UINT id)
         cmd_read_patch(hwnd);
         break;
     case IDM_MIXER:
-        // Its dialog arrives with the mixer module.
+        run_mixer(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
@@ -225,11 +227,19 @@ static void run_config_dialog(HWND hwnd, UINT id)
     }
 }
 
+// The mixer may have changed what the window shows: repaint it when it ends.
+static void run_mixer(HWND hwnd)
+{
+    if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
         hInst = ((LPCREATESTRUCT)lp)->hInstance;
+        lpfnMixer = MakeProcInstance(JVMIXDLGPROC, hInst);
         lpfnAbout = MakeProcInstance(JVABOUTDLGPROC, hInst);
         lpfnSelUnit = MakeProcInstance(SELUNITDLGPROC, hInst);
         return 0;
