@@ -25,29 +25,43 @@ struct jvsim_faults {
 
 struct jvsim;
 
-// unit 17..32 (device ID = unit - 1)
+// unit 17..32 (device ID = unit - 1). Null for an unknown model or a unit out of range.
 jvsim* jvsim_create(jvsim_model model, int unit);
 void jvsim_destroy(jvsim* s);
 // Parses "JV-80", "JV880", "jv-1000", ...; false when unknown.
 bool jvsim_parse_model(const std::string& text, jvsim_model* model);
 int jvsim_tone_size(const jvsim* s);  // 115, 116 or 117
 int jvsim_device_id(const jvsim* s);
-void jvsim_set_unit(jvsim* s, int unit);
+// A unit outside 17..32 is refused (false) and the old one kept.
+bool jvsim_set_unit(jvsim* s, int unit);
 // Loads the temporary patch from .SYX bytes (five data sets); false if malformed.
+// The file is played to the instrument as it stands: well-formed data sets back
+// to back, each addressed inside the temporary patch (any device ID). Nothing
+// changes unless the whole file is good.
 bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len);
+// The temporary patch as a .SYX file: five data sets with this instrument's
+// device ID and tone size (557, 553 or 549 bytes).
+std::vector<uint8_t> jvsim_dump_syx(const jvsim* s);
 // Restores the default patch "Analog Pad 1".
 void jvsim_reset_patch(jvsim* s);
 // The instrument's memory: common 34 bytes, tone t (1..4) tone_size bytes.
+// Read it while nothing is being received (after jvsim_port_drain). Null for a
+// tone number outside 1..4.
 const uint8_t* jvsim_common(const jvsim* s);
 const uint8_t* jvsim_tone(const jvsim* s, int tone);
 void jvsim_set_faults(jvsim* s, const jvsim_faults& f);
+// Read it on the thread that sets the faults; other threads use jvsim_late_ms.
 const jvsim_faults& jvsim_get_faults(const jvsim* s);
+int jvsim_late_ms(const jvsim* s);
 
-// Handles one complete message from the host. Replies (complete SysEx messages,
+// Handles one complete message from the host; safe to call from any thread, as
+// are the log calls below. Replies (complete SysEx messages,
 // already shaped by the faults) are appended to `replies`.
 void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
                    std::vector<std::vector<uint8_t>>* replies);
-// Every message received so far (data sets and requests alike), oldest first.
+// Every message received so far (data sets and requests alike, the ignored
+// ones too), oldest first; the newest JVSIM_LOG_LIMIT are kept.
+#define JVSIM_LOG_LIMIT 10000
 std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s);
 void jvsim_clear_received(jvsim* s);
 
@@ -60,6 +74,9 @@ typedef std::function<void(const uint8_t* bytes, size_t len)> jvsim_deliver;
 jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver);
 // A message from the host; returns at once.
 void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len);
-// Waits until every message sent so far has been handled and its replies delivered.
+// Waits until every message sent so far has been handled and its replies
+// delivered. Not from inside the deliver function.
 void jvsim_port_drain(jvsim_port* p);
+// Stops the thread; what is still on the wire is dropped. After it returns the
+// deliver function is not called again. Not from inside the deliver function.
 void jvsim_port_destroy(jvsim_port* p);

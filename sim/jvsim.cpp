@@ -1,0 +1,250 @@
+// jvsim.cpp — the simulated instrument's temporary patch and its SysEx protocol.
+#include "sim/jvsim.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "sim/jvsim_proto.h"
+
+using namespace jvsim_proto;
+
+// The temporary patch. Tone buffers always have room for 117 bytes; only the
+// first tone_size of them are the model's.
+struct patch_mem {
+    int tone_size;
+    uint8_t common[COMMON_SIZE];
+    uint8_t tones[4][MAX_TONE_SIZE];
+};
+
+struct jvsim {
+    jvsim_model model;
+    int device_id;
+    patch_mem mem;
+    jvsim_faults faults;
+    std::deque<std::vector<uint8_t>> log;
+    mutable std::mutex mu;
+};
+
+// ---------------------------------------------------------------- default patch
+// "Analog Pad 1": only tone 1 is switched on (tone offset 3).
+static const uint8_t Default_common[COMMON_SIZE] = {
+    0x41, 0x6E, 0x61, 0x6C, 0x6F, 0x67, 0x20, 0x50, 0x61, 0x64, 0x20, 0x31,
+    0x00, 0x03, 0x64, 0x5A, 0x00, 0x02, 0x5F, 0x05, 0x05, 0x00, 0x00, 0x02,
+    0x7F, 0x40, 0x3E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x32,
+};
+
+static const uint8_t Default_tone[MAX_TONE_SIZE] = {
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40,
+    0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40,
+    0x00, 0x40, 0x00, 0x02, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x02, 0x00,
+    0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x40, 0x40, 0x40, 0x00, 0x0C, 0x40, 0x07, 0x07, 0x07,
+    0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x40, 0x00, 0x7F, 0x00, 0x00, 0x0C, 0x00, 0x40,
+    0x07, 0x07, 0x07, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x07, 0x04, 0x00,
+    0x07, 0x00, 0x00, 0x00, 0x00, 0x40, 0x07, 0x07, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x7F, 0x7F, 0x7F, 0x00, 0x00,
+};
+
+static void load_default(patch_mem* m) {
+    memcpy(m->common, Default_common, sizeof m->common);
+    for (int t = 0; t < 4; t++) {
+        memcpy(m->tones[t], Default_tone, sizeof m->tones[t]);
+        m->tones[t][3] = t == 0 ? 1 : 0;
+    }
+}
+
+// ---------------------------------------------------------------- memory map
+// Block b (0 common, 1..4 tones): its base address, size and bytes.
+static uint8_t* block_bytes(patch_mem* m, int b) { return b == 0 ? m->common : m->tones[b - 1]; }
+static const uint8_t* block_bytes(const patch_mem* m, int b) {
+    return b == 0 ? m->common : m->tones[b - 1];
+}
+static uint32_t block_size(const patch_mem* m, int b) {
+    return b == 0 ? COMMON_SIZE : (uint32_t)m->tone_size;
+}
+
+// The block that holds address a, or -1.
+static int block_at(const patch_mem* m, uint32_t a) {
+    for (int b = 0; b < 5; b++)
+        if (a >= Block_base[b] && a < Block_base[b] + block_size(m, b)) return b;
+    return -1;
+}
+
+// ---------------------------------------------------------------- lifecycle
+static bool unit_ok(int unit) { return unit >= 17 && unit <= 32; }
+
+static int model_tone_size(jvsim_model m) {
+    switch (m) {
+    case JVSIM_JV80: return 115;
+    case JVSIM_JV880: return 116;
+    case JVSIM_JV90:
+    case JVSIM_JV1000: return 117;
+    }
+    return 0;
+}
+
+jvsim* jvsim_create(jvsim_model model, int unit) {
+    int ts = model_tone_size(model);
+    if (ts == 0 || !unit_ok(unit)) return nullptr;
+    jvsim* s = new jvsim;
+    s->model = model;
+    s->mem.tone_size = ts;
+    s->device_id = unit - 1;
+    load_default(&s->mem);
+    return s;
+}
+
+void jvsim_destroy(jvsim* s) { delete s; }
+
+bool jvsim_parse_model(const std::string& text, jvsim_model* model) {
+    // "JV-880", "jv880", "JV 880": the letters, an optional separator, the number.
+    std::string t;
+    for (char c : text) t += (char)toupper((unsigned char)c);
+    if (t.size() < 3 || t.compare(0, 2, "JV") != 0) return false;
+    std::string num = t.substr(2);
+    if (!num.empty() && (num[0] == '-' || num[0] == ' ')) num.erase(0, 1);
+    static const struct { const char* n; jvsim_model m; } names[] = {
+        {"80", JVSIM_JV80}, {"880", JVSIM_JV880}, {"90", JVSIM_JV90}, {"1000", JVSIM_JV1000}};
+    for (const auto& n : names)
+        if (num == n.n) {
+            *model = n.m;
+            return true;
+        }
+    return false;
+}
+
+int jvsim_tone_size(const jvsim* s) { return s->mem.tone_size; }
+
+int jvsim_device_id(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    return s->device_id;
+}
+
+bool jvsim_set_unit(jvsim* s, int unit) {
+    if (!unit_ok(unit)) return false;
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->device_id = unit - 1;
+    return true;
+}
+
+void jvsim_reset_patch(jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    load_default(&s->mem);
+}
+
+const uint8_t* jvsim_common(const jvsim* s) { return s->mem.common; }
+
+const uint8_t* jvsim_tone(const jvsim* s, int tone) {
+    return tone >= 1 && tone <= 4 ? s->mem.tones[tone - 1] : nullptr;
+}
+
+void jvsim_set_faults(jvsim* s, const jvsim_faults& f) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->faults = f;
+}
+
+const jvsim_faults& jvsim_get_faults(const jvsim* s) { return s->faults; }
+
+int jvsim_late_ms(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    return s->faults.late_ms;
+}
+
+// ---------------------------------------------------------------- receiving
+// Writes a data set's run into memory; a run stops at its block's end, and a
+// run that starts outside the temporary patch changes nothing.
+static void apply_data_set(patch_mem* m, uint32_t addr, const uint8_t* data, size_t n) {
+    int b = block_at(m, addr);
+    if (b < 0) return;
+    uint32_t off = addr - Block_base[b];
+    size_t room = block_size(m, b) - off;
+    memcpy(block_bytes(m, b) + off, data, std::min(n, room));
+}
+
+static void shape_reply(const jvsim* s, uint32_t addr, const uint8_t* data, size_t n,
+                        std::vector<std::vector<uint8_t>>* replies) {
+    const jvsim_faults& f = s->faults;
+    if (f.silent) return;
+    std::vector<uint8_t> body(data, data + n);
+    if (f.other_size >= 0) body.resize((size_t)f.other_size, 0);  // pads with zeros
+    int dev = f.other_device >= 0 ? (f.other_device & 0x7F) : s->device_id;
+    std::vector<uint8_t> m = build_data_set((uint8_t)dev, addr, body.data(), body.size());
+    if (f.bad_checksum) m[m.size() - 2] = (uint8_t)((m[m.size() - 2] + 1) & 0x7F);
+    if (f.no_f7) m.pop_back();
+    replies->push_back(m);
+    if (f.twice) replies->push_back(m);
+}
+
+// A data request: one data set for each block the requested range touches,
+// each holding just the part of the block inside the range.
+static void answer_request(const jvsim* s, uint32_t addr, uint32_t size,
+                           std::vector<std::vector<uint8_t>>* replies) {
+    uint64_t lo = addr, hi = (uint64_t)addr + size;
+    for (int b = 0; b < 5; b++) {
+        uint64_t base = Block_base[b], end = base + block_size(&s->mem, b);
+        uint64_t from = std::max(lo, base), to = std::min(hi, end);
+        if (from >= to) continue;
+        shape_reply(s, (uint32_t)from, block_bytes(&s->mem, b) + (from - base),
+                    (size_t)(to - from), replies);
+    }
+}
+
+void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
+                   std::vector<std::vector<uint8_t>>* replies) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    if (msg && len) {
+        s->log.emplace_back(msg, msg + len);
+        while (s->log.size() > JVSIM_LOG_LIMIT) s->log.pop_front();
+    }
+    parsed p;
+    if (!parse(msg, len, &p) || p.device != s->device_id) return;
+    if (p.command == CMD_REQUEST)
+        answer_request(s, p.address, p.size, replies);
+    else
+        apply_data_set(&s->mem, p.address, p.data, p.size);
+}
+
+std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    return {s->log.begin(), s->log.end()};
+}
+
+void jvsim_clear_received(jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->log.clear();
+}
+
+// ---------------------------------------------------------------- patch files
+bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len) {
+    if (!bytes || len == 0) return false;
+    std::lock_guard<std::mutex> lk(s->mu);
+    // Played into a copy first, so a bad file leaves the patch as it was.
+    patch_mem copy_of = s->mem;
+    size_t pos = 0;
+    while (pos < len) {
+        const uint8_t* end = (const uint8_t*)memchr(bytes + pos, SYSEX_END, len - pos);
+        if (!end) return false;
+        size_t mlen = (size_t)(end - (bytes + pos)) + 1;
+        parsed p;
+        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET) return false;
+        if (block_at(&copy_of, p.address) < 0) return false;
+        apply_data_set(&copy_of, p.address, p.data, p.size);
+        pos += mlen;
+    }
+    s->mem = copy_of;
+    return true;
+}
+
+std::vector<uint8_t> jvsim_dump_syx(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    std::vector<uint8_t> out;
+    for (int b = 0; b < 5; b++) {
+        std::vector<uint8_t> m =
+            build_data_set((uint8_t)s->device_id, Block_base[b], block_bytes(&s->mem, b),
+                           block_size(&s->mem, b));
+        out.insert(out.end(), m.begin(), m.end());
+    }
+    return out;
+}

@@ -1,0 +1,238 @@
+// jvsim_main.cpp — jvsim: the simulated instrument on real MIDI ports (ALSA
+// sequencer or JACK), for trying the editor without hardware and for tests.
+#include <rtmidi/RtMidi.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/jvsim.h"
+
+static const char Usage[] =
+    "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
+    "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n";
+
+struct options {
+    bool jack = false;
+    jvsim_model model = JVSIM_JV880;
+    int unit = 17;
+    std::string patch;
+    int baud = 31250;
+    int reply_delay_ms = 0;
+    std::string dump;
+};
+
+// ---------------------------------------------------------------- options
+static bool parse_int(const char* text, int lo, int hi, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (errno || end == text || *end || v < lo || v > hi) return false;
+    *out = (int)v;
+    return true;
+}
+
+// Returns false with a one-line message for a bad command line.
+static bool parse_options(int argc, char** argv, options* o, std::string* err) {
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        const char* value = nullptr;
+        auto need_value = [&]() {
+            if (i + 1 >= argc) {
+                *err = a + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (a == "--alsa") {
+            o->jack = false;
+        } else if (a == "--jack") {
+            o->jack = true;
+        } else if (a == "--model") {
+            if (!need_value()) return false;
+            if (!jvsim_parse_model(value, &o->model)) {
+                *err = std::string("unknown model \"") + value + "\" (JV-80, JV-880, JV-90 or JV-1000)";
+                return false;
+            }
+        } else if (a == "--unit") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 17, 32, &o->unit)) {
+                *err = std::string("unit must be 17..32, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--patch") {
+            if (!need_value()) return false;
+            o->patch = value;
+        } else if (a == "--baud") {
+            if (!need_value()) return false;
+            if (strcmp(value, "31250") != 0 && strcmp(value, "0") != 0) {
+                *err = std::string("baud must be 31250 or 0, not \"") + value + "\"";
+                return false;
+            }
+            o->baud = atoi(value);
+        } else if (a == "--reply-delay") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 60000, &o->reply_delay_ms)) {
+                *err = std::string("reply delay must be 0..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--dump") {
+            if (!need_value()) return false;
+            o->dump = value;
+            if (o->dump.empty()) {
+                *err = "--dump needs a file name";
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            *err = "";
+            return false;
+        } else {
+            *err = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- files
+static bool read_file(const std::string& path, std::vector<uint8_t>* out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Written beside the target and renamed over it, so a reader never sees half a dump.
+static bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string tmp = path + ".tmp";
+    FILE* f = fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (fclose(f) == 0) && ok;
+    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) remove(tmp.c_str());
+    return ok;
+}
+
+static bool dump(const options& o, jvsim* sim) {
+    if (o.dump.empty()) return true;
+    if (!write_dump(o.dump, jvsim_dump_syx(sim))) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
+        return false;
+    }
+    printf("jvsim dumped %s\n", o.dump.c_str());
+    fflush(stdout);
+    return true;
+}
+
+// ---------------------------------------------------------------- MIDI
+// RtMidi's input thread: SysEx goes to the instrument; channel messages are
+// not its business.
+static void on_input(double, std::vector<unsigned char>* msg, void* user) {
+    if (msg && !msg->empty() && (*msg)[0] == 0xF0)
+        jvsim_port_send(static_cast<jvsim_port*>(user), msg->data(), msg->size());
+}
+
+static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    fprintf(stderr, "jvsim: %s\n", text.c_str());
+}
+
+int main(int argc, char** argv) {
+    options o;
+    std::string err;
+    if (!parse_options(argc, argv, &o, &err)) {
+        if (!err.empty()) fprintf(stderr, "jvsim: %s\n", err.c_str());
+        fputs(Usage, err.empty() ? stdout : stderr);
+        return err.empty() ? 0 : 2;
+    }
+
+    std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
+    if (!o.patch.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!read_file(o.patch, &bytes)) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), strerror(errno));
+            return 2;
+        }
+        if (!jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
+            fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
+                    o.patch.c_str());
+            return 2;
+        }
+    }
+
+    // Signals are taken by sigwait below; every thread started from here on
+    // inherits the mask, so none of them is interrupted.
+    sigset_t sigs;
+    sigemptyset(&sigs);
+    sigaddset(&sigs, SIGINT);
+    sigaddset(&sigs, SIGTERM);
+    sigaddset(&sigs, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
+
+    RtMidi::Api api = o.jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+    const char* api_name = o.jack ? "JACK" : "ALSA";
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
+    jvsim_port* port = nullptr;
+    try {
+        in = std::make_unique<RtMidiIn>(api, "jvsim", 1000);
+        out = std::make_unique<RtMidiOut>(api, "jvsim");
+        if (in->getCurrentApi() != api || out->getCurrentApi() != api) {
+            fprintf(stderr, "jvsim: this RtMidi has no %s support\n", api_name);
+            return 1;
+        }
+        in->setErrorCallback(on_rtmidi_error);
+        out->setErrorCallback(on_rtmidi_error);
+        RtMidiOut* sink = out.get();
+        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
+                                 [sink](const uint8_t* b, size_t n) { sink->sendMessage(b, n); });
+        in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
+        in->setCallback(on_input, port);
+        in->openVirtualPort("jvsim");
+        out->openVirtualPort("jvsim");
+    } catch (const RtMidiError& e) {
+        fprintf(stderr, "jvsim: cannot open %s ports: %s\n", api_name, e.getMessage().c_str());
+        in.reset();
+        jvsim_port_destroy(port);
+        return 1;
+    }
+    if (!in->isPortOpen() || !out->isPortOpen()) {
+        fprintf(stderr, "jvsim: cannot open %s ports%s\n", api_name,
+                o.jack ? " (is the JACK server running?)" : "");
+        in.reset();
+        jvsim_port_destroy(port);
+        return 1;
+    }
+
+    printf("jvsim ready\n");
+    fflush(stdout);
+
+    int rc = 0;
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&sigs, &sig) != 0) continue;
+        if (sig == SIGUSR1) {
+            // What has arrived so far is in memory before it is written.
+            jvsim_port_drain(port);
+            dump(o, sim.get());
+            continue;
+        }
+        break;
+    }
+    // The input goes first (closing its client stops RtMidi's thread), so no
+    // callback can reach the port once it is gone.
+    in.reset();
+    jvsim_port_destroy(port);
+    out.reset();
+    if (!dump(o, sim.get())) rc = 1;
+    return rc;
+}
