@@ -12,47 +12,14 @@ const char* const Captions[N_EDITOR_KINDS] = {
     "LFO Editor",          "Waveform Selector",   "Expressivity Editor",
 };
 
-// An editor module that is not in the tree yet leaves its kind without a procedure;
-// its button then opens nothing.
-#if __has_include("jvtva.cpp")
-#define TVA_PROC TVADLGPROC
-#else
-#define TVA_PROC nullptr
-#endif
-#if __has_include("jvtvf.cpp")
-#define TVF_PROC TVFDLGPROC
-#else
-#define TVF_PROC nullptr
-#endif
-#if __has_include("jvpit.cpp")
-#define PIT_PROC PITDLGPROC
-#else
-#define PIT_PROC nullptr
-#endif
-#if __has_include("jvlfo.cpp")
-#define LFO_PROC LFODLGPROC
-#else
-#define LFO_PROC nullptr
-#endif
-#if __has_include("jvwave.cpp")
-#define WAVE_PROC WaveDlgProc
-#else
-#define WAVE_PROC nullptr
-#endif
-#if __has_include("jvxpr.cpp")
-#define XPR_PROC XPRDLGPROC
-#else
-#define XPR_PROC nullptr
-#endif
-
 struct editor_kind {
     const char* tmpl;
     DLGPROC proc;
 };
 
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
-    {"JVtva", TVA_PROC},  {"JVtvf", TVF_PROC},   {"JVpit", PIT_PROC},
-    {"JVlfo", LFO_PROC},  {"JVwave", WAVE_PROC}, {"JVxpr", XPR_PROC},
+    {"JVtva", TVADLGPROC}, {"JVtvf", TVFDLGPROC},  {"JVpit", PITDLGPROC},
+    {"JVlfo", LFODLGPROC}, {"JVwave", WaveDlgProc}, {"JVxpr", XPRDLGPROC},
 };
 
 // ---------------------------------------------------------------- creation parameter
@@ -104,7 +71,6 @@ void do_edit(HWND owner, int id) {
         return;
     }
     const editor_kind& k = Editor_kinds[kind];
-    if (k.proc == nullptr) return;
 
     activate(entry);
     HWND w = CreateDialogParam(AppHInstance, k.tmpl, owner, k.proc,
