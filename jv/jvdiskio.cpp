@@ -135,7 +135,7 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
     char tmp[FILE_NAME_SIZE + 32];
     if (temp_name_for(d.file, tmp, sizeof tmp)) {
         OFSTRUCT of;
-        HFILE fh = OpenFile(tmp, &of, OF_CREATE | OF_WRITE);
+        HFILE fh = OpenFile(tmp, &of, OF_CREATE);
         if (fh != HFILE_ERROR) {
             r = write_patch_to_disk_SYX(fh, patch);
             if (_lclose(fh) == HFILE_ERROR)
