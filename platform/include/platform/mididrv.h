@@ -38,6 +38,9 @@ void MidiSelectDriver(const MIDI_SETTINGS& s);
 const MIDI_SETTINGS& MidiCurrentSettings();
 // Names of the system's MIDI ports, as --list-midi prints them.
 void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// Closes every MIDI device and kills every timer event, without callbacks
+// (PlatformReset calls it).
+void MmPlatformReset();
 
 // ---------------------------------------------------------------- capture driver
 struct CAPTURED_MSG {

@@ -1,0 +1,381 @@
+// mmmidi.cpp — the MIDI device layer: opens the inputs and the mapper output,
+// makes SysEx headers, runs the modal waits, and reads the input queue.
+#include "midi/mmmidi.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "midi/mmtimer.h"
+#include "shell/appglobals.h"
+#include "shell/dlgnode.h"
+
+HMIDIOUT hMidiOut = 0;
+HMIDIIN hMidiIn[MAX_MIDI_IN] = {};
+short NumMidiInDevs = 0;
+circular_buffer* MidiInputBuffer = nullptr;
+callback_instance_data* CallbackInputData[MAX_MIDI_IN] = {};
+callback_instance_data* CallbackOutputData = nullptr;
+
+namespace {
+
+WORD Midi_open = 0;
+char Midi_error_text[MAXERRORLENGTH];
+
+const UINT kShared = GMEM_MOVEABLE | GMEM_SHARE;
+
+int open_input_limit() { return NumMidiInDevs < MAX_MIDI_IN ? NumMidiInDevs : MAX_MIDI_IN; }
+
+void show_in_error(MMRESULT r)
+{
+    midiInGetErrorText(r, Midi_error_text, sizeof Midi_error_text);
+    windmsg(App_hwnd, Midi_error_text);
+}
+
+void show_out_error(MMRESULT r)
+{
+    midiOutGetErrorText(r, Midi_error_text, sizeof Midi_error_text);
+    windmsg(App_hwnd, Midi_error_text);
+}
+
+// Takes what is queued and frees the headers the devices handed back; the
+// devices have been reset, so every input header is in the queue by now.
+void drain_queue()
+{
+    if (!MidiInputBuffer)
+        return;
+    midi_event ev;
+    while (GETEVENT(MidiInputBuffer, &ev)) {
+        if (!ev.is_long || !ev.data)
+            continue;
+        LPMIDIHDR hdr = (LPMIDIHDR)ev.data;
+        if (ev.device < MAX_MIDI_IN && hMidiIn[ev.device])
+            midiInUnprepareHeader(hMidiIn[ev.device], hdr, sizeof(MIDIHDR));
+        freemidihdr(hdr);
+    }
+}
+
+// Stops, resets and closes every open input, so nothing is delivered into the
+// queue or through callback data we are about to free.
+void close_inputs()
+{
+    for (int i = 0; i < open_input_limit(); i++) {
+        if (hMidiIn[i]) {
+            midiInStop(hMidiIn[i]);
+            midiInReset(hMidiIn[i]);
+        }
+    }
+    drain_queue();
+    for (int i = 0; i < open_input_limit(); i++) {
+        if (hMidiIn[i]) {
+            midiInClose(hMidiIn[i]);
+            hMidiIn[i] = 0;
+        }
+        if (CallbackInputData[i]) {
+            FREECALLBACKINSTANCEDATA(CallbackInputData[i]);
+            CallbackInputData[i] = nullptr;
+        }
+    }
+}
+
+void free_queue()
+{
+    if (MidiInputBuffer) {
+        FreeCircularBuffer(MidiInputBuffer);
+        MidiInputBuffer = nullptr;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- devices
+int initmidi()
+{
+    if (MMSETUPMIDI(App_hwnd) != 0) {
+        windmsg(App_hwnd, "MMSetupMidi fail!?");
+        return 1;
+    }
+    UINT n = midiInGetNumDevs();
+    NumMidiInDevs = (short)(n > SHRT_MAX ? SHRT_MAX : n);
+    if (NumMidiInDevs == 0) {
+        windmsg(App_hwnd, "There are no MIDI input devices.");
+        return 1;
+    }
+    for (int i = 0; i < open_input_limit(); i++) {
+        MIDIINCAPS caps;
+        MMRESULT r = midiInGetDevCaps((UINT)i, &caps, sizeof caps);
+        if (r != MMSYSERR_NOERROR)
+            show_in_error(r);
+    }
+
+    MidiInputBuffer = AllocCircularBuffer(MIDI_QUEUE_EVENTS);
+    if (!MidiInputBuffer) {
+        windmsg(App_hwnd, "No memory available for input buffer.");
+        return 1;
+    }
+    for (int i = 0; i < open_input_limit(); i++) {
+        CallbackInputData[i] = ALLOCCALLBACKINSTANCEDATA();
+        if (!CallbackInputData[i]) {
+            windmsg(App_hwnd, "Not enough memory available.");
+            close_inputs();
+            free_queue();
+            return 1;
+        }
+        CallbackInputData[i]->hwnd = App_hwnd;
+        CallbackInputData[i]->device = (DWORD)i;
+        CallbackInputData[i]->buffer = MidiInputBuffer;
+        MMRESULT r = midiInOpen(&hMidiIn[i], (UINT)i, (DWORD_PTR)MIDIINPUTHANDLER,
+                                (DWORD_PTR)CallbackInputData[i], CALLBACK_FUNCTION);
+        if (r != MMSYSERR_NOERROR) {
+            hMidiIn[i] = 0;
+            FREECALLBACKINSTANCEDATA(CallbackInputData[i]);
+            CallbackInputData[i] = nullptr;
+            show_in_error(r);
+            continue;
+        }
+        if (InitMidiInBuffs(i))
+            midiInStart(hMidiIn[i]);
+        else
+            windmsg(App_hwnd, "Unable to allocate Midi Buffers!?");
+    }
+
+    CallbackOutputData = ALLOCCALLBACKINSTANCEDATA();
+    if (!CallbackOutputData) {
+        windmsg(App_hwnd, "Not enough memory available!?");
+        close_inputs();
+        return 1;
+    }
+    CallbackOutputData->hwnd = App_hwnd;
+    MMRESULT r = midiOutOpen(&hMidiOut, MIDI_MAPPER, (DWORD_PTR)MIDIOUTPUTHANDLER,
+                             (DWORD_PTR)CallbackOutputData, CALLBACK_FUNCTION);
+    if (r != MMSYSERR_NOERROR) {
+        hMidiOut = 0;
+        show_out_error(r);
+        FREECALLBACKINSTANCEDATA(CallbackOutputData);
+        CallbackOutputData = nullptr;
+        close_inputs();
+        return 1;
+    }
+    Midi_open = 1;
+    return 0;
+}
+
+void endmidi()
+{
+    if (!Midi_open)
+        return;
+    if (hMidiOut) {
+        midiOutClose(hMidiOut);
+        hMidiOut = 0;
+    }
+    close_inputs();
+    if (CallbackOutputData) {
+        FREECALLBACKINSTANCEDATA(CallbackOutputData);
+        CallbackOutputData = nullptr;
+    }
+    free_queue();
+    Midi_open = 0;
+}
+
+// ---------------------------------------------------------------- headers
+LPMIDIHDR newmidihdr(WORD size)
+{
+    HGLOBAL hbuf = GlobalAlloc(kShared, size);
+    LPSTR buf = hbuf ? (LPSTR)GlobalLock(hbuf) : nullptr;
+    HGLOBAL hhdr = GlobalAlloc(kShared, sizeof(MIDIHDR));
+    LPMIDIHDR hdr = hhdr ? (LPMIDIHDR)GlobalLock(hhdr) : nullptr;
+    if (!buf || !hdr) {
+        if (hdr)
+            GlobalUnlock(hhdr);
+        if (hhdr)
+            GlobalFree(hhdr);
+        if (buf)
+            GlobalUnlock(hbuf);
+        if (hbuf)
+            GlobalFree(hbuf);
+        return nullptr;
+    }
+    GlobalPageLock(hbuf);
+    GlobalPageLock(hhdr);
+    memset(hdr, 0, sizeof *hdr);
+    hdr->lpData = buf;
+    hdr->dwBufferLength = size;
+    return hdr;
+}
+
+void freemidihdr(LPMIDIHDR hdr)
+{
+    if (!hdr)
+        return;
+    if (HGLOBAL hbuf = GlobalHandle(hdr->lpData)) {
+        GlobalPageUnlock(hbuf);
+        GlobalUnlock(hbuf);
+        GlobalFree(hbuf);
+    }
+    if (HGLOBAL hhdr = GlobalHandle(hdr)) {
+        GlobalPageUnlock(hhdr);
+        GlobalUnlock(hhdr);
+        GlobalFree(hhdr);
+    }
+}
+
+int InitMidiInBuffs(int device)
+{
+    for (int i = 0; i < MIDI_IN_BUFFERS; i++) {
+        LPMIDIHDR hdr = newmidihdr(MIDI_IN_BUFSIZE);
+        if (!hdr)
+            return 0;
+        if (midiInPrepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR)) != MMSYSERR_NOERROR ||
+            midiInAddBuffer(hMidiIn[device], hdr, sizeof(MIDIHDR)) != MMSYSERR_NOERROR) {
+            // The device did not take it: free it rather than lose it.
+            midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+            freemidihdr(hdr);
+        }
+    }
+    return 1;
+}
+
+int rtn_header(const midi_event* ev)
+{
+    short device = (short)ev->device;
+    // hMidiIn has room for MAX_MIDI_IN devices even when the system has more.
+    if (device < 0 || device >= NumMidiInDevs || device >= MAX_MIDI_IN)
+        return 1;
+    LPMIDIHDR hdr = (LPMIDIHDR)ev->data;
+    midiInPrepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+    midiInAddBuffer(hMidiIn[device], hdr, sizeof(MIDIHDR));
+    return 0;
+}
+
+// ---------------------------------------------------------------- waits
+int do1msg()
+{
+    MSG msg;
+    if (!GetMessage(&msg, 0, 0, 0)) {
+        PostQuitMessage((int)msg.wParam);  // so the main loop ends too
+        return QUIT_CODE;
+    }
+    if (!chk_modeless(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return 0;
+}
+
+void expire(DWORD_PTR flag) { *(WORD*)flag = 0; }
+
+int windwaitfor(short ms)
+{
+    WORD waiting = 1;
+    if (ms <= 0)
+        return 1;
+    UINT id = timeoutSet((WORD)ms, 5, expire, (DWORD_PTR)&waiting, 0);
+    if (id == 0) {
+        windmsg(App_hwnd, "timeoutSet() failed");
+        return 1;
+    }
+    while (waiting) {
+        if (do1msg() == QUIT_CODE) {
+            timeoutCancel(id);  // its callback must not write to this frame later
+            return QUIT_CODE;
+        }
+    }
+    return 0;
+}
+
+void millisleep(short ms)
+{
+    DWORD deadline = milliclock() + (DWORD)(LONG)ms;
+    for (;;) {
+        // Compared by difference, so the wait also ends across the clock's wrap.
+        if ((LONG)(milliclock() - deadline) >= 0)
+            return;
+        if (windwaitfor((short)(deadline - milliclock())) == QUIT_CODE)
+            return;
+    }
+}
+
+// ---------------------------------------------------------------- the queue
+circular_buffer* AllocCircularBuffer(DWORD n)
+{
+    HGLOBAL hself = GlobalAlloc(kShared, sizeof(circular_buffer));
+    void* self = hself ? GlobalLock(hself) : nullptr;
+    if (!self) {
+        if (hself)
+            GlobalFree(hself);
+        return nullptr;
+    }
+    GlobalPageLock(hself);
+    HGLOBAL hevents = GlobalAlloc(kShared, (DWORD_PTR)n * sizeof(midi_event));
+    void* events = hevents ? GlobalLock(hevents) : nullptr;
+    if (!events) {
+        if (hevents)
+            GlobalFree(hevents);
+        GlobalPageUnlock(hself);
+        GlobalUnlock(hself);
+        GlobalFree(hself);
+        return nullptr;
+    }
+    GlobalPageLock(hevents);
+    circular_buffer* cb = new (self) circular_buffer;
+    cb->self_handle = hself;
+    cb->events_handle = hevents;
+    cb->overflow = 0;
+    cb->capacity = n;
+    cb->count.store(0, std::memory_order_relaxed);
+    cb->start = cb->read_pos = cb->write_pos = (midi_event*)events;
+    cb->end = cb->start + n;
+    return cb;
+}
+
+void FreeCircularBuffer(circular_buffer* cb)
+{
+    if (!cb)
+        return;
+    HGLOBAL hevents = cb->events_handle;
+    HGLOBAL hself = cb->self_handle;
+    GlobalPageUnlock(hevents);
+    GlobalUnlock(hevents);
+    GlobalFree(hevents);
+    cb->~circular_buffer();
+    GlobalPageUnlock(hself);
+    GlobalUnlock(hself);
+    GlobalFree(hself);
+}
+
+int GETEVENT(circular_buffer* cb, midi_event* ev)
+{
+    if (cb->count.load(std::memory_order_acquire) == 0)
+        return 0;
+    memcpy(ev, cb->read_pos, sizeof(midi_event));
+    cb->count.fetch_sub(1, std::memory_order_release);  // the slot is free only now
+    cb->read_pos++;
+    if (cb->read_pos >= cb->end)
+        cb->read_pos = cb->start;
+    return 1;
+}
+
+callback_instance_data* ALLOCCALLBACKINSTANCEDATA()
+{
+    HGLOBAL h = GlobalAlloc(kShared | GMEM_ZEROINIT, sizeof(callback_instance_data));
+    callback_instance_data* d = h ? (callback_instance_data*)GlobalLock(h) : nullptr;
+    if (!d) {
+        if (h)
+            GlobalFree(h);
+        return nullptr;
+    }
+    GlobalPageLock(h);
+    memset((void*)d, 0, sizeof *d);
+    d->self_handle = h;
+    return d;
+}
+
+void FREECALLBACKINSTANCEDATA(callback_instance_data* d)
+{
+    if (!d)
+        return;
+    HGLOBAL h = d->self_handle;
+    GlobalPageUnlock(h);
+    GlobalUnlock(h);
+    GlobalFree(h);
+}

@@ -1,0 +1,86 @@
+// midipost.cpp — the callback library: turns driver and timer events into posted
+// messages and appends received MIDI to the input queue. Runs on driver threads.
+#include "midipost/midipost.h"
+
+#include <cstring>
+
+namespace {
+
+// The window for timer messages, handed over once by MMSETUPMIDI.
+std::atomic<HWND> Timer_hwnd{0};
+
+// The event being built. Input callbacks of every device come one at a time
+// from the platform's one input thread, so one record serves them all.
+midi_event Event;
+
+// The producer's half of the queue: a bounded copy and a release increment.
+void append(circular_buffer* cb, const midi_event* ev)
+{
+    if (cb->count.load(std::memory_order_acquire) >= cb->capacity) {
+        cb->overflow = 1;
+        return;
+    }
+    memcpy(cb->write_pos, ev, sizeof(midi_event));
+    cb->count.fetch_add(1, std::memory_order_release);
+    cb->write_pos++;
+    if (cb->write_pos >= cb->end)
+        cb->write_pos = cb->start;
+}
+
+}  // namespace
+
+extern "C" {
+
+void MIDIINPUTHANDLER(HMIDIIN h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2)
+{
+    (void)h;
+    callback_instance_data* d = (callback_instance_data*)instance;
+    switch (msg) {
+    case MIM_DATA:
+        if ((p1 & 0xFF) == 0xFE)
+            return;  // active sensing: neither queued nor posted
+        [[fallthrough]];
+    case MIM_LONGDATA:
+        Event.device = d->device;
+        Event.timestamp = (DWORD)p2;
+        Event.data = p1;
+        Event.is_long = msg == MIM_LONGDATA ? 1 : 0;
+        append(d->buffer, &Event);
+        PostMessage(d->hwnd, WMU_MIDI_INPUT, 0, (LPARAM)d);
+        break;
+    case MIM_ERROR:
+        PostMessage(d->hwnd, WMU_MIDI_ERROR, 0, (LPARAM)p1);
+        break;
+    case MIM_LONGERROR:
+        PostMessage(d->hwnd, WMU_MIDI_LONG_ERROR, 0, (LPARAM)p1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MIDIOUTPUTHANDLER(HMIDIOUT h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2)
+{
+    (void)h;
+    (void)p2;
+    if (msg != MOM_DONE)
+        return;
+    callback_instance_data* d = (callback_instance_data*)instance;
+    PostMessage(d->hwnd, WMU_OUTPUT_DONE, 0, (LPARAM)p1);
+}
+
+void MMTIMERFUNC(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2)
+{
+    (void)msg;
+    (void)dw1;
+    (void)dw2;
+    PostMessage(Timer_hwnd.load(std::memory_order_acquire), WMU_TIMER, (WPARAM)id, (LPARAM)user);
+}
+
+WORD MMSETUPMIDI(HWND hwnd)
+{
+    Timer_hwnd.store(hwnd, std::memory_order_release);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,327 @@
+// drvrtmidi.cpp — the rtmidi driver: the system's MIDI ports through the ALSA
+// sequencer or JACK; inputs are the system's ports, the mapper one chosen output.
+#include <dlfcn.h>
+#include <jack/jack.h>  // types only: the calls are looked up at run time
+#include <unistd.h>
+
+#include <RtMidi.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "mm/mmdrv.h"
+
+namespace {
+
+const char kClient[] = "KESTRO";
+
+// ---------------------------------------------------------------- quiet probing
+bool debug_midi() { return getenv("KESTRO_MIDI_DEBUG") != nullptr; }
+
+void jack_message(const char* text)
+{
+    if (debug_midi())
+        fprintf(stderr, "kestro: JACK: %s\n", text);
+}
+
+void rt_error(RtMidiError::Type type, const std::string& text, void*)
+{
+    if (type == RtMidiError::DEBUG_WARNING || (type == RtMidiError::WARNING && !debug_midi()))
+        return;
+    fprintf(stderr, "kestro: MIDI: %s\n", text.c_str());
+}
+
+// libjack comes with librtmidi; asking the server ourselves (quietly) spares the
+// user libjack's complaints on every start without JACK.
+bool jack_server_running()
+{
+    typedef jack_client_t* (*open_fn)(const char*, jack_options_t, jack_status_t*, ...);
+    typedef int (*close_fn)(jack_client_t*);
+    typedef void (*setter_fn)(void (*)(const char*));
+    auto open = (open_fn)dlsym(RTLD_DEFAULT, "jack_client_open");
+    auto close = (close_fn)dlsym(RTLD_DEFAULT, "jack_client_close");
+    if (!open || !close)
+        return false;
+    if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_error_function"))
+        set(jack_message);
+    if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_info_function"))
+        set(jack_message);
+    jack_status_t status;
+    jack_client_t* c = open(kClient, JackNoStartServer, &status);
+    if (!c)
+        return false;
+    close(c);
+    return true;
+}
+
+bool compiled(RtMidi::Api api)
+{
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    return std::find(apis.begin(), apis.end(), api) != apis.end();
+}
+
+bool alsa_usable() { return compiled(RtMidi::LINUX_ALSA) && access("/dev/snd/seq", R_OK | W_OK) == 0; }
+bool jack_usable() { return compiled(RtMidi::UNIX_JACK) && jack_server_running(); }
+
+// ALSA when it is available, else JACK; UNSPECIFIED with a reason when neither.
+RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
+{
+    std::string api = s.api;
+    std::transform(api.begin(), api.end(), api.begin(), ::tolower);
+    if (api == "alsa") {
+        if (alsa_usable())
+            return RtMidi::LINUX_ALSA;
+        *why = "the ALSA sequencer (/dev/snd/seq) is not available";
+    } else if (api == "jack") {
+        if (jack_usable())
+            return RtMidi::UNIX_JACK;
+        *why = "no JACK server is running";
+    } else {
+        if (alsa_usable())
+            return RtMidi::LINUX_ALSA;
+        if (jack_usable())
+            return RtMidi::UNIX_JACK;
+        *why = "neither the ALSA sequencer nor a JACK server is available";
+    }
+    return RtMidi::UNSPECIFIED;
+}
+
+// ---------------------------------------------------------------- port names
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), ::tolower);
+    return s;
+}
+
+bool contains_ci(const std::string& hay, const std::string& needle)
+{
+    return lower(hay).find(lower(needle)) != std::string::npos;
+}
+
+// Our own clients are all called KESTRO (JACK numbers duplicates: KESTRO-01).
+bool is_ours(const std::string& name)
+{
+    size_t n = sizeof kClient - 1;
+    return name.compare(0, n, kClient) == 0 && name.size() > n && (name[n] == ':' || name[n] == '-');
+}
+
+bool is_through(const std::string& name) { return name.find("Midi Through") != std::string::npos; }
+
+// "Midi Through Port-0" → "0": both ends of one loopback carry the same number.
+std::string through_number(const std::string& name)
+{
+    size_t p = name.rfind("Port-");
+    if (p == std::string::npos)
+        return "";
+    size_t e = p + 5;
+    while (e < name.size() && isdigit((unsigned char)name[e]))
+        e++;
+    return name.substr(p + 5, e - p - 5);
+}
+
+// An input that would hand back what we send to out.
+bool loopback_of(const std::string& out, const std::string& in)
+{
+    return is_through(out) && is_through(in) && through_number(out) == through_number(in);
+}
+
+bool list_ports(RtMidi::Api api, std::vector<std::string>* ins, std::vector<std::string>* outs)
+{
+    try {
+        RtMidiIn in(api, kClient);
+        in.setErrorCallback(rt_error);
+        for (unsigned i = 0, n = in.getPortCount(); i < n; i++)
+            ins->push_back(in.getPortName(i));
+        RtMidiOut out(api, kClient);
+        out.setErrorCallback(rt_error);
+        for (unsigned i = 0, n = out.getPortCount(); i < n; i++)
+            outs->push_back(out.getPortName(i));
+    } catch (RtMidiError& e) {
+        rt_error(e.getType(), e.getMessage(), nullptr);
+        return false;
+    }
+    return true;
+}
+
+template <class Rt>
+int find_port(Rt& rt, const std::string& name)
+{
+    for (unsigned i = 0, n = rt.getPortCount(); i < n; i++)
+        if (rt.getPortName(i) == name)
+            return (int)i;
+    return -1;
+}
+
+void in_callback(double, std::vector<unsigned char>* msg, void* user)
+{
+    if (msg && !msg->empty())
+        mm_in_bytes((int)(intptr_t)user, msg->data(), msg->size());
+}
+
+// ---------------------------------------------------------------- the driver
+struct RtDriver : MmDriver {
+    RtMidi::Api api;
+    std::vector<std::string> inputs;  // device i is inputs[i]
+    std::string out;                  // the mapper's port; empty: our own virtual port
+    bool out_missing = false;         // --midi-out named a port that is not there
+    std::map<int, std::unique_ptr<RtMidiIn>> open_ins;
+    std::unique_ptr<RtMidiOut> open_out_port;
+
+    RtDriver(RtMidi::Api a, const MIDI_SETTINGS& s, const std::vector<std::string>& ins,
+             const std::vector<std::string>& outs)
+        : api(a)
+    {
+        if (!s.out_port.empty()) {
+            auto exact = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
+                return !is_ours(o) && lower(o) == lower(s.out_port);
+            });
+            auto part = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
+                return !is_ours(o) && contains_ci(o, s.out_port);
+            });
+            if (exact != outs.end())
+                out = *exact;
+            else if (part != outs.end())
+                out = *part;
+            else {
+                out_missing = true;
+                fprintf(stderr, "kestro: no MIDI output port matches '%s'\n", s.out_port.c_str());
+            }
+        } else {
+            for (const std::string& o : outs)
+                if (!is_ours(o) && !is_through(o)) {
+                    out = o;
+                    break;
+                }
+        }
+        for (const std::string& i : ins) {
+            if (is_ours(i) || (!out.empty() && loopback_of(out, i)))
+                continue;
+            if (!s.in_port.empty() && !contains_ci(i, s.in_port))
+                continue;
+            inputs.push_back(i);
+        }
+        if (!s.in_port.empty() && inputs.empty())
+            fprintf(stderr, "kestro: no MIDI input port matches '%s'\n", s.in_port.c_str());
+    }
+
+    int in_count() override { return (int)inputs.size(); }
+    std::string in_name(int port) override { return port >= 0 && port < in_count() ? inputs[port] : ""; }
+    bool has_output() override { return !out_missing; }
+    std::string out_name() override { return out.empty() ? kClient : out; }
+
+    MMRESULT open_in(int port) override
+    {
+        if (port < 0 || port >= in_count())
+            return MMSYSERR_BADDEVICEID;
+        try {
+            auto in = std::make_unique<RtMidiIn>(api, kClient);
+            in->setErrorCallback(rt_error);
+            int j = find_port(*in, inputs[port]);
+            if (j < 0)
+                return MIDIERR_NODEVICE;  // the port has gone since we looked
+            in->ignoreTypes(false, true, false);  // SysEx and active sensing reach us
+            in->setCallback(in_callback, (void*)(intptr_t)port);
+            in->openPort((unsigned)j, "in");
+            if (!in->isPortOpen())
+                return MMSYSERR_ERROR;
+            open_ins[port] = std::move(in);
+        } catch (RtMidiError& e) {
+            rt_error(e.getType(), e.getMessage(), nullptr);
+            return MMSYSERR_ERROR;
+        }
+        return MMSYSERR_NOERROR;
+    }
+
+    void close_in(int port) override
+    {
+        auto it = open_ins.find(port);
+        if (it == open_ins.end())
+            return;
+        it->second->cancelCallback();
+        it->second->closePort();
+        open_ins.erase(it);
+    }
+
+    MMRESULT open_out() override
+    {
+        try {
+            auto o = std::make_unique<RtMidiOut>(api, kClient);
+            o->setErrorCallback(rt_error);
+            if (out.empty()) {
+                o->openVirtualPort(kClient);
+            } else {
+                int j = find_port(*o, out);
+                if (j < 0)
+                    return MIDIERR_NODEVICE;
+                o->openPort((unsigned)j, "out");
+                if (!o->isPortOpen())
+                    return MMSYSERR_ERROR;
+            }
+            open_out_port = std::move(o);
+        } catch (RtMidiError& e) {
+            rt_error(e.getType(), e.getMessage(), nullptr);
+            return MMSYSERR_ERROR;
+        }
+        return MMSYSERR_NOERROR;
+    }
+
+    void close_out() override { open_out_port.reset(); }
+
+    void transmit(const uint8_t* bytes, size_t len) override
+    {
+        if (open_out_port)
+            open_out_port->sendMessage(bytes, len);
+    }
+
+    ~RtDriver() override
+    {
+        for (auto& [p, in] : open_ins)
+            in->cancelCallback();
+        open_ins.clear();
+        open_out_port.reset();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why)
+{
+    RtMidi::Api api = choose_api(s, why);
+    if (api == RtMidi::UNSPECIFIED)
+        return nullptr;
+    std::vector<std::string> ins, outs;
+    if (!list_ports(api, &ins, &outs)) {
+        *why = "the MIDI system could not be opened";
+        return nullptr;
+    }
+    return std::make_unique<RtDriver>(api, s, ins, outs);
+}
+
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out)
+{
+    std::string why;
+    RtMidi::Api api = choose_api(s, &why);
+    std::vector<std::string> ins, outs;
+    if (api == RtMidi::UNSPECIFIED || !list_ports(api, &ins, &outs))
+        return false;
+    for (const std::string& n : ins)
+        if (!is_ours(n))
+            in->push_back(n);
+    for (const std::string& n : outs)
+        if (!is_ours(n))
+            out->push_back(n);
+    return true;
+}
+
+bool mm_rtmidi_any_port(const MIDI_SETTINGS& s)
+{
+    std::vector<std::string> ins, outs;
+    if (!mm_rtmidi_list(s, &ins, &outs))
+        return false;
+    auto real = [](const std::string& n) { return !is_through(n); };
+    return std::any_of(ins.begin(), ins.end(), real) || std::any_of(outs.begin(), outs.end(), real);
+}

@@ -1,0 +1,85 @@
+// drvvirtual.cpp — the virtual driver: the simulated instrument in-process, one
+// input device named after it and the mapper routed to it.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "mm/mmdrv.h"
+#include "sim/jvsim.h"
+
+namespace {
+
+// The sim's wire model: MIDI's 31,250 baud and a short think before replying,
+// so transfers pace the way they do with the instrument.
+constexpr int kBaud = 31250;
+constexpr int kReplyDelayMs = 5;
+
+const char* model_name(jvsim_model m)
+{
+    switch (m) {
+    case JVSIM_JV80: return "JV-80";
+    case JVSIM_JV90: return "JV-90";
+    case JVSIM_JV1000: return "JV-1000";
+    default: return "JV-880";
+    }
+}
+
+struct VirtualDriver : MmDriver {
+    jvsim* sim = nullptr;
+    jvsim_port* port = nullptr;
+    std::string name;
+
+    explicit VirtualDriver(const MIDI_SETTINGS& s)
+    {
+        jvsim_model model = JVSIM_JV880;
+        if (!jvsim_parse_model(s.virtual_model, &model))
+            fprintf(stderr, "kestro: unknown instrument model '%s'; the built-in instrument is a JV-880\n",
+                    s.virtual_model.c_str());
+        int unit = s.virtual_unit;
+        if (unit < 17 || unit > 32)
+            unit = 17;
+        name = model_name(model);
+        sim = jvsim_create(model, unit);
+        if (!s.virtual_patch.empty())
+            load_patch(s.virtual_patch);
+        port = jvsim_port_create(sim, kBaud, kReplyDelayMs,
+                                 [](const uint8_t* bytes, size_t len) { mm_in_bytes(0, bytes, len); });
+    }
+
+    ~VirtualDriver() override
+    {
+        jvsim_port_destroy(port);
+        jvsim_destroy(sim);
+    }
+
+    void load_patch(const std::string& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        if (!f.is_open()) {
+            fprintf(stderr, "kestro: cannot read %s; the built-in instrument keeps its default patch\n",
+                    path.c_str());
+            return;
+        }
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (bytes.empty() || !jvsim_load_syx(sim, bytes.data(), bytes.size()))
+            fprintf(stderr, "kestro: %s is not a patch file; the built-in instrument keeps its default patch\n",
+                    path.c_str());
+    }
+
+    int in_count() override { return 1; }
+    std::string in_name(int) override { return name; }
+    bool has_output() override { return true; }
+    std::string out_name() override { return name; }
+    MMRESULT open_in(int) override { return MMSYSERR_NOERROR; }
+    void close_in(int) override {}
+    MMRESULT open_out() override { return MMSYSERR_NOERROR; }
+    void close_out() override {}
+    void transmit(const uint8_t* bytes, size_t len) override { jvsim_port_send(port, bytes, len); }
+};
+
+}  // namespace
+
+std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s)
+{
+    return std::make_unique<VirtualDriver>(s);
+}

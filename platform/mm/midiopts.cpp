@@ -1,0 +1,187 @@
+// midiopts.cpp — choosing the MIDI driver: command-line options, environment,
+// the settings in force, the port list, and making the chosen driver on first use.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "mm/mmdrv.h"
+#include "sim/jvsim.h"
+
+namespace {
+
+MIDI_SETTINGS& settings()
+{
+    static MIDI_SETTINGS s;
+    return s;
+}
+
+// A driver with no devices: the MIDI system could not be used, and the program
+// says so through its usual "no input devices" path.
+struct NullDriver : MmDriver {
+    int in_count() override { return 0; }
+    std::string in_name(int) override { return ""; }
+    bool has_output() override { return false; }
+    std::string out_name() override { return ""; }
+    MMRESULT open_in(int) override { return MMSYSERR_BADDEVICEID; }
+    void close_in(int) override {}
+    MMRESULT open_out() override { return MIDIERR_NODEVICE; }
+    void close_out() override {}
+    void transmit(const uint8_t*, size_t) override {}
+};
+
+const char* canonical_model(jvsim_model m)
+{
+    switch (m) {
+    case JVSIM_JV80: return "JV-80";
+    case JVSIM_JV90: return "JV-90";
+    case JVSIM_JV1000: return "JV-1000";
+    default: return "JV-880";
+    }
+}
+
+bool parse_api(const std::string& value, const char* where, MIDI_SETTINGS* s, std::string* err)
+{
+    std::string v = value;
+    std::transform(v.begin(), v.end(), v.begin(), ::tolower);
+    if (v != "alsa" && v != "jack") {
+        *err = std::string(where) + ": unknown MIDI API '" + value + "' (use alsa or jack)";
+        return false;
+    }
+    s->api = v;
+    return true;
+}
+
+std::string env(const char* name)
+{
+    const char* v = getenv(name);
+    return v ? v : "";
+}
+
+// "--name value" or "--name=value"; consumed counts the argv entries used.
+bool option_value(int argc, char** argv, int i, const char* name, std::string* value, int* consumed,
+                  std::string* err)
+{
+    const char* a = argv[i];
+    size_t n = strlen(name);
+    if (strncmp(a, name, n) != 0)
+        return false;
+    if (a[n] == '=') {
+        *value = a + n + 1;
+        *consumed = 1;
+    } else if (a[n] == '\0') {
+        if (i + 1 >= argc) {
+            *err = std::string(name) + " needs a value";
+            *consumed = 1;
+            return true;
+        }
+        *value = argv[i + 1];
+        *consumed = 2;
+    } else {
+        return false;  // another option that begins alike
+    }
+    if (value->empty())
+        *err = std::string(name) + " needs a value";
+    return true;
+}
+
+}  // namespace
+
+bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err)
+{
+    err->clear();
+    if (!env("KESTRO_MIDI_OUT").empty())
+        s->out_port = env("KESTRO_MIDI_OUT");
+    if (!env("KESTRO_MIDI_IN").empty())
+        s->in_port = env("KESTRO_MIDI_IN");
+    if (!env("KESTRO_MIDI_API").empty() && !parse_api(env("KESTRO_MIDI_API"), "KESTRO_MIDI_API", s, err))
+        return false;
+
+    int out = 1;
+    for (int i = 1; i < *argc;) {
+        std::string value;
+        int used = 0;
+        const char* a = argv[i];
+        if (option_value(*argc, argv, i, "--midi-out", &value, &used, err)) {
+            s->out_port = value;
+        } else if (option_value(*argc, argv, i, "--midi-in", &value, &used, err)) {
+            s->in_port = value;
+        } else if (option_value(*argc, argv, i, "--midi-api", &value, &used, err)) {
+            if (err->empty())
+                parse_api(value, "--midi-api", s, err);
+        } else if (strcmp(a, "--virtual") == 0 || strncmp(a, "--virtual=", 10) == 0) {
+            used = 1;
+            s->driver = MIDI_DRIVER_VIRTUAL;
+            if (a[9] == '=') {
+                jvsim_model m;
+                if (!jvsim_parse_model(a + 10, &m))
+                    *err = std::string("--virtual: unknown model '") + (a + 10) +
+                           "' (JV-80, JV-880, JV-90 or JV-1000)";
+                else
+                    s->virtual_model = canonical_model(m);
+            }
+        } else {
+            argv[out++] = argv[i++];
+            continue;
+        }
+        if (!err->empty())
+            return false;
+        i += used;
+    }
+    *argc = out;
+    argv[out] = nullptr;
+    return true;
+}
+
+void MidiSelectDriver(const MIDI_SETTINGS& s)
+{
+    settings() = s;
+    mm_set_driver(nullptr);  // made from the new settings on first use
+}
+
+const MIDI_SETTINGS& MidiCurrentSettings() { return settings(); }
+
+void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs)
+{
+    inputs->clear();
+    outputs->clear();
+    mm_rtmidi_list(settings(), inputs, outputs);
+}
+
+void mm_select_capture(int n_inputs)
+{
+    settings().driver = MIDI_DRIVER_CAPTURE;
+    mm_set_driver(mm_make_capture_driver(n_inputs));
+}
+
+std::unique_ptr<MmDriver> mm_make_selected_driver()
+{
+    const MIDI_SETTINGS& s = settings();
+    std::string why;
+    switch (s.driver) {
+    case MIDI_DRIVER_CAPTURE:
+        return mm_make_capture_driver(1);
+    case MIDI_DRIVER_VIRTUAL:
+        return mm_make_virtual_driver(s);
+    case MIDI_DRIVER_RTMIDI:
+        if (auto d = mm_make_rtmidi_driver(s, &why))
+            return d;
+        fprintf(stderr, "kestro: MIDI unavailable: %s\n", why.c_str());
+        return std::make_unique<NullDriver>();
+    default:
+        if (mm_rtmidi_any_port(s)) {
+            if (auto d = mm_make_rtmidi_driver(s, &why))
+                return d;
+        }
+        fprintf(stderr, "kestro: no MIDI ports found; using the built-in %s (--virtual)\n",
+                s.virtual_model.c_str());
+        return mm_make_virtual_driver(s);
+    }
+}
+
+void MmPlatformReset()
+{
+    mm_close_all();
+    mm_timer_reset();
+}

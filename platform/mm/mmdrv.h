@@ -1,0 +1,74 @@
+// mmdrv.h — inside the MIDI layer: what a driver (capture, virtual, rtmidi)
+// provides, and the calls through which it hands received bytes to the layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mididrv.h"
+
+// A driver moves bytes; the layer above it keeps the devices, headers, buffers,
+// callbacks and threads, so every driver behaves alike towards the program.
+struct MmDriver {
+    virtual ~MmDriver() = default;
+    virtual int in_count() = 0;
+    virtual std::string in_name(int port) = 0;
+    virtual bool has_output() = 0;
+    virtual std::string out_name() = 0;
+    // A refusal the driver wants for this call (capture only), else 0.
+    virtual MMRESULT refuse(CAPTURE_CALL call, int device) { (void)call; (void)device; return 0; }
+    // From now on, deliver what port receives through mm_in_*.
+    virtual MMRESULT open_in(int port) = 0;
+    virtual void close_in(int port) = 0;
+    virtual MMRESULT open_out() = 0;
+    virtual void close_out() = 0;
+    // An outgoing message, on the caller's thread in call order, when the layer
+    // has accepted it (the capture driver records it here).
+    virtual void accept(const uint8_t* bytes, size_t len, bool is_long) { (void)bytes; (void)len; (void)is_long; }
+    // The same message on the output thread: put it on the wire.
+    virtual void transmit(const uint8_t* bytes, size_t len) = 0;
+};
+
+// Received input from a driver thread. The layer delivers it to the open,
+// started device of that port from its own input thread, in arrival order.
+void mm_in_bytes(int port, const uint8_t* bytes, size_t len);  // one whole message
+void mm_in_short(int port, DWORD packed);                      // status < 80h: MIM_ERROR
+void mm_in_error(int port, DWORD packed);
+void mm_in_sysex(int port, const uint8_t* bytes, size_t len);
+// Waits until the output queue and every received message have been handled.
+void mm_flush();
+// Whether port is open / started, and how many buffers it holds.
+bool mm_in_open(int port);
+bool mm_in_started(int port);
+int mm_in_buffers(int port);
+bool mm_out_open();
+
+// Puts a driver behind the layer (closing every device first, without
+// callbacks). The layer owns it.
+void mm_set_driver(std::unique_ptr<MmDriver> d);
+// The driver in use, made from the current settings on first use.
+MmDriver* mm_driver();
+std::unique_ptr<MmDriver> mm_make_selected_driver();
+// The driver in use without making one (null before first use).
+MmDriver* mm_current_driver();
+// Makes the capture driver with n inputs the one in use (CaptureReset).
+void mm_select_capture(int n_inputs);
+void mm_close_all();
+void mm_timer_reset();
+
+// The number of bytes a short message with this status byte carries.
+int mm_short_length(BYTE status);
+
+// Drivers
+std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
+std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
+// Null with a one-line reason when the API cannot be used.
+std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
+// Names of the ports an rtmidi driver for these settings would see; false when
+// no API is usable.
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out);
+// Whether the system has any MIDI port besides ALSA's loopback.
+bool mm_rtmidi_any_port(const MIDI_SETTINGS& s);

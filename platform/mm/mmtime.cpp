@@ -1,0 +1,230 @@
+// mmtime.cpp — the multimedia timer: one thread waits for the earliest deadline
+// and runs each event's callback there.
+#include <time.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "mm/mmdrv.h"
+#include "platform/mmsystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TimerEvent {
+    Clock::time_point due;
+    UINT period_ms;  // 0 for a one-shot event
+    LPTIMECALLBACK cb;
+    DWORD_PTR user;
+};
+
+constexpr UINT kPeriodMin = 1;
+constexpr UINT kPeriodMax = 1000000;
+
+struct TimerState {
+    std::mutex mu;
+    std::condition_variable wake;      // the timer thread: a new earliest deadline, or stop
+    std::condition_variable finished;  // killers: a callback has returned
+    std::map<UINT, TimerEvent> events;
+    UINT next_id = 1;
+    UINT running_id = 0;  // the event whose callback runs now
+    long periods = 0;     // timeBeginPeriod calls not yet ended
+    bool stop = false;
+    bool thread_live = false;
+    std::thread thread;
+    std::thread::id thread_id;
+
+    ~TimerState() { shutdown(); }
+
+    void shutdown()
+    {
+        std::unique_lock<std::mutex> lk(mu);
+        events.clear();
+        stop = true;
+        wake.notify_all();
+        std::thread t = std::move(thread);
+        lk.unlock();
+        if (t.joinable()) {
+            if (t.get_id() == std::this_thread::get_id())
+                t.detach();
+            else
+                t.join();
+        }
+        lk.lock();
+        stop = false;
+        thread_live = false;
+    }
+};
+
+TimerState& state()
+{
+    static TimerState s;
+    return s;
+}
+
+// The thread lives while an event is set or a period is begun, so a program
+// that has ended its timer leaves no thread behind.
+bool idle(const TimerState& s) { return s.events.empty() && s.periods == 0; }
+
+void timer_main()
+{
+    TimerState& s = state();
+    std::unique_lock<std::mutex> lk(s.mu);
+    while (!s.stop && !idle(s)) {
+        if (s.events.empty()) {
+            s.wake.wait(lk);
+            continue;
+        }
+        auto first = s.events.begin();
+        for (auto it = s.events.begin(); it != s.events.end(); ++it)
+            if (it->second.due < first->second.due)
+                first = it;
+        Clock::time_point now = Clock::now();
+        if (first->second.due > now) {
+            s.wake.wait_until(lk, first->second.due);
+            continue;
+        }
+        UINT id = first->first;
+        TimerEvent ev = first->second;
+        if (ev.period_ms == 0) {
+            s.events.erase(first);
+        } else {
+            first->second.due += std::chrono::milliseconds(ev.period_ms);
+            // After a long stall, keep the rate rather than firing a burst.
+            if (first->second.due < now)
+                first->second.due = now + std::chrono::milliseconds(ev.period_ms);
+        }
+        s.running_id = id;
+        lk.unlock();
+        ev.cb(id, 0, ev.user, 0, 0);
+        lk.lock();
+        s.running_id = 0;
+        s.finished.notify_all();
+    }
+    s.thread_live = false;
+}
+
+// Caller holds s.mu.
+void ensure_thread(TimerState& s, std::unique_lock<std::mutex>& lk)
+{
+    if (s.thread_live)
+        return;
+    std::thread old = std::move(s.thread);
+    if (old.joinable()) {
+        // The previous thread has decided to end; it no longer needs the lock.
+        lk.unlock();
+        old.join();
+        lk.lock();
+        if (s.thread_live)
+            return;
+    }
+    s.thread_live = true;
+    s.thread = std::thread(timer_main);
+    s.thread_id = s.thread.get_id();
+}
+
+// Joins a thread that has ended by itself, unless we are that thread.
+void reap(TimerState& s, std::unique_lock<std::mutex>& lk)
+{
+    if (!idle(s) || !s.thread.joinable() || s.thread_id == std::this_thread::get_id())
+        return;
+    s.wake.notify_all();
+    std::thread t = std::move(s.thread);
+    lk.unlock();
+    t.join();
+    lk.lock();
+}
+
+}  // namespace
+
+MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size)
+{
+    if (!caps || size < sizeof(TIMECAPS))
+        return TIMERR_NOCANDO;
+    caps->wPeriodMin = kPeriodMin;
+    caps->wPeriodMax = kPeriodMax;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeBeginPeriod(UINT period)
+{
+    if (period < kPeriodMin || period > kPeriodMax)
+        return TIMERR_NOCANDO;
+    TimerState& s = state();
+    std::lock_guard<std::mutex> lk(s.mu);
+    s.periods++;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeEndPeriod(UINT period)
+{
+    if (period < kPeriodMin || period > kPeriodMax)
+        return TIMERR_NOCANDO;
+    TimerState& s = state();
+    std::unique_lock<std::mutex> lk(s.mu);
+    if (s.periods == 0)
+        return TIMERR_NOCANDO;
+    s.periods--;
+    reap(s, lk);
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR user, UINT flags)
+{
+    (void)resolution;  // the thread wakes at the deadline itself
+    if (!cb || delay < kPeriodMin || delay > kPeriodMax)
+        return 0;
+    TimerState& s = state();
+    std::unique_lock<std::mutex> lk(s.mu);
+    // Identifiers count up and skip 0 and live ones, so a stale identifier
+    // stays stale for a long time.
+    UINT id = s.next_id;
+    while (id == 0 || s.events.count(id))
+        id++;
+    s.next_id = id + 1;
+    TimerEvent ev;
+    ev.due = Clock::now() + std::chrono::milliseconds(delay);
+    ev.period_ms = (flags & TIME_PERIODIC) ? delay : 0;
+    ev.cb = cb;
+    ev.user = user;
+    s.events[id] = ev;
+    ensure_thread(s, lk);
+    s.wake.notify_all();
+    return id;
+}
+
+MMRESULT timeKillEvent(UINT id)
+{
+    TimerState& s = state();
+    std::unique_lock<std::mutex> lk(s.mu);
+    bool pending = s.events.erase(id) > 0;
+    bool running = id != 0 && s.running_id == id;
+    if (!pending && !running)
+        return MMSYSERR_INVALPARAM;
+    // A callback that kills its own event must not wait for itself.
+    if (s.thread_id != std::this_thread::get_id())
+        s.finished.wait(lk, [&] { return s.running_id != id; });
+    s.wake.notify_all();
+    reap(s, lk);
+    return TIMERR_NOERROR;
+}
+
+DWORD timeGetTime()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (DWORD)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+void mm_timer_reset()
+{
+    TimerState& s = state();
+    s.shutdown();
+    std::lock_guard<std::mutex> lk(s.mu);
+    s.periods = 0;
+    s.running_id = 0;
+}
