@@ -53,6 +53,8 @@ void clear_answers();
 bool pump_until(const std::function<bool()>& cond, int timeout_ms = 2000);
 // Pumps for exactly ms milliseconds.
 void pump_for(int ms);
+// Whether a pump met the quit message (and its code); the pump stops there.
+bool quit_seen(int* code = nullptr);
 
 // Bytes helpers for assertions.
 std::vector<uint8_t> hex(const std::string& text);  // "F0 41 10"

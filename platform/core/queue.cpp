@@ -1,0 +1,259 @@
+// queue.cpp — the posted-message queue and every message loop: GetMessage,
+// PeekMessage, the nested loops of boxes and dialogs, quitting.
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+
+#include "core/internal.h"
+
+namespace {
+
+std::mutex Lock;
+std::deque<MSG> Queue;
+bool Quit_pending = false;
+int Quit_code = 0;
+int Depth = 0;  // nested loops running now
+std::atomic<int> Proc_instances{0};
+
+bool filter_match(const MSG& m, HWND hwnd, UINT first, UINT last)
+{
+    if (hwnd && m.hwnd != hwnd && kp::top_of(m.hwnd) != hwnd)
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    return m.message >= first && m.message <= last;
+}
+
+void quit_message(MSG* msg, int code)
+{
+    *msg = MSG{};
+    msg->message = WM_QUIT;
+    msg->wParam = (WPARAM)(intptr_t)code;
+    msg->time = GetTickCount();
+}
+
+// The quit message first, so every loop ends promptly even under a stream of
+// timer posts; then posted messages in order; then a WM_PAINT for a window that
+// needs one. Returns 0 quit, 1 message, -1 nothing.
+int take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
+{
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        if (Quit_pending) {
+            quit_message(msg, Quit_code);
+            if (remove)
+                Quit_pending = false;
+            return 0;
+        }
+        for (auto it = Queue.begin(); it != Queue.end(); ++it) {
+            if (filter_match(*it, hwnd, first, last)) {
+                *msg = *it;
+                if (remove)
+                    Queue.erase(it);
+                return 1;
+            }
+        }
+    }
+    if (first == 0 && last == 0 ? true : (WM_PAINT >= first && WM_PAINT <= last)) {
+        for (HWND h : kp::wnd_all()) {
+            kp::Wnd* w = kp::wnd(h);
+            if (w && w->invalid && w->visible && !w->dying && w->kind != kp::WK_CONTROL &&
+                (!hwnd || h == hwnd)) {
+                *msg = MSG{};
+                msg->hwnd = h;
+                msg->message = WM_PAINT;
+                msg->time = GetTickCount();
+                return 1;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+namespace kp {
+
+void queue_clear()
+{
+    std::lock_guard<std::mutex> g(Lock);
+    Queue.clear();
+    Quit_pending = false;
+    Quit_code = 0;
+}
+
+static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_ms)
+{
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+    // Native events get their turn before each message, so input and painting
+    // go on while posts keep coming.
+    if (qt_ready())
+        qt_poll();
+    for (;;) {
+        qt_collect_garbage();
+        int r = take(msg, hwnd, first, last, true);
+        if (r >= 0)
+            return r;
+        int left = -1;
+        if (timeout_ms >= 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now())
+                          .count();
+            if (ms <= 0)
+                return -1;
+            left = (int)ms;
+        }
+        if (!qt_ready())
+            return -1;  // nothing can wake us: no application yet
+        qt_wait(left);
+    }
+}
+
+int next_message(MSG* msg, int timeout_ms)
+{
+    return wait_message(msg, 0, 0, 0, timeout_ms);
+}
+
+bool run_nested_loop(bool (*done)(void*), void* ctx)
+{
+    ++Depth;
+    bool ok = true;
+    while (!done(ctx)) {
+        MSG m;
+        if (next_message(&m, -1) == 0) {
+            // Hand the quit on, so the loops further out end too.
+            PostQuitMessage((int)m.wParam);
+            ok = false;
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    --Depth;
+    return ok;
+}
+
+void wake_loop()
+{
+    PostMessage(0, WM_NULL, 0, 0);
+}
+
+int loop_depth() { return Depth; }
+
+}  // namespace kp
+
+using namespace kp;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (hwnd && !wnd_alive(hwnd))
+        return FALSE;
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wp;
+    m.lParam = lp;
+    m.time = GetTickCount();
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        Queue.push_back(m);
+    }
+    qt_wake();
+    return TRUE;
+}
+
+void PostQuitMessage(int code)
+{
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        Quit_pending = true;
+        Quit_code = code;
+    }
+    qt_wake();
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (!msg)
+        return FALSE;
+    int r;
+    do {
+        r = wait_message(msg, hwnd, first, last, -1);
+    } while (r < 0 && qt_ready());
+    if (r < 0) {  // no application to wait in: behave as if asked to quit
+        quit_message(msg, 0);
+        return FALSE;
+    }
+    return r == 1;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
+{
+    if (!msg)
+        return FALSE;
+    if (qt_ready())
+        qt_poll();
+    qt_collect_garbage();
+    return take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0) >= 0;
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    return FALSE;  // keys reach the windows through Qt already translated
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg || !msg->hwnd)
+        return 0;
+    Wnd* w = wnd(msg->hwnd);
+    if (!w)
+        return 0;
+    return call_proc(w, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL IsDialogMessage(HWND dlg, LPMSG msg)
+{
+    Wnd* d = wnd(dlg);
+    if (!d || d->kind != WK_DIALOG || !msg || !msg->hwnd)
+        return FALSE;
+    if (msg->hwnd != dlg && top_of(msg->hwnd) != dlg)
+        return FALSE;
+    DispatchMessage(msg);
+    return TRUE;
+}
+
+DWORD GetTickCount()
+{
+    using namespace std::chrono;
+    return (DWORD)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE)
+{
+    if (proc)
+        ++Proc_instances;
+    return proc;
+}
+
+void FreeProcInstance(FARPROC proc)
+{
+    if (proc)
+        --Proc_instances;
+}
+
+DLGPROC MakeProcInstance(DLGPROC proc, HINSTANCE)
+{
+    if (proc)
+        ++Proc_instances;
+    return proc;
+}
+
+void FreeProcInstance(DLGPROC proc)
+{
+    if (proc)
+        --Proc_instances;
+}
+
+int ProcInstanceCount() { return Proc_instances.load(); }

@@ -1,0 +1,14 @@
+// uitest.h — for tests: act on windows and controls the way the user does, wait
+// for messages with a time limit, and render a window to a PNG file.
+// Program modules never include this.
+#pragma once
+
+#include "platform/win.h"
+
+// Waits up to timeout_ms for the next message (GetMessage's choice). Returns 1
+// with a message, 0 with the quit message, -1 when the time ran out.
+int UiWaitMessage(LPMSG msg, DWORD timeout_ms);
+
+// Clicks the menu item with this command in the window's menu bar. FALSE when
+// there is no such item or it is grayed.
+BOOL UiMenuCommand(HWND hwnd, UINT id);

@@ -1,0 +1,237 @@
+// harness.cpp — the test harness: platform set-up with the capture driver, the
+// user hook that records and answers prompts, pumping messages, byte helpers.
+#include "support/harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/commdlg.h"
+#include "platform/uitest.h"
+#include "resources/resources.h"
+#include <cstring>
+#include "shell/dlgnode.h"
+
+namespace harness {
+
+namespace {
+
+HINSTANCE Inst = 0;
+int Inputs = -1;
+std::vector<Prompt> Prompts;
+std::deque<Answer> Answers;
+bool Quit_seen = false;
+int Quit_code = 0;
+std::vector<std::string> Temp_dirs;
+
+std::string join_filter(const char* f)
+{
+    std::string out;
+    if (!f)
+        return out;
+    while (*f) {
+        if (!out.empty())
+            out += '|';
+        out += f;
+        f += std::strlen(f) + 1;
+    }
+    return out;
+}
+
+int hook(const USER_PROMPT* p, void*)
+{
+    Prompt rec;
+    rec.kind = p->kind;
+    rec.owner = p->owner;
+    rec.text = p->text ? p->text : "";
+    rec.caption = p->caption ? p->caption : "";
+    rec.flags = p->flags;
+    rec.filter = join_filter(p->filter);
+    rec.initial_dir = p->initial_dir ? p->initial_dir : "";
+    Prompts.push_back(rec);
+
+    bool box = p->kind == PROMPT_MESSAGEBOX;
+    if (Answers.empty())
+        return box ? IDOK : 0;
+    Answer a = Answers.front();
+    Answers.pop_front();
+    if (a.during)
+        a.during();  // the prompt is open: UserPromptDepth() counts it
+    if (!box && a.result == 1) {
+        // As the real dialog does: a path that does not fit is an error, not cut.
+        if (!p->file || a.path.size() + 1 > p->file_size)
+            return -FNERR_BUFFERTOOSMALL;
+        std::memcpy(p->file, a.path.c_str(), a.path.size() + 1);
+    }
+    return a.result;
+}
+
+void remove_temp_dirs()
+{
+    for (auto& d : Temp_dirs) {
+        std::error_code ec;
+        std::filesystem::remove_all(d, ec);
+    }
+}
+
+}  // namespace
+
+HINSTANCE init(int n_inputs)
+{
+    if (!Inst) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static char arg0[] = "kestro-test";
+        static char* argv[] = {arg0, nullptr};
+        Inst = PlatformInit(1, argv, &Kestro_resources);
+        SetUserHook(hook, nullptr);
+    }
+    if (n_inputs != Inputs) {
+        CaptureReset(n_inputs);
+        MIDI_SETTINGS s;
+        s.driver = MIDI_DRIVER_CAPTURE;
+        MidiSelectDriver(s);
+        Inputs = n_inputs;
+    }
+    return Inst;
+}
+
+std::vector<Prompt> take_prompts()
+{
+    std::vector<Prompt> v;
+    v.swap(Prompts);
+    return v;
+}
+
+const std::vector<Prompt>& prompts() { return Prompts; }
+
+std::vector<std::string> take_box_texts()
+{
+    std::vector<std::string> texts;
+    std::vector<Prompt> rest;
+    for (auto& p : Prompts) {
+        if (p.kind == PROMPT_MESSAGEBOX)
+            texts.push_back(p.text);
+        else
+            rest.push_back(p);
+    }
+    Prompts.swap(rest);
+    return texts;
+}
+
+void answer(const Answer& a) { Answers.push_back(a); }
+
+void answer_boxes(int result, int times)
+{
+    for (int i = 0; i < times; ++i)
+        Answers.push_back(Answer{result, "", nullptr});
+}
+
+void clear_answers() { Answers.clear(); }
+
+bool quit_seen(int* code)
+{
+    if (code)
+        *code = Quit_code;
+    return Quit_seen;
+}
+
+// Waits in short slices, so a condition another thread makes true is seen
+// soon even when no message comes; each slice sleeps in the loop.
+static bool pump(const std::function<bool()>& cond, int timeout_ms)
+{
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!cond()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        if (left.count() <= 0)
+            break;
+        MSG m;
+        int r = UiWaitMessage(&m, (DWORD)std::min<long>(left.count(), 20));
+        if (r < 0)
+            continue;
+        if (r == 0) {
+            Quit_seen = true;
+            Quit_code = (int)m.wParam;
+            break;
+        }
+        if (!chk_modeless(&m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    return cond();
+}
+
+bool pump_until(const std::function<bool()>& cond, int timeout_ms)
+{
+    return pump(cond, timeout_ms);
+}
+
+void pump_for(int ms)
+{
+    pump([] { return false; }, ms);
+}
+
+std::vector<uint8_t> hex(const std::string& text)
+{
+    std::vector<uint8_t> out;
+    const char* s = text.c_str();
+    while (*s) {
+        while (*s == ' ' || *s == ',' || *s == '\n')
+            ++s;
+        if (!*s)
+            break;
+        char* end = nullptr;
+        unsigned long v = std::strtoul(s, &end, 16);
+        if (end == s)
+            break;  // not hex: stop rather than loop
+        out.push_back((uint8_t)v);
+        s = end;
+    }
+    return out;
+}
+
+std::string hex(const std::vector<uint8_t>& bytes)
+{
+    std::string out;
+    char b[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(b, sizeof b, "%02X", bytes[i]);
+        if (i)
+            out += ' ';
+        out += b;
+    }
+    return out;
+}
+
+std::vector<CAPTURED_MSG> sent_all()
+{
+    return CaptureTake();
+}
+
+std::vector<std::vector<uint8_t>> sent_long()
+{
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& m : sent_all()) {
+        if (m.is_long)
+            out.push_back(m.bytes);
+    }
+    return out;
+}
+
+std::string temp_dir()
+{
+    char tmpl[] = "/tmp/kestro-test-XXXXXX";
+    if (!mkdtemp(tmpl))
+        return "/tmp";
+    if (Temp_dirs.empty())
+        std::atexit(remove_temp_dirs);
+    Temp_dirs.push_back(tmpl);
+    return tmpl;
+}
+
+}  // namespace harness
