@@ -141,8 +141,13 @@ static void on_input(double, std::vector<unsigned char>* msg, void* user) {
         jvsim_port_send(static_cast<jvsim_port*>(user), msg->data(), msg->size());
 }
 
+// With a callback set RtMidi reports errors here instead of throwing; the
+// flag tells the start-up that opening failed.
+static bool Rt_failed = false;
+
 static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    Rt_failed = true;
     fprintf(stderr, "jvsim: %s\n", text.c_str());
 }
 
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
         jvsim_port_destroy(port);
         return 1;
     }
-    if (!in->isPortOpen() || !out->isPortOpen()) {
+    if (Rt_failed) {
         fprintf(stderr, "jvsim: cannot open %s ports%s\n", api_name,
                 o.jack ? " (is the JACK server running?)" : "");
         in.reset();

@@ -1,0 +1,431 @@
+// jackenv.cpp — starting and stopping a JACK dummy server and jvsim for the
+// end-to-end tests, with every child killed however the test ends.
+#include "support/jackenv.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#ifndef KESTRO_BINARY_DIR
+#define KESTRO_BINARY_DIR "."
+#endif
+
+namespace jackenv {
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------- children
+// Every process group we started and have not reaped: killed at exit.
+std::mutex Children_mu;
+std::vector<pid_t> Children;
+std::string Temp_dir;
+int Serial = 0;
+
+void kill_all_at_exit()
+{
+    std::lock_guard<std::mutex> lk(Children_mu);
+    for (pid_t p : Children) {
+        kill(-p, SIGKILL);
+        waitpid(p, nullptr, 0);
+    }
+    Children.clear();
+    if (!Temp_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(Temp_dir, ec);
+    }
+}
+
+void forget(pid_t p)
+{
+    std::lock_guard<std::mutex> lk(Children_mu);
+    Children.erase(std::remove(Children.begin(), Children.end(), p), Children.end());
+}
+
+// A directory of our own for logs and dumps, removed at exit.
+std::string temp_path(const std::string& leaf)
+{
+    std::lock_guard<std::mutex> lk(Children_mu);
+    if (Temp_dir.empty()) {
+        char tmpl[] = "/tmp/kestro-jack-XXXXXX";
+        if (mkdtemp(tmpl))
+            Temp_dir = tmpl;
+        else
+            Temp_dir = "/tmp";
+        atexit(kill_all_at_exit);
+    }
+    return Temp_dir + "/" + leaf;
+}
+
+int next_serial()
+{
+    std::lock_guard<std::mutex> lk(Children_mu);
+    return ++Serial;
+}
+
+// Starts argv[0] (a path, or a name looked up in PATH) in a process group of
+// its own, which the kernel sends `death_signal` should this thread die.
+// Its stdout goes to *out_fd (a pipe) when out_fd is given, else with stderr to
+// log_path (or nowhere).
+pid_t spawn(const std::vector<std::string>& argv, int* out_fd, const std::string& log_path,
+            int death_signal = SIGTERM)
+{
+    // Everything the child needs is made before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const char* log = log_path.empty() ? "/dev/null" : log_path.c_str();
+
+    int pipefd[2] = {-1, -1};
+    if (out_fd && pipe2(pipefd, O_CLOEXEC) != 0)
+        return -1;
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0) {
+        if (out_fd) {
+            close(pipefd[0]);
+            close(pipefd[1]);
+        }
+        return -1;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, death_signal);
+        if (getppid() != parent)
+            _exit(127);  // the test died before we got here
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGUSR1})
+            signal(s, SIG_DFL);
+        int logfd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (logfd >= 0) {
+            dup2(logfd, 2);
+            if (!out_fd)
+                dup2(logfd, 1);
+        }
+        if (out_fd)
+            dup2(pipefd[1], 1);
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0)
+            dup2(devnull, 0);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);  // both sides, so a kill right after fork finds the group
+    {
+        std::lock_guard<std::mutex> lk(Children_mu);
+        Children.push_back(pid);
+    }
+    if (out_fd) {
+        close(pipefd[1]);
+        *out_fd = pipefd[0];
+    }
+    return pid;
+}
+
+// Reaps p within timeout_ms; the exit status, or -2 if it is still running.
+int wait_exit(pid_t p, int timeout_ms)
+{
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(p, &status, WNOHANG);
+        if (r == p || (r < 0 && errno == ECHILD)) {
+            forget(p);
+            return r == p && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (clock_type::now() >= deadline)
+            return -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Stops a process group: `sig` first, SIGKILL if it has not gone in 5 s.
+int stop_group(pid_t p, int sig)
+{
+    kill(-p, sig);
+    int st = wait_exit(p, 5000);
+    if (st == -2) {
+        kill(-p, SIGKILL);
+        wait_exit(p, 5000);
+        return -1;
+    }
+    kill(-p, SIGKILL);  // anything it left behind in its group
+    return st;
+}
+
+// Whether p still runs; once it has been reaped, p becomes -1 so that nothing
+// signals a recycled process ID.
+bool alive(pid_t& p)
+{
+    if (p <= 0)
+        return false;
+    int status = 0;
+    pid_t r = waitpid(p, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    forget(p);
+    p = -1;
+    return false;
+}
+
+// Runs a JACK tool to completion; its exit status (-1 on failure or timeout)
+// and its stdout.
+int run_tool(const std::vector<std::string>& argv, std::string* out, int timeout_ms = 5000)
+{
+    int fd = -1;
+    pid_t p = spawn(argv, &fd, "", SIGKILL);
+    if (p < 0)
+        return -1;
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    char buf[4096];
+    for (;;) {
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+        if (left <= 0)
+            break;
+        pollfd pf = {fd, POLLIN, 0};
+        if (poll(&pf, 1, left) <= 0)
+            continue;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        if (out)
+            out->append(buf, (size_t)n);
+    }
+    close(fd);
+    int st = wait_exit(p, 2000);
+    if (st == -2) {
+        stop_group(p, SIGKILL);  // it hung
+        return -1;
+    }
+    return st;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string jvsim_path()
+{
+    return std::string(KESTRO_BINARY_DIR) + "/sim/jvsim";
+}
+
+// ---------------------------------------------------------------- jack_server
+jack_server::~jack_server() { stop(); }
+
+bool jack_server::start(std::string* err, int timeout_ms)
+{
+    stop();
+    int n = next_serial();
+    char name[64];
+    snprintf(name, sizeof name, "kestro-test-%d-%d", (int)getpid(), n);
+    name_ = name;
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    log_path_ = temp_path("jackd-" + std::to_string(n) + ".log");
+    // 256 frames at 48 kHz: a process cycle every 5.3 ms carries the MIDI.
+    pid_ = spawn({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "256",
+                  "-w", "5333"},
+                 nullptr, log_path_);
+    if (pid_ < 0) {
+        *err = std::string("cannot start jackd: ") + strerror(errno);
+        return false;
+    }
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    while (clock_type::now() < deadline) {
+        if (!alive(pid_)) {
+            *err = "jackd exited at start-up (is jackd2 installed?):\n" + log();
+            return false;
+        }
+        std::string out;
+        if (run_tool({"jack_wait", "-s", name_, "-c"}, &out, 3000) == 0 &&
+            out.find("not running") == std::string::npos && out.find("running") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    *err = "jackd " + name_ + " did not accept clients in time:\n" + log();
+    stop();
+    return false;
+}
+
+void jack_server::stop()
+{
+    if (pid_ > 0)
+        stop_group(pid_, SIGTERM);
+    pid_ = -1;
+}
+
+bool jack_server::running() const { return alive(pid_); }
+
+std::string jack_server::log() const { return read_text(log_path_); }
+
+// ---------------------------------------------------------------- ports
+std::vector<port_info> list_ports()
+{
+    std::string out;
+    std::vector<port_info> ports;
+    if (run_tool({"jack_lsp", "-p", "-t"}, &out) != 0)
+        return ports;
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t end = out.find('\n', pos);
+        if (end == std::string::npos)
+            end = out.size();
+        std::string line = out.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty())
+            continue;
+        if (line[0] != '\t') {
+            ports.push_back({line, false, false});
+        } else if (!ports.empty()) {
+            if (line.find("properties:") != std::string::npos)
+                ports.back().is_input = line.find("input") != std::string::npos;
+            else if (line.find("midi") != std::string::npos)
+                ports.back().is_midi = true;
+        }
+    }
+    return ports;
+}
+
+bool connect(const std::string& from, const std::string& to, std::string* err)
+{
+    std::string out;
+    int st = run_tool({"jack_connect", from, to}, &out);
+    if (st == 0)
+        return true;
+    *err = "jack_connect " + from + " " + to + " failed (" + std::to_string(st) + ") " + out;
+    return false;
+}
+
+// ---------------------------------------------------------------- sim_process
+sim_process::~sim_process() { stop(); }
+
+bool sim_process::start(const std::vector<std::string>& args, std::string* err, int timeout_ms)
+{
+    stop();
+    std::string path = jvsim_path();
+    if (access(path.c_str(), X_OK) != 0) {
+        *err = "jvsim is not built at " + path + " (build the jvsim target)";
+        return false;
+    }
+    int n = next_serial();
+    dump_path_ = temp_path("jvsim-" + std::to_string(n) + ".syx");
+    log_path_ = temp_path("jvsim-" + std::to_string(n) + ".log");
+    std::vector<std::string> before;
+    for (const auto& p : list_ports())
+        before.push_back(p.name);
+
+    std::vector<std::string> argv = {path, "--jack"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("--dump");
+    argv.push_back(dump_path_);
+    out_buf_.clear();
+    pid_ = spawn(argv, &out_fd_, log_path_);
+    if (pid_ < 0) {
+        *err = std::string("cannot start jvsim: ") + strerror(errno);
+        return false;
+    }
+    if (!read_line_with("jvsim ready", timeout_ms, err)) {
+        stop();
+        return false;
+    }
+    // Its two ports are the new MIDI ports named after it.
+    in_port_.clear();
+    out_port_.clear();
+    for (const auto& p : list_ports()) {
+        if (!p.is_midi || p.name.find("jvsim") == std::string::npos ||
+            std::find(before.begin(), before.end(), p.name) != before.end())
+            continue;
+        (p.is_input ? in_port_ : out_port_) = p.name;
+    }
+    if (in_port_.empty() || out_port_.empty()) {
+        *err = "jvsim is ready but its JACK ports are not listed:\n" + log();
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool sim_process::read_line_with(const std::string& text, int timeout_ms, std::string* err)
+{
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    char buf[1024];
+    for (;;) {
+        size_t at;
+        while ((at = out_buf_.find('\n')) != std::string::npos) {
+            std::string line = out_buf_.substr(0, at);
+            out_buf_.erase(0, at + 1);
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+        if (left <= 0) {
+            *err = "jvsim did not print \"" + text + "\" in time:\n" + log();
+            return false;
+        }
+        pollfd pf = {out_fd_, POLLIN, 0};
+        if (poll(&pf, 1, left) <= 0)
+            continue;
+        ssize_t n = read(out_fd_, buf, sizeof buf);
+        if (n <= 0) {
+            *err = "jvsim exited before printing \"" + text + "\":\n" + log();
+            return false;
+        }
+        out_buf_.append(buf, (size_t)n);
+    }
+}
+
+int sim_process::stop()
+{
+    int st = -1;
+    if (pid_ > 0)
+        st = stop_group(pid_, SIGTERM);
+    pid_ = -1;
+    if (out_fd_ >= 0)
+        close(out_fd_);
+    out_fd_ = -1;
+    return st;
+}
+
+bool sim_process::running() const { return alive(pid_); }
+
+bool sim_process::dump(std::vector<uint8_t>* out, std::string* err, int timeout_ms)
+{
+    if (pid_ <= 0 || kill(pid_, SIGUSR1) != 0) {
+        *err = "jvsim is not running";
+        return false;
+    }
+    if (!read_line_with("jvsim dumped", timeout_ms, err))
+        return false;
+    std::string bytes = read_text(dump_path_);
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+std::string sim_process::log() const { return read_text(log_path_); }
+
+}  // namespace jackenv

@@ -1,0 +1,88 @@
+// jackenv.h — end-to-end helpers: a JACK dummy server of the test's own and
+// jvsim on it, started, connected and always stopped again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jackenv {
+
+// Where the build put jvsim.
+std::string jvsim_path();
+
+// `jackd --no-realtime -d dummy` under a server name of its own
+// (kestro-test-<pid>-<n>). start() also points this process at it through
+// JACK_DEFAULT_SERVER (and JACK_NO_START_SERVER), so RtMidi here and every
+// program started afterwards use it; call it before any MIDI thread runs.
+// The server is killed with its process group by stop(), the destructor, at
+// exit, and by the kernel should the test process die.
+class jack_server {
+public:
+    jack_server() = default;
+    ~jack_server();
+    jack_server(const jack_server&) = delete;
+    jack_server& operator=(const jack_server&) = delete;
+
+    // Waits until the server accepts clients. False with the reason (and the
+    // server's output) in err.
+    bool start(std::string* err, int timeout_ms = 15000);
+    void stop();
+    bool running() const;
+    const std::string& name() const { return name_; }
+    std::string log() const;
+
+private:
+    mutable pid_t pid_ = -1;
+    std::string name_;
+    std::string log_path_;
+};
+
+// jvsim --jack on the running server, with its memory dumped to a file of its
+// own on request.
+class sim_process {
+public:
+    sim_process() = default;
+    ~sim_process();
+    sim_process(const sim_process&) = delete;
+    sim_process& operator=(const sim_process&) = delete;
+
+    // args come after --jack (e.g. {"--model", "JV-80", "--reply-delay", "5"});
+    // --dump is added. Waits for "jvsim ready" and for its ports to be listed.
+    bool start(const std::vector<std::string>& args, std::string* err, int timeout_ms = 15000);
+    // SIGTERM, then SIGKILL after 5 s. Returns the exit status (-1 if killed
+    // or not running).
+    int stop();
+    bool running() const;
+    // Asks for a dump (SIGUSR1), waits until it is written and returns it.
+    bool dump(std::vector<uint8_t>* out, std::string* err, int timeout_ms = 5000);
+    // Its JACK ports ("client:port"), known after start().
+    const std::string& input_port() const { return in_port_; }
+    const std::string& output_port() const { return out_port_; }
+    pid_t pid() const { return pid_; }
+    std::string log() const;  // what it wrote on stderr
+
+private:
+    bool read_line_with(const std::string& text, int timeout_ms, std::string* err);
+
+    mutable pid_t pid_ = -1;
+    int out_fd_ = -1;
+    std::string out_buf_;
+    std::string dump_path_;
+    std::string log_path_;
+    std::string in_port_, out_port_;
+};
+
+// A JACK MIDI port as jack_lsp lists it.
+struct port_info {
+    std::string name;
+    bool is_input;  // a sink: others write to it
+    bool is_midi;
+};
+std::vector<port_info> list_ports();
+// jack_connect source destination.
+bool connect(const std::string& from, const std::string& to, std::string* err);
+
+}  // namespace jackenv
