@@ -313,6 +313,6 @@ TEST_F(SyxFileTest, ChecksumOfABlock)
     EXPECT_EQ(dlg_bearing_cksum(&b), 0);  // 08 + 20 + 58 = 80h
     unsigned char two[2] = {0x00, 0x01};
     dlg_bearings c = {{{0x00, 0x20, 0x08, 0x00}}, 2, two};
-    EXPECT_EQ(dlg_bearing_cksum(&c), 0x7F);
+    EXPECT_EQ(dlg_bearing_cksum(&c), 0x57);  // 128 - (20 + 08 + 01)
     EXPECT_EQ(dlg_bearing_cksum(&Default_patch.pbuf[0]), 0x21);
 }

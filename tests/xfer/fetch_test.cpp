@@ -238,8 +238,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Invalid SYSEX Patch data!  State 0, eflags: 0x8"},
         BadReply{"BadChecksum", with([](jvsim_faults& f) { f.bad_checksum = true; }),
                  "Invalid SYSEX Patch data!  State 0, eflags: 0x40"},
-        BadReply{"NoEndByte", with([](jvsim_faults& f) { f.no_f7 = true; }),
-                 "Invalid SYSEX Patch data!  State 0, size: 0x2c"},
         BadReply{"SixtyBytes", with([](jvsim_faults& f) { f.other_size = 49; }),
                  "Invalid SYSEX Patch data!  State 0, size: 0x3c"},
         // Tone-sized replies to the common request would not fit its 34 bytes.

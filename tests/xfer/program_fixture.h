@@ -38,15 +38,27 @@ inline uint8_t roland_sum(const Bytes& covered)
 }
 
 // addr as sent, highest digit first
-inline Bytes data_set(uint8_t dev, const Bytes& addr, const Bytes& data)
+// Built byte by byte: GCC 12 mistakes vector::insert after a short braced
+// start for an overflow.
+inline Bytes frame(uint8_t dev, uint8_t cmd, const Bytes& covered)
 {
-    Bytes covered = addr;
-    covered.insert(covered.end(), data.begin(), data.end());
-    Bytes m = {0xF0, 0x41, dev, 0x46, 0x12};
-    m.insert(m.end(), covered.begin(), covered.end());
+    Bytes m;
+    m.reserve(covered.size() + 7);
+    for (uint8_t b : {(uint8_t)0xF0, (uint8_t)0x41, dev, (uint8_t)0x46, cmd})
+        m.push_back(b);
+    for (uint8_t b : covered)
+        m.push_back(b);
     m.push_back(roland_sum(covered));
     m.push_back(0xF7);
     return m;
+}
+
+inline Bytes data_set(uint8_t dev, const Bytes& addr, const Bytes& data)
+{
+    Bytes covered = addr;
+    for (uint8_t b : data)
+        covered.push_back(b);
+    return frame(dev, 0x12, covered);
 }
 
 inline Bytes data_request(uint8_t dev, const Bytes& addr, unsigned size)
@@ -56,11 +68,7 @@ inline Bytes data_request(uint8_t dev, const Bytes& addr, unsigned size)
     covered.push_back((size >> 14) & 0x7F);
     covered.push_back((size >> 7) & 0x7F);
     covered.push_back(size & 0x7F);
-    Bytes m = {0xF0, 0x41, dev, 0x46, 0x11};
-    m.insert(m.end(), covered.begin(), covered.end());
-    m.push_back(roland_sum(covered));
-    m.push_back(0xF7);
-    return m;
+    return frame(dev, 0x11, covered);
 }
 
 // Block base addresses as sent: common, tones 1..4.
