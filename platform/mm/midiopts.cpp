@@ -136,7 +136,14 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
 
 void MidiSelectDriver(const MIDI_SETTINGS& s)
 {
+    bool keep_capture = s.driver == MIDI_DRIVER_CAPTURE && settings().driver == MIDI_DRIVER_CAPTURE &&
+                        mm_current_driver() != nullptr;
     settings() = s;
+    if (keep_capture) {
+        // Capture again: keep the inputs CaptureReset gave it, close the devices.
+        mm_close_all();
+        return;
+    }
     mm_set_driver(nullptr);  // made from the new settings on first use
 }
 

@@ -31,6 +31,7 @@ struct TimerState {
     std::condition_variable finished;  // killers: a callback has returned
     std::map<UINT, TimerEvent> events;
     UINT next_id = 1;
+    bool reuse_ids = false;
     UINT running_id = 0;  // the event whose callback runs now
     long periods = 0;     // timeBeginPeriod calls not yet ended
     bool stop = false;
@@ -182,10 +183,11 @@ MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR 
     std::unique_lock<std::mutex> lk(s.mu);
     // Identifiers count up and skip 0 and live ones, so a stale identifier
     // stays stale for a long time.
-    UINT id = s.next_id;
-    while (id == 0 || s.events.count(id))
+    UINT id = s.reuse_ids ? 1 : s.next_id;
+    while (id == 0 || s.events.count(id) || id == s.running_id)
         id++;
-    s.next_id = id + 1;
+    if (!s.reuse_ids)
+        s.next_id = id + 1;
     TimerEvent ev;
     ev.due = Clock::now() + std::chrono::milliseconds(delay);
     ev.period_ms = (flags & TIME_PERIODIC) ? delay : 0;
@@ -218,6 +220,13 @@ DWORD timeGetTime()
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (DWORD)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+}
+
+void TimerReuseIdentifiers(bool on)
+{
+    TimerState& s = state();
+    std::lock_guard<std::mutex> lk(s.mu);
+    s.reuse_ids = on;
 }
 
 void mm_timer_reset()

@@ -38,6 +38,9 @@ void MidiSelectDriver(const MIDI_SETTINGS& s);
 const MIDI_SETTINGS& MidiCurrentSettings();
 // Names of the system's MIDI ports, as --list-midi prints them.
 void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// Hand out the lowest free timer event identifier, as some systems do, instead
+// of counting up (tests: an identifier reused inside its own callback).
+void TimerReuseIdentifiers(bool on);
 // Closes every MIDI device and kills every timer event, without callbacks
 // (PlatformReset calls it).
 void MmPlatformReset();

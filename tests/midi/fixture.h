@@ -1,0 +1,39 @@
+// fixture.h — the MIDI and timer tests' stage: the capture driver, a main window
+// whose procedure serves WMU_TIMER as the program's does and records the other
+// private messages, and the timer service started.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
+#include "platform/faults.h"
+#include "platform/uitest.h"
+#include "shell/appglobals.h"
+#include "support/harness.h"
+
+struct PostedMsg {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+// Private messages the test window received, other than WMU_TIMER.
+extern std::vector<PostedMsg> Posted;
+int posted_count(UINT msg);
+
+class MidiTest : public ::testing::Test {
+protected:
+    // Input devices the capture driver offers; a test may set it before SetUp.
+    explicit MidiTest(int inputs = 1) : inputs_(inputs) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    int inputs_;
+    HWND hwnd_ = 0;
+};
+
+// An event taken from the input queue.
+std::vector<midi_event> take_events();

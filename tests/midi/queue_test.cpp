@@ -1,0 +1,166 @@
+// queue_test.cpp — the input queue filled by the callback library from the
+// capture driver's input thread and read with GETEVENT on the UI thread.
+#include <cstring>
+
+#include "fixture.h"
+
+namespace {
+
+class TwoInputs : public MidiTest {
+public:
+    TwoInputs() : MidiTest(2) {}
+};
+
+// A note-on whose data bytes number it, so order is visible.
+DWORD note(int i) { return 0x90u | (DWORD)(i % 128) << 8 | (DWORD)(i / 128) << 16; }
+
+}  // namespace
+
+TEST_F(MidiTest, QueueKeepsTheFirstThousandAndFlagsTheOverflow)
+{
+    ASSERT_EQ(initmidi(), 0);
+    for (int i = 0; i < 1001; i++)
+        CaptureInjectShort(0, note(i));
+    CaptureFlush();
+    EXPECT_EQ(MidiInputBuffer->count.load(), 1000u);
+    EXPECT_EQ(MidiInputBuffer->overflow, 1);
+    // Posted for every event, the dropped one included.
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1001; }, 10000));
+    EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackInputData[0]);
+
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 1000u);
+    for (int i = 0; i < 1000; i++) {
+        ASSERT_EQ(ev[i].data, note(i)) << i;
+        ASSERT_EQ(ev[i].is_long, 0) << i;
+        ASSERT_EQ(ev[i].device, 0u) << i;
+    }
+}
+
+TEST_F(MidiTest, QueueIsBackAtItsStartAfterAThousandInAndOut)
+{
+    ASSERT_EQ(initmidi(), 0);
+    for (int i = 0; i < 1000; i++)
+        CaptureInjectShort(0, note(i));
+    CaptureFlush();
+    EXPECT_EQ(take_events().size(), 1000u);
+    EXPECT_EQ(MidiInputBuffer->write_pos, MidiInputBuffer->start);
+    EXPECT_EQ(MidiInputBuffer->read_pos, MidiInputBuffer->start);
+    EXPECT_EQ(MidiInputBuffer->overflow, 0);
+
+    CaptureInjectShort(0, note(5000));
+    CaptureFlush();
+    EXPECT_EQ(MidiInputBuffer->start[0].data, note(5000));  // wrapped into the first slot
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].data, note(5000));
+}
+
+TEST_F(TwoInputs, EventsOfTwoDevicesComeOutInArrivalOrder)
+{
+    ASSERT_EQ(initmidi(), 0);
+    for (int i = 0; i < 20; i++)
+        CaptureInjectShort(i % 3 == 0 ? 1 : 0, note(i));
+    CaptureFlush();
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 20u);
+    for (int i = 0; i < 20; i++) {
+        EXPECT_EQ(ev[i].data, note(i)) << i;
+        EXPECT_EQ(ev[i].device, i % 3 == 0 ? 1u : 0u) << i;
+    }
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 20; }));
+    EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackInputData[1]);
+    EXPECT_EQ(Posted[1].lp, (LPARAM)CallbackInputData[0]);
+}
+
+TEST_F(MidiTest, ActiveSensingIsNeitherQueuedNorPosted)
+{
+    ASSERT_EQ(initmidi(), 0);
+    for (int i = 0; i < 50; i++)
+        CaptureInjectShort(0, 0xFE);
+    CaptureInjectShort(0, 0x403C90);
+    CaptureFlush();
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].data, 0x403C90u);
+    harness::pump_for(50);
+    EXPECT_EQ(posted_count(WMU_MIDI_INPUT), 1);
+    EXPECT_EQ(Posted.size(), 1u);
+}
+
+TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
+{
+    ASSERT_EQ(initmidi(), 0);
+    std::vector<uint8_t> msg = harness::hex("F0 41 10 46 12 00 08 20 00 01 57 F7");
+    ASSERT_EQ(CaptureQueuedBuffers(1), 4);
+    CaptureInjectSysex(1, msg.data(), msg.size());
+    CaptureFlush();
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].is_long, 1);
+    EXPECT_EQ(ev[0].device, 1u);
+    const MIDIHDR* hdr = (const MIDIHDR*)ev[0].data;
+    ASSERT_NE(hdr, nullptr);
+    EXPECT_TRUE(hdr->dwFlags & MHDR_DONE);
+    EXPECT_FALSE(hdr->dwFlags & MHDR_INQUEUE);
+    ASSERT_EQ(hdr->dwBytesRecorded, msg.size());
+    EXPECT_EQ(0, memcmp(hdr->lpData, msg.data(), msg.size()));
+    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
+    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+
+    // Given back, the buffer serves the device again.
+    EXPECT_EQ(rtn_header(&ev[0]), 0);
+    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+    EXPECT_TRUE(hdr->dwFlags & MHDR_INQUEUE);
+}
+
+TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
+{
+    ASSERT_EQ(initmidi(), 0);
+    CaptureInjectError(0, 0x7F3C95);
+    CaptureInjectShort(0, 0x45);  // a data byte without a status
+    std::vector<uint8_t> no_end = harness::hex("F0 41 10 46 12 00");
+    CaptureInjectSysex(0, no_end.data(), no_end.size());
+    CaptureFlush();
+    ASSERT_TRUE(harness::pump_until([] { return Posted.size() == 3; }));
+    EXPECT_EQ(Posted[0].msg, (UINT)WMU_MIDI_ERROR);
+    EXPECT_EQ(Posted[0].lp, 0x7F3C95);
+    EXPECT_EQ(Posted[1].msg, (UINT)WMU_MIDI_ERROR);
+    EXPECT_EQ(Posted[1].lp, 0x45);
+    EXPECT_EQ(Posted[2].msg, (UINT)WMU_MIDI_LONG_ERROR);
+    const MIDIHDR* hdr = (const MIDIHDR*)Posted[2].lp;
+    ASSERT_NE(hdr, nullptr);
+    EXPECT_EQ(hdr->dwBytesRecorded, no_end.size());
+    EXPECT_TRUE(take_events().empty());
+    EXPECT_EQ(CaptureQueuedBuffers(0), 3);  // that header is lost to its device
+}
+
+TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
+{
+    ASSERT_EQ(initmidi(), 0);
+    LPMIDIHDR a = newmidihdr(4);
+    LPMIDIHDR b = newmidihdr(3);
+    ASSERT_TRUE(a && b);
+    memcpy(a->lpData, "\xF0\x41\x01\xF7", 4);
+    memcpy(b->lpData, "\xF0\x02\xF7", 3);
+    ASSERT_EQ(midiOutPrepareHeader(hMidiOut, a, sizeof(MIDIHDR)), 0u);
+    ASSERT_EQ(midiOutPrepareHeader(hMidiOut, b, sizeof(MIDIHDR)), 0u);
+    ASSERT_EQ(midiOutLongMsg(hMidiOut, a, sizeof(MIDIHDR)), 0u);
+    ASSERT_EQ(midiOutShortMsg(hMidiOut, 0x403C90), 0u);
+    ASSERT_EQ(midiOutLongMsg(hMidiOut, b, sizeof(MIDIHDR)), 0u);
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_OUTPUT_DONE) == 2; }));
+    EXPECT_EQ(Posted[0].lp, (LPARAM)a);
+    EXPECT_EQ(Posted[1].lp, (LPARAM)b);
+    EXPECT_TRUE(a->dwFlags & MHDR_DONE);
+
+    std::vector<CAPTURED_MSG> sent = harness::sent_all();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(harness::hex(sent[0].bytes), "F0 41 01 F7");
+    EXPECT_EQ(harness::hex(sent[1].bytes), "90 3C 40");
+    EXPECT_FALSE(sent[1].is_long);
+    EXPECT_EQ(harness::hex(sent[2].bytes), "F0 02 F7");
+    for (LPMIDIHDR h : {a, b}) {
+        EXPECT_EQ(midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR)), 0u);
+        freemidihdr(h);
+    }
+}
