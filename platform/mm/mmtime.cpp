@@ -86,7 +86,8 @@ void timer_main()
                 first = it;
         Clock::time_point now = Clock::now();
         if (first->second.due > now) {
-            s.wake.wait_until(lk, first->second.due);
+            Clock::time_point due = first->second.due;  // the event may go while we wait
+            s.wake.wait_until(lk, due);
             continue;
         }
         UINT id = first->first;

@@ -1,0 +1,119 @@
+// virtual_test.cpp — the virtual driver: the built-in instrument answers a data
+// request sent to the mapper on its one input device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "recorder.h"
+#include "support/harness.h"
+
+namespace {
+
+const char Common_request[] = "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7";
+
+struct Opened {
+    HMIDIIN in = 0;
+    HMIDIOUT out = 0;
+    Recorder rec;
+    std::vector<char> buf = std::vector<char>(256);
+    MIDIHDR ih = {};
+
+    void open()
+    {
+        ASSERT_EQ(midiInGetNumDevs(), 1u);
+        ASSERT_EQ(midiInOpen(&in, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&rec, CALLBACK_FUNCTION),
+                  MMSYSERR_NOERROR);
+        ih.lpData = buf.data();
+        ih.dwBufferLength = (DWORD)buf.size();
+        midiInPrepareHeader(in, &ih, sizeof ih);
+        midiInAddBuffer(in, &ih, sizeof ih);
+        midiInStart(in);
+        ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    }
+    // The reply to one request, as the input device recorded it.
+    std::vector<uint8_t> ask(const char* request, int wait_ms = 2000)
+    {
+        std::vector<uint8_t> req = harness::hex(request);
+        MIDIHDR oh = {};
+        oh.lpData = (LPSTR)req.data();
+        oh.dwBufferLength = (DWORD)req.size();
+        midiOutPrepareHeader(out, &oh, sizeof oh);
+        EXPECT_EQ(midiOutLongMsg(out, &oh, sizeof oh), MMSYSERR_NOERROR);
+        for (int i = 0; i < wait_ms / 5 && rec.size() == 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        midiOutReset(out);
+        std::vector<Delivered> got = rec.take();
+        if (got.size() != 1 || got[0].msg != MIM_LONGDATA)
+            return {};
+        return std::vector<uint8_t>(ih.lpData, ih.lpData + ih.dwBytesRecorded);
+    }
+    void close()
+    {
+        midiOutClose(out);
+        midiInReset(in);
+        midiInClose(in);
+    }
+};
+
+}  // namespace
+
+TEST(Virtual, TheBuiltInInstrumentAnswersOnItsInput)
+{
+    harness::init(1);
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_VIRTUAL;
+    s.virtual_model = "JV-80";
+    MidiSelectDriver(s);
+    MIDIINCAPS caps;
+    ASSERT_EQ(midiInGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "JV-80");
+
+    Opened o;
+    o.open();
+    std::vector<uint8_t> reply = o.ask(Common_request);
+    ASSERT_EQ(reply.size(), 34u + 11u);
+    EXPECT_EQ(harness::hex(std::vector<uint8_t>(reply.begin(), reply.begin() + 9)), "F0 41 10 46 12 00 08 20 00");
+    EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Analog Pad 1");
+    o.close();
+}
+
+TEST(Virtual, UnitAndStartPatchComeFromTheSettings)
+{
+    harness::init(1);
+    // A patch file whose common block renames the patch.
+    std::vector<uint8_t> common = harness::hex(
+        "41 6E 61 6C 6F 67 20 50 61 64 20 31 00 03 64 5A 00 02 5F 05 05 00 00 02 7F 40 3E 02 00 00 00 00 00 32");
+    memcpy(common.data(), "Test Patch X", 12);
+    std::vector<uint8_t> syx;
+    auto add_set = [&](const std::vector<uint8_t>& addr, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> m = {0xF0, 0x41, 0x11, 0x46, 0x12};
+        m.insert(m.end(), addr.begin(), addr.end());
+        m.insert(m.end(), data.begin(), data.end());
+        unsigned sum = 0;
+        for (size_t i = 5; i < m.size(); i++)
+            sum += m[i];
+        m.push_back((uint8_t)((128 - sum % 128) % 128));
+        m.push_back(0xF7);
+        syx.insert(syx.end(), m.begin(), m.end());
+    };
+    add_set({0x00, 0x08, 0x20, 0x00}, common);
+    for (int t = 0; t < 4; t++)
+        add_set({0x00, 0x08, (uint8_t)(0x28 + t), 0x00}, std::vector<uint8_t>(116, 0));
+    std::string path = harness::temp_dir() + "/start.syx";
+    std::ofstream(path, std::ios::binary).write((const char*)syx.data(), (long)syx.size());
+
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_VIRTUAL;
+    s.virtual_unit = 18;  // device ID 11h
+    s.virtual_patch = path;
+    MidiSelectDriver(s);
+    Opened o;
+    o.open();
+    EXPECT_TRUE(o.ask(Common_request, 300).empty());  // another unit's request: no answer
+    std::vector<uint8_t> reply = o.ask("F0 41 11 46 11 00 08 20 00 00 00 00 22 36 F7");
+    ASSERT_EQ(reply.size(), 45u);
+    EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Test Patch X");
+    o.close();
+}
