@@ -15,7 +15,7 @@ class Errors : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness::init(1);
+        AppHInstance = harness::init(1);
         harness::take_prompts();
         Xfer_text[0] = '\0';
     }
@@ -85,13 +85,23 @@ TEST_F(Errors, ErrorhandlerQuietReturnsTheCodeAndShowsNothing)
 
 TEST_F(Errors, ErrorhandlerShowsToItsOwnerAndReturnsTheBoxResult)
 {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = AppHInstance;
+    wc.lpszClassName = "OwnerOfTheBox";
+    ASSERT_TRUE(RegisterClass(&wc));
+    const HWND owner = CreateWindow("OwnerOfTheBox", "owner", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                                    AppHInstance, nullptr);
+    ASSERT_NE(0u, owner);
+    ASSERT_NE(App_hwnd, owner);
     harness::answer({IDCANCEL, "", nullptr});
-    const HWND owner = 0;
     EXPECT_EQ(IDCANCEL, errorhandler(owner, ERRWORD(E_NOHDR, FN_JV_REQUEST)));
     auto prompts = harness::take_prompts();
     ASSERT_EQ(1u, prompts.size());
     EXPECT_EQ("jv_request(): Couldn't allocate midihdr", prompts[0].text);
     EXPECT_EQ(owner, prompts[0].owner);
+    DestroyWindow(owner);
 }
 
 TEST_F(Errors, LoggerAndXferstatusShowTheTextAsGiven)
