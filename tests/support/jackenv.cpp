@@ -247,9 +247,11 @@ bool jack_server::start(std::string* err, int timeout_ms)
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
     log_path_ = temp_path("jackd-" + std::to_string(n) + ".log");
-    // 256 frames at 48 kHz: a process cycle every 5.3 ms carries the MIDI.
-    pid_ = spawn({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "256",
-                  "-w", "5333"},
+    // Synchronous mode: each cycle waits for every client (up to 5 s), so a
+    // client slowed down by a loaded machine or a sanitizer neither misses nor
+    // repeats MIDI events. 256 frames at 48 kHz: a cycle every 5.3 ms.
+    pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy", "-r",
+                  "48000", "-p", "256", "-w", "5333"},
                  nullptr, log_path_);
     if (pid_ < 0) {
         *err = std::string("cannot start jackd: ") + strerror(errno);
@@ -274,9 +276,21 @@ bool jack_server::start(std::string* err, int timeout_ms)
 
 void jack_server::stop()
 {
-    if (pid_ > 0)
-        stop_group(pid_, SIGTERM);
+    if (pid_ <= 0)
+        return;
+    stop_group(pid_, SIGTERM);
     pid_ = -1;
+    // Clients that died with the server still connected (a test that failed
+    // before closing its MIDI) leave their semaphores behind; the names carry
+    // our server's, so nothing of another server is touched.
+    std::error_code ec;
+    const std::string tag = "_" + name_ + "_";
+    std::vector<std::filesystem::path> left;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec))
+        if (e.path().filename().string().find(tag) != std::string::npos)
+            left.push_back(e.path());
+    for (const auto& p : left)
+        std::filesystem::remove(p, ec);
 }
 
 bool jack_server::running() const { return alive(pid_); }
