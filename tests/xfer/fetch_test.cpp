@@ -195,6 +195,81 @@ TEST_F(ProgramTest, InstrumentFallingSilentMidwayKeepsTheBlocksAlreadyIn)
     EXPECT_EQ(image_block(2), old_tone2);
 }
 
+// The retry box runs a nested loop: what happens while it is open decides, and
+// the retry must not go out on top of it.
+TEST_F(ProgramTest, ReplyWhileTheRetryBoxIsOpenCarriesTheFetchOn)
+{
+    attach_sim(JVSIM_JV880);
+    load_sim_pattern(6);
+    link_.ignore_first = 1;
+    harness::answer({IDOK, "", [&] {
+                         Bytes reply = data_set(0x10, block_addr(0), sim_block(0));
+                         CaptureInjectSysex(0, reply.data(), reply.size());
+                         harness::pump_until([] { return Voice_state == 1; });
+                     }});
+
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("Patch received from JV"));
+    harness::pump_for(400);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
+                                                     "Patch received from JV"}));
+    EXPECT_EQ(harness::sent_long(), expected_requests()) << "no retry after the reply";
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(image_block(b, b == 0 ? COMMON_SIZE : 116), sim_block(b)) << "block " << b;
+}
+
+TEST_F(ProgramTest, FetchAbandonedWhileTheRetryBoxIsOpenSendsNoRetry)
+{
+    attach_sim(JVSIM_JV880);
+    jvsim_faults f;
+    f.silent = true;
+    set_faults(f);
+    harness::answer({IDOK, "", [&] {
+                         command(IDM_GET);
+                         command(IDM_GET);
+                         harness::pump_until([] { return Voice_state == S_INACTIVE; });
+                     }});
+
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("get_JV_voice():  Voice retrys exceed limit"));
+    harness::pump_for(500);
+
+    std::vector<std::string> boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 5u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "sysex_timeout(): Retry state 0");
+    EXPECT_EQ(boxes[4], "get_JV_voice():  Voice retrys exceed limit");
+    EXPECT_EQ(harness::sent_long().size(), 1u);
+    EXPECT_EQ(Voice_state, S_INACTIVE);
+}
+
+TEST_F(ProgramTest, ReplyWhileTheNoResponseBoxIsOpenFindsTheFetchOver)
+{
+    attach_sim(JVSIM_JV880);
+    load_sim_pattern(4);
+    link_.ignore_first = 3;
+    harness::answer({IDOK, "", nullptr});
+    harness::answer({IDOK, "", nullptr});
+    harness::answer({IDOK, "", [&] {
+                         Bytes reply = data_set(0x10, block_addr(0), sim_block(0));
+                         CaptureInjectSysex(0, reply.data(), reply.size());
+                         harness::pump_until(
+                             [] { return box_shown("got_sysex(): Voice_state is S_INACTIVE"); });
+                     }});
+    const Bytes before = image_snapshot();
+
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("got_sysex(): Voice_state is S_INACTIVE"));
+    harness::pump_for(400);
+
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
+                                                     "sysex_timeout(): Retry state 0",
+                                                     "sysex_timeout(): No JV response, state is 0",
+                                                     "got_sysex(): Voice_state is S_INACTIVE"}));
+    EXPECT_EQ(harness::sent_long().size(), 3u);
+    EXPECT_EQ(image_snapshot(), before);
+}
+
 // ------------------------------------------------------------ wrong replies
 struct BadReply {
     const char* name;
@@ -325,6 +400,30 @@ TEST_F(ProgramTest, AbandonedFetchsTimeoutFiresWhenIdle)
     EXPECT_EQ(boxes[4], "sysex_timeout(): Voice_state (-1) - Out Of Range");
     EXPECT_EQ(Voice_state, S_INACTIVE);
     EXPECT_EQ(harness::sent_long().size(), 1u) << "no retry of an abandoned fetch";
+}
+
+// A new fetch started before the abandoned one's timeout fired owns the only
+// reply timeout: the old one must not cut into it.
+TEST_F(ProgramTest, NewFetchRightAfterAnAbandonedOneRunsWithoutStrayRetries)
+{
+    attach_sim(JVSIM_JV880);
+    load_sim_pattern(8);
+    link_.ignore_first = 1;
+
+    for (int i = 0; i < 4; ++i)
+        command(IDM_GET);
+    ASSERT_TRUE(wait_box("Patch received from JV"));
+    harness::pump_for(500);
+
+    std::vector<std::string> boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 5u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[3], "get_JV_voice():  Voice retrys exceed limit");
+    EXPECT_EQ(boxes[4], "Patch received from JV");
+    std::vector<Bytes> want = expected_requests();
+    want.insert(want.begin(), want[0]);
+    EXPECT_EQ(harness::sent_long(), want);
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(image_block(b, b == 0 ? COMMON_SIZE : 116), sim_block(b)) << "block " << b;
 }
 
 // ------------------------------------------------------------ input while idle

@@ -163,6 +163,7 @@ struct SimLink {
     std::mutex mu;
     jvsim* sim = nullptr;
     int answer_requests = -1;  // answer only the first n requests (-1: all)
+    int ignore_first = 0;      // swallow the replies to the first n requests
     int requests_seen = 0;
     std::atomic<int> replies{0};
 };
@@ -175,7 +176,8 @@ inline void sim_responder(void* ctx, const uint8_t* bytes, size_t len)
         std::lock_guard<std::mutex> g(link->mu);
         if (len >= 5 && bytes[0] == 0xF0 && bytes[4] == 0x11) {
             ++link->requests_seen;
-            if (link->answer_requests >= 0 && link->requests_seen > link->answer_requests) {
+            if ((link->answer_requests >= 0 && link->requests_seen > link->answer_requests) ||
+                link->requests_seen <= link->ignore_first) {
                 // Let the instrument see it, but swallow what it says.
                 std::vector<Bytes> dropped;
                 jvsim_receive(link->sim, bytes, len, &dropped);
