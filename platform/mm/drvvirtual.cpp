@@ -42,13 +42,12 @@ struct VirtualDriver : MmDriver {
         sim = jvsim_create(model, unit);
         if (!s.virtual_patch.empty())
             load_patch(s.virtual_patch);
-        port = jvsim_port_create(sim, kBaud, kReplyDelayMs,
-                                 [](const uint8_t* bytes, size_t len) { mm_in_bytes(0, bytes, len); });
     }
 
     ~VirtualDriver() override
     {
-        jvsim_port_destroy(port);
+        if (port)
+            jvsim_port_destroy(port);
         jvsim_destroy(sim);
     }
 
@@ -72,9 +71,24 @@ struct VirtualDriver : MmDriver {
     std::string out_name() override { return name; }
     MMRESULT open_in(int) override { return MMSYSERR_NOERROR; }
     void close_in(int) override {}
-    MMRESULT open_out() override { return MMSYSERR_NOERROR; }
-    void close_out() override {}
-    void transmit(const uint8_t* bytes, size_t len) override { jvsim_port_send(port, bytes, len); }
+    // The wire exists while the mapper is open, so a closed driver leaves no
+    // thread behind; the instrument keeps its memory across opens.
+    MMRESULT open_out() override
+    {
+        port = jvsim_port_create(sim, kBaud, kReplyDelayMs,
+                                 [](const uint8_t* bytes, size_t len) { mm_in_bytes(0, bytes, len); });
+        return port ? MMSYSERR_NOERROR : MMSYSERR_NOMEM;
+    }
+    void close_out() override
+    {
+        jvsim_port_destroy(port);
+        port = nullptr;
+    }
+    void transmit(const uint8_t* bytes, size_t len) override
+    {
+        if (port)
+            jvsim_port_send(port, bytes, len);
+    }
 };
 
 }  // namespace

@@ -57,7 +57,18 @@ struct Worker {
     bool on_it() const { return id == std::this_thread::get_id(); }
 };
 
+void forget_all(struct Layer& l, std::unique_lock<std::mutex>& lk);
+
 struct Layer {
+    // A program that ends with devices open still ends cleanly.
+    ~Layer()
+    {
+        {
+            std::unique_lock<std::mutex> lk(mu);
+            forget_all(*this, lk);
+        }
+        drv.reset();
+    }
     std::mutex mu;
     std::unique_ptr<MmDriver> drv;
     std::map<HANDLE, InDev> ins;

@@ -1,5 +1,10 @@
 // initmidi_test.cpp — opening and closing the MIDI devices: which devices open,
 // what the user is told on each failure, and what is left behind.
+#include <dirent.h>
+
+#include <chrono>
+#include <thread>
+
 #include "fixture.h"
 
 namespace {
@@ -177,4 +182,46 @@ TEST_F(ThreeInputs, EndmidiClosesEverythingAndFreesWhatInitmidiMade)
     EXPECT_EQ(GlobalBlockCount(), blocks);
     endmidi();  // a second time does nothing
     EXPECT_TRUE(harness::take_box_texts().empty());
+}
+
+namespace {
+
+int thread_count()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+bool threads_back_to(int n)
+{
+    for (int i = 0; i < 200 && thread_count() != n; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return thread_count() == n;
+}
+
+int Fired = 0;
+void fired_cb(DWORD_PTR) { Fired++; }
+
+}  // namespace
+
+TEST_F(ThreeInputs, EndmidiAndEndMmtimerLeaveNoThreadBehind)
+{
+    harness::pump_for(50);
+    int before = thread_count();
+    ASSERT_EQ(initmidi(), 0);
+    ASSERT_NE(timeoutSet(10, 5, fired_cb, 0, 0), 0u);
+    ASSERT_NE(timeoutSet(60000, 5, fired_cb, 0, 1), 0u);
+    CaptureInjectShort(1, 0x403C90);
+    ASSERT_EQ(midiOutShortMsg(hMidiOut, 0x403C90), 0u);
+    CaptureFlush();
+    ASSERT_TRUE(harness::pump_until([] { return Fired == 1; }));
+    EXPECT_GT(thread_count(), before);
+    endmidi();
+    end_mmtimer();
+    EXPECT_TRUE(threads_back_to(before)) << thread_count() << " threads, " << before << " before";
 }

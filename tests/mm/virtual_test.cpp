@@ -1,5 +1,6 @@
 // virtual_test.cpp — the virtual driver: the built-in instrument answers a data
 // request sent to the mapper on its one input device.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,17 @@
 #include "support/harness.h"
 
 namespace {
+
+int thread_count()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
 
 const char Common_request[] = "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7";
 
@@ -70,6 +82,7 @@ TEST(Virtual, TheBuiltInInstrumentAnswersOnItsInput)
     ASSERT_EQ(midiInGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
     EXPECT_STREQ(caps.szPname, "JV-80");
 
+    int threads = thread_count();
     Opened o;
     o.open();
     std::vector<uint8_t> reply = o.ask(Common_request);
@@ -77,6 +90,9 @@ TEST(Virtual, TheBuiltInInstrumentAnswersOnItsInput)
     EXPECT_EQ(harness::hex(std::vector<uint8_t>(reply.begin(), reply.begin() + 9)), "F0 41 10 46 12 00 08 20 00");
     EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Analog Pad 1");
     o.close();
+    for (int i = 0; i < 200 && thread_count() != threads; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(thread_count(), threads);  // the wire and the layer's threads are gone
 }
 
 TEST(Virtual, UnitAndStartPatchComeFromTheSettings)
