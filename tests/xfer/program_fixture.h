@@ -112,8 +112,8 @@ inline Bytes pattern(int block, int n, int seed)
 // a write past a block shows up even without a sanitizer. Restores on exit.
 class GuardedImage {
 public:
-    static const int GUARD = 32;
-    static const uint8_t FILL = 0xA5;
+    static constexpr int GUARD = 32;
+    static constexpr uint8_t FILL = 0xA5;
 
     GuardedImage()
     {
