@@ -211,6 +211,8 @@ void fired_cb(DWORD_PTR) { Fired++; }
 
 TEST_F(ThreeInputs, EndmidiAndEndMmtimerLeaveNoThreadBehind)
 {
+    // A sanitizer starts a helper thread of its own with the process's first thread.
+    std::thread([] {}).join();
     harness::pump_for(50);
     int before = thread_count();
     ASSERT_EQ(initmidi(), 0);

@@ -82,6 +82,8 @@ TEST(Virtual, TheBuiltInInstrumentAnswersOnItsInput)
     ASSERT_EQ(midiInGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
     EXPECT_STREQ(caps.szPname, "JV-80");
 
+    // A sanitizer starts a helper thread of its own with the process's first thread.
+    std::thread([] {}).join();
     int threads = thread_count();
     Opened o;
     o.open();

@@ -1,0 +1,214 @@
+// midiout.cpp — MIDI output: the one output thread that sends in call order and
+// reports finished buffers, and the midiOut calls of mmsystem.h.
+#include <cstdio>
+#include <cstring>
+
+#include "mm/midilayer.h"
+
+using namespace mml;
+
+namespace mml {
+
+// ---------------------------------------------------------------- output thread
+void out_main()
+{
+    Layer& l = L();
+    std::unique_lock<std::mutex> lk(l.mu);
+    for (;;) {
+        l.out.cv.wait(lk, [&] { return l.out.stop || !l.out.q.empty(); });
+        if (l.out.q.empty() && l.out.stop)
+            break;
+        OutItem item = std::move(l.out.q.front());
+        l.out.q.pop_front();
+        l.out.busy = true;
+        MmDriver* drv = l.drv.get();
+        lk.unlock();
+        if (drv)
+            drv->transmit(item.bytes.data(), item.bytes.size());
+        lk.lock();
+        if (item.hdr) {
+            item.hdr->dwFlags = (item.hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+            auto it = l.outs.find(item.h);
+            if (it != l.outs.end() && it->second.cb) {
+                LPMIDICALLBACK cb = it->second.cb;
+                DWORD_PTR inst = it->second.inst;
+                lk.unlock();
+                cb(item.h, MOM_DONE, inst, (DWORD_PTR)item.hdr, 0);
+                lk.lock();
+            }
+        }
+        l.out.busy = false;
+        if (l.out.q.empty())
+            l.out.idle_cv.notify_all();
+    }
+    l.out.busy = false;
+    l.out.idle_cv.notify_all();
+}
+
+}  // namespace mml
+
+// ---------------------------------------------------------------- output calls
+UINT midiOutGetNumDevs()
+{
+    MmDriver* d = mm_driver();
+    return d && d->has_output() ? 1 : 0;
+}
+
+MMRESULT midiOutGetDevCaps(UINT id, MIDIOUTCAPS* caps, UINT size)
+{
+    if (!caps || size < sizeof(MIDIOUTCAPS))
+        return MMSYSERR_INVALPARAM;
+    MmDriver* d = mm_driver();
+    if (!d || !d->has_output() || (id != 0 && id != MIDI_MAPPER))
+        return MMSYSERR_BADDEVICEID;
+    memset(caps, 0, sizeof(*caps));
+    caps->wMid = 0xFF;
+    caps->vDriverVersion = 0x0100;
+    caps->wTechnology = 1;  // a MIDI port
+    caps->wChannelMask = 0xFFFF;
+    snprintf(caps->szPname, sizeof caps->szPname, "%s", d->out_name().c_str());
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutGetErrorText(MMRESULT err, LPSTR text, UINT size)
+{
+    return get_error_text(err, text, size);
+}
+
+MMRESULT midiOutOpen(HMIDIOUT* h, UINT id, DWORD_PTR cb, DWORD_PTR instance, DWORD flags)
+{
+    if (!h)
+        return MMSYSERR_INVALPARAM;
+    *h = 0;
+    LPMIDICALLBACK fn;
+    if (MMRESULT r = callback_kind(flags, cb, &fn))
+        return r;
+    Layer& l = L();
+    std::unique_lock<std::mutex> lk(l.mu);
+    MmDriver* d = driver_locked(l, lk);
+    if (!d)
+        return MMSYSERR_NODRIVER;
+    if (id != 0 && id != MIDI_MAPPER)
+        return MMSYSERR_BADDEVICEID;
+    if (!d->has_output())
+        return MIDIERR_NODEVICE;
+    if (!l.outs.empty())
+        return MMSYSERR_ALLOCATED;
+    if (MMRESULT r = d->refuse(CAP_OUT_OPEN, 0))
+        return r;
+    HANDLE nh = new_handle(l);
+    l.outs[nh] = OutDev{fn, instance};
+    lk.unlock();
+    MMRESULT r = d->open_out();
+    lk.lock();
+    if (r != MMSYSERR_NOERROR) {
+        l.outs.erase(nh);
+        return r;
+    }
+    start_worker(l, l.out, out_main);
+    *h = nh;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutPrepareHeader(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
+{
+    if (MMRESULT r = check_header(hdr, size))
+        return r;
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    if (l.drv)
+        if (MMRESULT r = l.drv->refuse(CAP_OUT_PREPARE, 0))
+            return r;
+    hdr->dwFlags |= MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutUnprepareHeader(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
+{
+    if (MMRESULT r = check_header(hdr, size))
+        return r;
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    if (hdr->dwFlags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    hdr->dwFlags &= ~MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
+{
+    if (MMRESULT r = check_header(hdr, size))
+        return r;
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    if (!(hdr->dwFlags & MHDR_PREPARED))
+        return MIDIERR_UNPREPARED;
+    if (hdr->dwFlags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    if (l.drv)
+        if (MMRESULT r = l.drv->refuse(CAP_OUT_LONGMSG, 0))
+            return r;
+    OutItem item{h, hdr, std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
+    hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
+    if (l.drv)
+        l.drv->accept(item.bytes.data(), item.bytes.size(), true);
+    l.out.q.push_back(std::move(item));
+    l.out.cv.notify_all();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
+{
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    int n = mm_short_length((BYTE)(msg & 0xFF));
+    if (n == 0)
+        return MMSYSERR_INVALPARAM;  // no status byte, or SysEx framing
+    if (l.drv)
+        if (MMRESULT r = l.drv->refuse(CAP_OUT_SHORTMSG, 0))
+            return r;
+    OutItem item{h, nullptr, {}};
+    for (int i = 0; i < n; i++)
+        item.bytes.push_back((uint8_t)(msg >> (8 * i)));
+    if (l.drv)
+        l.drv->accept(item.bytes.data(), item.bytes.size(), false);
+    l.out.q.push_back(std::move(item));
+    l.out.cv.notify_all();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutReset(HMIDIOUT h)
+{
+    Layer& l = L();
+    std::unique_lock<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    wait_out_idle(l, lk);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutClose(HMIDIOUT h)
+{
+    Layer& l = L();
+    std::unique_lock<std::mutex> lk(l.mu);
+    if (!l.outs.count(h))
+        return MMSYSERR_INVALHANDLE;
+    // What was sent leaves before the port closes, and its MOM_DONE arrives.
+    wait_out_idle(l, lk);
+    l.outs.erase(h);
+    stop_worker(l, lk, l.out);
+    MmDriver* d = l.drv.get();
+    lk.unlock();
+    if (d)
+        d->close_out();
+    return MMSYSERR_NOERROR;
+}
+
