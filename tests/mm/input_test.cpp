@@ -200,6 +200,8 @@ TEST_F(Input, HeaderAndDeviceMisuseIsRefused)
     ASSERT_EQ(midiInAddBuffer(h_, &h, sizeof h), MMSYSERR_NOERROR);
     EXPECT_EQ(midiInAddBuffer(h_, &h, sizeof h), (MMRESULT)MIDIERR_STILLPLAYING);
     EXPECT_EQ(midiInUnprepareHeader(h_, &h, sizeof h), (MMRESULT)MIDIERR_STILLPLAYING);
+    midiInReset(h_);  // h lives on this frame: the device must let go of it here
+    EXPECT_EQ(midiInUnprepareHeader(h_, &h, sizeof h), MMSYSERR_NOERROR);
 
     HMIDIIN again = 0;
     EXPECT_EQ(midiInOpen(&again, 0, 0, 0, CALLBACK_NULL), (MMRESULT)MMSYSERR_ALLOCATED);
