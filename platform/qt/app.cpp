@@ -62,6 +62,7 @@ void qt_init(int* argc, char** argv)
     Wait_timer->setSingleShot(true);
     Wait_timer->setTimerType(Qt::PreciseTimer);
     The_waker = new Waker;
+    install_input_blocker();
 }
 
 bool qt_ready() { return The_waker.load() != nullptr; }
@@ -108,6 +109,13 @@ void qt_bury(QWidget* w)
     w->setProperty("kp_hwnd", 0u);
     w->disconnect();
     Graveyard.emplace_back(w);
+}
+
+void raise_window(QWidget* w)
+{
+    static const bool can_raise = QGuiApplication::platformName() != "offscreen";
+    if (can_raise)
+        w->raise();
 }
 
 int copy_argv_line(int argc, char** argv, std::string* line)

@@ -10,7 +10,6 @@
 
 namespace kp {
 
-void qt_bury(QWidget* w);
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), (qsizetype)s.size()); }
 QString qstr(const char* s) { return QString::fromUtf8(s ? s : ""); }
@@ -55,9 +54,12 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         // The close box asks the window procedure; it decides whether to go.
+        // A disabled window (a box or modal dialog is open on it) ignores it.
         e->ignore();
-        QtCallback cb;
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        if (IsWindowEnabled(hwnd)) {
+            QtCallback cb;
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+        }
     }
     void changeEvent(QEvent* e) override
     {
@@ -163,14 +165,19 @@ void qt_show(Wnd* w, bool show)
         return;
     q->setVisible(show);
     if (show && q->isWindow()) {
-        q->raise();
+        raise_window(q);
         q->activateWindow();
     }
 }
 
 void qt_enable(Wnd* w, bool enable)
 {
-    if (QWidget* q = w->view ? w->view->widget.data() : nullptr)
+    QWidget* q = w->view ? w->view->widget.data() : nullptr;
+    if (!q)
+        return;
+    if (q->isWindow())
+        block_input(q, !enable);
+    else
         q->setEnabled(enable);
 }
 
@@ -190,7 +197,7 @@ HWND qt_active_hwnd() { return hwnd_of(QApplication::activeWindow()); }
 void qt_activate(Wnd* w)
 {
     if (QWidget* q = w->view ? w->view->widget.data() : nullptr) {
-        q->window()->raise();
+        raise_window(q->window());
         q->window()->activateWindow();
     }
 }

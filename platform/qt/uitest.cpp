@@ -19,3 +19,12 @@ BOOL UiMenuCommand(HWND hwnd, UINT id)
 {
     return qt_menu_command(hwnd, id);
 }
+
+BOOL UiBoxClick(int id)
+{
+    ShownPrompt* p = innermost_prompt();
+    if (!p)
+        return FALSE;
+    QtCallback cb;
+    return p->click(id);
+}

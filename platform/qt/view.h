@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "core/internal.h"
+#include "platform/userhook.h"
 
 namespace kp {
 
@@ -21,5 +22,33 @@ QWidget* widget_of(HWND h);
 QString qstr(const std::string& s);
 QString qstr(const char* s);
 std::string cstr(const QString& s);
+
+// ---------------------------------------------------------------- prompts
+// Counts a box or file dialog as open for UserPromptDepth while it lives.
+struct PromptScope {
+    PromptScope();
+    ~PromptScope();
+};
+// A prompt on screen, which UserHookAnswer can close.
+struct ShownPrompt {
+    virtual void answer(int result, const char* path) = 0;
+    virtual bool click(int) { return false; }  // presses the button for this result
+    virtual ~ShownPrompt() = default;
+};
+int ask_hook(const USER_PROMPT* p);  // USER_HOOK_SHOW when no hook is set
+void prompt_shown(ShownPrompt* p);
+void prompt_closed(ShownPrompt* p);
+ShownPrompt* innermost_prompt();
+
+// ---------------------------------------------------------------- disabled windows
+// A disabled top window takes no input but is not greyed, as on Windows; its
+// controls keep their own look.
+void block_input(QWidget* window, bool block);
+bool input_blocked(const QWidget* window);
+void install_input_blocker();
+
+void qt_bury(QWidget* w);
+// Brings a window to the front where the windowing system can.
+void raise_window(QWidget* w);
 
 }  // namespace kp

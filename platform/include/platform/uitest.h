@@ -12,3 +12,7 @@ int UiWaitMessage(LPMSG msg, DWORD timeout_ms);
 // Clicks the menu item with this command in the window's menu bar. FALSE when
 // there is no such item or it is grayed.
 BOOL UiMenuCommand(HWND hwnd, UINT id);
+
+// Presses the button with this result (IDOK, IDCANCEL, IDYES, IDNO) in the
+// innermost message box on screen. FALSE when there is none, or no such button.
+BOOL UiBoxClick(int id);
