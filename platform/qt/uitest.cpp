@@ -4,6 +4,8 @@
 
 namespace kp {
 bool qt_menu_command(HWND h, UINT id);
+int file_dialog_listing(char* buf, int max);
+bool file_dialog_choose(const char* name);
 }
 
 using namespace kp;
@@ -28,3 +30,6 @@ BOOL UiBoxClick(int id)
     QtCallback cb;
     return p->click(id);
 }
+
+int UiFileDialogListing(char* buf, int max) { return file_dialog_listing(buf, max); }
+BOOL UiFileDialogChoose(const char* name) { return name && file_dialog_choose(name); }

@@ -16,3 +16,10 @@ BOOL UiMenuCommand(HWND hwnd, UINT id);
 // Presses the button with this result (IDOK, IDCANCEL, IDYES, IDNO) in the
 // innermost message box on screen. FALSE when there is none, or no such button.
 BOOL UiBoxClick(int id);
+
+// The innermost open file dialog: the names it lists in its folder, one a line
+// (0 characters while none is open or the folder is still being read) ...
+int UiFileDialogListing(char* buf, int max);
+// ... and typing a name into its file name field, then pressing Open / Save.
+// FALSE when no file dialog is open.
+BOOL UiFileDialogChoose(const char* name);
