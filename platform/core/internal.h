@@ -93,6 +93,9 @@ void forget_classes();
 // default dialog handling, or the control's own handling.
 LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
+void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
+// Sends a control's notification to its dialog.
+void notify_parent(HWND ctl, int code);
 void destroy_all_silently();
 
 void clear_memory_faults();

@@ -1,10 +1,691 @@
-// controls.cpp — the controls' own handling of the messages sent to them.
-#include "qt/view.h"
+// controls.cpp — the dialog controls as Qt widgets: building them from template
+// items, showing the state the program sets (silently), and turning the user's
+// actions into the notifications the dialog procedure expects.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "qt/controls.h"
 
 namespace kp {
 
+// ---------------------------------------------------------------- helpers
+
+void notify_parent(HWND ctl, int code)
+{
+    Wnd* w = wnd(ctl);
+    if (!w || !w->parent)
+        return;
+    SendMessage(w->parent, WM_COMMAND, MAKELONG(w->id, code), (LPARAM)ctl);
+}
+
+static int button_type(const Wnd* w) { return (int)(w->style & 0x0F); }
+
+// "&Open" shows as "Open" with O underlined; a static label has no mnemonic of
+// its own, so the marks are taken out (&& stays one &).
+static QString without_mnemonics(const std::string& s)
+{
+    QString out;
+    QString in = qstr(s);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '&' && i + 1 < in.size()) {
+            ++i;
+        }
+        out += in[i];
+    }
+    return out;
+}
+
+// The radio buttons of w's group: from the WS_GROUP item at or before it up to
+// the next WS_GROUP item.
+std::vector<Wnd*> radio_group(Wnd* w)
+{
+    std::vector<Wnd*> out;
+    Wnd* d = wnd(w->parent);
+    if (!d)
+        return out;
+    auto& kids = d->children;
+    auto me = std::find(kids.begin(), kids.end(), w->hwnd);
+    if (me == kids.end())
+        return out;
+    auto first = me;
+    while (first != kids.begin()) {
+        Wnd* c = wnd(*first);
+        if (c && (c->style & WS_GROUP))
+            break;
+        --first;
+    }
+    for (auto it = first; it != kids.end(); ++it) {
+        Wnd* c = wnd(*it);
+        if (!c)
+            continue;
+        if (it != first && (c->style & WS_GROUP))
+            break;
+        if (c->ctl == CTL_RADIO)
+            out.push_back(c);
+    }
+    return out;
+}
+
+static QWidget* widget(Wnd* w) { return w->view ? w->view->widget.data() : nullptr; }
+
+// ---------------------------------------------------------------- showing state
+
+static void sync_combo(Wnd* w)
+{
+    QWidget* q = widget(w);
+    if (auto* cb = qobject_cast<QComboBox*>(q)) {
+        QSignalBlocker b(cb);
+        if (cb->count() != (int)w->items.size()) {
+            cb->clear();
+            for (auto& it : w->items)
+                cb->addItem(qstr(it));
+        } else {
+            for (int i = 0; i < cb->count(); ++i)
+                if (cb->itemText(i) != qstr(w->items[(size_t)i]))
+                    cb->setItemText(i, qstr(w->items[(size_t)i]));
+        }
+        cb->setCurrentIndex(w->cursel);
+        if (cb->isEditable() && cb->lineEdit()->text() != qstr(w->text)) {
+            QSignalBlocker e(cb->lineEdit());
+            cb->lineEdit()->setText(qstr(w->text));
+        }
+        if (cb->isEditable())
+            cb->lineEdit()->setMaxLength(w->limit > 0 ? w->limit : 32767);
+    } else if (auto* box = dynamic_cast<SimpleCombo*>(q)) {
+        QSignalBlocker b1(box->list), b2(box->edit);
+        if (box->list->count() != (int)w->items.size()) {
+            box->list->clear();
+            for (auto& it : w->items)
+                box->list->addItem(qstr(it));
+        } else {
+            for (int i = 0; i < box->list->count(); ++i)
+                if (box->list->item(i)->text() != qstr(w->items[(size_t)i]))
+                    box->list->item(i)->setText(qstr(w->items[(size_t)i]));
+        }
+        box->list->setCurrentRow(w->cursel);
+        if (w->cursel >= 0)
+            box->list->scrollToItem(box->list->item(w->cursel));
+        else
+            box->list->clearSelection();
+        if (box->edit->text() != qstr(w->text))
+            box->edit->setText(qstr(w->text));
+        box->edit->setMaxLength(w->limit > 0 ? w->limit : 32767);
+    }
+}
+
+void qt_sync_control(Wnd* w)
+{
+    QWidget* q = widget(w);
+    if (!q)
+        return;
+    QSignalBlocker block(q);
+    switch (w->ctl) {
+    case CTL_STATIC:
+        static_cast<QLabel*>(q)->setText(without_mnemonics(w->text));
+        break;
+    case CTL_GROUP:
+        static_cast<QGroupBox*>(q)->setTitle(qstr(w->text));
+        break;
+    case CTL_PUSH:
+    case CTL_CHECK:
+    case CTL_RADIO: {
+        auto* b = static_cast<QAbstractButton*>(q);
+        b->setText(qstr(w->text));
+        if (w->ctl != CTL_PUSH)
+            b->setChecked(w->check == BST_CHECKED);
+        break;
+    }
+    case CTL_SCROLL: {
+        auto* sb = static_cast<ScrollBar*>(q);
+        sb->setRange(w->smin, w->smax);
+        if (!sb->isSliderDown())  // while dragged, the thumb stays under the mouse
+            sb->setValue(w->spos);
+        break;
+    }
+    case CTL_COMBO:
+        sync_combo(w);
+        break;
+    case CTL_EDIT: {
+        auto* e = static_cast<QLineEdit*>(q);
+        e->setMaxLength(w->limit > 0 ? w->limit : 32767);
+        if (e->text() != qstr(w->text))
+            e->setText(qstr(w->text));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- user actions
+
+static void user_clicked(HWND h)
+{
+    QtCallback cb;
+    Wnd* w = wnd(h);
+    if (!w)
+        return;
+    int type = button_type(w);
+    if (w->ctl == CTL_CHECK && type == BS_AUTOCHECKBOX) {
+        w->check = w->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+    } else if (w->ctl == CTL_RADIO && type == BS_AUTORADIOBUTTON) {
+        for (Wnd* r : radio_group(w)) {
+            if (button_type(r) != BS_AUTORADIOBUTTON)
+                continue;
+            r->check = r == w ? BST_CHECKED : BST_UNCHECKED;
+            qt_sync_control(r);
+        }
+    }
+    // Plain check boxes and radio buttons leave their state to the procedure.
+    qt_sync_control(w);
+    notify_parent(h, BN_CLICKED);
+}
+
+static void user_scrolled(HWND h, int code, int pos)
+{
+    QtCallback cb;
+    Wnd* w = wnd(h);
+    if (!w || !w->parent)
+        return;
+    if (code != SB_ENDSCROLL)
+        w->tracking = true;
+    else
+        w->tracking = false;
+    UINT msg = (w->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(w->parent, msg, MAKELONG(code, pos), (LPARAM)h);
+    // The bar shows what the procedure set, not where the user pushed it.
+    if ((w = wnd(h)) != nullptr)
+        qt_sync_control(w);
+}
+
+void ScrollBar::on_action(int action)
+{
+    int code = -1;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove:
+        if (isSliderDown())
+            code = SB_THUMBTRACK;
+        break;
+    default: break;
+    }
+    if (code < 0) {
+        if (Wnd* w = wnd(hwnd))
+            qt_sync_control(w);
+        return;
+    }
+    user_scrolled(hwnd, code, code == SB_THUMBTRACK ? sliderPosition() : 0);
+}
+
+void ScrollBar::on_released()
+{
+    user_scrolled(hwnd, SB_THUMBPOSITION, sliderPosition());
+}
+
+void ScrollBar::end_action()
+{
+    Wnd* w = wnd(hwnd);
+    if (w && w->tracking)
+        user_scrolled(hwnd, SB_ENDSCROLL, 0);
+}
+
+void ScrollBar::mouseReleaseEvent(QMouseEvent* e)
+{
+    QScrollBar::mouseReleaseEvent(e);
+    end_action();
+}
+
+void ScrollBar::keyReleaseEvent(QKeyEvent* e)
+{
+    QScrollBar::keyReleaseEvent(e);
+    if (!e->isAutoRepeat())
+        end_action();
+}
+
+void ScrollBar::wheelEvent(QWheelEvent* e)
+{
+    // A notch is a line, as the arrows give it.
+    int dy = e->angleDelta().y() ? e->angleDelta().y() : -e->angleDelta().x();
+    if (dy == 0)
+        return;
+    user_scrolled(hwnd, dy > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    end_action();
+    e->accept();
+}
+
+static void user_chose(HWND h, int index)
+{
+    QtCallback cb;
+    Wnd* w = wnd(h);
+    if (!w || index < 0 || index >= (int)w->items.size())
+        return;
+    bool changed = w->cursel != index;
+    w->cursel = index;
+    w->text = w->items[(size_t)index];
+    qt_sync_control(w);
+    if (changed)
+        notify_parent(h, CBN_SELCHANGE);
+}
+
+static void user_edited(HWND h, const QString& text)
+{
+    QtCallback cb;
+    Wnd* w = wnd(h);
+    if (!w)
+        return;
+    w->text = cstr(text);
+    if (w->ctl != CTL_EDIT)
+        return;  // a combo box's edit field changes nothing
+    w->modified = true;
+    notify_parent(h, EN_UPDATE);
+    notify_parent(h, EN_CHANGE);
+}
+
+bool LineEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        bool in = e->type() == QEvent::FocusIn;
+        bool r = QLineEdit::event(e);
+        QtCallback cb;
+        if (wnd(hwnd))
+            notify_parent(hwnd, in ? EN_SETFOCUS : EN_KILLFOCUS);
+        return r;
+    }
+    return QLineEdit::event(e);
+}
+
+// Enter in a combo box's edit field is the dialog's Enter, not a choice.
+bool ComboKeys::eventFilter(QObject* obj, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            QtCallback cb;
+            dialog_key(top_of(hwnd), VK_RETURN);
+            return true;
+        }
+    }
+    return QObject::eventFilter(obj, e);
+}
+
+// ---------------------------------------------------------------- building
+
+static int control_kind(const char* cls, DWORD style)
+{
+    if (same_name(cls, "BUTTON")) {
+        switch (style & 0x0F) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: return CTL_CHECK;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return CTL_RADIO;
+        case BS_GROUPBOX: return CTL_GROUP;
+        default: return CTL_PUSH;
+        }
+    }
+    if (same_name(cls, "STATIC"))
+        return (style & 0x0F) == SS_ICON ? CTL_ICON : CTL_STATIC;
+    if (same_name(cls, "SCROLLBAR"))
+        return CTL_SCROLL;
+    if (same_name(cls, "COMBOBOX"))
+        return CTL_COMBO;
+    if (same_name(cls, "EDIT"))
+        return CTL_EDIT;
+    return CTL_STATIC;
+}
+
+static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
+{
+    HWND h = w->hwnd;
+    switch (w->ctl) {
+    case CTL_ICON: {
+        auto* l = new QLabel(parent);
+        if (const ICON_TEMPLATE* icon = find_icon(w->text.c_str()); icon && icon->xpm) {
+            QPixmap pm(icon->xpm);
+            l->setPixmap(pm);
+            l->setFixedSize(pm.size());  // an icon keeps its own size
+        }
+        return l;
+    }
+    case CTL_STATIC: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        Qt::Alignment a = Qt::AlignLeft;
+        if ((w->style & 0x0F) == SS_CENTER)
+            a = Qt::AlignHCenter;
+        else if ((w->style & 0x0F) == SS_RIGHT)
+            a = Qt::AlignRight;
+        l->setAlignment(a | Qt::AlignTop);
+        return l;
+    }
+    case CTL_GROUP:
+        return new QGroupBox(parent);
+    case CTL_PUSH: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        b->setDefault((w->style & 0x0F) == BS_DEFPUSHBUTTON);
+        QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
+        return b;
+    }
+    case CTL_CHECK:
+    case CTL_RADIO: {
+        QAbstractButton* b = w->ctl == CTL_CHECK ? (QAbstractButton*)new QCheckBox(parent)
+                                                 : (QAbstractButton*)new QRadioButton(parent);
+        b->setAutoExclusive(false);  // groups are ours: WS_GROUP, and none checked is allowed
+        QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
+        return b;
+    }
+    case CTL_SCROLL: {
+        auto* sb = new ScrollBar(h, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        sb->setPageStep(1);
+        QObject::connect(sb, &QAbstractSlider::actionTriggered, sb,
+                         [sb](int a) { sb->on_action(a); });
+        QObject::connect(sb, &QAbstractSlider::sliderReleased, sb, [sb] { sb->on_released(); });
+        return sb;
+    }
+    case CTL_COMBO: {
+        int type = (int)(w->style & 3);
+        if (type == CBS_SIMPLE) {
+            auto* box = new SimpleCombo(h, parent);
+            QObject::connect(box->list, &QListWidget::currentRowChanged, box,
+                             [h](int row) { user_chose(h, row); });
+            QObject::connect(box->edit, &QLineEdit::textEdited, box,
+                             [h](const QString& t) { user_edited(h, t); });
+            return box;
+        }
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(type == CBS_DROPDOWN);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setMaxVisibleItems(std::max(1, r.height() / std::max(1, cb->fontMetrics().height()) - 1));
+        if (cb->isEditable()) {
+            cb->setCompleter(nullptr);  // typing must not pick an item
+            cb->lineEdit()->installEventFilter(new ComboKeys(h, cb));
+            QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb,
+                             [h](const QString& t) { user_edited(h, t); });
+        }
+        QObject::connect(cb, &QComboBox::activated, cb, [h](int i) { user_chose(h, i); });
+        return cb;
+    }
+    case CTL_EDIT: {
+        auto* e = new LineEdit(h, parent);
+        QObject::connect(e, &QLineEdit::textEdited, e, [h](const QString& t) { user_edited(h, t); });
+        return e;
+    }
+    }
+    return new QWidget(parent);
+}
+
+HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
+{
+    Wnd* d = wnd(dlg);
+    if (!d)
+        return 0;
+    Wnd* w = wnd_new(WK_CONTROL);
+    w->cls = item.cls ? item.cls : "STATIC";
+    w->ctl = control_kind(item.cls, item.style);
+    w->parent = dlg;
+    w->inst = d->inst;
+    w->style = item.style;
+    w->id = item.id;
+    w->text = item.text ? item.text : "";
+    w->enabled = !(item.style & WS_DISABLED);
+    w->visible = (item.style & WS_VISIBLE) != 0;
+    w->rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (w->ctl == CTL_COMBO && (w->style & 3) != CBS_DROPDOWNLIST)
+        w->text.clear();
+    d->children.push_back(w->hwnd);
+
+    QWidget* q = make_widget(w, parent, r);
+    bind_widget(w, q);
+    if (w->ctl == CTL_COMBO && (w->style & 3) != CBS_SIMPLE) {
+        // The template's height includes the dropped-down list.
+        r.setHeight(std::min(r.height(), q->sizeHint().height()));
+    }
+    if (w->ctl == CTL_ICON)
+        q->move(r.topLeft());
+    else
+        q->setGeometry(r);
+    if (w->ctl == CTL_STATIC || w->ctl == CTL_GROUP || w->ctl == CTL_ICON)
+        q->setFocusPolicy(Qt::NoFocus);
+    else if (!(w->style & WS_TABSTOP))
+        q->setFocusPolicy(Qt::ClickFocus);
+    q->setEnabled(w->enabled);
+    qt_sync_control(w);
+    q->setVisible(w->visible);
+    if (w->ctl == CTL_GROUP)
+        q->lower();  // drawn behind the controls it frames
+    return w->hwnd;
+}
+
+// ---------------------------------------------------------------- messages
+
+static int find_item(const Wnd* w, int start, const char* text, bool exact)
+{
+    int n = (int)w->items.size();
+    if (!text || n == 0)
+        return CB_ERR;
+    size_t len = std::strlen(text);
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        if (start < 0 || start >= n)
+            i = k - 1;
+        const std::string& it = w->items[(size_t)i];
+        bool hit = exact ? same_name(it.c_str(), text)
+                         : it.size() >= len && same_name(it.substr(0, len).c_str(), text);
+        if (hit)
+            return i;
+    }
+    return CB_ERR;
+}
+
+static LRESULT combo_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    int n = (int)w->items.size();
+    switch (msg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+        std::string text = lp ? (const char*)lp : "";
+        int at = msg == CB_ADDSTRING ? n : (int)(intptr_t)wp;
+        if (msg == CB_ADDSTRING && (w->style & CBS_SORT)) {
+            at = 0;
+            while (at < n && strcasecmp(w->items[(size_t)at].c_str(), text.c_str()) <= 0)
+                ++at;
+        }
+        if (at == -1)
+            at = n;
+        if (at < 0 || at > n)
+            return CB_ERR;
+        w->items.insert(w->items.begin() + at, text);
+        if (w->cursel >= at)
+            ++w->cursel;
+        qt_sync_control(w);
+        return at;
+    }
+    case CB_DELETESTRING: {
+        int at = (int)(intptr_t)wp;
+        if (at < 0 || at >= n)
+            return CB_ERR;
+        w->items.erase(w->items.begin() + at);
+        if (w->cursel == at)
+            w->cursel = -1;
+        else if (w->cursel > at)
+            --w->cursel;
+        qt_sync_control(w);
+        return n - 1;
+    }
+    case CB_RESETCONTENT:
+        w->items.clear();
+        w->cursel = -1;
+        w->text.clear();
+        qt_sync_control(w);
+        return 0;
+    case CB_GETCOUNT:
+        return n;
+    case CB_GETCURSEL:
+        return w->cursel;
+    case CB_SETCURSEL: {
+        int at = (int)(intptr_t)wp;
+        bool ok = at >= 0 && at < n;
+        w->cursel = ok ? at : -1;
+        w->text = ok ? w->items[(size_t)at] : "";
+        qt_sync_control(w);
+        return ok ? at : CB_ERR;
+    }
+    case CB_GETLBTEXTLEN: {
+        int at = (int)(intptr_t)wp;
+        return at >= 0 && at < n ? (LRESULT)w->items[(size_t)at].size() : CB_ERR;
+    }
+    case CB_GETLBTEXT: {
+        // The caller sizes the buffer from CB_GETLBTEXTLEN, as the call demands.
+        int at = (int)(intptr_t)wp;
+        if (at < 0 || at >= n || !lp)
+            return CB_ERR;
+        const std::string& it = w->items[(size_t)at];
+        std::memcpy((char*)lp, it.c_str(), it.size() + 1);
+        return (LRESULT)it.size();
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return find_item(w, (int)(intptr_t)wp, (const char*)lp, msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int at = find_item(w, (int)(intptr_t)wp, (const char*)lp, false);
+        if (at == CB_ERR)
+            return CB_ERR;
+        w->cursel = at;
+        w->text = w->items[(size_t)at];
+        qt_sync_control(w);
+        return at;
+    }
+    case CB_LIMITTEXT:
+        w->limit = (int)wp;
+        qt_sync_control(w);
+        return TRUE;
+    case CB_SHOWDROPDOWN:
+        if (auto* cb = qobject_cast<QComboBox*>(widget(w)))
+            wp ? cb->showPopup() : cb->hidePopup();
+        return TRUE;
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+        return 0;
+    default:
+        return DefWindowProc(w->hwnd, msg, wp, lp);
+    }
+}
+
+static QLineEdit* line_edit(Wnd* w)
+{
+    QWidget* q = widget(w);
+    if (auto* e = qobject_cast<QLineEdit*>(q))
+        return e;
+    if (auto* cb = qobject_cast<QComboBox*>(q))
+        return cb->lineEdit();
+    if (auto* sc = dynamic_cast<SimpleCombo*>(q))
+        return sc->edit;
+    return nullptr;
+}
+
+static LRESULT edit_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    QLineEdit* e = line_edit(w);
+    switch (msg) {
+    case EM_GETMODIFY:
+        return w->modified;
+    case EM_SETMODIFY:
+        w->modified = wp != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        w->limit = (int)wp;
+        qt_sync_control(w);
+        return 0;
+    case EM_GETSEL: {
+        int start = 0, end = 0;
+        if (e) {
+            start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+            end = e->hasSelectedText() ? e->selectionEnd() : start;
+        }
+        if (wp)
+            *(DWORD*)wp = (DWORD)start;
+        if (lp)
+            *(DWORD*)lp = (DWORD)end;
+        return MAKELONG(start, end);
+    }
+    case EM_SETSEL: {
+        if (!e)
+            return 0;
+        QSignalBlocker b(e);
+        int len = (int)e->text().size();
+        int start = (int)(intptr_t)wp, end = (int)(intptr_t)lp;
+        if (start < 0) {
+            e->deselect();
+            return 0;
+        }
+        if (end < 0 || end > len)
+            end = len;
+        start = std::min(start, len);
+        e->setSelection(start, end - start);
+        return 0;
+    }
+    case WM_SETTEXT:
+        w->text = lp ? (const char*)lp : "";
+        w->modified = false;
+        qt_sync_control(w);
+        notify_parent(w->hwnd, EN_CHANGE);  // as Windows does for a program's text
+        return TRUE;
+    default:
+        return DefWindowProc(w->hwnd, msg, wp, lp);
+    }
+}
+
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
 {
+    switch (msg) {
+    case WM_SETTEXT:
+        if (w->ctl == CTL_EDIT)
+            return edit_proc(w, msg, wp, lp);
+        w->text = lp ? (const char*)lp : "";
+        qt_sync_control(w);
+        return TRUE;
+    case WM_GETTEXT:
+        return copy_text(w->text, (char*)lp, (int)wp);
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)w->text.size();
+    case BM_GETCHECK:
+        return w->check;
+    case BM_SETCHECK:
+        if (w->ctl == CTL_CHECK || w->ctl == CTL_RADIO) {
+            w->check = wp == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+            qt_sync_control(w);
+        }
+        return 0;
+    case BM_CLICK:
+        if (auto* b = qobject_cast<QAbstractButton*>(widget(w)))
+            b->click();
+        return 0;
+    default:
+        break;
+    }
+    if (w->ctl == CTL_COMBO && msg >= CB_GETEDITSEL && msg <= CB_FINDSTRINGEXACT)
+        return combo_proc(w, msg, wp, lp);
+    if (msg >= EM_GETSEL && msg <= EM_LIMITTEXT)
+        return edit_proc(w, msg, wp, lp);
     return DefWindowProc(w->hwnd, msg, wp, lp);
 }
 

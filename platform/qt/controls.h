@@ -1,0 +1,74 @@
+// controls.h — the Qt widgets behind controls that need behaviour of their own,
+// and what the dialog and control files share.
+#pragma once
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "qt/view.h"
+
+namespace kp {
+
+// A scroll bar reports what the user does and moves only when the procedure
+// sets its position.
+class ScrollBar : public QScrollBar {
+public:
+    ScrollBar(HWND h, Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent), hwnd(h) {}
+    HWND hwnd;
+    void on_action(int action);
+    void on_released();
+    void end_action();  // SB_ENDSCROLL once the user lets go
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+};
+
+// A single-line edit that reports gaining and losing the focus.
+class LineEdit : public QLineEdit {
+public:
+    LineEdit(HWND h, QWidget* parent) : QLineEdit(parent), hwnd(h) {}
+    HWND hwnd;
+
+protected:
+    bool event(QEvent* e) override;
+};
+
+// A simple combo box: an edit field over a list that is always shown.
+class SimpleCombo : public QWidget {
+public:
+    SimpleCombo(HWND h, QWidget* parent) : QWidget(parent), hwnd(h)
+    {
+        auto* lay = new QVBoxLayout(this);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(1);
+        edit = new QLineEdit(this);
+        list = new QListWidget(this);
+        lay->addWidget(edit);
+        lay->addWidget(list, 1);
+        setFocusProxy(list);
+    }
+    HWND hwnd;
+    QLineEdit* edit;
+    QListWidget* list;
+};
+
+class ComboKeys : public QObject {
+public:
+    ComboKeys(HWND h, QObject* parent) : QObject(parent), hwnd(h) {}
+    HWND hwnd;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+};
+
+// Builds a control of a dialog from its template item (rectangle in pixels).
+HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r);
+std::vector<Wnd*> radio_group(Wnd* w);
+// Enter and Escape in a dialog: the command they stand for.
+void dialog_key(HWND dlg, int vk);
+
+}  // namespace kp
