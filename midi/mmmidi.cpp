@@ -21,6 +21,9 @@ namespace {
 
 WORD Midi_open = 0;
 char Midi_error_text[MAXERRORLENGTH];
+// The input headers each device was given, so one that comes back without an
+// event can be returned to its own device.
+LPMIDIHDR In_headers[MAX_MIDI_IN][MIDI_IN_BUFFERS];
 
 const UINT kShared = GMEM_MOVEABLE | GMEM_SHARE;
 
@@ -75,6 +78,8 @@ void close_inputs()
             FREECALLBACKINSTANCEDATA(CallbackInputData[i]);
             CallbackInputData[i] = nullptr;
         }
+        for (LPMIDIHDR& h : In_headers[i])
+            h = nullptr;
     }
 }
 
@@ -221,6 +226,9 @@ void freemidihdr(LPMIDIHDR hdr)
 
 int InitMidiInBuffs(int device)
 {
+    if (device >= 0 && device < MAX_MIDI_IN)
+        for (LPMIDIHDR& h : In_headers[device])
+            h = nullptr;
     for (int i = 0; i < MIDI_IN_BUFFERS; i++) {
         LPMIDIHDR hdr = newmidihdr(MIDI_IN_BUFSIZE);
         if (!hdr)
@@ -230,6 +238,24 @@ int InitMidiInBuffs(int device)
             // The device did not take it: free it rather than lose it.
             midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
             freemidihdr(hdr);
+        } else if (device >= 0 && device < MAX_MIDI_IN) {
+            In_headers[device][i] = hdr;
+        }
+    }
+    return 1;
+}
+
+int rtn_lost_header(LPMIDIHDR hdr)
+{
+    if (!hdr)
+        return 1;
+    for (int d = 0; d < open_input_limit(); d++) {
+        for (LPMIDIHDR h : In_headers[d]) {
+            if (h == hdr && hMidiIn[d]) {
+                midiInPrepareHeader(hMidiIn[d], hdr, sizeof(MIDIHDR));
+                midiInAddBuffer(hMidiIn[d], hdr, sizeof(MIDIHDR));
+                return 0;
+            }
         }
     }
     return 1;

@@ -23,6 +23,11 @@ LPMIDIHDR newmidihdr(WORD size);
 void freemidihdr(LPMIDIHDR hdr);
 int InitMidiInBuffs(int device);
 int rtn_header(const midi_event* ev);
+// Gives back an input header that came back without an event (a SysEx the
+// driver reported as broken, or one the full queue could not take), so its
+// device keeps all its buffers. 0 when it went back, 1 when no open device
+// owns it.
+int rtn_lost_header(LPMIDIHDR hdr);
 int do1msg();
 void expire(DWORD_PTR flag);
 int windwaitfor(short ms);

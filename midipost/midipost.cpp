@@ -14,17 +14,19 @@ std::atomic<HWND> Timer_hwnd{0};
 midi_event Event;
 
 // The producer's half of the queue: a bounded copy and a release increment.
-void append(circular_buffer* cb, const midi_event* ev)
+// False when the queue was full and the event was dropped.
+bool append(circular_buffer* cb, const midi_event* ev)
 {
     if (cb->count.load(std::memory_order_acquire) >= cb->capacity) {
         cb->overflow = 1;
-        return;
+        return false;
     }
     memcpy(cb->write_pos, ev, sizeof(midi_event));
     cb->count.fetch_add(1, std::memory_order_release);
     cb->write_pos++;
     if (cb->write_pos >= cb->end)
         cb->write_pos = cb->start;
+    return true;
 }
 
 }  // namespace
@@ -45,7 +47,10 @@ void MIDIINPUTHANDLER(HMIDIIN h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWO
         Event.timestamp = (DWORD)p2;
         Event.data = p1;
         Event.is_long = msg == MIM_LONGDATA ? 1 : 0;
-        append(d->buffer, &Event);
+        // A SysEx buffer the full queue cannot take goes to the window as a
+        // broken one, so the program can give the header back to its device.
+        if (!append(d->buffer, &Event) && Event.is_long)
+            PostMessage(d->hwnd, WMU_MIDI_LONG_ERROR, 0, (LPARAM)p1);
         PostMessage(d->hwnd, WMU_MIDI_INPUT, 0, (LPARAM)d);
         break;
     case MIM_ERROR:

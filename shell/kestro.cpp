@@ -286,6 +286,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
     case WMU_MIDI_LONG_ERROR:
         N_midi_long_errors++;
+        rtn_lost_header((LPMIDIHDR)lp);  // its device keeps all its buffers
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);
