@@ -56,7 +56,10 @@ TEST_P(SimModel, AnswersEachBlockRequestWithTheDefaultPatch) {
     EXPECT_EQ(memory(s.get()).size(), mc.dump_size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SimModel, ::testing::ValuesIn(Models));
+INSTANTIATE_TEST_SUITE_P(Models, SimModel, ::testing::ValuesIn(Models),
+                         [](const ::testing::TestParamInfo<model_case>& i) {
+                             return "JV" + std::to_string((int)i.param.model);
+                         });
 
 TEST(SimSetup, ParsesModelNamesAndRefusesBadOnes) {
     static const struct { const char* text; bool ok; jvsim_model m; } cases[] = {
