@@ -1,6 +1,7 @@
 // loadfile_test.cpp — load_file's results and sizes, and the filter-list rule of
 // REPLACECHARWITHNULL.
 #include <cstring>
+#include <ostream>
 
 #include "files/files_fixture.h"
 #include "platform/faults.h"
@@ -42,6 +43,11 @@ struct SizeCase {
     size_t size;
     int result;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.size << " bytes";
+}
 
 class LoadFileSize : public LoadFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -107,6 +113,11 @@ struct ReplaceCase {
     int result;
     const char* after;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReplaceChar : public ::testing::TestWithParam<ReplaceCase> {};
 

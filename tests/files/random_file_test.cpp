@@ -26,6 +26,10 @@ bool valid_file(const Bytes& f, int* tone_len)
             return false;
         if (roland_sum(Bytes(f.begin() + pos + 5, f.begin() + pos + len - 2)) != f[pos + len - 2])
             return false;
+        // Address and data are MIDI data bytes: none has its top bit set.
+        for (size_t i = pos + 5; i < pos + len - 2; ++i)
+            if (f[i] & 0x80)
+                return false;
         pos += len;
     }
     return true;

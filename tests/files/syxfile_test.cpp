@@ -1,5 +1,7 @@
 // syxfile_test.cpp — "Write Patch to disk" and "Read Patch from disk" driven
 // through the menu: the file's bytes, what is sent after a read, every refusal.
+#include <ostream>
+
 #include "files/files_fixture.h"
 #include "jv/jvdiskio.h"
 #include "platform/commdlg.h"
@@ -82,6 +84,11 @@ struct WriteFault {
     long write_limit;  // -1: none
     bool move_fails;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const WriteFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedWrite : public SyxFileTest, public ::testing::WithParamInterface<WriteFault> {};
 
@@ -202,6 +209,11 @@ struct ShortTones {
     int tone_len;
     const char* name;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ShortTones& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
 
 class ShortToneFile : public SyxFileTest, public ::testing::WithParamInterface<ShortTones> {};
 
@@ -228,6 +240,11 @@ struct BadFile {
     const char* name;
     void (*spoil)(Bytes&);
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedFile : public SyxFileTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -2,6 +2,7 @@
 // requests on the wire, the image afterwards, and every way a fetch can end.
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 
 #include "jv/jverror.h"
 #include "midi/mmmidi.h"
@@ -41,6 +42,11 @@ struct ModelCase {
     jvsim_model model;
     int tone_size;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const ModelCase& c, std::ostream* os)
+{
+    *os << c.tone_size << "-byte tones";
+}
 
 class FetchModel : public ProgramTest, public ::testing::WithParamInterface<ModelCase> {};
 
@@ -276,6 +282,11 @@ struct BadReply {
     jvsim_faults faults;
     const char* box;
 };
+// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const BadReply& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 jvsim_faults with(void (*set)(jvsim_faults&))
 {

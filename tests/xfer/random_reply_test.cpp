@@ -24,6 +24,10 @@ bool acceptable(int state, const Bytes& m)
         return false;
     if (m[n - 1] != 0xF7)
         return false;
+    // Address and data are MIDI data bytes: none has its top bit set.
+    for (size_t i = 5; i < n - 2; ++i)
+        if (m[i] & 0x80)
+            return false;
     return roland_sum(Bytes(m.begin() + 5, m.end() - 2)) == m[n - 2];
 }
 
