@@ -138,6 +138,12 @@ unsigned short verify(const unsigned char* msg, unsigned short size)
     }
     if (calc_cksum(msg + HEADER_BYTES, size - 7) != msg[size - 2])
         flags |= VF_CHECKSUM;
+    // The checksum only covers 7-bit data bytes. A byte with its top bit set is a
+    // MIDI status byte: taken into the patch, it would go out inside a later data
+    // set and end that message early, or start another message, on the wire.
+    for (unsigned short i = HEADER_BYTES; i < size - 2; i++)
+        if (msg[i] & 0x80)
+            flags |= VF_CHECKSUM;
     if (msg[size - 1] != SYSEX_END)
         flags |= VF_END;
     return flags;
