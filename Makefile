@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test sanitize asan tsan clean
+.PHONY: all deps build run test sanitize asan tsan fuzz clean
 
 all: build
 
@@ -36,6 +36,15 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --output-on-failure -j $(JOBS) -L threads -LE e2e
+
+# Every fuzz target (clang, libFuzzer, ASan + UBSan) for FUZZ_SECONDS each, all at
+# once, with FUZZ_JOBS workers each; figures in build-fuzz/fuzz-report.txt.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps
+	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run-fuzz.sh build-fuzz
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan
