@@ -13,7 +13,8 @@ INT_PTR SELUNITDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         EnableWindow(GetDlgItem(dlg, IDC_UNIT_UPDATE), FALSE);
         CheckRadioButton(dlg, IDC_UNIT_FIRST, IDC_UNIT_LAST, cDeviceID + 100);
         SetFocus(GetDlgItem(dlg, cDeviceID + 100));
-        return TRUE;
+        // FALSE keeps that focus: TRUE would move it to the first tab stop, unit 17.
+        return FALSE;
     }
     if (msg != WM_COMMAND)
         return FALSE;
