@@ -1,0 +1,47 @@
+// program.h — a fixture that starts the program as WINMAIN does, up to its loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/appglobals.h"
+#include "shell/kestro.h"
+#include "support/harness.h"
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HINSTANCE inst = harness::init(1);
+        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
+        started_ = true;
+        ASSERT_TRUE(IsWindow(App_hwnd));
+        harness::take_prompts();
+        harness::sent_all();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(App_hwnd))
+            DestroyWindow(App_hwnd);
+        if (started_)
+            kestro_shutdown();
+    }
+    // The program's end, as WINMAIN runs it after its loop.
+    void shut_down()
+    {
+        kestro_shutdown();
+        started_ = false;
+    }
+
+    static void post_command(UINT id) { PostMessage(App_hwnd, WM_COMMAND, id, 0); }
+    // Runs a menu command to its end: boxes and waits inside it are handled
+    // by their own loops before this returns.
+    static LRESULT run_command(UINT id) { return SendMessage(App_hwnd, WM_COMMAND, id, 0); }
+
+    static std::vector<std::string> box_texts() { return harness::take_box_texts(); }
+
+private:
+    bool started_ = false;
+};
