@@ -221,6 +221,8 @@ void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common) {
     if (corrected) {
         LRESULT sel = SendMessage(edit, EM_GETSEL, 0, 0);
         name[shown] = '\0';
+        // Cleared first, so the notifications of our own correction send nothing.
+        SendMessage(edit, EM_SETMODIFY, FALSE, 0);
         SetWindowText(edit, name);
         SendMessage(edit, EM_SETSEL, LOWORD(sel), HIWORD(sel));
     }

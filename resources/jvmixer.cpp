@@ -28,22 +28,22 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "", IDC_MIX_HOLD + i, x + 30, 64, 10, 10, kCheck},                     \
     {"BUTTON", "", IDC_MIX_REDAMPER + i, x + 30, 74, 10, 10, kCheck},                 \
     {"BUTTON", "", IDC_MIX_FXM + i, x + 30, 94, 10, 10, kCheck},                      \
-    {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 4, 107, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 54, 107, 12, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 4, 130, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 54, 130, 12, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 4, 142, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 54, 142, 12, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 4, 160, 48, 9, kHBar},                     \
-    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 54, 160, 12, 8, kRight},             \
-    {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 4, 172, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 54, 172, 12, 8, kRight},     \
-    {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 4, 184, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 54, 184, 12, 8, kRight},     \
-    {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 4, 204, 32, 10, kRadioFirst},            \
+    {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 2, 107, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 52, 107, 16, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 2, 130, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 52, 130, 16, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 2, 142, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 52, 142, 16, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 2, 160, 48, 9, kHBar},                     \
+    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 52, 160, 16, 8, kRight},             \
+    {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 2, 172, 48, 9, kHBar},             \
+    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 52, 172, 16, 8, kRight},     \
+    {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 2, 184, 48, 9, kHBar},             \
+    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 52, 184, 16, 8, kRight},     \
+    {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 2, 204, 32, 10, kRadioFirst},            \
     {"BUTTON", "SUB", IDC_MIX_SUB + i, x + 38, 204, 28, 10, kRadioNext},              \
-    {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 4, 224, 48, 9, kHBar},                     \
-    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 54, 224, 12, 8, kRight},             \
+    {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 2, 224, 48, 9, kHBar},                     \
+    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 52, 224, 16, 8, kRight},             \
     {"STATIC", "100", IDC_MIX_LEVEL + 100 + i, x + 20, 239, 30, 8, kCentre},          \
     {"SCROLLBAR", "", IDC_MIX_LEVEL + i, x + 25, 248, 20, 78, kVBar},                 \
     {"BUTTON", "TVA", IDC_EDIT_FIRST + 6 * i + 0, x + 2, 332, 22, 10, kPush},         \
@@ -96,8 +96,8 @@ const DLG_ITEM Items[] = {
     COMMON_BAR("Depth", IDC_MIX_CHORUS_DEPTH, 358, 84),
     COMMON_BAR("Feedback", IDC_MIX_CHORUS_FEEDBACK, 358, 104),
     {"STATIC", "Output:", -1, 358, 126, 40, 8, kLabel},
-    {"BUTTON", "Mix", IDC_MIX_CHORUS_MIX, 358, 137, 28, 10, kRadioFirst},
-    {"BUTTON", "Reverb", IDC_MIX_CHORUS_REVERB, 386, 137, 36, 10, kRadioNext},
+    {"BUTTON", "Mix", IDC_MIX_CHORUS_MIX, 358, 137, 26, 10, kRadioFirst},
+    {"BUTTON", "Reverb", IDC_MIX_CHORUS_REVERB, 384, 137, 38, 10, kRadioNext},
 
     // Bend range
     {"BUTTON", "Bend Range", -1, 354, 155, 70, 56, kGroupBox},
@@ -114,24 +114,24 @@ const DLG_ITEM Items[] = {
 
     // Portamento
     {"BUTTON", "Portamento", -1, 430, 115, 70, 96, kGroupBox},
-    {"BUTTON", "Active", IDC_MIX_PORTA, 434, 125, 60, 10, kCheck},
-    {"STATIC", "Mode:", -1, 434, 138, 40, 8, kLabel},
-    {"BUTTON", "Legato", IDC_MIX_PORTA_LEGATO, 434, 147, 32, 10, kRadioFirst},
-    {"BUTTON", "Normal", IDC_MIX_PORTA_NORMAL, 466, 147, 32, 10, kRadioNext},
-    {"STATIC", "Type:", -1, 434, 160, 40, 8, kLabel},
-    {"BUTTON", "Time", IDC_MIX_PORTA_TIMETYPE, 434, 169, 32, 10, kRadioFirst},
-    {"BUTTON", "Rate", IDC_MIX_PORTA_RATETYPE, 466, 169, 32, 10, kRadioNext},
-    COMMON_BAR("Time", IDC_MIX_PORTA_TIME, 434, 182),
+    {"BUTTON", "Active", IDC_MIX_PORTA, 434, 124, 60, 10, kCheck},
+    {"STATIC", "Mode:", -1, 434, 137, 22, 8, kLabel},
+    {"BUTTON", "Legato", IDC_MIX_PORTA_LEGATO, 458, 136, 40, 10, kRadioFirst},
+    {"BUTTON", "Normal", IDC_MIX_PORTA_NORMAL, 458, 146, 40, 10, kRadioNext},
+    {"STATIC", "Type:", -1, 434, 159, 22, 8, kLabel},
+    {"BUTTON", "Time", IDC_MIX_PORTA_TIMETYPE, 458, 158, 40, 10, kRadioFirst},
+    {"BUTTON", "Rate", IDC_MIX_PORTA_RATETYPE, 458, 168, 40, 10, kRadioNext},
+    COMMON_BAR("Time", IDC_MIX_PORTA_TIME, 434, 181),
 
     // Patch pan, level, analog feel
     {"SCROLLBAR", "", IDC_MIX_PATCH_PAN, 358, 224, 48, 9, kHBar},
-    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + 100, 408, 224, 14, 8, kRight},
+    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + 100, 408, 224, 16, 8, kRight},
     {"STATIC", "100", IDC_MIX_MASTER + 100, 376, 239, 20, 8, kCentre},
     {"SCROLLBAR", "", IDC_MIX_MASTER, 376, 248, 20, 78, kVBar},
     {"STATIC", "Master", -1, 374, 330, 28, 8, kLabel},
     {"STATIC", "Analog Feel Depth", -1, 433, 216, 67, 8, kLabel},
     {"SCROLLBAR", "", IDC_MIX_ANALOG_FEEL, 434, 224, 48, 9, kHBar},
-    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + 100, 484, 224, 14, 8, kRight},
+    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + 100, 484, 224, 16, 8, kRight},
 
     // Key assign, legato, velocity range, name, done
     {"STATIC", "Key Assign:", -1, 412, 246, 44, 8, kLabel},

@@ -1,0 +1,147 @@
+// mixer_fixture.h — the program started as WINMAIN starts it, on the capture
+// driver, with the mixer opened from its template and the user's actions on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "editors/jvmix.h"
+#include "editors/seldlg.h"
+#include "jv/jvmem.h"
+#include "platform/uitest.h"
+#include "platform/win.h"
+#include "shell/appglobals.h"
+#include "shell/dlgnode.h"
+#include "shell/kestro.h"
+#include "support/harness.h"
+
+namespace mx {
+
+using Bytes = std::vector<uint8_t>;
+
+// ------------------------------------------------------------ expected messages
+// Written from the instrument's protocol, not from the program's codec.
+inline uint8_t roland_sum(const Bytes& covered) {
+    unsigned s = 0;
+    for (uint8_t b : covered) s += b;
+    return (uint8_t)((128 - s % 128) % 128);
+}
+
+// A data set for device 10h at 00 08 (20h + block) offset; block 0 is the common
+// block, 8..11 tones 1..4.
+inline Bytes data_set(int block, int offset, const Bytes& data) {
+    Bytes covered = {0x00, 0x08, (uint8_t)(0x20 + block), (uint8_t)offset};
+    for (uint8_t b : data) covered.push_back(b);
+    Bytes m;
+    for (uint8_t b : {0xF0, 0x41, 0x10, 0x46, 0x12}) m.push_back(b);
+    for (uint8_t b : covered) m.push_back(b);
+    m.push_back(roland_sum(covered));
+    m.push_back(0xF7);
+    return m;
+}
+
+inline Bytes param_bytes(int size, int v) {
+    if (size == 2) return {(uint8_t)((v >> 4) & 0x0F), (uint8_t)(v & 0x0F)};
+    return {(uint8_t)(v & 0x7F)};
+}
+
+inline unsigned char* block_mem(int block) {
+    return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
+}
+
+inline std::string hexs(const std::vector<Bytes>& ms) {
+    std::string s;
+    for (const Bytes& m : ms) s += harness::hex(m) + "\n";
+    return s;
+}
+
+// ------------------------------------------------------------ the fixture
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HINSTANCE inst = harness::init(1);
+        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
+        started_ = true;
+        reset_default_patch();
+        JVType = JV880;
+        cDeviceID = 16;
+        Mixer_entered = 0;
+        harness::pump_for(20);
+        harness::take_prompts();
+        harness::clear_answers();
+        harness::sent_all();
+    }
+    void TearDown() override {
+        if (IsWindow(App_hwnd)) DestroyWindow(App_hwnd);
+        if (started_) kestro_shutdown();
+    }
+
+    // Opens the mixer modally over the main window, from its template, and runs
+    // `body` inside the mixer's own loop. The body ends the mixer as the user does
+    // (or it is ended with Escape afterwards). Returns the dialog's result.
+    // With auto_close false the body must end the mixer itself.
+    static INT_PTR in_mixer(const std::function<void(HWND)>& body, bool auto_close = true) {
+        Body = body;
+        Auto_close = auto_close;
+        Mixer = 0;
+        INT_PTR r = DialogBox(AppHInstance, "JVmixer", App_hwnd, probe_proc);
+        Body = nullptr;
+        return r;
+    }
+
+    static std::string text(HWND dlg, int id) {
+        char buf[256] = {0};
+        GetDlgItemText(dlg, id, buf, sizeof buf);
+        return buf;
+    }
+    static std::string title(HWND w) {
+        char buf[256] = {0};
+        GetWindowText(w, buf, sizeof buf);
+        return buf;
+    }
+    static int thumb(HWND dlg, int id) { return GetScrollPos(GetDlgItem(dlg, id), SB_CTL); }
+    static bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+    // The user's actions; each returns when the dialog has handled it.
+    static bool scroll(HWND dlg, int id, int code, int pos = 0) { return UiScroll(dlg, id, code, pos); }
+    static bool click(HWND dlg, int id) { return UiClick(dlg, id); }
+    static bool choose(HWND dlg, int id, int index) { return UiComboSelect(dlg, id, index); }
+
+    // The long messages sent since the last call.
+    static std::vector<Bytes> sent() { return harness::sent_long(); }
+
+    static inline HWND Mixer = 0;
+
+private:
+    static constexpr UINT WM_RUN_BODY = WM_USER + 300;
+    static inline std::function<void(HWND)> Body;
+    static inline bool Auto_close = true;
+
+    // Stands in front of JVMIXDLGPROC only to start the test's body once the
+    // mixer's loop is running; every message still reaches the mixer.
+    static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_INITDIALOG) {
+            Mixer = dlg;
+            PostMessage(dlg, WM_RUN_BODY, 0, 0);
+        }
+        if (msg == WM_RUN_BODY) {
+            if (Body) {
+                auto b = Body;
+                Body = nullptr;
+                b(dlg);
+            }
+            if (Auto_close && IsWindow(dlg)) UiKey(dlg, VK_ESCAPE);
+            return TRUE;
+        }
+        return JVMIXDLGPROC(dlg, msg, wp, lp);
+    }
+
+    bool started_ = false;
+};
+
+}  // namespace mx
