@@ -1,6 +1,14 @@
 // uitest.cpp — the test-facing calls: acting as the user, waiting, grabbing.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSignalBlocker>
+
 #include "platform/uitest.h"
-#include "qt/view.h"
+#include "qt/controls.h"
 
 namespace kp {
 bool qt_menu_command(HWND h, UINT id);
@@ -33,3 +41,159 @@ BOOL UiBoxClick(int id)
 
 int UiFileDialogListing(char* buf, int max) { return file_dialog_listing(buf, max); }
 BOOL UiFileDialogChoose(const char* name) { return name && file_dialog_choose(name); }
+
+// ---------------------------------------------------------------- dialogs
+
+static Wnd* reachable_control(HWND dlg, int id, int kind)
+{
+    Wnd* w = wnd(GetDlgItem(dlg, id));
+    if (!w || !IsWindowVisible(w->hwnd) || !w->enabled || !IsWindowEnabled(dlg))
+        return nullptr;
+    return kind == CTL_NONE || w->ctl == kind ? w : nullptr;
+}
+
+BOOL UiClick(HWND dlg, int id)
+{
+    Wnd* w = reachable_control(dlg, id, CTL_NONE);
+    auto* b = w ? qobject_cast<QAbstractButton*>(widget_of(w->hwnd)) : nullptr;
+    if (!b)
+        return FALSE;
+    QtCallback cb;
+    b->click();
+    return TRUE;
+}
+
+BOOL UiScroll(HWND dlg, int id, int code, int thumb)
+{
+    Wnd* w = reachable_control(dlg, id, CTL_SCROLL);
+    auto* sb = w ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
+    if (!sb)
+        return FALSE;
+    HWND h = w->hwnd;
+    QtCallback cb;
+    switch (code) {
+    case SB_LINEUP: sb->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINEDOWN: sb->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGEUP: sb->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGEDOWN: sb->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_TOP: sb->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case SB_BOTTOM: sb->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        // Press the thumb, drag it, let go.
+        sb->setSliderDown(true);
+        sb->setSliderPosition(thumb);
+        if (wnd(h))
+            sb->setSliderDown(false);
+        break;
+    default:
+        return FALSE;
+    }
+    if (wnd(h))
+        sb->end_action();
+    return TRUE;
+}
+
+BOOL UiComboSelect(HWND dlg, int id, int index)
+{
+    Wnd* w = reachable_control(dlg, id, CTL_COMBO);
+    if (!w || index < 0 || index >= (int)w->items.size())
+        return FALSE;
+    QWidget* q = widget_of(w->hwnd);
+    QtCallback cb;
+    if (auto* combo = qobject_cast<QComboBox*>(q)) {
+        {
+            QSignalBlocker b(combo);
+            combo->setCurrentIndex(index);
+        }
+        // What the list does when the user picks an item.
+        QMetaObject::invokeMethod(combo, "activated", Qt::DirectConnection, Q_ARG(int, index));
+        return TRUE;
+    }
+    if (auto* simple = dynamic_cast<SimpleCombo*>(q)) {
+        simple->list->setCurrentRow(index);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+static QLineEdit* typing_target(Wnd* w)
+{
+    QWidget* q = widget_of(w->hwnd);
+    if (auto* e = qobject_cast<QLineEdit*>(q))
+        return e;
+    if (auto* combo = qobject_cast<QComboBox*>(q))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    if (auto* simple = dynamic_cast<SimpleCombo*>(q))
+        return simple->edit;
+    return nullptr;
+}
+
+BOOL UiType(HWND dlg, int id, const char* text)
+{
+    Wnd* w = reachable_control(dlg, id, CTL_NONE);
+    QLineEdit* e = w ? typing_target(w) : nullptr;
+    if (!e || !text)
+        return FALSE;
+    HWND h = w->hwnd;
+    QtCallback cb;
+    e->setFocus(Qt::MouseFocusReason);
+    for (QChar c : QString::fromUtf8(text)) {
+        if (!wnd(h))
+            break;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &press);
+        QApplication::sendEvent(e, &release);
+    }
+    return TRUE;
+}
+
+BOOL UiKey(HWND hwnd, int vk)
+{
+    QWidget* win = widget_of(hwnd);
+    if (!win || !IsWindowEnabled(top_of(hwnd)))
+        return FALSE;
+    int key = vk == VK_RETURN ? Qt::Key_Return : vk == VK_ESCAPE ? Qt::Key_Escape
+            : vk == VK_TAB    ? Qt::Key_Tab
+                              : 0;
+    if (!key)
+        return FALSE;
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != win->window())
+        target = win;
+    QtCallback cb;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QPointer<QWidget> guard(target);
+    QApplication::sendEvent(target, &press);
+    if (guard)
+        QApplication::sendEvent(target, &release);
+    return TRUE;
+}
+
+BOOL UiClose(HWND hwnd)
+{
+    QWidget* q = widget_of(top_of(hwnd));
+    if (!q || !q->isWindow())
+        return FALSE;
+    QtCallback cb;
+    q->close();
+    return TRUE;
+}
+
+BOOL UiGrab(HWND hwnd, const char* png_path)
+{
+    QWidget* q = widget_of(hwnd);
+    if (!q || !png_path)
+        return FALSE;
+    qt_poll();  // pending layout and updates first
+    return q->grab().save(QString::fromUtf8(png_path), "PNG");
+}
+
+int UiScrollShown(HWND dlg, int id)
+{
+    Wnd* w = wnd(GetDlgItem(dlg, id));
+    auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
+    return sb ? sb->sliderPosition() : -1;
+}

@@ -14,7 +14,48 @@ static const MENU_TEMPLATE Test_menus[] = {
     {"TESTMENU", Test_menu_items, (int)(sizeof Test_menu_items / sizeof Test_menu_items[0])},
 };
 
-const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, nullptr, 0, nullptr, 0};
+static const char* const Test_icon_xpm[] = {
+    "16 16 2 1", ". c #000080", "# c #FFFF00",
+    "................", ".##############.", ".#............#.", ".#.##########.#.",
+    ".#.#........#.#.", ".#.#.######.#.#.", ".#.#.#....#.#.#.", ".#.#.#.##.#.#.#.",
+    ".#.#.#.##.#.#.#.", ".#.#.#....#.#.#.", ".#.#.######.#.#.", ".#.#........#.#.",
+    ".#.##########.#.", ".#............#.", ".##############.", "................",
+};
+static const ICON_TEMPLATE Test_icons[] = {{"TestIcon", Test_icon_xpm}};
+
+#define CHILD (WS_CHILD | WS_VISIBLE)
+static const DLG_ITEM Test_dialog_items[] = {
+    {"STATIC", "Left &text", IDC_T_LEFT, 8, 6, 60, 8, CHILD | SS_LEFT},
+    {"STATIC", "Centred", IDC_T_CENTRE, 72, 6, 60, 8, CHILD | SS_CENTER},
+    {"STATIC", "Right", IDC_T_RIGHT, 136, 6, 60, 8, CHILD | SS_RIGHT},
+    {"BUTTON", "Mode", IDC_T_GROUP, 6, 18, 96, 52, CHILD | BS_GROUPBOX},
+    {"BUTTON", "One", IDC_T_R1, 12, 28, 40, 10, CHILD | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Two", IDC_T_R2, 12, 40, 40, 10, CHILD | BS_AUTORADIOBUTTON},
+    {"BUTTON", "Three", IDC_T_R3, 12, 52, 40, 10, CHILD | BS_AUTORADIOBUTTON},
+    {"BUTTON", "Slow", IDC_T_S1, 56, 28, 40, 10, CHILD | BS_AUTORADIOBUTTON | WS_GROUP},
+    {"BUTTON", "Fast", IDC_T_S2, 56, 40, 40, 10, CHILD | BS_AUTORADIOBUTTON},
+    {"BUTTON", "Thru", IDC_T_CHECK, 110, 22, 60, 10, CHILD | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Manual", IDC_T_PLAINCHECK, 110, 34, 60, 10, CHILD | BS_CHECKBOX},
+    {"SCROLLBAR", "", IDC_T_HSCROLL, 110, 50, 90, 9, CHILD | SBS_HORZ},
+    {"SCROLLBAR", "", IDC_T_VSCROLL, 206, 6, 9, 70, CHILD | SBS_VERT},
+    {"COMBOBOX", "", IDC_T_DROPDOWN, 8, 76, 80, 60, CHILD | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP},
+    {"COMBOBOX", "", IDC_T_SIMPLE, 96, 76, 80, 44, CHILD | CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP},
+    {"EDIT", "", IDC_T_EDIT, 8, 94, 80, 12, CHILD | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
+    {"STATIC", "TestIcon", IDC_T_ICON, 186, 80, 18, 16, CHILD | SS_ICON},
+    {"BUTTON", "OK", IDOK, 8, 126, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {"BUTTON", "Cancel", IDCANCEL, 54, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "&Apply", IDC_T_APPLY, 100, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "Off", IDC_T_OFF, 146, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_DISABLED},
+};
+static const DLG_TEMPLATE Test_dialogs[] = {
+    {"TESTDLG", "Test dialog", 20, 20, 222, 146,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "Arial", 8,
+     Test_dialog_items, (int)(sizeof Test_dialog_items / sizeof Test_dialog_items[0])},
+    {"SMALLDLG", "Small", 10, 10, 100, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT,
+     "Arial", 8, Test_dialog_items + 17, 2},
+};
+
+const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, 2, Test_icons, 1};
 
 std::vector<LoggedMsg> Log;
 

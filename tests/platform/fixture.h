@@ -16,6 +16,27 @@
 #define IDM_T_ABOUT 201
 #define WMU_PING (WM_USER + 1)
 
+// Controls of the "TESTDLG" dialog.
+#define IDC_T_LEFT 100
+#define IDC_T_CENTRE 101
+#define IDC_T_RIGHT 102
+#define IDC_T_GROUP 103
+#define IDC_T_R1 104
+#define IDC_T_R2 105
+#define IDC_T_R3 106
+#define IDC_T_S1 107
+#define IDC_T_S2 108
+#define IDC_T_CHECK 109
+#define IDC_T_PLAINCHECK 110
+#define IDC_T_APPLY 111
+#define IDC_T_HSCROLL 120
+#define IDC_T_VSCROLL 121
+#define IDC_T_DROPDOWN 130
+#define IDC_T_SIMPLE 131
+#define IDC_T_EDIT 140
+#define IDC_T_OFF 150
+#define IDC_T_ICON 160
+
 extern const RESOURCE_DIRECTORY Test_resources;
 
 struct LoggedMsg {

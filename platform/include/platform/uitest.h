@@ -23,3 +23,29 @@ int UiFileDialogListing(char* buf, int max);
 // ... and typing a name into its file name field, then pressing Open / Save.
 // FALSE when no file dialog is open.
 BOOL UiFileDialogChoose(const char* name);
+
+// ---------------------------------------------------------------- dialogs
+// Each acts on control `id` of dialog `dlg` as the user would, and delivers
+// what that action delivers. FALSE when the control is missing, hidden or
+// disabled (the user could not reach it), or is of the wrong kind.
+
+// Clicks a push button, check box or radio button.
+BOOL UiClick(HWND dlg, int id);
+// Scrolls a scroll bar: SB_LINEUP ... SB_PAGEDOWN, SB_TOP, SB_BOTTOM give that
+// code and then SB_ENDSCROLL; SB_THUMBTRACK or SB_THUMBPOSITION drag the thumb
+// to `thumb`: SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL.
+BOOL UiScroll(HWND dlg, int id, int code, int thumb);
+// Chooses item `index` from a combo box's list.
+BOOL UiComboSelect(HWND dlg, int id, int index);
+// Gives the edit (or a combo box's edit field) the focus and types `text` key
+// by key at the caret, replacing the selection.
+BOOL UiType(HWND dlg, int id, const char* text);
+// Presses a key (VK_RETURN, VK_ESCAPE, VK_TAB) in the window with the focus,
+// or in `hwnd` itself when the focus is elsewhere.
+BOOL UiKey(HWND hwnd, int vk);
+// Clicks a window's close box.
+BOOL UiClose(HWND hwnd);
+// Renders a window to a PNG file. FALSE when it cannot be written.
+BOOL UiGrab(HWND hwnd, const char* png_path);
+// Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
+int UiScrollShown(HWND dlg, int id);
