@@ -127,3 +127,28 @@ TEST_F(MixerWindows, ReopeningTheMixerOpensFreshEditors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MixerWindows, WaveformNamesAreReadAgainWhenTheUserReturnsToTheMixer) {
+    in_mixer([](HWND dlg) {
+        std::string before = text(dlg, 652);
+        EXPECT_FALSE(before.empty());
+        click(dlg, button(2, 4));  // tone 2's waveform selector comes to the front
+        HWND sel = Voice_dialogs[4][1].hwnd;
+        ASSERT_NE(sel, 0u);
+        SetActiveWindow(sel);
+        harness::pump_for(30);
+        // A waveform the lists have no name for, as a selector might leave it.
+        Tone_2_buffer[0] = 5;
+        Tone_2_buffer[1] = 0;
+        Tone_2_buffer[2] = 3;
+        EXPECT_EQ(text(dlg, 652), before) << "not re-read while the mixer is in the back";
+        SetActiveWindow(dlg);
+        ASSERT_TRUE(harness::pump_until([&] { return text(dlg, 652) != before; }, 2000));
+        EXPECT_EQ(text(dlg, 652), "Group 5, wave 3");
+        EXPECT_EQ(text(dlg, 651), before) << "the other tones keep their names";
+    });
+}
+
+}  // namespace
