@@ -254,6 +254,12 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
             if (m[i] & 0x80)
                 ok = false;
     }
+    // A sound data set for another address than the block's is no reply to
+    // this request: the fetch leaves it and waits on in the same state.
+    static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+    const bool stale = ok && !(m[5] == 0x00 && m[6] == 0x08 && m[7] == mid[state] && m[8] == 0x00);
+    if (stale)
+        ok = false;
 
     if (!g.fences_intact())
         return "a write outside a block";
@@ -267,7 +273,7 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
         if (g.block(b) != w)
             return fmt("block %ld changed wrongly (state %ld)", b, state);
     }
-    const short next = ok && state < 4 ? (short)(state + 1) : S_INACTIVE;
+    const short next = stale ? state : ok && state < 4 ? (short)(state + 1) : S_INACTIVE;
     if (after != next)
         return fmt("state %ld afterwards, expected %ld", after, next);
 
@@ -279,7 +285,10 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
         want_boxes.push_back("got_sysex(): Voice_state is S_INACTIVE");
     else if (!active)
         want_boxes.push_back(fmt("got_sysex(): Voice_state (%ld) - Out Of Range", state));
-    if (active && !ok) {
+    if (stale) {
+        if (!boxes.empty())
+            return "a box for a reply to another address";
+    } else if (active && !ok) {
         if (boxes.size() != 1 ||
             boxes[0].rfind(fmt("Invalid SYSEX Patch data!  State %ld, ", state), 0) != 0)
             return "no single invalid-reply box";

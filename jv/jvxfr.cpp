@@ -61,6 +61,15 @@ bool accepted_size(unsigned short size)
     return size == 45 || size == 126 || size == 127 || size == 128;
 }
 
+// The reply's address (bytes 5-8, highest digit first) is the block's own.
+bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
+{
+    for (int d = 0; d < 4; ++d)
+        if (msg[5 + d] != block->jvloc.adr_bytes[3 - d])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ fetch
@@ -157,6 +166,16 @@ void got_sysex(const midi_event* ev)
                  state, (unsigned)flags);
         set_state(S_INACTIVE);
         xferstatus(Xfer_text);
+        return;
+    }
+
+    // A sound data set for another address is no reply to this request: the late
+    // answer to an earlier one that a retry crossed, or a duplicate arriving
+    // after the next block was asked for. Taken, it would write one block's data
+    // into another; the fetch waits on for its own reply instead.
+    if (!addressed_to(block, data)) {
+        rtn_header(ev);
+        arm_reply_timeout(0);
         return;
     }
 

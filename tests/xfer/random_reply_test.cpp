@@ -85,8 +85,12 @@ TEST_F(ProgramTest, RandomRepliesInEveryStateNeverWriteOutsideABlock)
     for (int i = 0; i < 2500; ++i) {
         const short state = states[rng() % (sizeof states / sizeof states[0])];
         Bytes reply = random_reply(rng);
-        const bool ok = state >= 0 && state <= 4 && acceptable(state, reply);
-        valid += ok;
+        const bool sound = state >= 0 && state <= 4 && acceptable(state, reply);
+        // A sound data set for another block's address is no reply to this
+        // request: the fetch leaves it and waits on.
+        const bool stale = sound && Bytes(reply.begin() + 5, reply.begin() + 9) != block_addr(state);
+        const bool ok = sound && !stale;
+        valid += sound;
         SCOPED_TRACE(::testing::Message() << "case " << i << ", state " << state << ", "
                                           << reply.size() << " bytes");
 
@@ -116,11 +120,15 @@ TEST_F(ProgramTest, RandomRepliesInEveryStateNeverWriteOutsideABlock)
 
         ASSERT_TRUE(img.guards_intact());
         ASSERT_EQ(img.contents(), want);
-        const short next = ok ? (state == 4 ? S_INACTIVE : (short)(state + 1)) : S_INACTIVE;
+        const short next = stale ? state
+                           : ok  ? (state == 4 ? S_INACTIVE : (short)(state + 1))
+                                 : S_INACTIVE;
         ASSERT_EQ(Voice_state, next);
 
         std::vector<std::string> boxes = harness::take_box_texts();
-        if (state >= 0 && state <= 4 && !ok) {
+        if (stale) {
+            ASSERT_TRUE(boxes.empty());
+        } else if (state >= 0 && state <= 4 && !ok) {
             ASSERT_EQ(boxes.size(), 1u);
             char head[64];
             snprintf(head, sizeof head, "Invalid SYSEX Patch data!  State %d, ", state);
