@@ -18,8 +18,6 @@ static LRESULT default_dialog(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
         PostMessage(w->hwnd, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
         return 0;
     }
-    case WM_INITDIALOG:
-        return TRUE;
     default:
         return DefWindowProc(w->hwnd, msg, wp, lp);
     }
@@ -33,7 +31,7 @@ LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
         return control_proc(w, msg, wp, lp);
     case WK_DIALOG: {
         INT_PTR r = w->dlgproc ? w->dlgproc(h, msg, wp, lp) : FALSE;
-        if (r)
+        if (r || msg == WM_INITDIALOG)  // FALSE there: the procedure set the focus itself
             return r;
         Wnd* again = wnd(h);  // the procedure may have destroyed it
         return again ? default_dialog(again, msg, wp, lp) : 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> Dlg_hook;
+INT_PTR Init_result = TRUE;
 
 INT_PTR test_dlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -12,7 +13,7 @@ INT_PTR test_dlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (INT_PTR r = hook(dlg, msg, wp, lp))
             return r;
     }
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
+    return msg == WM_INITDIALOG ? Init_result : FALSE;
 }
 
 std::vector<std::string> notes(HWND dlg)
@@ -36,6 +37,7 @@ void DialogTest::SetUp()
 {
     PlatformTest::SetUp();
     Dlg_hook = nullptr;
+    Init_result = TRUE;
     owner = make_window(0, "Owner");
     harness::pump_for(20);
 }

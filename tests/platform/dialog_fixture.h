@@ -9,6 +9,8 @@
 
 // Runs first for every message; a non-zero result is the procedure's answer.
 extern std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> Dlg_hook;
+// What WM_INITDIALOG returns when the hook leaves it.
+extern INT_PTR Init_result;
 INT_PTR test_dlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 // The notifications a dialog got, as "WM_COMMAND 111 0" / "WM_HSCROLL 1 0".

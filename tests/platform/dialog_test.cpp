@@ -208,3 +208,32 @@ TEST_F(DialogTest, Screenshot)
     ASSERT_TRUE(UiGrab(d, path.c_str()));
     EXPECT_FALSE(UiGrab(0, path.c_str()));
 }
+
+TEST_F(DialogTest, FocusChosenDuringInitIsKeptWhenShown)
+{
+    struct Case {
+        BOOL init_result;
+        int want;
+    } cases[] = {{FALSE, IDC_T_EDIT}, {TRUE, IDC_T_R1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        HWND focus = 0, want = 0;
+        Init_result = c.init_result;
+        Dlg_hook = [&](HWND h, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+            if (msg == WM_INITDIALOG) {
+                // FALSE: the procedure chose; TRUE: the first Tab stop gets it.
+                SetFocus(GetDlgItem(h, IDC_T_EDIT));
+                PostMessage(h, WMU_PING, 0, 0);
+                return 0;
+            }
+            if (msg == WMU_PING) {
+                focus = GetFocus();
+                want = GetDlgItem(h, c.want);
+                EndDialog(h, 1);
+            }
+            return 0;
+        };
+        DialogBox(inst, "TESTDLG", owner, test_dlg_proc);
+        EXPECT_EQ(focus, want);
+    }
+}
