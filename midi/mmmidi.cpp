@@ -316,7 +316,10 @@ void millisleep(short ms)
         // Compared by difference, so the wait also ends across the clock's wrap.
         if ((LONG)(milliclock() - deadline) >= 0)
             return;
-        if (windwaitfor((short)(deadline - milliclock())) == QUIT_CODE)
+        // 1: no timeout to be had (told once by windwaitfor). Asking again at once
+        // would only show the same box over and over until the time is up.
+        int r = windwaitfor((short)(deadline - milliclock()));
+        if (r == QUIT_CODE || r == 1)
             return;
     }
 }
