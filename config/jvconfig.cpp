@@ -99,13 +99,27 @@ static void drop_staged(const wave_group& g)
     *g.changed = 0;
 }
 
-static void write_configuration()
+// A file that could not be rewritten (a full disk, a folder gone read-only)
+// keeps its old settings; say so instead of letting Update look done.
+static void write_configuration(HWND dlg)
 {
-    update_config_param("MIDIthru", MIDIthru_active ? "Yes" : "No");
-    if (JVType >= JV80 && JVType <= JV1000)
-        update_config_param("JVType", JVtype_strings[JVType - JV80]);
-    update_config_param("EXPboard", SelWavesExpFile.filepath);
-    update_config_param("PCMcard", SelWavesPcmFile.filepath);
+    int rc = update_config_param("MIDIthru", MIDIthru_active ? "Yes" : "No");
+    if (rc == CFG_OK && JVType >= JV80 && JVType <= JV1000)
+        rc = update_config_param("JVType", JVtype_strings[JVType - JV80]);
+    if (rc == CFG_OK)
+        rc = update_config_param("EXPboard", SelWavesExpFile.filepath);
+    if (rc == CFG_OK)
+        rc = update_config_param("PCMcard", SelWavesPcmFile.filepath);
+    if (rc != CFG_OK) {
+        char path[FILEPATH_SIZE];
+        if (!config_file_path(path, sizeof path))
+            snprintf(path, sizeof path, "%s", CONFIG_FILE_NAME);
+        // A long path is cut at the end of Str; the text is still worth showing.
+        int n = snprintf(Str, STR_SIZE, "Error (%d) writing ", rc);
+        if (n > 0 && n < STR_SIZE)
+            snprintf(Str + n, STR_SIZE - n, "%.*s", STR_SIZE - n - 1, path);
+        windmsg(dlg, Str);
+    }
 }
 
 // ---------------------------------------------------------------- dialog
@@ -132,7 +146,7 @@ static BOOL config_command(HWND dlg, int id)
         return TRUE;
     }
     case IDC_CFG_UPDATE:
-        write_configuration();
+        write_configuration(dlg);
         // The file now holds these settings: only OK may end the dialog.
         EnableWindow(GetDlgItem(dlg, IDCANCEL), FALSE);
         return TRUE;

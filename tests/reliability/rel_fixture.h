@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,70 @@ protected:
     }
 
     jvsim_port* port_ = nullptr;
+};
+
+// Runs a step inside the modal dialog a menu command opens, from a message that
+// the dialog's own loop dispatches, as the user's clicks would arrive there.
+class InDialog {
+public:
+    // Posts the command and pumps until the step has run and the dialog (found
+    // by its caption) has ended. False when it never opened.
+    static bool run(UINT command, const char* caption, std::function<void(HWND dlg)> step)
+    {
+        Caption = caption;
+        Step = std::move(step);
+        Dialog = 0;
+        Tries = 0;
+        Done = false;
+        PostMessage(helper(), WM_USER, 0, 0);
+        PostMessage(App_hwnd, WM_COMMAND, command, 0);
+        harness::pump_until([] { return Done && (!Dialog || !IsWindow(Dialog)); }, 10000);
+        return Dialog != 0;
+    }
+
+private:
+    static LRESULT proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg != WM_USER)
+            return DefWindowProc(h, msg, wp, lp);
+        for (HWND w = h + 1; !Dialog && w < h + 4000; ++w) {
+            char text[128] = "";
+            if (IsWindow(w) && IsWindowVisible(w) && GetWindowText(w, text, sizeof text) &&
+                Caption == text)
+                Dialog = w;
+        }
+        if (!Dialog) {
+            if (++Tries < 500)
+                PostMessage(h, WM_USER, 0, 0);  // not open yet: look on the next turn
+            else
+                Done = true;
+            return 0;
+        }
+        Step(Dialog);
+        Done = true;
+        return 0;
+    }
+    // Made anew for each test (the platform forgets windows between tests);
+    // handles count up, so the dialog's lies above it.
+    static HWND helper()
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc = {};
+            wc.lpfnWndProc = proc;
+            wc.lpszClassName = "RelDialogHelper";
+            registered = RegisterClass(&wc) != FALSE;
+        }
+        if (!IsWindow(Helper))
+            Helper = CreateWindow("RelDialogHelper", "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+        return Helper;
+    }
+
+    static inline std::string Caption;
+    static inline std::function<void(HWND)> Step;
+    static inline HWND Dialog = 0, Helper = 0;
+    static inline int Tries = 0;
+    static inline bool Done = false;
 };
 
 // Injects short messages from a thread of its own, as a device would: `burst`
