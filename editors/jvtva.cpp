@@ -47,12 +47,12 @@ void tva_load_text(char* buf, size_t size, int id, int value) {
 void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {
     radio_init(dlg, IDC_TVA_NORMAL, 3, tone->memloc[TVA_DELAY_MODE]);
     tone_init_scrollers(dlg, tone, Tva_scrollers, TVA_NSCROLLERS, tva_load_text);
-    // The checked mode button takes the focus; with none checked, no control has it.
+    // The checked mode button takes the focus. With none checked, the first
+    // control the Tab key reaches does, so the keyboard is never left stranded.
+    HWND focus = GetNextDlgTabItem(dlg, 0, FALSE);
     for (int id = IDC_TVA_NORMAL; id <= IDC_TVA_PLAYMATE; id++)
-        if (IsDlgButtonChecked(dlg, id)) {
-            SetFocus(GetDlgItem(dlg, id));
-            break;
-        }
+        if (IsDlgButtonChecked(dlg, id)) focus = GetDlgItem(dlg, id);
+    SetFocus(focus);
 }
 
 int do_tva_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {

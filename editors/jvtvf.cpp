@@ -57,12 +57,12 @@ void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {
     radio_init(dlg, IDC_TVF_OFF, 3, tone->memloc[TVF_FILTER_MODE]);
     radio_pair_init(dlg, IDC_TVF_SOFT, tone->memloc[TVF_RESO_MODE]);
     tone_init_scrollers(dlg, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
-    // The checked filter mode button takes the focus; with none checked, no control has it.
+    // The checked filter mode button takes the focus. With none checked, the first
+    // control the Tab key reaches does, so the keyboard is never left stranded.
+    HWND focus = GetNextDlgTabItem(dlg, 0, FALSE);
     for (int id = IDC_TVF_OFF; id <= IDC_TVF_HIPASS; id++)
-        if (IsDlgButtonChecked(dlg, id)) {
-            SetFocus(GetDlgItem(dlg, id));
-            break;
-        }
+        if (IsDlgButtonChecked(dlg, id)) focus = GetDlgItem(dlg, id);
+    SetFocus(focus);
 }
 
 int do_tvf_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {
