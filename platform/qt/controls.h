@@ -68,6 +68,7 @@ protected:
 // Builds a control of a dialog from its template item (rectangle in pixels).
 HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r);
 std::vector<Wnd*> radio_group(Wnd* w);
+QWidget* control_widget(Wnd* w);
 // Enter and Escape in a dialog: the command they stand for.
 void dialog_key(HWND dlg, int vk);
 

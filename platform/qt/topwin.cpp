@@ -82,7 +82,7 @@ void fill_menu(QWidget* into, HWND owner, HMENU h, int depth)
                 qm->addSeparator();
             continue;
         }
-        QString text = qstr(it.text).replace('\t', QChar(' '));
+        QString text = qstr(it.text);  // Qt shows what follows a tab as the shortcut
         if (it.sub) {
             auto* sub = new QMenu(text, into);
             fill_menu(sub, owner, it.sub, depth + 1);
