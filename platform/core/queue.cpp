@@ -11,6 +11,9 @@ namespace {
 
 std::mutex Lock;
 std::deque<MSG> Queue;
+// As on Windows, a queue holds at most this many posted messages; a post to a
+// full queue fails, so a flood that outruns the loop cannot eat the memory.
+constexpr size_t Queue_limit = 10000;
 bool Quit_pending = false;
 int Quit_code = 0;
 int Depth = 0;  // nested loops running now
@@ -157,6 +160,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     m.time = GetTickCount();
     {
         std::lock_guard<std::mutex> g(Lock);
+        if (Queue.size() >= Queue_limit)
+            return FALSE;
         Queue.push_back(m);
     }
     qt_wake();

@@ -147,3 +147,20 @@ TEST_F(PlatformTest, UiWaitMessageTimesOut)
     EXPECT_GE(took, milliseconds(140));
     EXPECT_LT(took, milliseconds(2000));
 }
+
+TEST_F(PlatformTest, AFullQueueRefusesPostsUntilItDrains)
+{
+    HWND h = make_window();
+    harness::pump_for(20);
+    Log.clear();
+    int accepted = 0;
+    for (int i = 0; i < 12000; ++i)
+        accepted += PostMessage(h, WMU_PING, 0, i) ? 1 : 0;
+    EXPECT_EQ(accepted, 10000) << "a flood is bounded, as Windows bounds it";
+    PostQuitMessage(1);  // the quit message needs no room
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
+    ASSERT_TRUE(harness::pump_until([] { return count_of(WMU_PING) == 10000; }, 10000));
+    EXPECT_TRUE(PostMessage(h, WMU_PING, 0, 0)) << "room again";
+    EXPECT_EQ(Log.back().lp, 9999) << "the first ten thousand, in order";
+}
