@@ -22,21 +22,9 @@ int Qt_callback_depth = 0;
 
 namespace {
 
-// Receives the wake-up events that posts from any thread send to the UI thread.
-class Waker : public QObject {
-public:
-    std::atomic<bool> pending{false};
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::User) {
-            pending = false;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
-
-std::atomic<Waker*> The_waker{nullptr};
+// The UI thread's event dispatcher; posts from any thread wake it. Its wake-up
+// is remembered until the next wait, so a post just before it is not lost.
+std::atomic<QAbstractEventDispatcher*> Dispatcher{nullptr};
 QTimer* Wait_timer = nullptr;
 std::vector<QPointer<QWidget>> Graveyard;
 
@@ -61,17 +49,16 @@ void qt_init(int* argc, char** argv)
     Wait_timer = new QTimer;
     Wait_timer->setSingleShot(true);
     Wait_timer->setTimerType(Qt::PreciseTimer);
-    The_waker = new Waker;
+    Dispatcher = QAbstractEventDispatcher::instance();
     install_input_blocker();
 }
 
-bool qt_ready() { return The_waker.load() != nullptr; }
+bool qt_ready() { return Dispatcher.load() != nullptr; }
 
 void qt_wake()
 {
-    Waker* w = The_waker.load();
-    if (w && !w->pending.exchange(true))
-        QCoreApplication::postEvent(w, new QEvent(QEvent::User));
+    if (QAbstractEventDispatcher* d = Dispatcher.load())
+        d->wakeUp();
 }
 
 void qt_poll()
