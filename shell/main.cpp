@@ -1,8 +1,38 @@
-// main.cpp — hands the program's resources and WINMAIN to the platform.
+// main.cpp — hands the program's resources and WINMAIN to the platform; --help
+// and --version are answered first, without a window.
+#include <cstdio>
+#include <cstring>
+
 #include "resources/resources.h"
 #include "shell/kestro.h"
 
+static const char Usage[] =
+    "usage: kestro [--midi-out NAME] [--midi-in NAME] [--midi-api alsa|jack]\n"
+    "              [--virtual[=MODEL]] | --list-midi | --help | --version\n"
+    "\n"
+    "  --midi-out NAME       send to the output port whose name contains NAME\n"
+    "  --midi-in NAME        listen only on input ports whose name contains NAME\n"
+    "  --midi-api alsa|jack  the MIDI system to use\n"
+    "  --virtual[=MODEL]     use the built-in simulated instrument\n"
+    "                        (JV-80, JV-880, JV-90, JV-1000)\n"
+    "  --list-midi           print the MIDI ports and exit\n"
+    "  --help                show this text\n"
+    "  --version             show the version\n"
+    "\n"
+    "The same choices from the environment: KESTRO_MIDI_OUT, KESTRO_MIDI_IN,\n"
+    "KESTRO_MIDI_API. kestro-cli runs the transfers from the command line.\n";
+
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kestro 1.00\n");
+            return 0;
+        }
+    }
     return PlatformRun(argc, argv, &Kestro_resources, WINMAIN);
 }

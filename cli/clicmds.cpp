@@ -1,0 +1,227 @@
+// clicmds.cpp — the commands of kestro-cli: ports, get, put and check, each over
+// the program's own modules, with the outcome as the exit status.
+#include "cli/clicmds.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/clihost.h"
+#include "config/settings.h"
+#include "jv/jvdiskio.h"
+#include "jv/jvmem.h"
+#include "jv/jvsysex.h"
+#include "jv/jvxfr.h"
+#include "shell/appglobals.h"
+
+namespace {
+
+// A fetch takes well under a second; with every retry of every block and a
+// slow instrument it still ends within seconds. This only stops a hang.
+const unsigned kFetchLimitMs = 30000;
+// Sent buffers come back from the driver within a few milliseconds.
+const unsigned kDrainLimitMs = 3000;
+const char kReceived[] = "Patch received from JV";
+
+// The program's own texts go through its message box, so they reach standard
+// error the way the transfer's texts do.
+__attribute__((format(printf, 1, 2))) void show(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(Str, STR_SIZE, fmt, ap);
+    va_end(ap);
+    windmsg(App_hwnd, Str);
+}
+
+bool start_host(int argc, char** argv)
+{
+    if (cli_host_start(argc, argv))
+        return true;
+    std::fprintf(stderr, "kestro-cli: the hidden main window could not be created\n");
+    cli_host_stop();
+    return false;
+}
+
+bool fetch_ended() { return Voice_state == S_INACTIVE; }
+
+unsigned long Drain_target = 0;
+bool outputs_drained() { return cli_host_outputs_done() >= Drain_target; }
+
+// The folder a file would be created in.
+std::string folder_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A patch file for the simulated instrument is checked as the program checks
+// one, before anything starts.
+bool virtual_patch_usable(const std::string& path)
+{
+    unsigned char common[COMMON_SIZE];
+    unsigned char tones[4][TONE_BUFFER_SIZE];
+    patchref scratch = Default_patch;
+    scratch.pbuf[0].memloc = common;
+    for (int t = 0; t < 4; t++)
+        scratch.pbuf[t + 1].memloc = tones[t];
+    int r = read_patch_from_disk_SYX(path.c_str(), &scratch);
+    if (r == 0)
+        return true;
+    std::fprintf(stderr, "kestro-cli: --virtual-patch: Error (%d) reading %s\n", r,
+                 cli_one_line(path.c_str()).c_str());
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- files
+int cli_write_patch_file(const char* path, const patchref* patch)
+{
+    // Beside the target, so the rename stays on one file system; the process ID
+    // keeps two runs from sharing one.
+    std::string p = path;
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    std::string tmp = dir + "." + name + "." + std::to_string((long)getpid()) + ".kestro-tmp";
+
+    OFSTRUCT of;
+    HFILE fh = OpenFile(tmp.c_str(), &of, OF_CREATE | OF_WRITE);
+    if (fh == HFILE_ERROR)
+        return -1;
+    int r = write_patch_to_disk_SYX(fh, patch);
+    if (_lclose(fh) == HFILE_ERROR)
+        r = -1;
+    if (r == 0 && !MoveFileEx(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING))
+        r = -1;
+    if (r != 0)
+        DeleteFile(tmp.c_str());
+    return r;
+}
+
+// ---------------------------------------------------------------- ports
+int cli_ports(const cli_options& o)
+{
+    MidiSelectDriver(o.midi);
+    std::vector<std::string> ins, outs;
+    MidiListPorts(&ins, &outs);
+    std::printf("MIDI inputs:\n");
+    for (const auto& n : ins)
+        std::printf("  %s\n", cli_one_line(n.c_str()).c_str());
+    std::printf("MIDI outputs:\n");
+    for (const auto& n : outs)
+        std::printf("  %s\n", cli_one_line(n.c_str()).c_str());
+    return CLI_EXIT_OK;
+}
+
+// ---------------------------------------------------------------- get
+int cli_get(int argc, char** argv, const cli_options& o)
+{
+    if (!o.midi.virtual_patch.empty() && !virtual_patch_usable(o.midi.virtual_patch))
+        return CLI_EXIT_USAGE;
+    if (!start_host(argc, argv))
+        return CLI_EXIT_FAILED;
+    const char* path = o.file.c_str();
+    // Nothing is fetched that could not be kept.
+    if (!IsDirectoryWritable(folder_of(o.file).c_str())) {
+        show("Error (%d) writing %s", -1, path);
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    cli_host_configure(o.unit);
+    if (!cli_host_open_midi(o.midi)) {
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+
+    unsigned long boxes = cli_host_box_count();
+    get_jv_patch();
+    bool ended = cli_host_pump_until(fetch_ended, kFetchLimitMs);
+    bool received = ended && cli_host_box_count() > boxes && cli_host_last_box() == kReceived;
+    if (!ended)
+        std::fprintf(stderr, "kestro-cli: the transfer did not end within %u s\n",
+                     kFetchLimitMs / 1000);
+
+    int status = CLI_EXIT_FAILED;
+    if (received) {
+        int r = cli_write_patch_file(path, &Default_patch);
+        if (r != 0) {
+            show("Error (%d) writing %s", r, path);
+        } else {
+            show("%s  written", path);
+            status = CLI_EXIT_OK;
+        }
+    }
+    cli_host_stop();
+    return status;
+}
+
+// ---------------------------------------------------------------- put
+int cli_put(int argc, char** argv, const cli_options& o)
+{
+    if (!o.midi.virtual_patch.empty() && !virtual_patch_usable(o.midi.virtual_patch))
+        return CLI_EXIT_USAGE;
+    if (!start_host(argc, argv))
+        return CLI_EXIT_FAILED;
+    cli_host_configure(o.unit);
+    // The file is read whole and checked before MIDI is even opened.
+    int r = read_patch_from_disk_SYX(o.file.c_str(), &Default_patch);
+    if (r != 0) {
+        show("Error (%d) reading %s", r, o.file.c_str());
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    if (!cli_host_open_midi(o.midi)) {
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+
+    unsigned long failures = Send_failures;
+    unsigned long done_before = cli_host_outputs_done();
+    send_patch_to_jv(&Default_patch);
+    bool sent = Send_failures == failures;
+    // Each of the five buffers comes back once it has left; until then the
+    // devices stay open.
+    Drain_target = done_before + 5;
+    if (sent && !cli_host_pump_until(outputs_drained, kDrainLimitMs))
+        sent = false;
+    if (sent)
+        show("Patch sent to JV");
+    else
+        std::fprintf(stderr, "kestro-cli: the patch did not get out to the instrument\n");
+    cli_host_stop();
+    return sent ? CLI_EXIT_OK : CLI_EXIT_FAILED;
+}
+
+// ---------------------------------------------------------------- check
+int cli_check(int argc, char** argv, const cli_options& o)
+{
+    if (!start_host(argc, argv))
+        return CLI_EXIT_FAILED;
+    int r = read_patch_from_disk_SYX(o.file.c_str(), &Default_patch);
+    if (r != 0) {
+        show("Error (%d) reading %s", r, o.file.c_str());
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    // The patch name: the first 12 bytes of the common block, blank-padded;
+    // a byte that is no printable character is shown as '?'.
+    int n = 12;
+    while (n > 0 && (Voice_common_buffer[n - 1] == ' ' || Voice_common_buffer[n - 1] == 0))
+        n--;
+    std::string name;
+    for (int i = 0; i < n; i++) {
+        unsigned char c = Voice_common_buffer[i];
+        name += (c >= 32 && c < 127) ? (char)c : '?';
+    }
+    std::printf("%s\n", name.c_str());
+    cli_host_stop();
+    return CLI_EXIT_OK;
+}

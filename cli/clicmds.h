@@ -1,0 +1,16 @@
+// clicmds.h — kestro-cli's commands: each runs the program's own transfer, file
+// and configuration code and returns the exit status.
+#pragma once
+
+#include "cli/cliopts.h"
+#include "jv/jvmem.h"
+
+int cli_ports(const cli_options& o);
+int cli_get(int argc, char** argv, const cli_options& o);
+int cli_put(int argc, char** argv, const cli_options& o);
+int cli_check(int argc, char** argv, const cli_options& o);
+int cli_config(int argc, char** argv, const cli_options& o);
+
+// Writes the patch as "Write Patch to disk" does, into a temporary file beside
+// path that then replaces path in one step: 0, or -1 with path untouched.
+int cli_write_patch_file(const char* path, const patchref* patch);

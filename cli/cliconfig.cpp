@@ -1,0 +1,127 @@
+// cliconfig.cpp — kestro-cli config: shows the settings KESTRO.CFG gives, or
+// rewrites one of them the way the configuration dialogs do.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/clicmds.h"
+#include "cli/clihost.h"
+#include "config/cfgfile.h"
+#include "config/settings.h"
+#include "config/wavenames.h"
+#include "shell/appglobals.h"
+
+namespace {
+
+bool same_text(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// The value as the file keeps it, or empty with the reason in why.
+std::string file_value(const std::string& key, const std::string& value, std::string* why)
+{
+    if (key == "UnitNumber") {
+        bool digits = !value.empty() && value.size() <= 2 &&
+                      value.find_first_not_of("0123456789") == std::string::npos;
+        int u = digits ? std::atoi(value.c_str()) : 0;
+        if (u < 17 || u > 32) {
+            *why = "UnitNumber is a number from 17 to 32";
+            return "";
+        }
+        return std::to_string(u);
+    }
+    if (key == "MIDIthru") {
+        if (same_text(value, "Yes") || same_text(value, "No"))
+            return same_text(value, "Yes") ? "Yes" : "No";
+        *why = "MIDIthru is Yes or No";
+        return "";
+    }
+    if (key == "JVType") {
+        std::string v;
+        for (char c : value)
+            if (c != '-')
+                v += c;
+        for (const char* t : JVtype_strings)
+            if (same_text(v, t))
+                return t;
+        *why = "JVType is JV80, JV880, JV90 or JV1000";
+        return "";
+    }
+    if (key == "EXPboard" || key == "PCMcard") {
+        if (value == "None")
+            return value;
+        // Kept as a full path, so kestro finds it from any working folder.
+        char full[PATH_MAX];
+        if (!realpath(value.c_str(), full)) {
+            *why = "cannot find " + cli_one_line(value.c_str());
+            return "";
+        }
+        std::string p = full;
+        if (p.find_first_of(" \t") != std::string::npos) {
+            *why = "a wave-name file's path cannot hold a blank: " + cli_one_line(full);
+            return "";
+        }
+        if (p.size() >= FILEPATH_SIZE) {
+            *why = "the path is too long: " + cli_one_line(full);
+            return "";
+        }
+        return p;
+    }
+    *why = "unknown setting '" + cli_one_line(key.c_str()) +
+           "' (UnitNumber, MIDIthru, JVType, EXPboard or PCMcard)";
+    return "";
+}
+
+void print_settings(const char* path)
+{
+    std::printf("KESTRO.CFG: %s\n", cli_one_line(path).c_str());
+    std::printf("UnitNumber %d\n", cDeviceID + 1);
+    std::printf("MIDIthru %s\n", MIDIthru_active ? "Yes" : "No");
+    const char* type = JVType >= JV80 && JVType <= JV1000 ? JVtype_strings[JVType - JV80] : "?";
+    std::printf("JVType %s\n", type);
+    std::printf("EXPboard %s\n", cli_one_line(ExpWaveFile.filepath).c_str());
+    std::printf("PCMcard %s\n", cli_one_line(PcmWaveFile.filepath).c_str());
+}
+
+}  // namespace
+
+int cli_config(int argc, char** argv, const cli_options& o)
+{
+    std::string why;
+    std::string value;
+    if (!o.key.empty()) {
+        value = file_value(o.key, o.value, &why);
+        if (value.empty()) {
+            std::fprintf(stderr, "kestro-cli: %s\n", why.c_str());
+            return CLI_EXIT_USAGE;
+        }
+    }
+    if (!cli_host_start(argc, argv)) {
+        std::fprintf(stderr, "kestro-cli: the hidden main window could not be created\n");
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    char path[FILEPATH_SIZE];
+    if (!config_file_path(path, sizeof path)) {
+        std::fprintf(stderr, "kestro-cli: there is no folder for KESTRO.CFG\n");
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    int status = CLI_EXIT_OK;
+    if (o.key.empty()) {
+        cli_host_configure(0);
+        print_settings(path);
+    } else {
+        int rc = update_config_param(o.key.c_str(), value.c_str());
+        if (rc != CFG_OK) {
+            std::fprintf(stderr, "kestro-cli: %s could not be written (code %d)\n",
+                         cli_one_line(path).c_str(), rc);
+            status = CLI_EXIT_FAILED;
+        }
+    }
+    cli_host_stop();
+    return status;
+}

@@ -1,0 +1,196 @@
+// clihost.cpp — the platform and the program's services without a window on
+// screen: a hidden main window that receives what the callbacks post, and a
+// user hook that turns every box into a line on standard error.
+#include "cli/clihost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/cfgfile.h"
+#include "config/settings.h"
+#include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
+#include "midipost/midipost.h"
+#include "platform/userhook.h"
+#include "shell/appglobals.h"
+
+namespace {
+
+const char kClassName[] = "KestroCli";
+const UINT WMU_DEADLINE = WM_USER + 40;
+const WORD kTimerPeriodMs = 5;
+
+std::string Last_box;
+unsigned long Box_count = 0;
+unsigned long Outputs_done = 0;
+long Short_errors = 0, Long_errors = 0;
+bool Timer_started = false;
+bool Midi_opened = false;
+
+// The wait that a deadline message belongs to; a late message of an earlier
+// wait is ignored.
+WPARAM Wait_serial = 0;
+bool Deadline_passed = false;
+
+int print_prompt(const USER_PROMPT* p, void*)
+{
+    if (p->kind != PROMPT_MESSAGEBOX)
+        return 0;  // no file dialogs: the command line names the files
+    Last_box = p->text ? p->text : "";
+    Box_count++;
+    std::fprintf(stderr, "%s\n", cli_one_line(Last_box.c_str()).c_str());
+    std::fflush(stderr);
+    return IDOK;
+}
+
+void deadline_callback(UINT, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
+{
+    PostMessage(App_hwnd, WMU_DEADLINE, (WPARAM)serial, 0);
+}
+
+// What the desktop's main window does with the callbacks' messages.
+LRESULT cli_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WMU_TIMER:
+        timeoutService(wp, lp);
+        return 0;
+    case WMU_MIDI_ERROR:
+        Short_errors++;
+        return 0;
+    case WMU_MIDI_INPUT:
+        got_MIDI_input();
+        return 0;
+    case WMU_OUTPUT_DONE: {
+        LPMIDIHDR hdr = (LPMIDIHDR)lp;
+        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
+        freemidihdr(hdr);
+        Outputs_done++;
+        return 0;
+    }
+    case WMU_MIDI_LONG_ERROR:
+        Long_errors++;
+        rtn_lost_header((LPMIDIHDR)lp);
+        return 0;
+    case WMU_DEADLINE:
+        if (wp == Wait_serial)
+            Deadline_passed = true;
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// szAppDir: the executable's folder, where kestro keeps KESTRO.CFG too.
+void find_app_dir(HINSTANCE inst)
+{
+    DWORD n = GetModuleFileName(inst, szAppDir, APP_DIR_SIZE);
+    if (n == 0 || n >= APP_DIR_SIZE) {
+        std::snprintf(szAppDir, APP_DIR_SIZE, ".");
+        return;
+    }
+    szAppDir[n] = '\0';
+    char* slash = std::strrchr(szAppDir, '/');
+    if (slash)
+        *slash = '\0';
+    else
+        std::snprintf(szAppDir, APP_DIR_SIZE, ".");
+}
+
+}  // namespace
+
+std::string cli_one_line(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = (unsigned char)*p;
+        if (c == '\r' || c == '\n' || c == '\t')
+            out += ' ';
+        else if (c < 32 || c == 127)
+            out += '?';
+        else
+            out += (char)c;
+    }
+    return out;
+}
+
+BOOL cli_host_start(int argc, char** argv)
+{
+    // No window is ever shown; without a display Qt must not look for one.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt gets the program's name only: the rest of the line is ours.
+    (void)argc;
+    static char fallback[] = "kestro-cli";
+    static char* qt_argv[2] = {fallback, nullptr};
+    if (argv && argv[0])
+        qt_argv[0] = argv[0];
+    HINSTANCE inst = PlatformInit(1, qt_argv, nullptr);
+    SetUserHook(print_prompt, nullptr);
+    AppHInstance = inst;
+    find_app_dir(inst);
+
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = cli_wndproc;
+    wc.hInstance = inst;
+    wc.lpszClassName = kClassName;
+    if (!RegisterClass(&wc))
+        return FALSE;
+    App_hwnd = CreateWindow(kClassName, "kestro-cli", 0, 0, 0, 10, 10, 0, 0, inst, nullptr);
+    return App_hwnd != 0;
+}
+
+void cli_host_configure(int unit)
+{
+    configure();  // a missing file leaves the defaults
+    if (unit >= 17 && unit <= 32)
+        cDeviceID = (signed char)(unit - 1);
+}
+
+BOOL cli_host_open_midi(const MIDI_SETTINGS& midi)
+{
+    MidiSelectDriver(midi);
+    init_mmtimer(kTimerPeriodMs);
+    Timer_started = true;
+    Midi_opened = true;
+    return initmidi() == 0;
+}
+
+BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)
+{
+    Deadline_passed = false;
+    ++Wait_serial;
+    UINT timer = timeSetEvent(limit_ms, 10, deadline_callback, Wait_serial, TIME_ONESHOT);
+    MSG msg = {};
+    bool quit = false;
+    while (!done() && !Deadline_passed) {
+        if (GetMessage(&msg, 0, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (timer)
+        timeKillEvent(timer);
+    return !quit && done();
+}
+
+unsigned long cli_host_outputs_done() { return Outputs_done; }
+
+void cli_host_stop()
+{
+    if (Midi_opened)
+        endmidi();
+    if (Timer_started)
+        end_mmtimer();
+    Midi_opened = Timer_started = false;
+    if (App_hwnd && IsWindow(App_hwnd))
+        DestroyWindow(App_hwnd);
+    App_hwnd = 0;
+    SetUserHook(nullptr, nullptr);
+}
+
+const std::string& cli_host_last_box() { return Last_box; }
+unsigned long cli_host_box_count() { return Box_count; }

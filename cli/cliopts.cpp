@@ -1,0 +1,175 @@
+// cliopts.cpp — parsing kestro-cli's command line into a cli_options record.
+#include "cli/cliopts.h"
+
+#include <cstring>
+#include <vector>
+
+const char* const Cli_usage =
+    "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  ports               list the MIDI input and output ports\n"
+    "  get FILE.syx        fetch the instrument's temporary patch into FILE.syx\n"
+    "  put FILE.syx        send the patch in FILE.syx to the instrument\n"
+    "  check FILE.syx      check a patch file and print its patch name\n"
+    "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
+    "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
+    "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
+    "                      PCMcard FILE|None)\n"
+    "\n"
+    "Options:\n"
+    "  --unit N                 talk to unit N (17..32) for this run only\n"
+    "  --midi-out NAME          send to the output port whose name contains NAME\n"
+    "  --midi-in NAME           listen only on input ports whose name contains NAME\n"
+    "  --midi-api alsa|jack     the MIDI system to use\n"
+    "  --virtual[=MODEL]        use the built-in simulated instrument\n"
+    "                           (JV-80, JV-880, JV-90, JV-1000)\n"
+    "  --virtual-patch FILE.syx the simulated instrument starts with this patch\n"
+    "                           (implies --virtual)\n"
+    "  --help                   show this text\n"
+    "  --version                show the version\n"
+    "\n"
+    "Every message kestro would show in a box goes to standard error, one line each.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+
+namespace {
+
+struct command_name {
+    const char* name;
+    int command;
+    int min_args, max_args;
+};
+
+const command_name Commands[] = {
+    {"ports", CLI_PORTS, 0, 0},
+    {"get", CLI_GET, 1, 1},
+    {"put", CLI_PUT, 1, 1},
+    {"check", CLI_CHECK, 1, 1},
+    {"config", CLI_CONFIG, 0, 2},
+};
+
+// "--name value" or "--name=value": 0 when argv[i] is not this option, else
+// the number of entries used (a missing value leaves *value empty).
+int take_value(int argc, char** argv, int i, const char* name, std::string* value)
+{
+    size_t n = std::strlen(name);
+    const char* a = argv[i];
+    if (std::strncmp(a, name, n) != 0)
+        return 0;
+    if (a[n] == '=') {
+        *value = a + n + 1;
+        return 1;
+    }
+    if (a[n] != '\0')
+        return 0;
+    if (i + 1 < argc) {
+        *value = argv[i + 1];
+        return 2;
+    }
+    value->clear();
+    return 1;
+}
+
+// A unit number is 17 to 32, in plain decimal digits.
+bool parse_unit(const std::string& text, int* unit)
+{
+    if (text.empty() || text.size() > 2)
+        return false;
+    int u = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        u = u * 10 + (c - '0');
+    }
+    if (u < 17 || u > 32)
+        return false;
+    *unit = u;
+    return true;
+}
+
+}  // namespace
+
+bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
+{
+    *opts = cli_options();
+    err->clear();
+    if (!MidiParseOptions(&argc, argv, &opts->midi, err))
+        return false;
+
+    std::vector<std::string> words;
+    bool options_end = false;
+    for (int i = 1; i < argc;) {
+        const char* a = argv[i];
+        if (options_end || a[0] != '-' || a[1] == '\0') {
+            words.push_back(a);
+            i++;
+            continue;
+        }
+        std::string value;
+        int used;
+        if (std::strcmp(a, "--") == 0) {
+            options_end = true;
+            used = 1;
+        } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            opts->command = CLI_HELP;
+            return true;  // whatever else is on the line
+        } else if (std::strcmp(a, "--version") == 0) {
+            opts->command = CLI_VERSION;
+            return true;
+        } else if ((used = take_value(argc, argv, i, "--unit", &value)) != 0) {
+            if (!parse_unit(value, &opts->unit)) {
+                *err = "--unit needs a unit number from 17 to 32";
+                return false;
+            }
+        } else if ((used = take_value(argc, argv, i, "--virtual-patch", &value)) != 0) {
+            if (value.empty()) {
+                *err = "--virtual-patch needs a file name";
+                return false;
+            }
+            opts->midi.virtual_patch = value;
+            opts->midi.driver = MIDI_DRIVER_VIRTUAL;
+        } else {
+            *err = std::string("unknown option '") + a + "' (see --help)";
+            return false;
+        }
+        i += used;
+    }
+
+    if (words.empty()) {
+        *err = "no command given (see --help)";
+        return false;
+    }
+    const command_name* cmd = nullptr;
+    for (const command_name& c : Commands)
+        if (words[0] == c.name)
+            cmd = &c;
+    if (!cmd) {
+        *err = "unknown command '" + words[0] + "' (see --help)";
+        return false;
+    }
+    int n = (int)words.size() - 1;
+    bool count_ok = n >= cmd->min_args && n <= cmd->max_args;
+    if (cmd->command == CLI_CONFIG)
+        count_ok = n == 0 || n == 2;  // a key without a value would be a typo
+    if (!count_ok) {
+        if (cmd->command == CLI_CONFIG)
+            *err = "config takes no arguments, or a KEY and a VALUE";
+        else if (cmd->max_args == 0)
+            *err = std::string(cmd->name) + " takes no arguments";
+        else
+            *err = std::string(cmd->name) + " needs one file name";
+        return false;
+    }
+    opts->command = cmd->command;
+    if (cmd->command == CLI_CONFIG && n == 2) {
+        opts->key = words[1];
+        opts->value = words[2];
+    } else if (n == 1) {
+        opts->file = words[1];
+        if (opts->file.empty()) {
+            *err = std::string(cmd->name) + " needs one file name";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+// cliopts.h — kestro-cli's command line: the command, its file, and the options
+// it shares with kestro.
+#pragma once
+
+#include <string>
+
+#include "platform/mididrv.h"
+
+enum cli_command {
+    CLI_NONE = 0,
+    CLI_PORTS,
+    CLI_GET,
+    CLI_PUT,
+    CLI_CHECK,
+    CLI_CONFIG,
+    CLI_HELP,
+    CLI_VERSION,
+};
+
+struct cli_options {
+    int command = CLI_NONE;
+    std::string file;          // get, put, check
+    std::string key, value;    // config KEY VALUE (both empty: show)
+    int unit = 0;              // --unit 17..32; 0: as KESTRO.CFG says
+    MIDI_SETTINGS midi;        // --midi-*, --virtual[=MODEL], --virtual-patch
+};
+
+#define CLI_VERSION_TEXT "1.00"
+
+// Exit statuses.
+#define CLI_EXIT_OK 0
+#define CLI_EXIT_FAILED 1
+#define CLI_EXIT_USAGE 2
+
+// Fills opts from argv (argv is rearranged: the MIDI options are taken out).
+// FALSE with a one-line reason in err for a command line that cannot be run.
+bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err);
+
+extern const char* const Cli_usage;

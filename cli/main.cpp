@@ -1,0 +1,36 @@
+// main.cpp — kestro-cli: the patch transfers and file checks of kestro, run from
+// the command line, with the outcome as the exit status.
+#include <cstdio>
+#include <string>
+
+#include "cli/clicmds.h"
+#include "cli/cliopts.h"
+
+int main(int argc, char** argv)
+{
+    cli_options o;
+    std::string err;
+    if (!cli_parse(argc, argv, &o, &err)) {
+        std::fprintf(stderr, "kestro-cli: %s\n", err.c_str());
+        return CLI_EXIT_USAGE;
+    }
+    switch (o.command) {
+    case CLI_HELP:
+        std::fputs(Cli_usage, stdout);
+        return CLI_EXIT_OK;
+    case CLI_VERSION:
+        std::printf("kestro-cli " CLI_VERSION_TEXT "\n");
+        return CLI_EXIT_OK;
+    case CLI_PORTS:
+        return cli_ports(o);
+    case CLI_GET:
+        return cli_get(argc, argv, o);
+    case CLI_PUT:
+        return cli_put(argc, argv, o);
+    case CLI_CHECK:
+        return cli_check(argc, argv, o);
+    case CLI_CONFIG:
+        return cli_config(argc, argv, o);
+    }
+    return CLI_EXIT_USAGE;
+}
