@@ -114,12 +114,20 @@ void run_on_input(Layer& l, std::unique_lock<std::mutex>& lk, std::function<void
 
 namespace {
 
+// Input waiting for the input thread. A sender faster than the callbacks (a
+// flood from a faulty device or a virtual port) finds the queue full and its
+// messages are dropped, as a hardware FIFO would drop them, instead of taking
+// memory without bound. The program's own queue holds far fewer events.
+const size_t IN_QUEUE_LIMIT = 10000;
+
 void push_in(InItem item)
 {
     Layer& l = L();
     std::lock_guard<std::mutex> lk(l.mu);
     if (!find_port(l, item.port) || !l.in.thread.joinable())
         return;  // nobody listens on that port
+    if (l.in.q.size() >= IN_QUEUE_LIMIT)
+        return;
     l.in.q.push_back(std::move(item));
     l.in.cv.notify_all();
 }

@@ -48,6 +48,10 @@ void out_main()
 }  // namespace mml
 
 // ---------------------------------------------------------------- output calls
+namespace {
+const size_t OUT_SHORT_LIMIT = 10000;  // messages waiting for the output thread
+}  // namespace
+
 UINT midiOutGetNumDevs()
 {
     MmDriver* d = mm_driver();
@@ -172,6 +176,10 @@ MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
     int n = mm_short_length((BYTE)(msg & 0xFF));
     if (n == 0)
         return MMSYSERR_INVALPARAM;  // no status byte, or SysEx framing
+    // A port that cannot keep up (MIDI thru of a flood) is busy, as a real one
+    // is, rather than a queue that grows without bound.
+    if (l.out.q.size() >= OUT_SHORT_LIMIT)
+        return MIDIERR_NOTREADY;
     if (l.drv)
         if (MMRESULT r = l.drv->refuse(CAP_OUT_SHORTMSG, 0))
             return r;
