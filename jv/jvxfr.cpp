@@ -95,6 +95,13 @@ void get_jv_patch()
     jv_request(&Default_patch.pbuf[0]);
 }
 
+// Set while MIDI thru keeps failing: a port that refuses one echo of a stream
+// refuses the rest too, and a box for each would bury the user (and nest, one
+// inside the other's loop). Told once; told again after an echo got through.
+// A port that is only busy (a flood faster than it sends) drops the echo, as
+// a thru box on a full cable must; that is no failure to tell.
+static bool Thru_failing = false;
+
 void got_MIDI_input()
 {
     if (MidiInputBuffer == nullptr)
@@ -108,7 +115,11 @@ void got_MIDI_input()
             got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
-            if (r != MMSYSERR_NOERROR) {
+            if (r == MIDIERR_NOTREADY)
+                continue;
+            const bool told = Thru_failing;
+            Thru_failing = r != MMSYSERR_NOERROR;
+            if (r != MMSYSERR_NOERROR && !told) {
                 char text[MAXERRORLENGTH] = "";
                 midiOutGetErrorText(r, text, sizeof text);
                 snprintf(Xfer_text, XFER_TEXT_SIZE, "%s", text);

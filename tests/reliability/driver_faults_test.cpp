@@ -124,11 +124,11 @@ TEST_F(WiredTest, PutThatTheDriverRefusesIsToldBlockByBlockAndNotConfirmed)
 TEST_F(WiredTest, ThruThatTheDriverRefusesIsToldAndRecovers)
 {
     MIDIthru_active = 1;
-    CaptureRefuse(CAP_OUT_SHORTMSG, MIDIERR_NOTREADY, 1);
+    CaptureRefuse(CAP_OUT_SHORTMSG, MIDIERR_NODEVICE, 1);
     CaptureInjectShort(0, 0x403C90);
     ASSERT_TRUE(harness::pump_until([] { return !box_texts().empty(); }));
     EXPECT_EQ(box_texts(), std::vector<std::string>{"got_MIDI_input():  midiOutShortMsg() error - " +
-                                                    out_error_text(MIDIERR_NOTREADY)});
+                                                    out_error_text(MIDIERR_NODEVICE)});
     CaptureInjectShort(0, 0x403C91);
     ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
     std::vector<CAPTURED_MSG> out = CaptureTake();
@@ -175,4 +175,38 @@ TEST_F(WiredTest, UsedUpTimeoutPoolIsToldOncePerPauseAndTheFetchStillCompletes)
     command(IDM_GET);
     ASSERT_TRUE(wait_box("Patch received from JV")) << ::testing::PrintToString(box_texts());
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Patch received from JV"});
+}
+
+// A port that refuses a whole stream of echoes is told once, not once a note
+// (boxes that would nest inside each other's loops); told again only after an
+// echo got through in between. A merely busy port drops echoes silently.
+TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
+{
+    MIDIthru_active = 1;
+    const std::string refused = "got_MIDI_input():  midiOutShortMsg() error - " +
+                                out_error_text(MMSYSERR_ERROR);
+    CaptureRefuse(CAP_OUT_SHORTMSG, MMSYSERR_ERROR, 20);
+    for (int i = 0; i < 20; ++i)
+        CaptureInjectShort(0, 0x403C90 | (DWORD)i << 8);
+    CaptureFlush();
+    harness::pump_for(200);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{refused});
+    EXPECT_TRUE(CaptureTake().empty());
+
+    CaptureInjectShort(0, 0x403C80);  // gets through
+    ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
+    CaptureRefuse(CAP_OUT_SHORTMSG, MMSYSERR_ERROR, 3);
+    for (int i = 0; i < 3; ++i)
+        CaptureInjectShort(0, 0x403C90);
+    CaptureFlush();
+    harness::pump_for(200);
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(CaptureTake().size(), 1u);
+
+    CaptureRefuse(CAP_OUT_SHORTMSG, MIDIERR_NOTREADY, 5);
+    for (int i = 0; i < 5; ++i)
+        CaptureInjectShort(0, 0x403C90);
+    CaptureFlush();
+    harness::pump_for(200);
+    EXPECT_EQ(box_texts().size(), 2u) << "a busy port is no failure to tell";
 }
