@@ -391,6 +391,13 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         QAbstractButton* b = w->ctl == CTL_CHECK ? (QAbstractButton*)new QCheckBox(parent)
                                                  : (QAbstractButton*)new QRadioButton(parent);
         b->setAutoExclusive(false);  // groups are ours: WS_GROUP, and none checked is allowed
+        // The templates give a button room for a 10-pixel mark and its text, as
+        // the classic controls drew it; the toolkit's larger mark would clip it.
+        b->setStyleSheet(QStringLiteral("QCheckBox::indicator, QRadioButton::indicator "
+                                        "{ width: 10px; height: 10px; } "
+                                        "QCheckBox, QRadioButton { spacing: 3px; }"));
+        if (w->style & BS_LEFTTEXT)
+            b->setLayoutDirection(Qt::RightToLeft);  // text first, then the mark
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
         return b;
     }
