@@ -1,9 +1,10 @@
-# KESTRO — make run | make test | make sanitize | make clean
+# KESTRO — make run | make test | make sanitize | make install | make screenshots | make clean
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test sanitize asan tsan fuzz clean
+.PHONY: all deps build run test sanitize asan tsan fuzz install screenshots clean
 
 all: build
 
@@ -45,6 +46,17 @@ fuzz: deps
 	cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run-fuzz.sh build-fuzz
+
+# bin/kestro, bin/kestro-cli, bin/jvsim, the two libraries, the desktop entry,
+# the icon and the manual pages, under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The main window, the mixer and a tone editor, rendered offscreen.
+screenshots: build
+	cmake --build $(BUILD) -j $(JOBS) --target kestro-screenshots
+	mkdir -p docs/screenshots
+	$(BUILD)/cli/kestro-screenshots docs/screenshots
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan

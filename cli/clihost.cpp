@@ -120,6 +120,9 @@ BOOL cli_host_start(int argc, char** argv)
     // No window is ever shown; without a display Qt must not look for one.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Standard error carries the program's messages, one a line: Qt's remarks
+    // about windows that are never shown would only be in the way.
+    setenv("QT_LOGGING_RULES", "default.warning=false", 0);
     // Qt gets the program's name only: the rest of the line is ours.
     (void)argc;
     static char fallback[] = "kestro-cli";
