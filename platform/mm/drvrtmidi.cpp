@@ -77,8 +77,13 @@ RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
             return RtMidi::LINUX_ALSA;
         *why = "the ALSA sequencer (/dev/snd/seq) is not available";
     } else if (api == "jack") {
-        if (jack_usable())
-            return RtMidi::UNIX_JACK;
+        // Asked for by name: a busy server may turn one client away, so try a
+        // few times before saying there is none.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (jack_usable())
+                return RtMidi::UNIX_JACK;
+            usleep(100 * 1000);
+        }
         *why = "no JACK server is running";
     } else {
         if (alsa_usable())
