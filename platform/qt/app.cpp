@@ -29,7 +29,9 @@ QTimer* Wait_timer = nullptr;
 std::vector<QPointer<QWidget>> Graveyard;
 
 int Argc = 0;
-std::vector<char*> Argv;
+// Never destroyed: the application (never deleted either) holds on to argv to
+// the very end, past the destructors of the statics.
+std::vector<char*>& Argv = *new std::vector<char*>;
 
 }  // namespace
 
