@@ -22,6 +22,8 @@
 #include <mutex>
 #include <thread>
 
+extern char** environ;
+
 #ifndef KESTRO_BINARY_DIR
 #define KESTRO_BINARY_DIR "."
 #endif
@@ -333,6 +335,121 @@ bool connect(const std::string& from, const std::string& to, std::string* err)
         return true;
     *err = "jack_connect " + from + " " + to + " failed (" + std::to_string(st) + ") " + out;
     return false;
+}
+
+// ---------------------------------------------------------------- programs
+run_result run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               int timeout_ms, const std::string& cwd)
+{
+    run_result res;
+    if (argv.empty())
+        return res;
+    // The child's environment and arguments are made before fork.
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        vars.push_back(*e);
+    for (const auto& change : env) {
+        std::string name = change.substr(0, change.find('='));
+        vars.erase(std::remove_if(vars.begin(), vars.end(),
+                                  [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; }),
+                   vars.end());
+        if (change.find('=') != std::string::npos)
+            vars.push_back(change);
+    }
+    std::vector<char*> envp, args;
+    for (auto& v : vars)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    int outp[2], errp[2];
+    if (pipe2(outp, O_CLOEXEC) != 0)
+        return res;
+    if (pipe2(errp, O_CLOEXEC) != 0) {
+        close(outp[0]);
+        close(outp[1]);
+        return res;
+    }
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGUSR1})
+            signal(s, SIG_DFL);
+        dup2(outp[1], 1);
+        dup2(errp[1], 2);
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0)
+            dup2(devnull, 0);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(127);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    close(outp[1]);
+    close(errp[1]);
+    if (pid < 0) {
+        close(outp[0]);
+        close(errp[0]);
+        return res;
+    }
+    setpgid(pid, pid);
+    {
+        std::lock_guard<std::mutex> lk(Children_mu);
+        Children.push_back(pid);
+    }
+
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    pollfd fds[2] = {{outp[0], POLLIN, 0}, {errp[0], POLLIN, 0}};
+    std::string* into[2] = {&res.out, &res.err};
+    int open_fds = 2;
+    bool late = false;
+    char buf[4096];
+    while (open_fds > 0) {
+        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+        if (left <= 0) {
+            late = true;
+            break;
+        }
+        if (poll(fds, 2, left) <= 0)
+            continue;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                into[i]->append(buf, (size_t)n);
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open_fds--;
+            }
+        }
+    }
+    for (auto& f : fds)
+        if (f.fd >= 0)
+            close(f.fd);
+    if (late) {
+        stop_group(pid, SIGKILL);
+        res.status = -2;
+        return res;
+    }
+    int st = wait_exit(pid, 10000);
+    if (st == -2) {
+        stop_group(pid, SIGKILL);
+        st = -2;
+    }
+    kill(-pid, SIGKILL);  // anything it left behind in its group
+    res.status = st;
+    return res;
 }
 
 // ---------------------------------------------------------------- sim_process

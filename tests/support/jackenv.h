@@ -75,6 +75,19 @@ private:
     std::string in_port_, out_port_;
 };
 
+// ---------------------------------------------------------------- programs
+// What a program run to its end left: exit status (-1 when a signal ended it,
+// -2 when it was killed for running past its time), standard output and error.
+struct run_result {
+    int status = -1;
+    std::string out, err;
+};
+// Runs argv (a path, or a name looked up in PATH) in a process group of its own,
+// with `env` applied on top of this process's environment ("NAME=VALUE" sets,
+// a bare "NAME" removes), in `cwd` when given. Killed after timeout_ms.
+run_result run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+               int timeout_ms = 60000, const std::string& cwd = "");
+
 // A JACK MIDI port as jack_lsp lists it.
 struct port_info {
     std::string name;

@@ -1,0 +1,74 @@
+// check_test.cpp — kestro-cli check: the patch name of a good file on standard
+// output, the program's reading error for anything else, and nothing sent.
+#include "cli_fixture.h"
+
+using namespace clitest;
+
+namespace {
+
+struct CheckCase {
+    const char* what;
+    std::function<Bytes()> make;  // the file's bytes; empty function: no file
+    int status;
+    const char* out;
+    int error;  // the code in "Error (%d) reading %s"; 0 for none
+};
+
+Bytes good(size_t tone_len, const std::string& name = "Check Me 12 ")
+{
+    return syx(0x10, pattern(name, tone_len, 5));
+}
+
+const CheckCase Cases[] = {
+    {"fixture of 557 bytes", [] { return read_file(fixture("default_557.syx")); }, 0, "Analog Pad 1\n", 0},
+    {"fixture of 553 bytes", [] { return read_file(fixture("pattern_553.syx")); }, 0, "Fixture 553\n", 0},
+    {"fixture of 549 bytes", [] { return read_file(fixture("pattern_549.syx")); }, 0, "Fixture 549\n", 0},
+    {"another device ID is fine", [] { return syx(0x1F, pattern("Unit 32     ", 117, 9)); }, 0,
+     "Unit 32\n", 0},
+    {"a name that is all blanks", [] { return good(117, std::string(12, ' ')); }, 0, "\n", 0},
+    {"control bytes in the name are not passed to the terminal",
+     [] { return good(117, std::string("Esc\x1b[2J  ok ", 12)); }, 0, "Esc?[2J  ok\n", 0},
+    {"one wrong checksum",
+     [] {
+         Bytes b = good(117);
+         b[45 + 128 + 126] ^= 0x01;  // tone 2's checksum
+         return b;
+     },
+     1, "", -1},
+    {"one byte too many", [] { Bytes b = good(117); b.push_back(0xF7); return b; }, 1, "", -1},
+    {"cut short", [] { Bytes b = good(116); b.pop_back(); return b; }, 1, "", -1},
+    {"a missing end byte", [] { Bytes b = good(115); b[44] = 0x00; return b; }, 1, "", -1},
+    {"an empty file", [] { return Bytes(); }, 1, "", -1},
+    {"no file at all", nullptr, 1, "", 1},
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
+
+class Check : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Check, PrintsTheNameOrTheReadingError)
+{
+    const CheckCase& c = GetParam();
+    std::string path = harness::temp_dir() + "/patch.syx";
+    if (c.make)
+        write_file(path, c.make());
+    Bytes before = read_file(path);
+    jackenv::run_result r = cli({"check", path});
+    EXPECT_EQ(r.status, c.status) << report(r);
+    EXPECT_EQ(r.out, c.out);
+    if (c.error)
+        EXPECT_EQ(r.err, "Error (" + std::to_string(c.error) + ") reading " + path + "\n");
+    else
+        EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(path), before) << "check never changes the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Check, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<CheckCase>& i) {
+                             std::string n;
+                             for (const char* p = i.param.what; *p; p++)
+                                 n += std::isalnum((unsigned char)*p) ? *p : '_';
+                             return n;
+                         });
+
+}  // namespace
