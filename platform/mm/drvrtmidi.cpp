@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "mm/mmdrv.h"
 
@@ -176,6 +180,64 @@ struct RtDriver : MmDriver {
     std::map<int, std::unique_ptr<RtMidiIn>> open_ins;
     std::unique_ptr<RtMidiOut> open_out_port;
 
+    // A port that goes away (the instrument's program ends, a USB cable is
+    // pulled) takes its connection with it. The watcher looks for the ports we
+    // are connected to twenty times a second (a program cannot end and start
+    // again in less) and connects again to a port of the same name that has
+    // come back, so Get works again without a restart.
+    std::mutex port_mu;  // the open ports, against the watcher
+    std::thread watcher;
+    std::condition_variable watch_cv;
+    bool watch_stop = false;
+    bool out_lost = false;
+    std::map<int, bool> in_lost;
+
+    template <class Rt>
+    static void reconnect(Rt& rt, const std::string& name, const char* ours, bool* lost)
+    {
+        int j = find_port(rt, name);
+        if (j < 0) {
+            *lost = true;
+        } else if (*lost) {
+            rt.closePort();
+            rt.openPort((unsigned)j, ours);
+            *lost = !rt.isPortOpen();
+        }
+    }
+
+    void watch()
+    {
+        std::unique_lock<std::mutex> lk(port_mu);
+        while (!watch_cv.wait_for(lk, std::chrono::milliseconds(50), [&] { return watch_stop; })) {
+            try {
+                if (open_out_port && !out.empty())
+                    reconnect(*open_out_port, out, "out", &out_lost);
+                for (auto& [port, in] : open_ins)
+                    reconnect(*in, inputs[port], "in", &in_lost[port]);
+            } catch (RtMidiError& e) {
+                rt_error(e.getType(), e.getMessage(), nullptr);
+            }
+        }
+    }
+
+    // Caller holds port_mu.
+    void start_watcher()
+    {
+        if (!watcher.joinable())
+            watcher = std::thread([this] { watch(); });
+    }
+
+    void stop_watcher()
+    {
+        {
+            std::lock_guard<std::mutex> lk(port_mu);
+            watch_stop = true;
+        }
+        watch_cv.notify_all();
+        if (watcher.joinable())
+            watcher.join();
+    }
+
     RtDriver(RtMidi::Api a, const MIDI_SETTINGS& s, const std::vector<std::string>& ins,
              const std::vector<std::string>& outs)
         : api(a)
@@ -222,6 +284,7 @@ struct RtDriver : MmDriver {
     {
         if (port < 0 || port >= in_count())
             return MMSYSERR_BADDEVICEID;
+        std::lock_guard<std::mutex> lk(port_mu);
         try {
             auto in = std::make_unique<RtMidiIn>(api, kClient);
             in->setErrorCallback(rt_error);
@@ -234,6 +297,8 @@ struct RtDriver : MmDriver {
             if (!in->isPortOpen())
                 return MMSYSERR_ERROR;
             open_ins[port] = std::move(in);
+            in_lost[port] = false;
+            start_watcher();
         } catch (RtMidiError& e) {
             rt_error(e.getType(), e.getMessage(), nullptr);
             return MMSYSERR_ERROR;
@@ -243,16 +308,19 @@ struct RtDriver : MmDriver {
 
     void close_in(int port) override
     {
+        std::lock_guard<std::mutex> lk(port_mu);
         auto it = open_ins.find(port);
         if (it == open_ins.end())
             return;
         it->second->cancelCallback();
         it->second->closePort();
         open_ins.erase(it);
+        in_lost.erase(port);
     }
 
     MMRESULT open_out() override
     {
+        std::lock_guard<std::mutex> lk(port_mu);
         try {
             auto o = std::make_unique<RtMidiOut>(api, kClient);
             o->setErrorCallback(rt_error);
@@ -267,6 +335,8 @@ struct RtDriver : MmDriver {
                     return MMSYSERR_ERROR;
             }
             open_out_port = std::move(o);
+            out_lost = false;
+            start_watcher();
         } catch (RtMidiError& e) {
             rt_error(e.getType(), e.getMessage(), nullptr);
             return MMSYSERR_ERROR;
@@ -274,16 +344,22 @@ struct RtDriver : MmDriver {
         return MMSYSERR_NOERROR;
     }
 
-    void close_out() override { open_out_port.reset(); }
+    void close_out() override
+    {
+        std::lock_guard<std::mutex> lk(port_mu);
+        open_out_port.reset();
+    }
 
     void transmit(const uint8_t* bytes, size_t len) override
     {
+        std::lock_guard<std::mutex> lk(port_mu);
         if (open_out_port)
             open_out_port->sendMessage(bytes, len);
     }
 
     ~RtDriver() override
     {
+        stop_watcher();
         for (auto& [p, in] : open_ins)
             in->cancelCallback();
         open_ins.clear();
