@@ -22,8 +22,9 @@ const char* const Cli_usage =
     "  --midi-out NAME          send to the output port whose name contains NAME\n"
     "  --midi-in NAME           listen only on input ports whose name contains NAME\n"
     "  --midi-api alsa|jack     the MIDI system to use\n"
-    "  --virtual[=MODEL]        use the built-in simulated instrument\n"
-    "                           (JV-80, JV-880, JV-90, JV-1000)\n"
+    "  --virtual[=MODEL]        use the built-in simulated instrument (JV-80,\n"
+    "                           JV-880, JV-90, JV-1000; unit 17); without it\n"
+    "                           only real MIDI ports are used\n"
     "  --virtual-patch FILE.syx the simulated instrument starts with this patch\n"
     "                           (implies --virtual)\n"
     "  --help                   show this text\n"
@@ -161,6 +162,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         return false;
     }
     opts->command = cmd->command;
+    // A script must not get the built-in instrument's patch when it meant the
+    // real one: the simulated instrument only ever comes from --virtual.
+    if (opts->midi.driver == MIDI_DRIVER_AUTO)
+        opts->midi.driver = MIDI_DRIVER_RTMIDI;
     if (cmd->command == CLI_CONFIG && n == 2) {
         opts->key = words[1];
         opts->value = words[2];
