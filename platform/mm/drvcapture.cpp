@@ -21,6 +21,8 @@ struct CaptureDriver : MmDriver {
     std::vector<Refusal> refusals;
     CAPTURE_RESPONDER responder = nullptr;
     void* responder_ctx = nullptr;
+    CAPTURE_ACCEPT_HOOK accept_hook = nullptr;
+    void* accept_ctx = nullptr;
 
     explicit CaptureDriver(int n) : n_inputs(n < 0 ? 0 : n) {}
 
@@ -58,6 +60,8 @@ struct CaptureDriver : MmDriver {
     {
         std::lock_guard<std::mutex> lk(mu);
         record.push_back(CAPTURED_MSG{timeGetTime(), is_long, std::vector<uint8_t>(bytes, bytes + len)});
+        if (accept_hook)
+            accept_hook(accept_ctx, bytes, len, is_long);
     }
 
     void transmit(const uint8_t* bytes, size_t len) override
@@ -141,6 +145,16 @@ void CaptureSetResponder(CAPTURE_RESPONDER r, void* ctx)
     std::lock_guard<std::mutex> lk(c->mu);
     c->responder = r;
     c->responder_ctx = ctx;
+}
+
+void CaptureSetAcceptHook(CAPTURE_ACCEPT_HOOK hook, void* ctx)
+{
+    CaptureDriver* c = capture();
+    if (!c)
+        return;
+    std::lock_guard<std::mutex> lk(c->mu);
+    c->accept_hook = hook;
+    c->accept_ctx = ctx;
 }
 
 int CaptureQueuedBuffers(int device) { return mm_in_buffers(device); }

@@ -82,3 +82,8 @@ int CaptureQueuedBuffers(int device);
 bool CaptureInputOpen(int device);
 bool CaptureInputStarted(int device);
 bool CaptureOutputOpen();
+// Called on the sending thread each time the capture driver accepts an outgoing
+// message, before the midiOut call returns (benchmarks time the path up to
+// here). Keep it short: the MIDI layer's lock is held. Null removes it.
+typedef void (*CAPTURE_ACCEPT_HOOK)(void* ctx, const uint8_t* bytes, size_t len, bool is_long);
+void CaptureSetAcceptHook(CAPTURE_ACCEPT_HOOK hook, void* ctx);
