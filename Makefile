@@ -23,6 +23,12 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The benchmark figures (never run by make test): one table, then one verdict
+# line per figure; BENCH_FLAGS="--markdown FILE" also writes the table as Markdown.
+BENCH_FLAGS ?=
+bench: build
+	$(BUILD)/bench/kestro_bench $(BENCH_FLAGS)
+
 # All tests under AddressSanitizer + UBSan; the threaded tests under ThreadSanitizer.
 sanitize: asan tsan
 
