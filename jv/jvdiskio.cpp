@@ -74,13 +74,15 @@ void report_dialog_failure(HWND owner, const char* call)
 
 // ------------------------------------------------------------ writing
 // The temporary file sits beside the target, so the final rename stays within
-// one file system and replaces the target in one step.
+// one file system and replaces the target in one step. Only the start of the
+// target's name goes into it: a name near the file system's limit of 255 must
+// not make the temporary one too long to create.
 bool temp_name_for(const char* path, char* out, size_t size)
 {
     const char* slash = strrchr(path, '/');
     int dir_len = slash ? (int)(slash - path + 1) : 0;
     const char* name = path + dir_len;
-    int n = snprintf(out, size, "%.*s.%s.kestro-tmp", dir_len, path, name);
+    int n = snprintf(out, size, "%.*s.%.200s.kestro-tmp", dir_len, path, name);
     return n > 0 && (size_t)n < size;
 }
 
