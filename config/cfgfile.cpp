@@ -146,8 +146,9 @@ static void set_jv_type(const char* v)
 }
 
 // The first word of the line's value part, taken from the file's bytes so that a
-// path longer than the line buffer's field is read whole.
-static bool first_word(const config_reader* rd, char* word, size_t size)
+// path longer than the line buffer's field is read whole. Returns its length;
+// it is copied into word only when it fits.
+static size_t first_word(const config_reader* rd, char* word, size_t size)
 {
     const char* p = rd->fi.bufr + rd->line_start + rd->key_len;
     const char* end = rd->fi.bufr + rd->line_start + rd->line_len;
@@ -157,18 +158,32 @@ static bool first_word(const config_reader* rd, char* word, size_t size)
     while (p < end && !is_blank(*p) && *p != 0)
         p++;
     size_t len = (size_t)(p - w);
-    if (len == 0 || len >= size)
-        return false;
-    memcpy(word, w, len);
-    word[len] = 0;
-    return true;
+    if (len > 0 && len < size) {
+        memcpy(word, w, len);
+        word[len] = 0;
+    } else if (size > 0) {
+        // What does fit, for the message about a path that does not.
+        size_t n = len < size ? len : size - 1;
+        memcpy(word, w, n);
+        word[n] = 0;
+    }
+    return len;
 }
 
 static void set_wave_file(const config_reader* rd, file_info* fi, wavename_list* list)
 {
     char path[FILEPATH_SIZE];
-    if (!first_word(rd, path, sizeof path) || strcmp(path, "None") == 0)
+    size_t len = first_word(rd, path, sizeof path);
+    if (len == 0 || strcmp(path, "None") == 0)
         return;
+    if (len >= sizeof path) {
+        // No file record can hold it, so no such file can be opened; cut short,
+        // it could name another file. Say so, as for any file that fails to open.
+        char text[FILEPATH_SIZE + 64];
+        snprintf(text, sizeof text, "Open failed on %s...", path);
+        windmsg(App_hwnd, text);
+        return;
+    }
     if (read_waveform_file(App_hwnd, path, fi) == 1)
         setup_wavenames(list, fi);
 }
