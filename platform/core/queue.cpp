@@ -74,6 +74,27 @@ int take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
     return -1;
 }
 
+// Native events (input, painting, Qt's own posted events) get their turn
+// before each message, so they go on while posts keep coming; but while
+// messages are already waiting, only every Native_every. As on Windows,
+// painting comes after the queue: a burst of edits or of MIDI input would
+// otherwise repaint the widgets and run Qt's loop between every two messages,
+// which costs far more than the messages themselves.
+constexpr auto Native_every = std::chrono::milliseconds(2);
+std::chrono::steady_clock::time_point Last_native{};
+
+void poll_native()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now - Last_native < Native_every) {
+        std::lock_guard<std::mutex> g(Lock);
+        if (Quit_pending || !Queue.empty())
+            return;
+    }
+    Last_native = now;
+    kp::qt_poll();
+}
+
 }  // namespace
 
 namespace kp {
@@ -90,10 +111,8 @@ static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_
 {
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
-    // Native events get their turn before each message, so input and painting
-    // go on while posts keep coming.
     if (qt_ready())
-        qt_poll();
+        poll_native();
     for (;;) {
         qt_collect_garbage();
         int r = take(msg, hwnd, first, last, true);
@@ -198,7 +217,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
     if (!msg)
         return FALSE;
     if (qt_ready())
-        qt_poll();
+        poll_native();
     qt_collect_garbage();
     return take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0) >= 0;
 }
