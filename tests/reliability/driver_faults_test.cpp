@@ -210,3 +210,29 @@ TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
     harness::pump_for(200);
     EXPECT_EQ(box_texts().size(), 2u) << "a busy port is no failure to tell";
 }
+
+// The driver refusing to take input buffers back: a buffer it does not take is
+// gone, so each refusal leaves the input one buffer fewer. The fetch goes on
+// while any is left, and nothing hangs when none is: the fetch that finds no
+// buffer ends with the no-response box.
+TEST_F(WiredTest, InputBuffersTheDriverWillNotTakeBackAreLostOneByOne)
+{
+    attach_sim(JVSIM_JV880);
+    load_sim_pattern(15);
+    CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 2);
+
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("Patch received from JV")) << ::testing::PrintToString(box_texts());
+    EXPECT_EQ(blocks_unlike_sim(), "");
+    EXPECT_TRUE(harness::pump_until([] { return CaptureQueuedBuffers(0) == 2; }));
+
+    harness::take_prompts();
+    CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 2);
+    command(IDM_GET);
+    ASSERT_TRUE(harness::pump_until(fetch_ended, 5000)) << ::testing::PrintToString(box_texts());
+    EXPECT_EQ(CaptureQueuedBuffers(0), 0);
+    harness::take_prompts();
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 0"));
+    EXPECT_EQ(Voice_state, S_INACTIVE);
+}
