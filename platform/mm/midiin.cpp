@@ -123,13 +123,14 @@ const size_t IN_QUEUE_LIMIT = 10000;
 void push_in(InItem item)
 {
     Layer& l = L();
-    std::lock_guard<std::mutex> lk(l.mu);
+    std::unique_lock<std::mutex> lk(l.mu);
     if (!find_port(l, item.port) || !l.in.thread.joinable())
         return;  // nobody listens on that port
     if (l.in.q.size() >= IN_QUEUE_LIMIT)
         return;
     l.in.q.push_back(std::move(item));
-    l.in.cv.notify_all();
+    lk.unlock();
+    l.in.cv.notify_all();  // after the lock, as for output
 }
 
 }  // namespace

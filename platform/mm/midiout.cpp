@@ -148,7 +148,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     if (MMRESULT r = check_header(hdr, size))
         return r;
     Layer& l = L();
-    std::lock_guard<std::mutex> lk(l.mu);
+    std::unique_lock<std::mutex> lk(l.mu);
     if (!l.outs.count(h))
         return MMSYSERR_INVALHANDLE;
     if (!(hdr->dwFlags & MHDR_PREPARED))
@@ -163,6 +163,9 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
     l.out.q.push_back(std::move(item));
+    lk.unlock();
+    // Woken after the lock is let go, so the output thread does not wake only
+    // to wait for it.
     l.out.cv.notify_all();
     return MMSYSERR_NOERROR;
 }
@@ -170,7 +173,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
 MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
 {
     Layer& l = L();
-    std::lock_guard<std::mutex> lk(l.mu);
+    std::unique_lock<std::mutex> lk(l.mu);
     if (!l.outs.count(h))
         return MMSYSERR_INVALHANDLE;
     int n = mm_short_length((BYTE)(msg & 0xFF));
@@ -189,7 +192,8 @@ MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), false);
     l.out.q.push_back(std::move(item));
-    l.out.cv.notify_all();
+    lk.unlock();
+    l.out.cv.notify_all();  // after the lock, as for long messages
     return MMSYSERR_NOERROR;
 }
 
