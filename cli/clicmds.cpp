@@ -90,7 +90,9 @@ int cli_write_patch_file(const char* path, const patchref* patch)
     size_t slash = p.rfind('/');
     std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    std::string tmp = dir + "." + name + "." + std::to_string((long)getpid()) + ".kestro-tmp";
+    // A name near the file system's limit (255) still leaves room for ours.
+    std::string tmp =
+        dir + "." + name.substr(0, 200) + "." + std::to_string((long)getpid()) + ".kestro-tmp";
 
     OFSTRUCT of;
     HFILE fh = OpenFile(tmp.c_str(), &of, OF_CREATE | OF_WRITE);

@@ -43,6 +43,15 @@ TEST_F(CliTransfer, GetReplacesAnExistingFile)
     EXPECT_EQ(listing(dir_), (std::vector<std::string>{"old.syx"}));
 }
 
+TEST_F(CliTransfer, GetWritesAFileWhoseNameIsNearTheFileSystemsLimit)
+{
+    std::string name = std::string(251, 'n') + ".syx";  // 255 characters
+    jackenv::run_result r = cli({"--virtual", "--unit", "17", "get", path(name)});
+    ASSERT_EQ(r.status, 0) << report(r);
+    EXPECT_EQ(read_file(path(name)), read_file(fixture("default_557.syx")));
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{name});
+}
+
 TEST_F(CliTransfer, GetFromAUnitThatDoesNotAnswerFailsAndKeepsTheOldFile)
 {
     // The built-in instrument is unit 17; unit 18 gets no answer.
