@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kLatencySteps = 10000;
 constexpr int kThroughputSteps = 40000;
+constexpr int kThroughputRuns = 5;
 constexpr int kBurst = 1000;             // well inside the 10,000 the queue holds
 constexpr int kBar = IDC_MIX_DRY;        // tone 1 "Dry Level": tone offset 112, 0..127
 constexpr int kToneOffset = 112;
@@ -108,7 +109,7 @@ void run_edit()
     Accepted acc;
     on_accept(on_data_set, &acc);
     bool reached = true;
-    double steps_per_s = -1;
+    std::vector<double> rates;  // steps per second, one a run
     long before = 0, lat_messages = 0, lat_wrong = 0;
 
     in_mixer([&](HWND dlg) {
@@ -136,19 +137,25 @@ void run_edit()
         // each data set accepted, sent by the output thread, and its header
         // given back and freed.
         HWND bar = GetDlgItem(dlg, kBar);
-        before = GlobalBlockCount();
-        acc.messages = 0;
-        Clock::time_point t0 = Clock::now();
-        for (long posted = 0; posted < kThroughputSteps && reached;) {
-            for (int k = 0; k < kBurst; ++k, ++posted)
-                reached = reached && PostMessage(dlg, WM_HSCROLL, posted % 2 ? SB_LINEUP : SB_LINEDOWN, (LPARAM)bar);
-            reached = reached && pump_until([&] { return acc.messages >= posted; }, 5000);
+        for (int run = 0; run < kThroughputRuns && reached; ++run) {
+            before = GlobalBlockCount();
+            acc.messages = 0;
+            Clock::time_point t0 = Clock::now();
+            for (long posted = 0; posted < kThroughputSteps && reached;) {
+                for (int k = 0; k < kBurst; ++k, ++posted)
+                    reached = reached &&
+                              PostMessage(dlg, WM_HSCROLL, posted % 2 ? SB_LINEUP : SB_LINEDOWN, (LPARAM)bar);
+                reached = reached && pump_until([&] { return acc.messages >= posted; }, 5000);
+            }
+            bool freed = pump_until([&] { return GlobalBlockCount() <= before; }, 5000);
+            Clock::time_point t1 = Clock::now();
+            if (!freed || !reached) {
+                rates.clear();
+                break;
+            }
+            rates.push_back(acc.messages / (ms_since(t0, t1) / 1000.0));
+            CaptureTake();
         }
-        bool freed = pump_until([&] { return GlobalBlockCount() <= before; }, 5000);
-        Clock::time_point t1 = Clock::now();
-        if (freed && reached)
-            steps_per_s = acc.messages / (ms_since(t0, t1) / 1000.0);
-        CaptureTake();
     });
     on_accept(nullptr, nullptr);
 
@@ -174,11 +181,14 @@ void run_edit()
                       kWireMs, med / 10.0 / kWireMs, p99 / 10.0 / kWireMs);
         remark(note);
     }
-    if (steps_per_s > 0)
-        report({"edit_throughput_steps_per_s", steps_per_s, 50000, 1.0, false,
-                "scroll messages through the loop, headers freed"});
-    else
-        fail("edit_throughput_steps_per_s", "the output headers did not all come back");
+    if (!rates.empty()) {
+        char note[128];
+        std::snprintf(note, sizeof note, "median of %d runs of %d steps queued in bursts of %d, headers freed",
+                      kThroughputRuns, kThroughputSteps, kBurst);
+        report({"edit_throughput_steps_per_s", median(rates), 50000, 1.0, false, note});
+    } else {
+        fail("edit_throughput_steps_per_s", "the steps or their output headers did not all come back");
+    }
     stop_program();
 }
 

@@ -16,6 +16,7 @@ namespace bench {
 namespace {
 
 constexpr long kStreamEvents = 200000;
+constexpr int kStreamRuns = 5;
 // Events in flight (injected, not yet echoed) while streaming: below the
 // queue's capacity, so nothing may be lost.
 constexpr long kWindow = MIDI_QUEUE_EVENTS - 100;
@@ -96,7 +97,14 @@ void run_input()
     on_accept(on_echo, &echo);
 
     stream(&echo, &injected, 20000, kWindow);  // warm-up
-    double secs = stream(&echo, &injected, kStreamEvents, kWindow);
+    std::vector<double> rates;
+    bool stalled = false;
+    for (int run = 0; run < kStreamRuns && !stalled; ++run) {
+        double secs = stream(&echo, &injected, kStreamEvents, kWindow);
+        stalled = secs <= 0;
+        if (!stalled)
+            rates.push_back(kStreamEvents / secs);
+    }
 
     // Whole queues' worth at once: the driver outruns the loop, and the queue
     // must still hold every one.
@@ -113,15 +121,16 @@ void run_input()
     on_accept(nullptr, nullptr);
 
     char note[160];
-    if (secs > 0) {
-        std::snprintf(note, sizeof note, "%ld events, at most %ld in flight", kStreamEvents, kWindow);
-        report({"input_throughput_events_per_s", kStreamEvents / secs, 200000, 1.0, false, note});
+    if (!stalled) {
+        std::snprintf(note, sizeof note, "median of %d runs of %ld events, at most %ld in flight", kStreamRuns,
+                      kStreamEvents, kWindow);
+        report({"input_throughput_events_per_s", median(rates), 200000, 1.0, false, note});
     } else {
         fail("input_throughput_events_per_s", "the echo stalled");
     }
     long missing = injected - echo.seen.load();
     long wrong = (missing < 0 ? -missing : missing) + echo.skipped + echo.backwards;
-    std::snprintf(note, sizeof note, "of %ld (stream + %d bursts of %d): %ld not echoed, %ld skipped, %ld reordered",
+    std::snprintf(note, sizeof note, "of %ld (streams + %d bursts of %d): %ld not echoed, %ld skipped, %ld reordered",
                   injected, kBursts, MIDI_QUEUE_EVENTS, missing, echo.skipped, echo.backwards);
     // Lost, repeated and reordered events all count against the figure.
     report({"input_lost_events", (double)wrong, (double)injected, 0.0, true, note});
