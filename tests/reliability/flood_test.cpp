@@ -30,6 +30,12 @@ long rss_kb()
 
 const long FLOOD = 1000000;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const bool Under_sanitizer = true;
+#else
+const bool Under_sanitizer = false;
+#endif
+
 }  // namespace
 
 TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
@@ -76,7 +82,10 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
     const long grew_mb = (peak - base) / 1024;
     RecordProperty("rss_peak_growth_mb", (int)grew_mb);
     RecordProperty("echoed", (int)echoed);
-    EXPECT_LT(grew_mb, 32) << "peak resident memory grew by " << grew_mb << " MB";
+    // A sanitizer holds freed memory back on purpose (ASan's quarantine), so the
+    // resident size says nothing about the queues there.
+    if (!Under_sanitizer)
+        EXPECT_LT(grew_mb, 32) << "peak resident memory grew by " << grew_mb << " MB";
     // An output that cannot keep up drops echoes; that is no error to show.
     EXPECT_TRUE(box_texts().empty()) << ::testing::PrintToString(box_texts());
 
