@@ -84,8 +84,9 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
     RecordProperty("echoed", (int)echoed);
     // A sanitizer holds freed memory back on purpose (ASan's quarantine), so the
     // resident size says nothing about the queues there.
-    if (!Under_sanitizer)
+    if (!Under_sanitizer) {
         EXPECT_LT(grew_mb, 32) << "peak resident memory grew by " << grew_mb << " MB";
+    }
     // An output that cannot keep up drops echoes; that is no error to show.
     EXPECT_TRUE(box_texts().empty()) << ::testing::PrintToString(box_texts());
 
