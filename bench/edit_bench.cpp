@@ -137,6 +137,7 @@ void run_edit()
         // each data set accepted, sent by the output thread, and its header
         // given back and freed.
         HWND bar = GetDlgItem(dlg, kBar);
+        acc.wrong = 0;
         for (int run = 0; run < kThroughputRuns && reached; ++run) {
             before = GlobalBlockCount();
             acc.messages = 0;
@@ -156,6 +157,8 @@ void run_edit()
             rates.push_back(acc.messages / (ms_since(t0, t1) / 1000.0));
             CaptureTake();
         }
+        if (acc.wrong)
+            rates.clear();  // a rate of wrong messages is no figure
     });
     on_accept(nullptr, nullptr);
 
@@ -187,7 +190,8 @@ void run_edit()
                       kThroughputRuns, kThroughputSteps, kBurst);
         report({"edit_throughput_steps_per_s", median(rates), 50000, 1.0, false, note});
     } else {
-        fail("edit_throughput_steps_per_s", "the steps or their output headers did not all come back");
+        fail("edit_throughput_steps_per_s",
+             "the steps, their data sets or their output headers did not all come back right");
     }
     stop_program();
 }

@@ -155,7 +155,8 @@ void run_group(const std::string& self, const char* group, std::vector<Row>* row
 std::string num(double v)
 {
     char b[32];
-    std::snprintf(b, sizeof b, "%.6g", v);
+    // Large counts and rates in full, the rest to six significant digits.
+    std::snprintf(b, sizeof b, v >= 1e5 || v <= -1e5 ? "%.0f" : "%.6g", v);
     return b;
 }
 
