@@ -227,4 +227,6 @@ HICON LoadIcon(HINSTANCE, LPCSTR name)
 }
 
 HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return 1; }
-HBRUSH GetStockObject(int) { return 1; }
+// Stock objects are handles of their own, told apart from anything a registry
+// hands out by their high bit.
+HBRUSH GetStockObject(int obj) { return 0x80000000u | (HBRUSH)(obj & 0xFF); }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 
 #include "qt/view.h"
@@ -122,6 +123,12 @@ void qt_create_top(Wnd* w, int x, int y)
     if (const WndClass* c = find_class(w->cls.c_str())) {
         if (const ICON_TEMPLATE* icon = icon_template(c->wc.hIcon); icon && icon->xpm)
             tw->setWindowIcon(QPixmap(icon->xpm));
+        if (c->wc.hbrBackground == GetStockObject(WHITE_BRUSH)) {
+            QPalette pal = client->palette();
+            pal.setColor(QPalette::Window, Qt::white);
+            client->setPalette(pal);
+            client->setAutoFillBackground(true);
+        }
     }
     tw->menuBar()->setNativeMenuBar(false);
     qt_set_menu(w);
