@@ -7,7 +7,7 @@
 #   run-fuzz.sh [BUILD]
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build-fuzz}"
+BUILD="$(cd "${1:-$ROOT/build-fuzz}" && pwd)" || exit 1
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 JOBS="${FUZZ_JOBS:-1}"
 TARGETS="${FUZZ_TARGETS:-syx_reader got_sysex config_file wavenames midi_input}"
@@ -29,6 +29,7 @@ for t in $TARGETS; do
     crashes="$BUILD/crashes/$t"
     kept="$ROOT/tests/fixtures/fuzz/$t"
     mkdir -p "$corpus" "$crashes" "$BUILD/logs"
+    rm -f "$crashes"/fuzz-*.log "$BUILD/logs/$t.log"
     dirs=("$corpus" "$BUILD/seeds/$t")
     [ -d "$kept" ] && dirs+=("$kept")
     dict=()
