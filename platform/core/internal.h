@@ -141,6 +141,9 @@ bool qt_ready();
 void qt_wait(int timeout_ms);  // processes native events, sleeps until woken or timeout
 void qt_poll();                // processes pending native events, no sleep
 void qt_wake();                // any thread
+// Set on the timer thread: its posts (a timeout firing) always find room in the
+// queue, so a flood of other posts can never make a wait miss its end.
+extern thread_local bool Post_always_room;
 void qt_collect_garbage();     // deletes widgets of destroyed windows once it is safe
 void qt_create_top(Wnd* w, int show_x, int show_y);
 void qt_destroy(Wnd* w);

@@ -99,6 +99,8 @@ void poll_native()
 
 namespace kp {
 
+thread_local bool Post_always_room = false;
+
 void queue_clear()
 {
     std::lock_guard<std::mutex> g(Lock);
@@ -179,7 +181,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     m.time = GetTickCount();
     {
         std::lock_guard<std::mutex> g(Lock);
-        if (Queue.size() >= Queue_limit)
+        if (Queue.size() >= Queue_limit && !kp::Post_always_room)
             return FALSE;
         Queue.push_back(m);
     }

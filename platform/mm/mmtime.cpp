@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/internal.h"
 #include "mm/mmdrv.h"
 #include "platform/mmsystem.h"
 
@@ -73,6 +74,7 @@ bool idle(const TimerState& s) { return s.events.empty() && s.periods == 0; }
 
 void timer_main()
 {
+    kp::Post_always_room = true;
     TimerState& s = state();
     std::unique_lock<std::mutex> lk(s.mu);
     while (!s.stop && !idle(s)) {

@@ -80,3 +80,23 @@ TEST_F(MidiTest, QuitDuringMillisleepEndsItEarly)
     ASSERT_EQ(UiWaitMessage(&m, 1000), 0);
     EXPECT_EQ(m.wParam, 3u);
 }
+
+TEST_F(MidiTest, AWaitEndsEvenWhenAFloodHasFilledThePostedQueue)
+{
+    // Fill the posted-message queue to its limit from another thread, as a MIDI
+    // input flood would, then wait: the timer's post must still get in.
+    std::thread flood([this] {
+        while (PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 0))
+            ;
+    });
+    flood.join();
+    ASSERT_FALSE(PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 0)) << "the queue is full";
+    UINT id = timeoutSet(10, 5, nothing_cb, 0, TIME_ONESHOT);
+    ASSERT_NE(id, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the timer has fired
+    // Had its post been refused, this wait would never end.
+    DWORD t0 = milliclock();
+    millisleep(25);
+    EXPECT_LT(milliclock() - t0, 10000u);
+    EXPECT_EQ(free_nodes(), 32) << "the timeout ran and its node is free again";
+}
