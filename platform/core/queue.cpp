@@ -81,6 +81,9 @@ int take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
 // otherwise repaint the widgets and run Qt's loop between every two messages,
 // which costs far more than the messages themselves.
 constexpr auto Native_every = std::chrono::milliseconds(2);
+// Loops sleeping in Qt's dispatcher now: only they need a post to wake them,
+// and a wake costs the poster a system call.
+std::atomic<int> Sleepers{0};
 std::chrono::steady_clock::time_point Last_native{};
 
 void poll_native()
@@ -130,7 +133,15 @@ static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_
         }
         if (!qt_ready())
             return -1;  // nothing can wake us: no application yet
+        // Counted before the last look, so a post made after that look sees a
+        // sleeper and wakes it.
+        Sleepers.fetch_add(1);
+        if (take(msg, hwnd, first, last, false) >= 0) {
+            Sleepers.fetch_sub(1);
+            continue;
+        }
         qt_wait(left);
+        Sleepers.fetch_sub(1);
     }
 }
 
@@ -185,7 +196,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return FALSE;
         Queue.push_back(m);
     }
-    qt_wake();
+    if (Sleepers.load() > 0)
+        qt_wake();
     return TRUE;
 }
 
