@@ -244,11 +244,7 @@ MMRESULT midiInPrepareHeader(HMIDIIN h, LPMIDIHDR hdr, UINT size)
     auto it = l.ins.find(h);
     if (it == l.ins.end())
         return MMSYSERR_INVALHANDLE;
-    if (l.drv)
-        if (MMRESULT r = l.drv->refuse(CAP_IN_PREPARE, it->second.port))
-            return r;
-    hdr->dwFlags |= MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return mark_prepared(l, hdr, CAP_IN_PREPARE, it->second.port);
 }
 
 MMRESULT midiInUnprepareHeader(HMIDIIN h, LPMIDIHDR hdr, UINT size)
@@ -259,10 +255,7 @@ MMRESULT midiInUnprepareHeader(HMIDIIN h, LPMIDIHDR hdr, UINT size)
     std::lock_guard<std::mutex> lk(l.mu);
     if (!l.ins.count(h))
         return MMSYSERR_INVALHANDLE;
-    if (hdr->dwFlags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    hdr->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return mark_unprepared(hdr);
 }
 
 MMRESULT midiInAddBuffer(HMIDIIN h, LPMIDIHDR hdr, UINT size)

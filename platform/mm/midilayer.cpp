@@ -82,6 +82,23 @@ MMRESULT check_header(LPMIDIHDR hdr, UINT size)
     return MMSYSERR_NOERROR;
 }
 
+MMRESULT mark_prepared(Layer& l, LPMIDIHDR hdr, CAPTURE_CALL call, int port)
+{
+    if (l.drv)
+        if (MMRESULT r = l.drv->refuse(call, port))
+            return r;
+    hdr->dwFlags |= MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT mark_unprepared(LPMIDIHDR hdr)
+{
+    if (hdr->dwFlags & MHDR_INQUEUE)
+        return MIDIERR_STILLPLAYING;
+    hdr->dwFlags &= ~MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
 MmDriver* driver_locked(Layer& l, std::unique_lock<std::mutex>& lk)
 {
     if (!l.drv) {

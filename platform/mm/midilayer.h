@@ -113,6 +113,11 @@ void wait_out_idle(Layer& l, std::unique_lock<std::mutex>& lk);
 void wait_in_idle(Layer& l, std::unique_lock<std::mutex>& lk);
 MMRESULT callback_kind(DWORD flags, DWORD_PTR cb, LPMIDICALLBACK* out);
 MMRESULT check_header(LPMIDIHDR hdr, UINT size);
+// Preparing and unpreparing a header, alike for inputs and the output; the caller
+// holds the lock and has found the device. `call` and `port` name the capture
+// driver's refusal to honour.
+MMRESULT mark_prepared(Layer& l, LPMIDIHDR hdr, CAPTURE_CALL call, int port);
+MMRESULT mark_unprepared(LPMIDIHDR hdr);
 MmDriver* driver_locked(Layer& l, std::unique_lock<std::mutex>& lk);
 MMRESULT get_error_text(MMRESULT err, LPSTR text, UINT size);
 // Closes every device without callbacks; caller holds the lock.

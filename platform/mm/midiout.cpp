@@ -122,11 +122,7 @@ MMRESULT midiOutPrepareHeader(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     std::lock_guard<std::mutex> lk(l.mu);
     if (!l.outs.count(h))
         return MMSYSERR_INVALHANDLE;
-    if (l.drv)
-        if (MMRESULT r = l.drv->refuse(CAP_OUT_PREPARE, 0))
-            return r;
-    hdr->dwFlags |= MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return mark_prepared(l, hdr, CAP_OUT_PREPARE, 0);
 }
 
 MMRESULT midiOutUnprepareHeader(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
@@ -137,10 +133,7 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     std::lock_guard<std::mutex> lk(l.mu);
     if (!l.outs.count(h))
         return MMSYSERR_INVALHANDLE;
-    if (hdr->dwFlags & MHDR_INQUEUE)
-        return MIDIERR_STILLPLAYING;
-    hdr->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return mark_unprepared(hdr);
 }
 
 MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
