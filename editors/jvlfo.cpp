@@ -55,11 +55,10 @@ void init_lfo_dlg(HWND dlg, const dlg_bearings* tone) {
 
     // The first checked button takes the focus, else the first bar.
     for (const lfo_group& g : Lfo_groups)
-        for (int id = g.first_id; id < g.first_id + g.n; id++)
-            if (IsDlgButtonChecked(dlg, id)) {
-                SetFocus(GetDlgItem(dlg, id));
-                return;
-            }
+        if (HWND b = checked_button(dlg, g.first_id, g.first_id + g.n - 1)) {
+            SetFocus(b);
+            return;
+        }
     SetFocus(GetDlgItem(dlg, TONE_BAR_FIRST));
 }
 

@@ -37,11 +37,7 @@ static const value_text Tva_rules[TVA_NSCROLLERS] = {
 };
 
 void tva_load_text(char* buf, size_t size, int id, int value) {
-    int k = id - TONE_BAR_FIRST;
-    if (k >= 0 && k % 2 == 0 && k / 2 < TVA_NSCROLLERS)
-        format_value(buf, size, Tva_rules[k / 2], value);
-    else
-        format_value(buf, size, VT_PLAIN, value);
+    tone_rule_text(buf, size, id, value, Tva_rules, TVA_NSCROLLERS);
 }
 
 void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {
@@ -49,10 +45,8 @@ void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {
     tone_init_scrollers(dlg, tone, Tva_scrollers, TVA_NSCROLLERS, tva_load_text);
     // The checked mode button takes the focus. With none checked, the first
     // control the Tab key reaches does, so the keyboard is never left stranded.
-    HWND focus = GetNextDlgTabItem(dlg, 0, FALSE);
-    for (int id = IDC_TVA_NORMAL; id <= IDC_TVA_PLAYMATE; id++)
-        if (IsDlgButtonChecked(dlg, id)) focus = GetDlgItem(dlg, id);
-    SetFocus(focus);
+    HWND focus = checked_button(dlg, IDC_TVA_NORMAL, IDC_TVA_PLAYMATE);
+    SetFocus(focus ? focus : GetNextDlgTabItem(dlg, 0, FALSE));
 }
 
 int do_tva_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {

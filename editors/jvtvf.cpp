@@ -46,11 +46,7 @@ static const value_text Tvf_rules[TVF_NSCROLLERS] = {
 };
 
 void load_text(char* buf, size_t size, int id, int value) {
-    int k = id - TONE_BAR_FIRST;
-    if (k >= 0 && k % 2 == 0 && k / 2 < TVF_NSCROLLERS)
-        format_value(buf, size, Tvf_rules[k / 2], value);
-    else
-        format_value(buf, size, VT_PLAIN, value);
+    tone_rule_text(buf, size, id, value, Tvf_rules, TVF_NSCROLLERS);
 }
 
 void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {
@@ -59,10 +55,8 @@ void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {
     tone_init_scrollers(dlg, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
     // The checked filter mode button takes the focus. With none checked, the first
     // control the Tab key reaches does, so the keyboard is never left stranded.
-    HWND focus = GetNextDlgTabItem(dlg, 0, FALSE);
-    for (int id = IDC_TVF_OFF; id <= IDC_TVF_HIPASS; id++)
-        if (IsDlgButtonChecked(dlg, id)) focus = GetDlgItem(dlg, id);
-    SetFocus(focus);
+    HWND focus = checked_button(dlg, IDC_TVF_OFF, IDC_TVF_HIPASS);
+    SetFocus(focus ? focus : GetNextDlgTabItem(dlg, 0, FALSE));
 }
 
 int do_tvf_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {

@@ -2,6 +2,7 @@
 #include "editors/jvwave.h"
 
 #include "config/settings.h"
+#include "editors/params.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
 #include "shell/appglobals.h"
@@ -104,8 +105,7 @@ INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         const dlg_bearings* pdb = editor_bearings(hDlg);
         if (pdb == nullptr) return TRUE;
         init_wave_dlg(hDlg, pdb);
-        for (int id = IDC_WAVE_INTERNAL; id <= IDC_WAVE_PCM; id++)
-            if (IsDlgButtonChecked(hDlg, id)) SetFocus(GetDlgItem(hDlg, id));
+        if (HWND b = checked_button(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM)) SetFocus(b);
         return FALSE;  // the focus is set already
     }
     case WM_COMMAND: {

@@ -153,14 +153,28 @@ int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
     return 1;
 }
 
+int tone_record(int id, int n) {
+    int k = id - TONE_BAR_FIRST;
+    // Only the table's own bars: an odd or out-of-range ID would index past it.
+    if (k < 0 || (k & 1) != 0 || k / 2 >= n) return -1;
+    return k / 2;
+}
+
+void tone_rule_text(char* buf, size_t size, int id, int value, const value_text* rules, int n) {
+    int r = tone_record(id, n);
+    if (r >= 0)
+        format_value(buf, size, rules[r], value);
+    else
+        format_value(buf, size, VT_PLAIN, value);
+}
+
 int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
                  const tone_scroller* table, int n, value_text_fn text) {
     if (tone == nullptr || bar == 0) return 0;
     int id = GetDlgCtrlID(bar);
-    int k = id - TONE_BAR_FIRST;
-    // Only the table's own bars: an odd or out-of-range ID would index past it.
-    if (k < 0 || (k & 1) != 0 || k / 2 >= n) return 0;
-    return tone_scroll_record(dlg, id, code, thumb, bar, tone, table[k / 2], text);
+    int r = tone_record(id, n);
+    if (r < 0) return 0;
+    return tone_scroll_record(dlg, id, code, thumb, bar, tone, table[r], text);
 }
 
 // ---------------------------------------------------------------- the mixer
@@ -212,6 +226,12 @@ int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table,
 void radio_init(HWND dlg, int first_id, int n, int value) {
     for (int i = 0; i < n; i++)
         CheckDlgButton(dlg, first_id + i, i == value ? BST_CHECKED : BST_UNCHECKED);
+}
+
+HWND checked_button(HWND dlg, int first_id, int last_id) {
+    for (int id = first_id; id <= last_id; id++)
+        if (IsDlgButtonChecked(dlg, id)) return GetDlgItem(dlg, id);
+    return 0;
 }
 
 void radio_pair_init(HWND dlg, int first_id, int second_id, int value) {

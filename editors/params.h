@@ -114,6 +114,12 @@ void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_s
 // (SB_ENDSCROLL sends nothing in the tone editors).
 int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
                  const tone_scroller* table, int n, value_text_fn text);
+// The record of tone-editor bar `id` in a table of n: (ID - 100) / 2, or -1 for an
+// ID that is not one of the table's bars (odd, or outside it).
+int tone_record(int id, int n);
+// A tone editor's value text by a table of rules, one per record; plain for an ID
+// outside the table.
+void tone_rule_text(char* buf, size_t size, int id, int value, const value_text* rules, int n);
 // The same for one record (bar `id`), for editors that derive the record from the ID.
 int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
                        const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text);
@@ -141,6 +147,8 @@ void radio_init(HWND dlg, int first_id, int n, int value);
 void radio_pair_init(HWND dlg, int first_id, int value);
 // The same for a pair whose IDs are not neighbours (the mixer's MAIN / SUB).
 void radio_pair_init(HWND dlg, int first_id, int second_id, int value);
+// The checked button among first_id .. last_id, or 0 when none is.
+HWND checked_button(HWND dlg, int first_id, int last_id);
 // A click on a radio button: writes its value into the byte and sends it (size 1).
 void radio_clicked(const jvaddr* base, unsigned char* mem, int offset, int value);
 
