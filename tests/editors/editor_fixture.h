@@ -23,36 +23,13 @@ namespace ed {
 using Bytes = std::vector<uint8_t>;
 
 // ------------------------------------------------------------ expected messages
-// Written from the instrument's protocol, not from the program's codec.
-inline uint8_t roland_sum(const Bytes& covered) {
-    unsigned s = 0;
-    for (uint8_t b : covered) s += b;
-    return (uint8_t)((128 - s % 128) % 128);
-}
-
+using harness::param_bytes;
+using harness::roland_sum;
 // A data set for device 10h at tone `tone`'s block (00 08 27+tone 00) + offset.
 inline Bytes tone_set(int tone, int offset, const Bytes& data) {
-    Bytes covered = {0x00, 0x08, (uint8_t)(0x27 + tone), (uint8_t)offset};
-    for (uint8_t d : data) covered.push_back(d);
-    Bytes m;
-    for (uint8_t h : {0xF0, 0x41, 0x10, 0x46, 0x12}) m.push_back(h);
-    for (uint8_t c : covered) m.push_back(c);
-    m.push_back(roland_sum(covered));
-    m.push_back(0xF7);
-    return m;
+    return harness::data_set(7 + tone, offset, data);
 }
-
-// The bytes a parameter of `size` holds for value v: a nibble pair or one byte.
-inline Bytes param_bytes(int size, int v) {
-    if (size == 2) return {(uint8_t)((v >> 4) & 0x0F), (uint8_t)(v & 0x0F)};
-    return {(uint8_t)(v & 0x7F)};
-}
-
-inline std::string hexs(const std::vector<Bytes>& ms) {
-    std::string s;
-    for (const Bytes& m : ms) s += harness::hex(m) + "\n";
-    return s;
-}
+inline std::string hexs(const std::vector<Bytes>& ms) { return harness::hex_lines(ms); }
 
 // ------------------------------------------------------------ value-text rules
 enum Rule { PLAIN, CENTRED, ONE_BASED, KEY_OFF, TABLE };

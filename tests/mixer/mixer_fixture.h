@@ -25,40 +25,14 @@ namespace mx {
 using Bytes = std::vector<uint8_t>;
 
 // ------------------------------------------------------------ expected messages
-// Written from the instrument's protocol, not from the program's codec.
-inline uint8_t roland_sum(const Bytes& covered) {
-    unsigned s = 0;
-    for (uint8_t b : covered) s += b;
-    return (uint8_t)((128 - s % 128) % 128);
-}
-
-// A data set for device 10h at 00 08 (20h + block) offset; block 0 is the common
-// block, 8..11 tones 1..4.
-inline Bytes data_set(int block, int offset, const Bytes& data) {
-    Bytes covered = {0x00, 0x08, (uint8_t)(0x20 + block), (uint8_t)offset};
-    for (uint8_t b : data) covered.push_back(b);
-    Bytes m;
-    for (uint8_t b : {0xF0, 0x41, 0x10, 0x46, 0x12}) m.push_back(b);
-    for (uint8_t b : covered) m.push_back(b);
-    m.push_back(roland_sum(covered));
-    m.push_back(0xF7);
-    return m;
-}
-
-inline Bytes param_bytes(int size, int v) {
-    if (size == 2) return {(uint8_t)((v >> 4) & 0x0F), (uint8_t)(v & 0x0F)};
-    return {(uint8_t)(v & 0x7F)};
-}
-
+using harness::data_set;
+using harness::param_bytes;
+using harness::roland_sum;
 inline unsigned char* block_mem(int block) {
     return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
 }
 
-inline std::string hexs(const std::vector<Bytes>& ms) {
-    std::string s;
-    for (const Bytes& m : ms) s += harness::hex(m) + "\n";
-    return s;
-}
+inline std::string hexs(const std::vector<Bytes>& ms) { return harness::hex_lines(ms); }
 
 // ------------------------------------------------------------ the fixture
 class MixerTest : public ::testing::Test {

@@ -208,6 +208,45 @@ std::string hex(const std::vector<uint8_t>& bytes)
     return out;
 }
 
+std::string hex_lines(const std::vector<std::vector<uint8_t>>& messages)
+{
+    std::string s;
+    for (const auto& m : messages)
+        s += hex(m) + "\n";
+    return s;
+}
+
+uint8_t roland_sum(const std::vector<uint8_t>& covered)
+{
+    unsigned s = 0;
+    for (uint8_t b : covered)
+        s += b;
+    return (uint8_t)((128 - s % 128) % 128);
+}
+
+std::vector<uint8_t> data_set(int block, int offset, const std::vector<uint8_t>& data)
+{
+    // Built byte by byte: g++ 12 sees false array bounds in insert() here.
+    std::vector<uint8_t> covered = {0x00, 0x08, (uint8_t)(0x20 + block), (uint8_t)offset};
+    for (uint8_t d : data)
+        covered.push_back(d);
+    std::vector<uint8_t> m;
+    for (uint8_t h : {0xF0, 0x41, 0x10, 0x46, 0x12})
+        m.push_back(h);
+    for (uint8_t c : covered)
+        m.push_back(c);
+    m.push_back(roland_sum(covered));
+    m.push_back(0xF7);
+    return m;
+}
+
+std::vector<uint8_t> param_bytes(int size, int v)
+{
+    if (size == 2)
+        return {(uint8_t)((v >> 4) & 0x0F), (uint8_t)(v & 0x0F)};
+    return {(uint8_t)(v & 0x7F)};
+}
+
 std::vector<CAPTURED_MSG> sent_all()
 {
     return CaptureTake();

@@ -59,6 +59,16 @@ bool quit_seen(int* code = nullptr);
 // Bytes helpers for assertions.
 std::vector<uint8_t> hex(const std::string& text);  // "F0 41 10"
 std::string hex(const std::vector<uint8_t>& bytes);
+// Each message in hex, one a line (for failure output).
+std::string hex_lines(const std::vector<std::vector<uint8_t>>& messages);
+
+// Expected messages, written from the instrument's protocol, not from the
+// program's codec: the Roland checksum of the covered bytes, and a data set for
+// device 10h at 00 08 (20h + block) offset (block 0 common, 8..11 tones 1..4).
+uint8_t roland_sum(const std::vector<uint8_t>& covered);
+std::vector<uint8_t> data_set(int block, int offset, const std::vector<uint8_t>& data);
+// The bytes a parameter of `size` holds for value v: a nibble pair or one byte.
+std::vector<uint8_t> param_bytes(int size, int v);
 std::vector<std::vector<uint8_t>> sent_long();      // CaptureTake(), long messages only
 std::vector<CAPTURED_MSG> sent_all();               // CaptureTake()
 
