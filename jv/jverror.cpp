@@ -1,6 +1,7 @@
 // jverror.cpp — diagnostics, transfer outcomes and coded errors, each in a box.
 #include "jv/jverror.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -73,6 +74,33 @@ void logerror(long err)
         return;
     compose(err);
     logger(Ebufr);
+}
+
+// A text too long for the buffer is cut at its end; the start is what tells.
+#define FORMAT_XFER_TEXT(fmt)                                \
+    do {                                                     \
+        va_list ap;                                          \
+        va_start(ap, fmt);                                   \
+        std::vsnprintf(Xfer_text, sizeof Xfer_text, fmt, ap); \
+        va_end(ap);                                          \
+    } while (0)
+
+void logerror_detail(long err, const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    logerror(err);
+}
+
+void logger_fmt(const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    logger(Xfer_text);
+}
+
+void xferstatus_fmt(const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    xferstatus(Xfer_text);
 }
 
 int errorhandler(HWND owner, long err)

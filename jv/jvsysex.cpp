@@ -42,13 +42,13 @@ void copy(const unsigned char* src, unsigned char* dst, int n)
 }
 
 // ---------------------------------------------------------------- sending
-// Fetches the driver's text for err into the transfer text buffer and reports it.
+// Reports err with the driver's text for it as the detail.
 static void report_midi_error(MMRESULT err, int code, int fn)
 {
-    Xfer_text[0] = '\0';
-    midiOutGetErrorText(err, Xfer_text, MAXERRORLENGTH);
-    Xfer_text[MAXERRORLENGTH - 1] = '\0';
-    logerror(ERRWORD(code, fn) | ERR_APPEND);
+    char text[MAXERRORLENGTH] = "";
+    midiOutGetErrorText(err, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    logerror_detail(ERRWORD(code, fn) | ERR_APPEND, "%s", text);
 }
 
 // One message of len bytes in a header of its own; the header goes back to the

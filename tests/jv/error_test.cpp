@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/appglobals.h"
 #include "jv/jverror.h"
@@ -119,3 +120,21 @@ TEST_F(Errors, LoggerAndXferstatusShowTheTextAsGiven)
 }
 
 }  // namespace
+
+TEST_F(Errors, TheFormattedFormsFillTheTransferTextThemselves)
+{
+    // Whatever an earlier report left in the buffer must not show up.
+    std::snprintf(Xfer_text, sizeof Xfer_text, "stale");
+    logerror_detail(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND, "state is %d", 3);
+    logerror_detail(ERRWORD(E_NOHDR, FN_JV_SEND), "%s", "not appended");
+    logger_fmt("sysex_timeout(): Retry state %d", 2);
+    xferstatus_fmt("Invalid SYSEX Patch data!  State %d, size: 0x%x", 1, 0x2du);
+    const std::string longest(2 * XFER_TEXT_SIZE, 'q');
+    logger_fmt("%s", longest.c_str());
+    EXPECT_EQ(harness::take_box_texts(),
+              (std::vector<std::string>{"get_JV_voice():  Transfer is in progress, state is 3",
+                                        "jv_send(): Couldn't allocate midihdr",
+                                        "sysex_timeout(): Retry state 2",
+                                        "Invalid SYSEX Patch data!  State 1, size: 0x2d",
+                                        std::string(XFER_TEXT_SIZE - 1, 'q')}));
+}
