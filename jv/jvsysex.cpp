@@ -8,10 +8,10 @@
 
 unsigned long Send_failures = 0;
 
-#define HEADER_BYTES 5      // F0 41 dev 46 cmd
+#define HEADER_BYTES 5      // F0 41 dev 46 cmd: the checksum covers what follows
 #define ADDR_BYTES 4
-#define REQUEST_SIZE 15     // header, address, size, checksum, F7
-#define DATASET_OVERHEAD 11 // header, address, checksum, F7
+#define REQUEST_SIZE (SYSEX_FRAME_BYTES + 4)  // the frame around a four-digit size
+#define DATASET_OVERHEAD SYSEX_FRAME_BYTES
 
 // ---------------------------------------------------------------- arithmetic
 void jvaddr_add(jvaddr* result, const jvaddr* base, short offset)
@@ -33,6 +33,25 @@ unsigned char calc_cksum(const unsigned char* p, int n)
         sum += p[i];
     unsigned r = sum & 0x7F;
     return (unsigned char)(r ? 128 - r : 0);
+}
+
+int frame_message(unsigned char* out, unsigned char cmd, const jvaddr* addr,
+                  const unsigned char* body, int body_len)
+{
+    int i = 0;
+    out[i++] = SYSEX_START;
+    out[i++] = ROLAND_ID;
+    out[i++] = (unsigned char)cDeviceID;
+    out[i++] = JV_MODEL_ID;
+    out[i++] = cmd;
+    for (int d = ADDR_BYTES - 1; d >= 0; d--)
+        out[i++] = addr->adr_bytes[d];
+    for (int k = 0; k < body_len; k++)
+        out[i++] = body[k];
+    out[i] = calc_cksum(out + HEADER_BYTES, i - HEADER_BYTES);
+    i++;
+    out[i++] = SYSEX_END;
+    return i;
 }
 
 void copy(const unsigned char* src, unsigned char* dst, int n)
@@ -71,20 +90,7 @@ static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const un
         return;
     }
 
-    unsigned char* m = (unsigned char*)hdr->lpData;
-    int i = 0;
-    m[i++] = SYSEX_START;
-    m[i++] = ROLAND_ID;
-    m[i++] = (unsigned char)cDeviceID;
-    m[i++] = JV_MODEL_ID;
-    m[i++] = cmd;
-    for (int d = ADDR_BYTES - 1; d >= 0; d--)
-        m[i++] = addr->adr_bytes[d];
-    for (int k = 0; k < body_len; k++)
-        m[i++] = body[k];
-    m[i] = calc_cksum(m + HEADER_BYTES, i - HEADER_BYTES);
-    i++;
-    m[i++] = SYSEX_END;
+    frame_message((unsigned char*)hdr->lpData, cmd, addr, body, body_len);
 
     err = midiOutLongMsg(hMidiOut, hdr, sizeof(MIDIHDR));
     if (err != MMSYSERR_NOERROR) {

@@ -26,9 +26,6 @@ const unsigned short REPLY_RETRIES = 2;
 const short REFUSED_COMMANDS = 2;
 const short REPLY_PAUSE_MS = 25;
 const short SEND_PAUSE_MS = 50;
-const int N_BLOCKS = 5;
-const int DATA_OFFSET = 9;       // F0 41 dev 46 12 a3 a2 a1 a0
-const int FRAME_BYTES = 11;      // those nine, the checksum and F7
 
 // Bumped whenever Voice_state moves. A handler that waited in a nested loop
 // (a box, a pause) compares it afterwards: if a nested handler has advanced,
@@ -161,7 +158,7 @@ void got_sysex(const midi_event* ev)
 
     // A reply that carries more data than the block holds (a tone-sized reply
     // to the common request) is refused like any other wrong size.
-    if (!accepted_size(size) || size - FRAME_BYTES > block->count) {
+    if (!accepted_size(size) || size - SYSEX_FRAME_BYTES > block->count) {
         rtn_header(ev);
         set_state(S_INACTIVE);
         xferstatus_fmt("Invalid SYSEX Patch data!  State %d, size: 0x%x", state, (unsigned)size);
@@ -186,8 +183,8 @@ void got_sysex(const midi_event* ev)
         return;
     }
 
-    const int n = size - FRAME_BYTES;
-    copy(data + DATA_OFFSET, block->memloc, n);
+    const int n = size - SYSEX_FRAME_BYTES;
+    copy(data + SYSEX_DATA_OFFSET, block->memloc, n);
     for (int k = n; k < block->count; ++k)
         block->memloc[k] = 0;
     rtn_header(ev);

@@ -7,6 +7,7 @@
 #include "app/appglobals.h"
 #include "app/appmsg.h"
 #include "app/dlgnode.h"
+#include "app/patchfile.h"
 #include "config/cfgfile.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
