@@ -35,16 +35,19 @@ static const lfo_group Lfo_groups[] = {
 #define LFO1_SYNC_OFFSET 36
 #define LFO2_SYNC_OFFSET 47
 
+// Text rule of each bar, by record.
+// clang-format off
+static const value_text Lfo_rules[] = {
+    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 100-104 LFO 1 rate, delay, fade
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 106-110 LFO 1 depths
+    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 112-116 LFO 2 rate, delay, fade
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 118-122 LFO 2 depths
+};
+static_assert(sizeof Lfo_rules / sizeof Lfo_rules[0] == LFO_NSCROLLERS, "one rule per bar");
+// clang-format on
+
 void lfo_load_text(char* buf, size_t size, int id, int value) {
-    switch (id) {
-    case 100:
-    case 104:
-    case 112:
-    case 116: format_value(buf, size, VT_PLAIN, value); break;
-    case 102:
-    case 114: format_value(buf, size, VT_KEYOFF, value); break;
-    default: format_value(buf, size, VT_CENTRED, value); break;
-    }
+    rule_text(buf, size, Lfo_rules, LFO_NSCROLLERS, tone_record(id, LFO_NSCROLLERS), value);
 }
 
 void init_lfo_dlg(HWND dlg, const dlg_bearings* tone) {

@@ -86,13 +86,31 @@ static unsigned char* block_mem(int block) {
 
 // ---------------------------------------------------------------- value texts
 
+// Text rule of each bar, by record (bar 401 + record), in Vc_scrollers' order.
+#define PLAIN VT_RULE(VT_PLAIN)
+#define PLAIN4 PLAIN, PLAIN, PLAIN, PLAIN
+#define PAN VT_RULE(VT_PAN)
+// clang-format off
+static const value_text Vc_rules[] = {
+    PLAIN4, PLAIN,           // 401-405 levels
+    PAN, PAN, PAN, PAN,      // 406-409 tone pan
+    PLAIN4, PLAIN4, PLAIN4,  // 410-421 chorus send, reverb send, dry level
+    PLAIN4, PLAIN4,          // 422-429 velocity range
+    PLAIN4, PLAIN,           // 430-434 chorus, bend range up
+    VT_RULE(VT_CENTRED),     // 435 bend range down
+    PLAIN4,                  // 436-439 reverb, portamento time
+    PAN,                     // 440 patch pan
+    PLAIN,                   // 441 analog feel depth
+    PLAIN4,                  // 442-445 FXM depth
+};
+static_assert(sizeof Vc_rules / sizeof Vc_rules[0] == N_VC_SCROLLERS, "one rule per bar");
+// clang-format on
+#undef PLAIN
+#undef PLAIN4
+#undef PAN
+
 void vc_load_text(char* buf, size_t size, int id, int value) {
-    int rule = VT_PLAIN;
-    if ((id >= IDC_MIX_PAN && id < IDC_MIX_PAN + 4) || id == IDC_MIX_PATCH_PAN)
-        rule = VT_PAN;
-    else if (id == IDC_MIX_BEND_DOWN)
-        rule = VT_CENTRED;
-    format_value(buf, size, rule, value);
+    rule_text(buf, size, Vc_rules, N_VC_SCROLLERS, id - IDC_MIX_FIRST_BAR, value);
 }
 
 // ---------------------------------------------------------------- scrolling

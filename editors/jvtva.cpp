@@ -28,16 +28,17 @@ const tone_scroller Tva_scrollers[TVA_NSCROLLERS] = {
 };
 
 // Text rule of each bar, by record.
-static const value_text Tva_rules[TVA_NSCROLLERS] = {
+static const value_text Tva_rules[] = {
     VT_RULE(VT_KEYOFF),      VT_TABLE_OF(Tva_text1), VT_TABLE_OF(Tva_text1),
     VT_TABLE_OF(Tva_text1),  VT_RULE(VT_ONE_BASED),  VT_RULE(VT_CENTRED),
     VT_TABLE_OF(Tva_text1),  VT_TABLE_OF(Tva_text1), VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),       VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),       VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
 };
+static_assert(sizeof Tva_rules / sizeof Tva_rules[0] == TVA_NSCROLLERS, "one rule per bar");
 
 void tva_load_text(char* buf, size_t size, int id, int value) {
-    tone_rule_text(buf, size, id, value, Tva_rules, TVA_NSCROLLERS);
+    rule_text(buf, size, Tva_rules, TVA_NSCROLLERS, tone_record(id, TVA_NSCROLLERS), value);
 }
 
 void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {

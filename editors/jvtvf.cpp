@@ -36,7 +36,7 @@ const tone_scroller Tvf_scrollers[TVF_NSCROLLERS] = {
 };
 
 // Text rule of each bar, by record.
-static const value_text Tvf_rules[TVF_NSCROLLERS] = {
+static const value_text Tvf_rules[] = {
     VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_RULE(VT_PLAIN),
     VT_TABLE_OF(Tvf_text1), VT_RULE(VT_PLAIN),      VT_RULE(VT_ONE_BASED),
     VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_TABLE_OF(Tvf_text2),
@@ -44,9 +44,10 @@ static const value_text Tvf_rules[TVF_NSCROLLERS] = {
     VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
 };
+static_assert(sizeof Tvf_rules / sizeof Tvf_rules[0] == TVF_NSCROLLERS, "one rule per bar");
 
 void load_text(char* buf, size_t size, int id, int value) {
-    tone_rule_text(buf, size, id, value, Tvf_rules, TVF_NSCROLLERS);
+    rule_text(buf, size, Tvf_rules, TVF_NSCROLLERS, tone_record(id, TVF_NSCROLLERS), value);
 }
 
 void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {

@@ -22,8 +22,20 @@ static bool is_sens_bar(int id) {
 // Every sensitivity bar: one byte, 1..127, shown centred.
 static tone_scroller sens_record(int bar_id) { return tone_scroller{(short)sens_offset(bar_id), 1, 1, 127}; }
 
-static void xpr_text(char* buf, size_t size, int, int value) {
-    format_value(buf, size, VT_CENTRED, value);
+#define XPR_NBARS ((IDC_XPR_LAST_BAR - IDC_XPR_FIRST_BAR) / 2 + 1)
+
+// Text rule of each sensitivity bar, by record (ID 100 + 2 record).
+// clang-format off
+static const value_text Xpr_rules[] = {
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 100-106
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 108-114
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 116-122
+};
+static_assert(sizeof Xpr_rules / sizeof Xpr_rules[0] == XPR_NBARS, "one rule per bar");
+// clang-format on
+
+static void xpr_text(char* buf, size_t size, int id, int value) {
+    rule_text(buf, size, Xpr_rules, XPR_NBARS, tone_record(id, XPR_NBARS), value);
 }
 
 void setup_xpr_cs(HWND dlg, int id, const unsigned char* dest) {

@@ -117,9 +117,9 @@ int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* to
 // The record of tone-editor bar `id` in a table of n: (ID - 100) / 2, or -1 for an
 // ID that is not one of the table's bars (odd, or outside it).
 int tone_record(int id, int n);
-// A tone editor's value text by a table of rules, one per record; plain for an ID
-// outside the table.
-void tone_rule_text(char* buf, size_t size, int id, int value, const value_text* rules, int n);
+// Every editor's value text: the rule of `record` in a table of n rules, one per
+// bar; plain for a record outside the table.
+void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value);
 // The same for one record (bar `id`), for editors that derive the record from the ID.
 int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
                        const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text);
