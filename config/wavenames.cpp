@@ -51,7 +51,9 @@ static constexpr wavename_list internal_list()
 
 constinit wavename_list WaveNames[3] = {internal_list(), {}, {}};
 
+// clang-format off
 #define NO_FILE {0, 0, nullptr, "None"}
+// clang-format on
 file_info ExpWaveFile = NO_FILE;
 file_info PcmWaveFile = NO_FILE;
 file_info SelWavesExpFile = NO_FILE;

@@ -4,6 +4,7 @@
 #include "editors/seldlg.h"
 
 // The window lists TVA depth above TVF depth; the block holds TVF first.
+// clang-format off
 const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
     {37, 1, 0, 127},  // 100 LFO 1 rate
     {38, 2, 0, 128},  // 102 LFO 1 delay, nibble pair; 128 is key-off
@@ -18,6 +19,7 @@ const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
     {55, 1, 1, 127},  // 120 LFO 2 TVA depth
     {54, 1, 1, 127},  // 122 LFO 2 TVF depth
 };
+// clang-format on
 
 // A radio group of n buttons from first_id, for the values 0 .. n-1 of one byte;
 // listed in the window's order, which is also the order the focus looks for a
@@ -27,10 +29,12 @@ struct lfo_group {
     short n;
     short offset;
 };
+// clang-format off
 static const lfo_group Lfo_groups[] = {
     {IDC_LFO1_WAVE, 6, 34},   {IDC_LFO1_OFFSET, 5, 35}, {IDC_LFO1_FADE, 2, 40},
     {IDC_LFO2_WAVE, 6, 45},   {IDC_LFO2_OFFSET, 5, 46}, {IDC_LFO2_FADE, 2, 51},
 };
+// clang-format on
 #define LFO_NGROUPS (int)(sizeof Lfo_groups / sizeof Lfo_groups[0])
 #define LFO1_SYNC_OFFSET 36
 #define LFO2_SYNC_OFFSET 47

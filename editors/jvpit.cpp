@@ -4,22 +4,29 @@
 #include "editors/seldlg.h"
 
 // Random pitch depth in cents.
+// clang-format off
 const char* const Pit_text1[16] = {
     "0",   "5",   "10",  "20",  "30",  "40",  "50",  "70",
     "100", "200", "300", "400", "500", "600", "800", "1200",
 };
+// clang-format on
 // Pitch key follow.
+// clang-format off
 const char* const Pit_text2[16] = {
     "-100", "-70", "-50", "-30", "-10", "0",   "10",  "20",
     "30",   "40",  "50",  "70",  "100", "120", "150", "200",
 };
+// clang-format on
 // Envelope time key follow and velocity times.
+// clang-format off
 const char* const Pit_text3[15] = {
     "-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
     "10",   "20",  "30",  "40",  "50",  "70",  "100",
 };
+// clang-format on
 
 // The window's order, not the offsets' order.
+// clang-format off
 const tone_scroller Pit_scrollers[PIT_NSCROLLERS] = {
     {56, 1, 16, 112},  // 100 coarse tune, -48..48
     {57, 1, 14, 114},  // 102 fine tune, -50..50
@@ -39,6 +46,7 @@ const tone_scroller Pit_scrollers[PIT_NSCROLLERS] = {
     {70, 1, 1, 127},   // 130 envelope level 3
     {72, 1, 1, 127},   // 132 envelope level 4
 };
+// clang-format on
 
 // Text rule of each bar, by record.
 // clang-format off

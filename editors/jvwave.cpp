@@ -12,11 +12,13 @@
 #define WAVE_LO 2
 #define WAVE_BYTES 3  // group and number always go out together
 
+// clang-format off
 static const char* const Not_configured[3] = {
     nullptr,
     "No Expansion board has been configured",
     "No PCM card has been configured",
 };
+// clang-format on
 
 int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl) {
     HWND hwndCtrl = GetDlgItem(hDlg, IDC_WAVE_LIST);

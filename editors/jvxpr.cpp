@@ -5,10 +5,12 @@
 #include "editors/seldlg.h"
 
 // Destination values, in the instrument's order; the lists are never sorted.
+// clang-format off
 const char* const Destinations[XPR_NDESTINATIONS] = {
     "Off",        "Pitch",    "Cutoff",   "Resonance", "Level",     "Pitch LFO1", "Pitch LFO2",
     "TVF LFO1",   "TVF LFO2", "TVA LFO1", "TVA LFO2",  "LFO1 Rate", "LFO2 Rate",
 };
+// clang-format on
 
 // The routes lie at tone offsets 10..33, a destination byte then a sensitivity
 // byte; the IDs run in the same order, so each offset follows from its ID.

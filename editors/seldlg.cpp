@@ -7,20 +7,24 @@
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 
+// clang-format off
 const char* const Captions[N_EDITOR_KINDS] = {
     "Volume (TVA) Editor", "Filter (TVF) Editor", "Pitch Editor",
     "LFO Editor",          "Waveform Selector",   "Expressivity Editor",
 };
+// clang-format on
 
 struct editor_kind {
     const char* tmpl;
     DLGPROC proc;
 };
 
+// clang-format off
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
     {"JVtva", TVADLGPROC}, {"JVtvf", TVFDLGPROC},  {"JVpit", PITDLGPROC},
     {"JVlfo", LFODLGPROC}, {"JVwave", WaveDlgProc}, {"JVxpr", XPRDLGPROC},
 };
+// clang-format on
 
 // ---------------------------------------------------------------- creation parameter
 

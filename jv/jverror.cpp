@@ -7,6 +7,7 @@
 
 #include "app/appglobals.h"
 
+// clang-format off
 const char* const Emsg_table[7] = {
     "",
     "Couldn't allocate midihdr",
@@ -16,7 +17,9 @@ const char* const Emsg_table[7] = {
     " Voice retrys exceed limit",
     " Transfer is in progress, ",
 };
+// clang-format on
 
+// clang-format off
 const char* const Function_names[6] = {
     "",
     "jv_request()",
@@ -25,6 +28,7 @@ const char* const Function_names[6] = {
     "got_MIDI_input()",
     "got_sysex()",
 };
+// clang-format on
 
 char Ebufr[EBUFR_SIZE];
 char Xfer_text[XFER_TEXT_SIZE];

@@ -104,6 +104,7 @@ static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const un
 void jv_request(const dlg_bearings* block)
 {
     long count = block->count;
+    // clang-format off
     const unsigned char size[4] = {
         (unsigned char)((count >> 21) & 0x7F), (unsigned char)((count >> 14) & 0x7F),
         (unsigned char)((count >> 7) & 0x7F), (unsigned char)(count & 0x7F)};
@@ -131,6 +132,7 @@ unsigned short verify(const unsigned char* msg, unsigned short size)
         {0, SYSEX_START, VF_STATUS}, {1, ROLAND_ID, VF_MAKER}, {3, JV_MODEL_ID, VF_MODEL},
         {4, CMD_DT1, VF_COMMAND},
     };
+    // clang-format on
     unsigned short flags = 0;
     for (const auto& f : fixed) {
         if (size <= f.index || msg[f.index] != f.expect)

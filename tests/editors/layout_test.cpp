@@ -26,6 +26,7 @@ struct Layout {
     int n_bars;  // scroll bars 100, 102, ... each with its text at ID + 1
 };
 
+// clang-format off
 const Layout Layouts[] = {
     {"tva", &Jvtva_template, "JVTVA", ED_TVA, 15},
     {"tvf", &Jvtvf_template, "JVTVF", ED_TVF, 17},
@@ -34,6 +35,7 @@ const Layout Layouts[] = {
     {"wave", &Jvwave_template, "JVWAVE", ED_WAVE, 0},
     {"xpr", &Jvxpr_template, "JVXPR", ED_XPR, 12},
 };
+// clang-format on
 
 bool is_group_box(const DLG_ITEM& it) {
     return strcmp(it.cls, "BUTTON") == 0 && (it.style & 0x0F) == BS_GROUPBOX;

@@ -163,6 +163,7 @@ struct Opening {
     int shown_entry;
 };
 
+// clang-format off
 const Opening Openings[] = {
     {"group byte 3 shows internal entry 0", 3, 0, 0, 0, 0, 0},
     {"group byte -1 shows the internal list at its number", 0xFF, 1, 1, 0, 0, 17},
@@ -171,6 +172,7 @@ const Opening Openings[] = {
     {"an internal number beyond the JV-880's list shows entry 0", 0, 9, 0, 0, 0, 0},
     {"only the low four bits of the number count", 0, 0x12, 0x31, 0, 0, 0x21},
 };
+// clang-format on
 
 class WaveOpens : public WaveTest, public ::testing::WithParamInterface<Opening> {};
 
@@ -197,11 +199,13 @@ struct Unconfigured {
     const char* message;
 };
 
+// clang-format off
 const Unconfigured Unconfigureds[] = {
     {"board from internal", 103, 0, "No Expansion board has been configured"},
     {"card from internal", 104, 0, "No PCM card has been configured"},
     {"board from the card", 103, 2, "No Expansion board has been configured"},
 };
+// clang-format on
 
 class NotConfigured : public WaveTest, public ::testing::WithParamInterface<Unconfigured> {};
 

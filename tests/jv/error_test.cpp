@@ -31,6 +31,7 @@ struct ComposeCase {
 
 TEST_F(Errors, CompositionOfFunctionNameErrorTextAndDetail)
 {
+    // clang-format off
     const ComposeCase cases[] = {
         {"no blank after the colon for code 1", ERRWORD(E_NOHDR, FN_JV_SEND), "",
          "jv_send(): Couldn't allocate midihdr"},
@@ -44,6 +45,7 @@ TEST_F(Errors, CompositionOfFunctionNameErrorTextAndDetail)
         {"name alone for code 0", ERRWORD(0, FN_GOT_SYSEX), "", "got_sysex(): "},
         {"table indexes out of range add nothing", ERRWORD(9, 7) | ERR_APPEND, "x", "x"},
     };
+    // clang-format on
     for (const ComposeCase& c : cases) {
         std::snprintf(Xfer_text, sizeof Xfer_text, "%s", c.detail);
         logerror(c.word);

@@ -37,11 +37,13 @@ struct BlockRow {
 
 TEST(PatchImage, BlockTableAddressesCountsAndBuffers)
 {
+    // clang-format off
     const BlockRow rows[5] = {
         {"00 20 08 00", 34, Voice_common_buffer}, {"00 28 08 00", 117, Tone_1_buffer},
         {"00 29 08 00", 117, Tone_2_buffer},      {"00 2A 08 00", 117, Tone_3_buffer},
         {"00 2B 08 00", 117, Tone_4_buffer},
     };
+    // clang-format on
     for (int i = 0; i < 5; i++) {
         const dlg_bearings& b = Default_patch.pbuf[i];
         EXPECT_EQ(harness::hex(rows[i].address), bytes(b.jvloc.adr_bytes, 4)) << "block " << i;

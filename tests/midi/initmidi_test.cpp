@@ -114,6 +114,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
         const char* text;
         bool queue_left;
     };
+    // clang-format off
     const Case cases[] = {
         {"queue header", 0, "No memory available for input buffer.", false},
         {"queue events", 1, "No memory available for input buffer.", false},
@@ -122,6 +123,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
         {"output callback data", allocs_before_device(3), "Not enough memory available!?", true},
         {"mapper refused", -1, "No MIDI port is available for this device.", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         long blocks = GlobalBlockCount();

@@ -109,12 +109,14 @@ TEST_F(PlatformTest, ClassMenuIsLoadedByNameIgnoringCase)
     GetMenuString(bar, 1, buf, sizeof buf, MF_BYPOSITION);
     EXPECT_STREQ(buf, "&Help");
     HMENU file = GetSubMenu(bar, 0);
+    // clang-format off
     const Row file_rows[] = {
         {0, "&Open...", IDM_T_OPEN, MF_STRING},
         {1, "&Save", IDM_T_SAVE, MF_STRING},
         {2, "", (UINT)-1, MF_SEPARATOR},
         {3, "E&xit", IDM_T_EXIT, MF_STRING},
     };
+    // clang-format on
     ASSERT_EQ(GetMenuItemCount(file), 4);
     for (const Row& r : file_rows) {
         SCOPED_TRACE(r.pos);

@@ -21,6 +21,7 @@ struct model_case {
     int tone_size;
     size_t dump_size;
 };
+// clang-format off
 static const model_case Models[] = {
     {JVSIM_JV80, 115, 549}, {JVSIM_JV880, 116, 553}, {JVSIM_JV90, 117, 557}, {JVSIM_JV1000, 117, 557}};
 
@@ -97,6 +98,7 @@ struct span_case {
     const char* size;
     std::vector<std::pair<std::string, size_t>> replies;  // address, data bytes
 };
+// clang-format on
 
 TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched) {
     const std::vector<span_case> cases = {
