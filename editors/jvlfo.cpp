@@ -7,7 +7,7 @@
 // clang-format off
 const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
     {37, 1, 0, 127},  // 100 LFO 1 rate
-    {38, 2, 0, 128},  // 102 LFO 1 delay, nibble pair; 128 is key-off
+    {38, 2, 0, 128},  // 102 LFO 1 delay, two nibbles; 128 means Key-Off
     {41, 1, 0, 127},  // 104 LFO 1 fade time
     {42, 1, 1, 127},  // 106 LFO 1 pitch depth
     {44, 1, 1, 127},  // 108 LFO 1 TVA depth

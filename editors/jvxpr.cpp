@@ -76,7 +76,7 @@ INT_PTR XPRDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
         if (tone == nullptr || id < IDC_XPR_FIRST_COMBO || id > IDC_XPR_LAST_COMBO) return FALSE;
-        // Only a change of the list selection is written; typing changes nothing.
+        // Written only when the user picks another entry; typing into the field is ignored.
         return tone_combo_notified(dlg, id, HIWORD(wp), tone, dest_offset(id));
     }
     case WM_HSCROLL:

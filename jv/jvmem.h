@@ -11,7 +11,7 @@ struct dlg_bearings {
     unsigned char* memloc;
 };
 
-// The patch's blocks: the common block, then tones 1 to 4.
+// Blocks in a patch: common first, tones 1..4 after it.
 #define N_BLOCKS 5
 
 struct patchref {

@@ -12,7 +12,7 @@ constexpr DWORD kLabel = kChild | SS_LEFT;
 constexpr DWORD kRight = kChild | SS_RIGHT;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
-// The two LFOs are laid out alike; every LFO 2 control sits 88 units lower.
+// LFO 2 repeats LFO 1's layout, shifted down by 88 dialog units.
 // The value texts are placeholders until the window opens.
 // clang-format off
 const DLG_ITEM Items[] = {

@@ -65,7 +65,7 @@ const DLG_ITEM Items[] = {
     {"SCROLLBAR", "", 126, 154, 150, 56, 8, kBar},
     {"STATIC", "127", 129, 224, 122, 20, 8, kRight},
     {"SCROLLBAR", "", 128, 214, 130, 56, 8, kBar},
-    // The TVA envelope always ends at level 0: no fourth level bar.
+    // No bar for a fourth level: the volume envelope finishes at zero anyway.
     {"STATIC", "< Always to 0 >", -1, 216, 150, 52, 8, kCentre},
     {"STATIC", "Attack", -1, 34, 163, 56, 8, kCentre},
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},

@@ -1,4 +1,4 @@
-// jvsim.h — a simulated JV-80 / JV-880 / JV-90 / JV-1000 temporary patch that
+// jvsim.h — a simulated temporary patch of a JV-80, JV-880, JV-90 or JV-1000 that
 // answers Roland SysEx data requests and applies data sets. Written from the
 // instrument's protocol alone; it shares no code with the editor, so each
 // checks the other.
