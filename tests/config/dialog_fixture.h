@@ -30,7 +30,7 @@ protected:
         MIDIthru_active = 1;
         JVType = JV880;
         make_driver(inst);
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         harness::sent_all();

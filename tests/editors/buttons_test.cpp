@@ -223,7 +223,7 @@ TEST_F(EditorTest, TypingIntoADestinationBoxChangesNothing) {
     HWND dlg = open(1, ED_XPR);
     Bytes before(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE);
     UiType(dlg, 126, "Pitch");
-    harness::pump_for(20);
+    harness::settle();
     EXPECT_EQ(Bytes(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE), before);
     EXPECT_TRUE(sent().empty());
 }

@@ -98,7 +98,7 @@ protected:
     // Opens tone `tone`'s editor of `kind` as the mixer's button does.
     static HWND open(int tone, int kind) {
         do_edit(App_hwnd, IDC_EDIT_FIRST + 6 * (tone - 1) + kind);
-        harness::pump_for(20);
+        harness::settle();
         return Voice_dialogs[kind][tone - 1].hwnd;
     }
 

@@ -108,7 +108,7 @@ TEST_P(Screenshot, OfTheEditorWithTheDefaultPatch) {
     const Layout& l = GetParam();
     HWND dlg = open(1, l.kind);
     ASSERT_TRUE(IsWindow(dlg));
-    harness::pump_for(50);
+    harness::settle();
     std::string dir = std::string(KESTRO_BINARY_DIR) + "/screenshots";
     mkdir(dir.c_str(), 0755);
     std::string path = dir + "/" + l.file + ".png";

@@ -62,7 +62,7 @@ protected:
     static HWND open_mixer() {
         HWND m = CreateDialogParam(AppHInstance, "JVmixer", App_hwnd, JVMIXDLGPROC, 0);
         ShowWindow(m, SW_SHOW);
-        harness::pump_for(20);
+        harness::settle();
         return m;
     }
 
@@ -254,7 +254,7 @@ TEST_F(WaveTest, TheInternalCountFollowsTheTypeAtEveryOpening) {
 TEST_F(WaveTest, TypingIntoTheListsFieldChangesNothing) {
     HWND dlg = open(1, ED_WAVE);
     UiType(dlg, 101, "Sine");
-    harness::pump_for(20);
+    harness::settle();
     EXPECT_EQ(wave_bytes(1), Bytes({0, 0, 0}));
     EXPECT_TRUE(sent().empty());
 }

@@ -44,7 +44,7 @@ TEST_F(EditorTest, OpeningAllTwentyFourEditorsSendsNothingAndChangesNothing) {
             SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(k));
             EXPECT_TRUE(IsWindow(open(t, k)));
         }
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_TRUE(sent().empty());
     for (int t = 1; t <= 4; t++)
         EXPECT_EQ(Bytes(tone_mem(t), tone_mem(t) + TONE_BUFFER_SIZE), before[t]) << "tone " << t;

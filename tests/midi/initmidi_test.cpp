@@ -152,7 +152,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
             MidiInputBuffer = nullptr;
         }
         EXPECT_EQ(GlobalBlockCount(), blocks);  // headers and callback data freed too
-        harness::pump_for(20);
+        harness::settle();
         Posted.clear();
     }
 }
@@ -215,7 +215,7 @@ TEST_F(ThreeInputs, EndmidiAndEndMmtimerLeaveNoThreadBehind)
 {
     // A sanitizer starts a helper thread of its own with the process's first thread.
     std::thread([] {}).join();
-    harness::pump_for(50);
+    harness::settle();
     int before = thread_count();
     ASSERT_EQ(initmidi(), 0);
     ASSERT_NE(timeoutSet(10, 5, fired_cb, 0, 0), 0u);

@@ -45,7 +45,7 @@ protected:
         JVType = JV880;
         cDeviceID = 16;
         Mixer_entered = 0;
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         harness::sent_all();

@@ -125,7 +125,7 @@ TEST_F(DialogTest, KeysAndTheCloseBox)
          {"WM_COMMAND 111 0"}},
         // Enter in the edit or a combo box's edit field is the dialog's Enter.
         {[&] { UiType(d, IDC_T_DROPDOWN, ""); UiKey(d, VK_RETURN); }, {"WM_COMMAND 1 0"}},
-        {[&] { UiClose(d); harness::pump_for(30); }, {"WM_COMMAND 2 0"}},
+        {[&] { UiClose(d); harness::settle(); }, {"WM_COMMAND 2 0"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -135,7 +135,7 @@ TEST_F(DialogTest, KeysAndTheCloseBox)
     }
     Log.clear();
     UiClose(d);
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_EQ(count_of(WM_CLOSE, d), 1) << "the close box asks the procedure first";
     EXPECT_TRUE(IsWindow(d)) << "and the default handling only cancels";
 }
@@ -146,7 +146,7 @@ TEST_F(DialogTest, DisabledCancelButtonStopsEscapeAndTheCloseBox)
     EnableWindow(GetDlgItem(d, IDCANCEL), FALSE);
     UiKey(d, VK_ESCAPE);
     UiClose(d);
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_TRUE(notes(d).empty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(DialogTest, ActivationIsReported)
     HWND a = open_modeless();
     HWND b = open_modeless();
     SetActiveWindow(a);
-    harness::pump_for(50);
+    harness::settle();
     Log.clear();
     SetActiveWindow(b);
     harness::pump_until([&] { return count_of(WM_ACTIVATE, b) > 0; }, 2000);

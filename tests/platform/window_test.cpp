@@ -68,7 +68,7 @@ TEST_F(PlatformTest, DestroyGoesOwnedWindowsFirstThenInvalidatesHandles)
     HWND again = make_window();
     EXPECT_NE(again, main);
     EXPECT_NE(again, owned);
-    harness::pump_for(30);  // the buried widgets go
+    harness::settle();  // the buried widgets go
 }
 
 TEST_F(PlatformTest, MessagePostedBeforeDestroyIsDropped)
@@ -77,7 +77,7 @@ TEST_F(PlatformTest, MessagePostedBeforeDestroyIsDropped)
     PostMessage(h, WMU_PING, 0, 0);
     DestroyWindow(h);
     Log.clear();
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_EQ(count_of(WMU_PING), 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PlatformTest, ClassMenuIsLoadedByNameIgnoringCase)
 TEST_F(PlatformTest, MenuClickPostsTheCommand)
 {
     HWND h = make_window();
-    harness::pump_for(20);
+    harness::settle();
     Log.clear();
     ASSERT_TRUE(UiMenuCommand(h, IDM_T_SAVE));
     EXPECT_EQ(count_of(WM_COMMAND), 0) << "posted, not sent";

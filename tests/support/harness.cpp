@@ -176,6 +176,46 @@ void pump_for(int ms)
     pump([] { return false; }, ms);
 }
 
+void settle()
+{
+    for (int round = 0; round < 1000; ++round) {
+        CaptureFlush();
+        bool any = false;
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                Quit_seen = true;
+                Quit_code = (int)m.wParam;
+                PostQuitMessage((int)m.wParam);  // the loop that waits for it still sees it
+                return;
+            }
+            any = true;
+            if (!chk_modeless(&m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+        if (!any)
+            return;
+    }
+}
+
+std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms)
+{
+    std::vector<std::vector<uint8_t>> got;
+    auto take = [&] {
+        for (auto& m : sent_long())
+            got.push_back(m);
+    };
+    pump([&] {
+        take();
+        return got.size() >= n;
+    }, timeout_ms);
+    settle();
+    take();
+    return got;
+}
+
 std::vector<uint8_t> hex(const std::string& text)
 {
     std::vector<uint8_t> out;

@@ -53,6 +53,15 @@ void clear_answers();
 bool pump_until(const std::function<bool()>& cond, int timeout_ms = 2000);
 // Pumps for exactly ms milliseconds.
 void pump_for(int ms);
+// Brings the program to rest without waiting for time to pass: the MIDI driver
+// delivers everything in flight (output and injected input), and every message
+// already queued is handled, until neither has anything left. Timeouts still to
+// come stay armed.
+void settle();
+// The long messages sent from now on: waits (up to timeout_ms) until at least n
+// have gone out, then settles and takes whatever else the same action sent, so
+// an extra message is seen as surely as a missing one.
+std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms = 2000);
 // Whether a pump met the quit message (and its code); the pump stops there.
 bool quit_seen(int* code = nullptr);
 

@@ -203,7 +203,7 @@ protected:
         cDeviceID = 16;
         MIDIthru_active = 1;
         JVType = JV880;
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         CaptureTake();
