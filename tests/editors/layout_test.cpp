@@ -115,7 +115,27 @@ TEST_P(Screenshot, OfTheEditorWithTheDefaultPatch) {
     ASSERT_TRUE(UiGrab(dlg, path.c_str()));
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_GT(st.st_size, 1000);
+
+    if (UiScrollShown(dlg, TONE_BAR_FIRST) < 0) {
+        // The waveform selector has lists, no bars: its list shows the wave names.
+        ASSERT_EQ(l.kind, ED_WAVE);
+        EXPECT_GT(harness::grab(GetDlgItem(dlg, IDC_WAVE_LIST)).colours(), 2u);
+        return;
+    }
+    // The first bar's thumb is drawn at its value: at the left end for the lowest,
+    // at the right end for the highest.
+    HWND bar = GetDlgItem(dlg, TONE_BAR_FIRST);
+    ASSERT_TRUE(UiScroll(dlg, TONE_BAR_FIRST, SB_TOP, 0));
+    harness::Picture low = harness::grab(bar);
+    ASSERT_TRUE(UiScroll(dlg, TONE_BAR_FIRST, SB_BOTTOM, 0));
+    harness::Picture high = harness::grab(bar);
+    ASSERT_GT(low.width, 0);
+    std::vector<int> moved = low.columns_differing(high);
+    ASSERT_FALSE(moved.empty()) << "the thumb moved";
+    EXPECT_LT(moved.front(), low.width / 2);
+    EXPECT_GT(moved.back(), low.width / 2);
+    // Its value text is drawn: more than the background.
+    EXPECT_GT(harness::grab(GetDlgItem(dlg, TONE_BAR_FIRST + 1)).colours(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, Screenshot, ::testing::ValuesIn(Layouts),

@@ -1,5 +1,6 @@
 // dialog_test.cpp — modal and modeless dialogs: their loops, destruction, keys,
 // the close box, activation, layout in dialog units, and a screenshot.
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialog_fixture.h"
@@ -207,6 +208,22 @@ TEST_F(DialogTest, Screenshot)
         path = keep;
     ASSERT_TRUE(UiGrab(d, path.c_str()));
     EXPECT_FALSE(UiGrab(0, path.c_str()));
+
+    // What the controls show follows their state: the check box's picture
+    // changes when it is unchecked, and the thumb at 64 sits mid-bar, where the
+    // one at 0 does not.
+    harness::Picture checked = harness::grab(GetDlgItem(d, IDC_T_CHECK));
+    CheckDlgButton(d, IDC_T_CHECK, BST_UNCHECKED);
+    EXPECT_FALSE(harness::grab(GetDlgItem(d, IDC_T_CHECK)).columns_differing(checked).empty());
+    HWND bar = GetDlgItem(d, IDC_T_HSCROLL);
+    harness::Picture mid = harness::grab(bar);
+    SetScrollPos(bar, SB_CTL, 0, TRUE);
+    harness::Picture low = harness::grab(bar);
+    std::vector<int> moved = mid.columns_differing(low);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(std::find(moved.begin(), moved.end(), mid.width / 2) != moved.end());
+    EXPECT_LT(moved.front(), mid.width / 4);
+    EXPECT_FALSE(UiGrabPixels(0, nullptr, nullptr, nullptr, 0));
 }
 
 TEST_F(DialogTest, FocusChosenDuringInitIsKeptWhenShown)

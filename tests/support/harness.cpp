@@ -302,6 +302,41 @@ std::vector<std::vector<uint8_t>> sent_long()
     return out;
 }
 
+std::vector<int> Picture::columns_differing(const Picture& other) const
+{
+    std::vector<int> cols;
+    if (other.width != width || other.height != height)
+        return cols;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (at(x, y) != other.at(x, y)) {
+                cols.push_back(x);
+                break;
+            }
+    return cols;
+}
+
+size_t Picture::colours() const
+{
+    std::vector<DWORD> v = px;
+    std::sort(v.begin(), v.end());
+    return (size_t)(std::unique(v.begin(), v.end()) - v.begin());
+}
+
+Picture grab(HWND hwnd)
+{
+    Picture p;
+    const int max = 2048 * 2048;
+    std::vector<DWORD> buf(max);
+    int w = 0, h = 0;
+    if (!UiGrabPixels(hwnd, &w, &h, buf.data(), max))
+        return p;
+    p.width = w;
+    p.height = h;
+    p.px.assign(buf.begin(), buf.begin() + (size_t)w * h);
+    return p;
+}
+
 std::string temp_dir()
 {
     char tmpl[] = "/tmp/kestro-test-XXXXXX";

@@ -81,6 +81,19 @@ std::vector<uint8_t> param_bytes(int size, int v);
 std::vector<std::vector<uint8_t>> sent_long();      // CaptureTake(), long messages only
 std::vector<CAPTURED_MSG> sent_all();               // CaptureTake()
 
+// What a window or control looks like on screen, pixel by pixel (0xRRGGBB).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<DWORD> px;
+    DWORD at(int x, int y) const { return px[(size_t)y * width + x]; }
+    // Columns x where this picture and another of the same size differ.
+    std::vector<int> columns_differing(const Picture& other) const;
+    // How many different colours it holds.
+    size_t colours() const;
+};
+// Renders hwnd through the platform; an empty picture when it cannot.
+Picture grab(HWND hwnd);
+
 // A fresh temporary directory, removed at process exit.
 std::string temp_dir();
 
