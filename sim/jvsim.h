@@ -74,6 +74,9 @@ typedef std::function<void(const uint8_t* bytes, size_t len)> jvsim_deliver;
 jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver);
 // A message from the host; returns at once.
 void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len);
+// Called on the port's thread for each message from the host when its last byte
+// is in, before the instrument acts on it (for timing what the wire delivers).
+void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt);
 // Waits until every message sent so far has been handled and its replies
 // delivered. Not from inside the deliver function.
 void jvsim_port_drain(jvsim_port* p);
