@@ -176,6 +176,7 @@ struct hostile {
     int load_code;        // load_file's code: "Error (%d) reading"
     const char* wave_text;  // the wave-name loader's text
     const char* sim_text;   // jvsim's, after "jvsim: "
+    const char* cfg_set_text;  // kestro-cli config KEY VALUE's, when it is KESTRO.CFG
 };
 
 bool make_fifo(const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; }
@@ -194,11 +195,15 @@ bool make_sparse(const std::string& p)
 }
 
 const hostile Hostile[] = {
-    {"a FIFO without a writer", make_fifo, 1, "Open failed on %s", "cannot read %s: not a regular file"},
-    {"a zero device", make_zero, 1, "Open failed on %s", "cannot read %s: not a regular file"},
-    {"a directory", make_dir, 1, "Open failed on %s", "cannot read %s: Is a directory"},
+    {"a FIFO without a writer", make_fifo, 1, "Open failed on %s", "cannot read %s: not a regular file",
+     "kestro-cli: %s could not be written: Operation not permitted"},
+    {"a zero device", make_zero, 1, "Open failed on %s", "cannot read %s: not a regular file",
+     "kestro-cli: %s could not be written: Operation not permitted"},
+    {"a directory", make_dir, 1, "Open failed on %s", "cannot read %s: Is a directory",
+     "kestro-cli: %s could not be written: Is a directory"},
     {"a sparse file of 2 GB", make_sparse, 3, "Read Error on %s",
-     "%s is not a patch file (data sets for the temporary patch)"},
+     "%s is not a patch file (data sets for the temporary patch)",
+     "kestro-cli: %s could not be read (code 3)"},
 };
 
 std::string with_path(const char* fmt, const std::string& path)
@@ -208,9 +213,9 @@ std::string with_path(const char* fmt, const std::string& path)
     return buf;
 }
 
-enum reader { R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM };
+enum reader { R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM, R_CFG_SHOW, R_CFG_SET };
 const char* const Reader_names[] = {"check", "put", "config_PCMcard", "configured_EXPboard",
-                                    "jvsim_patch"};
+                                    "jvsim_patch", "KESTRO_CFG_shown", "KESTRO_CFG_set"};
 
 struct reader_case {
     hostile kind;
@@ -225,7 +230,8 @@ std::vector<reader_case> reader_cases()
 {
     std::vector<reader_case> v;
     for (const hostile& h : Hostile)
-        for (reader w : {R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM})
+        for (reader w : {R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM, R_CFG_SHOW,
+                         R_CFG_SET})
             v.push_back({h, w});
     return v;
 }
@@ -238,9 +244,8 @@ TEST_P(HostileReader, ReturnsAtOnceWithItsMessageAndLittleMemory)
 {
     const reader_case& c = GetParam();
     std::string dir = harness::temp_dir();
-    std::string path = dir + "/hostile";
-    if (!c.kind.make(path))
-        GTEST_SKIP() << "making this needs root";
+    bool is_cfg = c.who == R_CFG_SHOW || c.who == R_CFG_SET;
+    std::string path = dir + (is_cfg ? "/KESTRO.CFG" : "/hostile");
     std::string cli = measured::private_cli(dir);
     std::string good = dir + "/good.syx";
     write_file(good, read_file(fixture("default_557.syx")));
@@ -279,16 +284,39 @@ TEST_P(HostileReader, ReturnsAtOnceWithItsMessageAndLittleMemory)
         want_err = "jvsim: " + with_path(c.kind.sim_text, path) + "\n";
         want_status = 2;
         break;
+    case R_CFG_SHOW:
+        // Read as no file at all: the defaults.
+        argv = base = {cli, "config"};
+        want_status = 0;
+        break;
+    case R_CFG_SET:
+        argv = base = {cli, "config", "UnitNumber", "18"};
+        want_err = with_path(c.kind.cfg_set_text, path) + "\n";
+        break;
     }
     measured::result b = measured::run(base);
     EXPECT_EQ(b.err.find("hostile"), std::string::npos) << b.err;
     std::filesystem::remove(dir + "/KESTRO.CFG");  // what the harmless run wrote
+    std::filesystem::remove(dir + "/KESTRO.CFG.lock");
+    if (!c.kind.make(path))
+        GTEST_SKIP() << "making this needs root";
     if (c.who == R_WAVE_CONFIGURED)
         write_text(dir + "/KESTRO.CFG", "EXPboard " + path + "\r\n");
     measured::result r = measured::run(argv, 10000);
 
     EXPECT_EQ(r.status, want_status) << r.err;
     EXPECT_EQ(r.err, want_err);
+    if (c.who == R_CFG_SHOW) {
+        EXPECT_EQ(r.out, "KESTRO.CFG: " + path +
+                             "\nUnitNumber 17\nMIDIthru Yes\nJVType JV880\nEXPboard None\n"
+                             "PCMcard None\n");
+    }
+    if (is_cfg) {
+        std::vector<std::string> want = {"KESTRO.CFG", "good.syx", "kestro-cli", "small.txt"};
+        if (c.who == R_CFG_SET)
+            want.insert(want.begin() + 1, "KESTRO.CFG.lock");
+        EXPECT_EQ(listing(dir), want) << "the settings file stands as it was, no temporary file";
+    }
     EXPECT_LT(r.ms - b.ms, 1000) << "took " << r.ms << " ms, a harmless file " << b.ms << " ms";
     EXPECT_LT(r.max_rss_kb - b.max_rss_kb, 16 * 1024)
         << "held " << r.max_rss_kb << " KiB, with a harmless file " << b.max_rss_kb << " KiB";
