@@ -32,7 +32,7 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
     if (!choose_file(&d, owner, SYX_filter, "Save your patch in .SYX format",
                      OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
         return 0;
-    int r = write_patch_file_SYX(d.file, patch);
+    int r = replace_patch_file_SYX(d.file, patch);
     if (r != 0)
         format_str("Error (%d) writing %s", r, d.file);
     else

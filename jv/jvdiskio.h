@@ -11,7 +11,7 @@
 int read_patch_from_disk_SYX(const char* path, patchref* patch);
 // The five messages of patch into an open file: 0, or -1 on a short write.
 int write_patch_to_disk_SYX(HFILE fh, const patchref* patch);
-// The patch as the file at path, which it replaces in one step only once written
-// whole: 0, or -1 when it could not be created, written or put in place.
-int write_patch_file_SYX(const char* path, const patchref* patch);
+// Replaces the file at path with the patch in one step (CreateReplacement):
+// 0, or -1 with errno saying why.
+int replace_patch_file_SYX(const char* path, const patchref* patch);
 unsigned char dlg_bearing_cksum(const dlg_bearings* block);
