@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "platform/commdlg.h"
@@ -214,6 +216,55 @@ std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms)
     settle();
     take();
     return got;
+}
+
+std::string text(HWND dlg, int id)
+{
+    char buf[1024] = "";
+    GetDlgItemText(dlg, id, buf, sizeof buf);
+    return buf;
+}
+
+std::string title(HWND w)
+{
+    char buf[1024] = "";
+    GetWindowText(w, buf, sizeof buf);
+    return buf;
+}
+
+bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+int thumb(HWND dlg, int id) { return UiScrollShown(dlg, id); }
+
+std::vector<uint8_t> data_set(uint8_t dev, const std::vector<uint8_t>& addr,
+                              const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> m = {0xF0, 0x41, dev, 0x46, 0x12};
+    m.insert(m.end(), addr.begin(), addr.end());
+    m.insert(m.end(), data.begin(), data.end());
+    m.push_back(roland_sum(std::vector<uint8_t>(m.begin() + 5, m.end())));
+    m.push_back(0xF7);
+    return m;
+}
+
+static std::vector<uint8_t> default_file()
+{
+    std::ifstream f(std::string(KESTRO_FIXTURES) + "/default_557.syx", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> default_common()
+{
+    std::vector<uint8_t> f = default_file();
+    return f.size() == 557 ? std::vector<uint8_t>(f.begin() + 9, f.begin() + 9 + 34)
+                           : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> default_tone()
+{
+    std::vector<uint8_t> f = default_file();
+    return f.size() == 557 ? std::vector<uint8_t>(f.begin() + 45 + 9, f.begin() + 45 + 9 + 117)
+                           : std::vector<uint8_t>();
 }
 
 std::vector<uint8_t> hex(const std::string& text)
