@@ -125,6 +125,7 @@ void destroy_all_silently();
 
 void clear_memory_faults();
 void clear_file_faults();
+bool move_fault();  // FaultMoveFile is set
 
 // ---------------------------------------------------------------- resources
 void set_resources(const RESOURCE_DIRECTORY* res);
