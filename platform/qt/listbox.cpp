@@ -65,8 +65,14 @@ void show_item(Wnd* w, int i)
         lb->scrollToItem(it);
 }
 
+// Items are added to the widget one by one too, so that filling a long list
+// does not rebuild the widget's list at every item.
 int insert_item(Wnd* w, int at, const std::string& text)
 {
+    if (ListBox* lb = list_widget(w); lb && lb->count() == count(w)) {
+        QSignalBlocker b(lb);
+        lb->insertItem(at, qstr(text));
+    }
     w->items.insert(w->items.begin() + at, text);
     w->itemdata.insert(w->itemdata.begin() + at, 0);
     w->itemsel.insert(w->itemsel.begin() + at, 0);
@@ -78,6 +84,10 @@ int insert_item(Wnd* w, int at, const std::string& text)
 
 void delete_item(Wnd* w, int at)
 {
+    if (ListBox* lb = list_widget(w); lb && lb->count() == count(w)) {
+        QSignalBlocker b(lb);
+        delete lb->takeItem(at);
+    }
     w->items.erase(w->items.begin() + at);
     w->itemdata.erase(w->itemdata.begin() + at);
     w->itemsel.erase(w->itemsel.begin() + at);
@@ -338,7 +348,8 @@ void sync_list(Wnd* w)
                 lb->item(i)->setText(qstr(w->items[(size_t)i]));
     }
     for (int i = 0; i < n; ++i)
-        lb->item(i)->setSelected(selected(w, i));
+        if (lb->item(i)->isSelected() != selected(w, i))
+            lb->item(i)->setSelected(selected(w, i));
     QModelIndex caret = in_range(w, w->caret) ? lb->model()->index(w->caret, 0) : QModelIndex();
     lb->selectionModel()->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
 }
