@@ -27,6 +27,7 @@ public:
     // Scrolling asked for before the list was first shown, done when it is.
     int pending_top = -1;
     int pending_visible = -1;
+    bool fitted = false;  // the height holds whole rows (unless LBS_NOINTEGRALHEIGHT)
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -296,9 +297,33 @@ void ListBox::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);  // Enter, Escape and the rest go on to the dialog
 }
 
+// As the classic list did, the list is made only as high as its whole rows, so
+// no row is ever shown cut off at the bottom.
+static void fit_rows(ListBox* lb)
+{
+    Wnd* w = wnd(lb->hwnd);
+    if (!w || (w->style & LBS_NOINTEGRALHEIGHT))
+        return;
+    int row = lb->count() > 0 ? lb->sizeHintForRow(0) : 0;
+    if (row <= 0) {
+        QSignalBlocker b(lb);
+        lb->addItem(QStringLiteral("X"));
+        row = lb->sizeHintForRow(0);
+        delete lb->takeItem(lb->count() - 1);
+    }
+    int frame = lb->height() - lb->viewport()->height();
+    int rows = row > 0 ? (lb->height() - frame) / row : 0;
+    if (rows >= 1 && frame >= 0 && rows * row + frame != lb->height())
+        lb->resize(lb->width(), rows * row + frame);
+}
+
 void ListBox::showEvent(QShowEvent* e)
 {
     QListWidget::showEvent(e);
+    if (!fitted) {
+        fitted = true;
+        fit_rows(this);
+    }
     if (pending_top < 0 && pending_visible < 0)
         return;
     doItemsLayout();
