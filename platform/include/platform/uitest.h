@@ -83,10 +83,17 @@ BOOL UiListDoubleClick(HWND dlg, int id, int index);
 // breaks stay). 0 characters for a window that draws none.
 int UiPaintedText(HWND hwnd, char* buf, int max);
 // The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
-// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event. While the button is
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event; WM_MOUSEWHEEL turns
+// the wheel one notch away from the user there. While the button is
 // held, the moves and the release go to the window that was pressed, as the
 // windowing system sends them. FALSE when the window is hidden or disabled.
 BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
 // The colour the user sees at client pixel (x, y) of `hwnd` (what waits for its
 // WM_PAINT painted first). CLR_INVALID outside the window or for no window.
 COLORREF UiPixel(HWND hwnd, int x, int y);
+
+// ---------------------------------------------------------------- push buttons
+// Presses (down TRUE) or lets go of (down FALSE) a push button with the mouse,
+// as the user holding it does; letting go over it is also a click. FALSE when
+// the button is unreachable, not a push button, or not held when let go.
+BOOL UiPress(HWND dlg, int id, BOOL down);
