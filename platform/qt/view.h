@@ -46,6 +46,8 @@ ShownPrompt* innermost_prompt();
 void block_input(QWidget* window, bool block);
 bool input_blocked(const QWidget* window);
 void install_input_blocker();
+// A modal dialog or box on screen (or gone): a click on its blocked owner brings it up.
+void modal_shown(QWidget* window, bool shown);
 
 void qt_bury(QWidget* w);
 // Brings a window to the front where the windowing system can.
