@@ -59,6 +59,7 @@ void draw_face(QPainter* p, const QRect& r, const QPalette& pal, QColor fill, bo
     if (r.width() <= 0 || r.height() <= 0)
         return;
     p->fillRect(r, fill);
+    p->setBrush(Qt::NoBrush);
     p->setPen(pal.color(QPalette::Shadow));
     p->drawRect(r.adjusted(0, 0, -1, -1));
     if (r.width() < 4 || r.height() < 4)
