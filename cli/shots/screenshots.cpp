@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
 #include "config/settings.h"
@@ -17,8 +19,6 @@
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 namespace {
