@@ -95,6 +95,8 @@ void sync_list(Wnd* w);
 void dialog_key(HWND dlg, int vk);
 // Tab, Shift+Tab and the arrow keys among a dialog's controls (dlgnav.cpp).
 void install_dialog_navigation();
+// Where the Tab key first stops in a dialog (a radio group at its checked button).
+HWND first_tab_stop(HWND dlg);
 // Moves the focus to a control by the keyboard, so that it shows its focus mark.
 void keyboard_focus(Wnd* w);
 // The size of a check box's or radio button's mark at the dialog font's size.

@@ -131,7 +131,7 @@ HWND create_dialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
 
     if (call_proc(d, WM_INITDIALOG, 0, param) && wnd(h)) {
         // TRUE: the focus goes to the first control the Tab key reaches.
-        if (HWND first = GetNextDlgTabItem(h, 0, FALSE))
+        if (HWND first = first_tab_stop(h))
             SetFocus(first);
     }
     if (!(d = wnd(h)))

@@ -142,6 +142,13 @@ protected:
 
 }  // namespace
 
+HWND first_tab_stop(HWND dlg)
+{
+    Wnd* d = wnd(dlg);
+    Wnd* w = d ? next_tab_stop(d, nullptr, false) : nullptr;
+    return w ? w->hwnd : 0;
+}
+
 void keyboard_focus(Wnd* w)
 {
     QWidget* q = control_widget(w);

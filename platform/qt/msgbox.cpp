@@ -24,6 +24,7 @@ struct ShownBox : ShownPrompt {
         wake_loop();
     }
     bool click(int id) override;
+    QWidget* window() override { return box.data(); }
 };
 
 QMessageBox::StandardButton button_of(int id)

@@ -33,6 +33,7 @@ struct PromptScope {
 struct ShownPrompt {
     virtual void answer(int result, const char* path) = 0;
     virtual bool click(int) { return false; }  // presses the button for this result
+    virtual QWidget* window() { return nullptr; }  // what is on screen
     virtual ~ShownPrompt() = default;
 };
 int ask_hook(const USER_PROMPT* p);  // USER_HOOK_SHOW when no hook is set

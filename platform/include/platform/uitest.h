@@ -71,3 +71,25 @@ BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);
 // the second press. FALSE when the list is unreachable or has no such item.
 BOOL UiListClick(HWND dlg, int id, int index);
 BOOL UiListDoubleClick(HWND dlg, int id, int index);
+
+// ---------------------------------------------------------------- looks and the mouse
+// A dialog's controls in template order (group boxes and labels included); the
+// number there are, of which up to max are stored.
+int UiControls(HWND dlg, HWND* out, int max);
+// A group box as drawn, in screen pixels: its frame's outer edge and the
+// caption's rectangle on the top line (empty when it has no caption).
+BOOL UiGroupFrame(HWND box, RECT* frame, RECT* caption);
+// Where a scroll bar's thumb is drawn, in screen pixels.
+BOOL UiScrollThumb(HWND dlg, int id, RECT* thumb);
+// Turns the mouse wheel over a scroll bar: `delta` in eighths of a degree, as
+// the wheel reports it (120 a notch; positive away from the user).
+BOOL UiWheel(HWND dlg, int id, int delta);
+// Presses the mouse on a scroll bar's thumb, moves it `dx` pixels along the bar
+// (right or down) and lets go.
+BOOL UiDragThumb(HWND dlg, int id, int dx);
+// Clicks the middle of a window's client area with the mouse.
+BOOL UiClickWindow(HWND hwnd);
+// The innermost message box on screen, in screen pixels, frame included.
+BOOL UiBoxRect(RECT* rect);
+// The width of `text` in a title bar's font (the application's font, bold).
+int UiTitleTextWidth(const char* text);
