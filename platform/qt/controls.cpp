@@ -251,6 +251,14 @@ void ScrollBar::end_action()
         user_scrolled(hwnd, SB_ENDSCROLL, 0);
 }
 
+void ScrollBar::mousePressEvent(QMouseEvent* e)
+{
+    // A bar the Tab key stops at takes the focus on a click, as the classic one.
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    QScrollBar::mousePressEvent(e);
+}
+
 void ScrollBar::mouseReleaseEvent(QMouseEvent* e)
 {
     QScrollBar::mouseReleaseEvent(e);

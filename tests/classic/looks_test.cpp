@@ -149,7 +149,9 @@ TEST_F(ClassicTest, DraggingTheThumbOverTheTrackCoversTheRange) {
         ASSERT_GT(travel, 0);
         EXPECT_EQ(thumb.left, bar.left + thick) << "at 0 the thumb touches the left arrow";
         sent();
+        ASSERT_EQ(focus_id(), 720);
         ASSERT_TRUE(UiDragThumb(mixer, 430, travel));
+        EXPECT_EQ(focus_id(), 430) << "a bar the Tab key stops at takes the focus on a click";
         EXPECT_EQ(harness::hex_lines(sent()),
                   harness::hex_lines({data_set(0, 18, {127}), data_set(0, 18, {127})}));
         ASSERT_TRUE(UiScrollThumb(mixer, 430, &thumb));
@@ -165,3 +167,15 @@ TEST_F(ClassicTest, DraggingTheThumbOverTheTrackCoversTheRange) {
 }
 
 }  // namespace
+
+// The Expressivity bars are no tab stops: a click leaves the focus where it was.
+TEST_F(ClassicTest, ABarWithoutATabStopTakesNoFocusOnAClick) {
+    with_dialog({"JVXPR", nullptr, ED_XPR}, [&](HWND xpr) {
+        int before = focus_id();
+        ASSERT_NE(before, 0);
+        sent();
+        ASSERT_TRUE(UiDragThumb(xpr, 100, 5));
+        EXPECT_EQ(focus_id(), before);
+        EXPECT_FALSE(sent().empty()) << "the drag itself still works";
+    });
+}
