@@ -15,8 +15,7 @@ namespace {
 
 bool reachable(const Wnd* w)
 {
-    return w && w->visible && w->enabled && w->ctl != CTL_STATIC && w->ctl != CTL_GROUP &&
-           w->ctl != CTL_ICON;
+    return w && w->visible && w->enabled;
 }
 
 std::vector<Wnd*> reachable_group(Wnd* w)
