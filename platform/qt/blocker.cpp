@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 #include "qt/view.h"
@@ -59,6 +60,18 @@ class Blocker : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        if (e->type() == QEvent::WindowActivate && obj->isWidgetType() && !Blocked.empty()) {
+            // The window manager gave a blocked owner the keyboard (a click on
+            // it): hand it back to the dialog or box that blocks it, once the
+            // activation is over.
+            auto* w = static_cast<QWidget*>(obj);
+            if (w->isWindow() && input_blocked(w))
+                QTimer::singleShot(0, w, [w] {
+                    if (input_blocked(w) && w->isActiveWindow())
+                        bring_up_blocker(w);
+                });
+            return false;
+        }
         if (Blocked.empty() || !is_input(e->type()) || !obj->isWidgetType())
             return false;
         QWidget* window = static_cast<QWidget*>(obj)->window();

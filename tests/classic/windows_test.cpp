@@ -77,6 +77,10 @@ TEST_F(ClassicTest, AClickOnTheBlockedOwnerLeavesTheModalDialogActive) {
         ASSERT_TRUE(UiClickWindow(App_hwnd));
         harness::pump_for(20);
         EXPECT_EQ(GetActiveWindow(), mixer);
+        // The window manager hands the owner the keyboard (a click on its
+        // frame): the mixer takes it back.
+        SetActiveWindow(App_hwnd);
+        EXPECT_TRUE(harness::pump_until([&] { return GetActiveWindow() == mixer; }, 2000));
         // The keyboard still works in it.
         EXPECT_TRUE(UiKeyEx(mixer, VK_TAB, 0, UIKEY_TAP));
         EXPECT_NE(focus_id(), 0);

@@ -179,6 +179,17 @@ protected:
         }
         return false;
     }
+    // A window's position and size on the screen.
+    bool geometry(const std::string& wid, int* x, int* y, int* w, int* h) {
+        jackenv::run_result r = x11({"xdotool", "getwindowgeometry", "--shell", wid});
+        if (r.status != 0) return false;
+        auto value = [&](const std::string& key) {
+            size_t at = r.out.find(key + "=");
+            return at == std::string::npos ? -1 : std::atoi(r.out.c_str() + at + key.size() + 1);
+        };
+        *x = value("X"), *y = value("Y"), *w = value("WIDTH"), *h = value("HEIGHT");
+        return *w > 0 && *h > 0;
+    }
     bool gone(const std::string& title_regex) {
         for (int i = 0; i < 100; i++) {
             jackenv::run_result r = x11({"xdotool", "search", "--all", "--onlyvisible", "--pid",
@@ -247,6 +258,22 @@ TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar) {
     jackenv::run_result props = x11({"xprop", "-id", mixer, "WM_TRANSIENT_FOR", "_NET_WM_STATE"});
     EXPECT_NE(props.out.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props.out;
     EXPECT_NE(props.out.find("_NET_WM_STATE_MODAL"), std::string::npos) << props.out;
+
+    // A click on the blocked main window, where the mixer does not cover it,
+    // leaves the mixer active.
+    int mx, my, mw, mh, ox, oy, ow, oh;
+    ASSERT_TRUE(geometry(mixer, &mx, &my, &mw, &mh));
+    ASSERT_TRUE(geometry(main_window, &ox, &oy, &ow, &oh));
+    bool clicked = false;
+    for (int y = oy + 10; y < oy + oh && !clicked; y += 10)
+        for (int x = ox + 10; x < ox + ow && !clicked; x += 10)
+            if (x < mx || x >= mx + mw || y < my || y >= my + mh) {
+                ASSERT_EQ(x11({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
+                clicked = true;
+            }
+    if (clicked) {
+        EXPECT_TRUE(active(mixer)) << "the click took the keyboard from the mixer";
+    }
 
     // From the patch name, Tab to the chorus level bar; one step right is the
     // fetched value plus one (so the Get did reach unit 18).
