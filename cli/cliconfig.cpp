@@ -9,8 +9,10 @@
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
+#include "config/cfgports.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
+#include "platform/portchoice.h"
 #include "shell/appglobals.h"
 
 namespace {
@@ -18,6 +20,17 @@ namespace {
 bool same_text(const std::string& a, const char* b)
 {
     return strcasecmp(a.c_str(), b) == 0;
+}
+
+// MIDIout and MIDIin1..MIDIin8: an empty value removes the key.
+bool is_port_key(const std::string& key)
+{
+    if (key == "MIDIout")
+        return true;
+    for (int n = 0; n < CFG_MIDI_INPUTS; n++)
+        if (key == midi_in_key(n))
+            return true;
+    return false;
 }
 
 // The value as the file keeps it, or empty with the reason in why.
@@ -70,8 +83,27 @@ std::string file_value(const std::string& key, const std::string& value, std::st
         }
         return p;
     }
+    if (key == "MIDIapi") {
+        if (same_text(value, "alsa") || same_text(value, "jack"))
+            return same_text(value, "alsa") ? "alsa" : "jack";
+        *why = "MIDIapi is alsa or jack";
+        return "";
+    }
+    if (is_port_key(key)) {
+        // A name is kept as it is; one too long for a line of the file is cut,
+        // and still finds its port, which contains it.
+        if (value.find_first_of("\r\n") != std::string::npos) {
+            *why = "a port name is one line";
+            return "";
+        }
+        std::string v = value.substr(value.find_first_not_of(" \t") == std::string::npos
+                                         ? value.size()
+                                         : value.find_first_not_of(" \t"));
+        return v.substr(0, PORT_NAME_KEEP);
+    }
     *why = "unknown setting '" + cli_one_line(key.c_str()) +
-           "' (UnitNumber, MIDIthru, JVType, EXPboard or PCMcard)";
+           "' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, MIDIapi, MIDIout or "
+           "MIDIin1..MIDIin8)";
     return "";
 }
 
@@ -84,6 +116,13 @@ void print_settings(const char* path)
     std::printf("JVType %s\n", type);
     std::printf("EXPboard %s\n", cli_one_line(ExpWaveFile.filepath).c_str());
     std::printf("PCMcard %s\n", cli_one_line(PcmWaveFile.filepath).c_str());
+    if (!Cfg_midi_api.empty())
+        std::printf("MIDIapi %s\n", cli_one_line(Cfg_midi_api.c_str()).c_str());
+    if (!Cfg_midi_out.empty())
+        std::printf("MIDIout %s\n", cli_one_line(Cfg_midi_out.c_str()).c_str());
+    for (int n = 0; n < CFG_MIDI_INPUTS; n++)
+        if (!Cfg_midi_in[n].empty())
+            std::printf("%s %s\n", midi_in_key(n).c_str(), cli_one_line(Cfg_midi_in[n].c_str()).c_str());
 }
 
 }  // namespace
@@ -92,7 +131,8 @@ int cli_config(int argc, char** argv, const cli_options& o)
 {
     std::string why;
     std::string value;
-    if (!o.key.empty()) {
+    bool remove = is_port_key(o.key) && o.value.find_first_not_of(" \t") == std::string::npos;
+    if (!o.key.empty() && !remove) {
         value = file_value(o.key, o.value, &why);
         if (value.empty()) {
             std::fprintf(stderr, "kestro-cli: %s\n", why.c_str());
@@ -115,7 +155,8 @@ int cli_config(int argc, char** argv, const cli_options& o)
         cli_host_configure(0);
         print_settings(path);
     } else {
-        int rc = update_config_param(o.key.c_str(), value.c_str());
+        int rc = remove ? remove_config_param(o.key.c_str())
+                        : update_config_param(o.key.c_str(), value.c_str());
         if (rc != CFG_OK) {
             std::fprintf(stderr, "kestro-cli: %s could not be written (code %d)\n",
                          cli_one_line(path).c_str(), rc);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/cfgports.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "shell/appglobals.h"
@@ -203,10 +204,13 @@ static void apply_config_line(const config_reader* rd, const char* line)
         set_wave_file(rd, &ExpWaveFile, &WaveNames[1]);
     else if (strcmp(line, "PCMcard") == 0)
         set_wave_file(rd, &PcmWaveFile, &WaveNames[2]);
+    else
+        apply_port_key(line, value);
 }
 
 int configure()
 {
+    forget_port_keys();
     config_reader rd{};
     if (!config_file_path(rd.fi.filepath, sizeof rd.fi.filepath))
         return 1;
@@ -276,11 +280,26 @@ static bool one_line_text(const char* s)
     return !strpbrk(s, "\r\n");
 }
 
+// value null: every line of the key is left out.
+static int rewrite_config(const char* key, const char* value);
+
 int update_config_param(const char* key, const char* value)
 {
+    if (!value)
+        return CFG_BADTEXT;
+    return rewrite_config(key, value);
+}
+
+int remove_config_param(const char* key)
+{
+    return rewrite_config(key, nullptr);
+}
+
+static int rewrite_config(const char* key, const char* value)
+{
     // A line end inside the key or value would add lines of its own to the file.
-    if (!key || !value || !key[0] || strpbrk(key, " \t") || !one_line_text(key) ||
-        !one_line_text(value))
+    if (!key || !key[0] || strpbrk(key, " \t") || !one_line_text(key) ||
+        (value && !one_line_text(value)))
         return CFG_BADTEXT;
 
     config_reader rd{};
@@ -299,6 +318,8 @@ int update_config_param(const char* key, const char* value)
     if (rc == 2 || rc == 3)
         return rc;
     bool old = rc == 0;
+    if (!old && !value)
+        return CFG_OK;  // nothing to remove from a file that is not there
 
     // The new contents go to a file of their own and replace the old one in one
     // step, so a crash or a full disk never leaves the settings cut short.
@@ -317,7 +338,10 @@ int update_config_param(const char* key, const char* value)
         char line[CFG_LINE_SIZE];
         while (next_config_line(&rd, line)) {
             const char* raw = rd.fi.bufr + rd.line_start;
-            if (!done && rd.key_len == klen && memcmp(raw, key, klen) == 0) {
+            bool is_key = rd.key_len == klen && memcmp(raw, key, klen) == 0;
+            if (is_key && !value) {
+                continue;  // removed
+            } else if (!done && is_key) {
                 done = true;
                 werr |= replace_line(h, &rd, value);
             } else {
@@ -326,7 +350,7 @@ int update_config_param(const char* key, const char* value)
         }
         free_file_buffer(&rd.fi);
     }
-    if (!done)
+    if (!done && value)
         werr |= append_line(h, key, value);
     _lclose(h);
 

@@ -40,6 +40,8 @@ int configure();
 int next_config_line(config_reader* rd, char* line);
 // Rewrites the file with `key` set to `value` (see the results above).
 int update_config_param(const char* key, const char* value);
+// Rewrites the file without any line of `key` (CFG_OK also when it had none).
+int remove_config_param(const char* key);
 // Writes key, value part and CR LF; 0, or CFG_WRITEERR when the write came up short.
 int add_to_file(HFILE h, const char* key, const char* value_part);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/cfgfile.h"
+#include "config/cfgports.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
@@ -16,6 +17,8 @@
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
+#include "platform/mididrv.h"
+#include "platform/portchoice.h"
 #include "shell/appglobals.h"
 #include "shell/dlgnode.h"
 
@@ -68,6 +71,23 @@ static void find_app_dir(HINSTANCE inst)
     module_dir(szAppDir);
 }
 
+// The ports KESTRO.CFG remembers, where the command line and environment chose none.
+static void use_remembered_ports()
+{
+    MIDI_SETTINGS s = MidiCurrentSettings();
+    PortApplyRemembered(&s, Cfg_midi_api, Cfg_midi_out, remembered_inputs());
+    MidiSelectDriver(s);
+}
+
+// A remembered port that is not there is told once; the program runs on without it.
+static void tell_missing_ports()
+{
+    for (const std::string& name : MidiMissingPorts()) {
+        std::snprintf(Str, STR_SIZE, "MIDI port not found: %s", name.c_str());
+        windmsg(App_hwnd, Str);
+    }
+}
+
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
 {
     if (!prev && !JvAppInit(inst, CLASS_NAME))
@@ -90,7 +110,9 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     ShowWindow(App_hwnd, show);
     UpdateWindow(App_hwnd);
     init_mmtimer(TIMER_PERIOD_MS);
+    use_remembered_ports();
     initmidi();  // reports its own failures; the program runs on without MIDI
+    tell_missing_ports();
     return TRUE;
 }
 

@@ -142,6 +142,7 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
     if (keep_capture) {
         // Capture again: keep the inputs CaptureReset gave it, close the devices.
         mm_close_all();
+        mm_current_driver()->apply_settings(s);
         return;
     }
     mm_set_driver(nullptr);  // made from the new settings on first use
@@ -154,6 +155,39 @@ void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
     inputs->clear();
     outputs->clear();
     mm_rtmidi_list(settings(), inputs, outputs);
+}
+
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs)
+{
+    inputs->clear();
+    outputs->clear();
+    MmDriver* d = mm_current_driver();
+    if (d && d->system_ports(inputs, outputs))
+        return;
+    if (settings().driver != MIDI_DRIVER_VIRTUAL)
+        mm_rtmidi_list(settings(), inputs, outputs);
+}
+
+std::vector<std::string> MidiAvailableApis()
+{
+    MmDriver* d = mm_current_driver();
+    if (settings().driver == MIDI_DRIVER_CAPTURE)
+        return d ? d->apis() : std::vector<std::string>{};
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return {};
+    return mm_rtmidi_apis();
+}
+
+std::string MidiApiInUse()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->api_name() : "";
+}
+
+std::vector<std::string> MidiMissingPorts()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->missing() : std::vector<std::string>{};
 }
 
 void mm_select_capture(int n_inputs)

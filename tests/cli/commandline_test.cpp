@@ -47,7 +47,8 @@ const Line Lines[] = {
     {"unknown MIDI API", false, {"--midi-api", "oss", "ports"}, 2, "", nullptr,
      "kestro-cli: --midi-api: unknown MIDI API 'oss' (use alsa or jack)\n"},
     {"unknown setting", false, {"config", "Colour", "red"}, 2, "", nullptr,
-     "kestro-cli: unknown setting 'Colour' (UnitNumber, MIDIthru, JVType, EXPboard or PCMcard)\n"},
+     "kestro-cli: unknown setting 'Colour' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, "
+     "MIDIapi, MIDIout or MIDIin1..MIDIin8)\n"},
     {"unit setting out of range", false, {"config", "UnitNumber", "33"}, 2, "", nullptr,
      "kestro-cli: UnitNumber is a number from 17 to 32\n"},
     {"model setting unknown", false, {"config", "JVType", "JV2080"}, 2, "", nullptr,
