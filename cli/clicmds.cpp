@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "cli/clihost.h"
 #include "config/cfgports.h"
 #include "config/settings.h"
@@ -19,7 +20,6 @@
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "platform/portchoice.h"
-#include "shell/appglobals.h"
 
 namespace {
 

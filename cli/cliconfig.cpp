@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
@@ -13,7 +14,6 @@
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "platform/portchoice.h"
-#include "shell/appglobals.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"

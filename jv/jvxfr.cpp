@@ -4,13 +4,14 @@
 
 #include <cstdio>
 
+#include "app/appglobals.h"
+#include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
-#include "shell/appglobals.h"
 
 // ------------------------------------------------------------ transfer state
 short Voice_state = S_INACTIVE;

@@ -9,7 +9,7 @@
 
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
