@@ -11,6 +11,7 @@
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
+#include "platform/mididrv.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ bool tone1_reply(const unsigned char* m, unsigned short size, int* bytes)
     return true;
 }
 
-std::string input_name(DWORD device)
-{
-    MIDIINCAPS caps;
-    if (midiInGetDevCaps((UINT)device, &caps, sizeof caps) != MMSYSERR_NOERROR)
-        return "";
-    return caps.szPname;
-}
+std::string input_name(DWORD device) { return MidiInPortName((int)device); }
 
 // While detecting: every SysEx is ours, the tone-1 replies are kept. After:
 // only late tone-1 replies are dropped, the rest go on to got_sysex.

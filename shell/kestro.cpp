@@ -11,6 +11,7 @@
 #include "config/cfgports.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
@@ -181,6 +182,7 @@ static void cmd_midi_errors(HWND hwnd)
 
 static void run_config_dialog(HWND hwnd, UINT id);
 static void run_mixer(HWND hwnd);
+static void run_ports_dialog(HWND hwnd);
 
 // Returns FALSE for a number that is not one of the menu's commands.
 static BOOL do_command(HWND hwnd, UINT id)
@@ -218,6 +220,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_XFERTIMES:
         log_transfers();
         break;
+    case IDM_PORTS:
+        run_ports_dialog(hwnd);
+        break;
     default:
         return FALSE;
     }
@@ -246,6 +251,14 @@ static void run_config_dialog(HWND hwnd, UINT id)
         DialogBox(hInst, "JVConfig", hwnd, proc);
         FreeProcInstance(proc);
     }
+}
+
+// Its procedure instance lives only while it is open, as the configuration dialog's.
+static void run_ports_dialog(HWND hwnd)
+{
+    DLGPROC proc = MakeProcInstance(MIDIPORTSDLGPROC, hInst);
+    DialogBox(hInst, "MidiPorts", hwnd, proc);
+    FreeProcInstance(proc);
 }
 
 // The mixer may have changed what the window shows: repaint it when it ends.

@@ -157,15 +157,20 @@ void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
     mm_rtmidi_list(settings(), inputs, outputs);
 }
 
-void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs)
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                     const std::string& api)
 {
     inputs->clear();
     outputs->clear();
     MmDriver* d = mm_current_driver();
     if (d && d->system_ports(inputs, outputs))
         return;
-    if (settings().driver != MIDI_DRIVER_VIRTUAL)
-        mm_rtmidi_list(settings(), inputs, outputs);
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return;
+    MIDI_SETTINGS s = settings();
+    if (!api.empty())
+        s.api = api;
+    mm_rtmidi_list(s, inputs, outputs);
 }
 
 std::vector<std::string> MidiAvailableApis()
@@ -182,6 +187,18 @@ std::string MidiApiInUse()
 {
     MmDriver* d = mm_current_driver();
     return d ? d->api_name() : "";
+}
+
+std::string MidiOutPortName()
+{
+    MmDriver* d = mm_current_driver();
+    return d && d->has_output() ? d->out_name() : "";
+}
+
+std::string MidiInPortName(int device)
+{
+    MmDriver* d = mm_current_driver();
+    return d && device >= 0 && device < d->in_count() ? d->in_name(device) : "";
 }
 
 std::vector<std::string> MidiMissingPorts()

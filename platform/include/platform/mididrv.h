@@ -46,11 +46,17 @@ const MIDI_SETTINGS& MidiCurrentSettings();
 // Names of the system's MIDI ports, as --list-midi prints them.
 void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
 // The ports the driver in use offers to choose from (the system's, KESTRO's own
-// left out), listed anew; for the rtmidi driver as MidiListPorts.
-void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// left out), listed anew; for the rtmidi driver as MidiListPorts, on api when it
+// is given ("alsa", "jack"), else on the API of the settings.
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                     const std::string& api = "");
 // The APIs that can be chosen ("alsa", "jack"), and the one in use ("" for none).
 std::vector<std::string> MidiAvailableApis();
 std::string MidiApiInUse();
+// The whole name of the mapper's port and of input device i (the capabilities'
+// names are cut at MAXPNAMELEN); empty when there is none.
+std::string MidiOutPortName();
+std::string MidiInPortName(int device);
 // Remembered port names that matched no port when the devices were chosen.
 std::vector<std::string> MidiMissingPorts();
 // Hand out the lowest free timer event identifier, as some systems do, instead
