@@ -15,3 +15,7 @@ extern short Mixer_entered;
 
 // The program's one message box: caption "RI Zazuv Udavar Message", warning icon, OK.
 int windmsg(HWND owner, const char* text);
+// How many windmsg boxes have been shown, and the last one's text: a command
+// tells from them what it reported.
+extern unsigned long Windmsg_count;
+const char* windmsg_last();

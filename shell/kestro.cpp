@@ -7,6 +7,7 @@
 #include "app/appglobals.h"
 #include "app/appmsg.h"
 #include "app/dlgnode.h"
+#include "app/lastxfer.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
 #include "config/jvabout.h"
@@ -106,6 +107,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     // The configuration file is read here, before the window is shown, so that
     // its messages (a wave-name file that cannot be loaded) come first.
     configure();  // a missing file leaves the defaults
+    forget_transfers();
 
     ShowWindow(App_hwnd, show);
     UpdateWindow(App_hwnd);
@@ -183,6 +185,21 @@ static void cmd_midi_errors(HWND hwnd)
 static void run_config_dialog(HWND hwnd, UINT id);
 static void run_mixer(HWND hwnd);
 static void run_ports_dialog(HWND hwnd);
+
+// The box a Put, Read or Write ended with is the main window's last transfer.
+static BOOL do_command(HWND hwnd, UINT id);
+
+static BOOL run_command(HWND hwnd, UINT id)
+{
+    unsigned long boxes = Windmsg_count;
+    BOOL known = do_command(hwnd, id);
+    if ((id == IDM_PUT || id == IDM_READ || id == IDM_WRITE) && Windmsg_count != boxes)
+        note_transfer(windmsg_last());
+    // A command may change what the window says: ports, unit, model, "edited".
+    if (known && IsWindow(hwnd))
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return known;
+}
 
 // Returns FALSE for a number that is not one of the menu's commands.
 static BOOL do_command(HWND hwnd, UINT id)
@@ -295,7 +312,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
 
     case WM_COMMAND:
-        if (do_command(hwnd, LOWORD(wp)))
+        if (run_command(hwnd, LOWORD(wp)))
             return 0;
         break;
 
