@@ -53,29 +53,28 @@ std::vector<std::string> remembered_inputs()
     return v;
 }
 
-// An empty name is no choice: its key goes.
-static int put_key(const std::string& key, const std::string& value)
-{
-    if (value.empty())
-        return remove_config_param(key.c_str());
-    return update_config_param(key.c_str(), value.c_str());
-}
-
 int save_midi_ports(const std::string& api, const std::string& out, const std::vector<std::string>& ins)
 {
-    int rc = CFG_OK;
+    // One rewrite of the file for all of them; an empty name is no choice, so
+    // its key goes.
+    std::string keys[CFG_MIDI_INPUTS];
+    config_change changes[2 + CFG_MIDI_INPUTS];
+    int n = 0;
     if (!api.empty())
-        rc = put_key("MIDIapi", api);
-    if (rc == CFG_OK)
-        rc = put_key("MIDIout", out);
-    for (int n = 0; n < CFG_MIDI_INPUTS && rc == CFG_OK; n++)
-        rc = put_key(midi_in_key(n), n < (int)ins.size() ? ins[(size_t)n] : "");
+        changes[n++] = {"MIDIapi", api.c_str()};
+    changes[n++] = {"MIDIout", out.empty() ? nullptr : out.c_str()};
+    for (int i = 0; i < CFG_MIDI_INPUTS; i++) {
+        keys[i] = midi_in_key(i);
+        const std::string* name = i < (int)ins.size() && !ins[(size_t)i].empty() ? &ins[(size_t)i] : nullptr;
+        changes[n++] = {keys[i].c_str(), name ? name->c_str() : nullptr};
+    }
+    int rc = rewrite_config(changes, n);
     if (rc == CFG_OK) {
         if (!api.empty())
             Cfg_midi_api = api;
         Cfg_midi_out = out;
-        for (int n = 0; n < CFG_MIDI_INPUTS; n++)
-            Cfg_midi_in[n] = n < (int)ins.size() ? ins[(size_t)n] : "";
+        for (int i = 0; i < CFG_MIDI_INPUTS; i++)
+            Cfg_midi_in[i] = i < (int)ins.size() ? ins[(size_t)i] : "";
     }
     return rc;
 }

@@ -21,7 +21,7 @@ void apply_port_key(const char* key, const char* value_part);
 // The remembered inputs, in key order, the empty ones left out.
 std::vector<std::string> remembered_inputs();
 // Writes the choice: MIDIapi (when api is not empty), MIDIout, and one MIDIinN per
-// input; the MIDIinN keys of inputs no longer chosen are removed. CFG_OK, or the
-// first failure of update_config_param / remove_config_param. What was written is
+// input; the MIDIinN keys of inputs no longer chosen are removed, all in one
+// rewrite of the file. CFG_OK, or rewrite_config's failure. What was written is
 // also what Cfg_midi_* hold afterwards.
 int save_midi_ports(const std::string& api, const std::string& out, const std::vector<std::string>& ins);

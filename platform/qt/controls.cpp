@@ -453,6 +453,8 @@ HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
     Wnd* d = wnd(dlg);
     if (!d)
         return 0;
+    if (const WndClass* c = item.cls ? find_class(item.cls) : nullptr)
+        return create_custom(dlg, c, item, r);  // the program's own class
     Wnd* w = wnd_new(WK_CONTROL);
     w->cls = item.cls ? item.cls : "STATIC";
     w->ctl = control_kind(item.cls, item.style);

@@ -69,6 +69,8 @@ protected:
 HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r);
 std::vector<Wnd*> radio_group(Wnd* w);
 QWidget* control_widget(Wnd* w);
+// A template item of a registered class (platform/qt/customctl.cpp).
+HWND create_custom(HWND dlg, const WndClass* c, const DLG_ITEM& item, QRect r);
 // List boxes (platform/qt/listbox.cpp).
 QWidget* make_list(Wnd* w, QWidget* parent);
 void sync_list(Wnd* w);

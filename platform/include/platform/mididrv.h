@@ -43,8 +43,10 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
 // next call.
 void MidiSelectDriver(const MIDI_SETTINGS& s);
 const MIDI_SETTINGS& MidiCurrentSettings();
-// Names of the system's MIDI ports, as --list-midi prints them.
-void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// Names of the system's MIDI ports, as --list-midi prints them; FALSE with the
+// reason in why when there is no MIDI system to ask.
+bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                   std::string* why = nullptr);
 // The ports the driver in use offers to choose from (the system's, KESTRO's own
 // left out), listed anew; for the rtmidi driver as MidiListPorts, on api when it
 // is given ("alsa", "jack"), else on the API of the settings.
