@@ -24,6 +24,7 @@
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"
+#include "shell/mainstat.h"
 
 #define CLASS_NAME "Kestro"
 #define MAIN_TITLE "Roland JV Series Patch Editor"
@@ -285,6 +286,24 @@ static void run_mixer(HWND hwnd)
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The client area says where things stand: one line of plain text each, in
+// the window's font, on the white class background.
+static void paint_status(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    int step = tm.tmHeight + tm.tmExternalLeading;
+    int y = step / 2;
+    SetBkMode(hdc, TRANSPARENT);
+    for (const std::string& line : main_window_lines()) {
+        TextOut(hdc, tm.tmAveCharWidth, y, line.c_str(), (int)line.size());
+        y += step;
+    }
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -304,12 +323,9 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         PostQuitMessage(0);
         return 0;
 
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        paint_status(hwnd);
         return 0;
-    }
 
     case WM_COMMAND:
         if (run_command(hwnd, LOWORD(wp)))
