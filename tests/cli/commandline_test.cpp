@@ -30,6 +30,8 @@ const Line Lines[] = {
      "kestro-cli: put needs one file name\n"},
     {"ports with a file", false, {"ports", "a.syx"}, 2, "", nullptr,
      "kestro-cli: ports takes no arguments\n"},
+    {"detect with a file", false, {"detect", "a.syx"}, 2, "", nullptr,
+     "kestro-cli: detect takes no arguments\n"},
     {"config with a key alone", false, {"config", "UnitNumber"}, 2, "", nullptr,
      "kestro-cli: config takes no arguments, or a KEY and a VALUE\n"},
     {"unit below the range", false, {"--unit", "16", "check", "a.syx"}, 2, "", nullptr,
