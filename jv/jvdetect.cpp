@@ -66,7 +66,8 @@ BOOL take_reply(const midi_event* ev)
 int detect_instruments(std::vector<detected_jv>* found)
 {
     found->clear();
-    if (!sysex_claim(SYSEX_DETECT, take_reply))
+    // Also a second Detect while the first one listens: the replies are the first's.
+    if (sysex_owner() != SYSEX_NONE || !sysex_claim(SYSEX_DETECT, take_reply))
         return DETECT_BUSY;
     Found = found;
     const signed char unit = cDeviceID;

@@ -7,6 +7,7 @@
 #include "config/jvconfig.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
 #include "resources/menuids.h"
 #include "sim/jvsim.h"
 
@@ -167,6 +168,28 @@ TEST_F(Detect, RepliesNeverReachThePatchFetch)
     harness::pump_for(50);
     EXPECT_EQ(harness::take_box_texts(), Names{});
     EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);  // every buffer given back
+}
+
+HWND Open_dialog = 0;
+void detect_again(DWORD_PTR) { UiClick(Open_dialog, IDC_CFG_DETECT); }
+
+TEST_F(Detect, ASecondDetectWhileTheFirstListensIsRefused)
+{
+    attach({{JVSIM_JV880, 17}});
+    harness::answer({IDOK, "", nullptr});      // the refusal
+    harness::answer({IDCANCEL, "", nullptr});  // the first one's offer
+    in_dialog(IDM_CONFIG, CONFIG_CAPTION,
+              {[](HWND d) {
+                   Open_dialog = d;
+                   // The click comes while the first detection listens.
+                   ASSERT_NE(timeoutSet(100, 5, detect_again, 0, TIME_ONESHOT), 0u);
+                   EXPECT_TRUE(UiClick(d, IDC_CFG_DETECT));
+               },
+               [](HWND d) { EXPECT_TRUE(UiClick(d, IDOK)); }});
+    EXPECT_EQ(harness::take_box_texts(),
+              (Names{"A transfer is in progress; try again when it has ended.",
+                     "Found JV-880 unit 17 on \"Capture In 0\". Use it and save it?"}));
+    EXPECT_EQ(harness::sent_long().size(), 16u);
 }
 
 TEST_F(Detect, IsRefusedWhileAFetchRuns)
