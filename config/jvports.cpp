@@ -131,6 +131,14 @@ bool refused_now(HWND dlg)
 
 void choose(HWND dlg)
 {
+    // The built-in instrument, or a system without ports: nothing to choose, and
+    // the ports remembered for another day stay remembered.
+    bool no_ports = SendDlgItemMessage(dlg, IDC_PORTS_OUT, LB_GETCOUNT, 0, 0) <= 0 &&
+                    SendDlgItemMessage(dlg, IDC_PORTS_IN, LB_GETCOUNT, 0, 0) <= 0;
+    if (no_ports || MidiCurrentSettings().driver == MIDI_DRIVER_VIRTUAL) {
+        EndDialog(dlg, 0);
+        return;
+    }
     if (refused_now(dlg))
         return;
     ports_state* st = state_of(dlg);

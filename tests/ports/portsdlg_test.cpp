@@ -154,6 +154,22 @@ TEST_F(PortsDialog, OkIsRefusedWhileATransferRuns)
     harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);
 }
 
+TEST_F(PortsDialog, WithoutAnyPortOkKeepsTheRememberedOnes)
+{
+    write_file(cfg_, "MIDIout jvsim\r\nMIDIin1 jvsim\r\n");
+    endmidi();
+    CaptureSetPorts({}, {}, {});
+    initmidi();  // no input devices: said in its box
+    harness::take_box_texts();
+    in_dialog(IDM_PORTS, PORTS_CAPTION, {[&](HWND d) {
+                  EXPECT_EQ(items(d, IDC_PORTS_OUT), Names{});
+                  EXPECT_FALSE(enabled(d, IDC_PORTS_ALSA));
+                  click(d, IDOK);
+              }});
+    EXPECT_EQ(read_file(cfg_), "MIDIout jvsim\r\nMIDIin1 jvsim\r\n");
+    EXPECT_EQ(harness::take_box_texts(), Names{});
+}
+
 TEST_F(PortsDialog, TakesEightInputsAtMost)
 {
     Names nine;
