@@ -389,6 +389,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         b->setAutoDefault(false);
         b->setDefault((w->style & 0x0F) == BS_DEFPUSHBUTTON);
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
+        if (w->style & BS_NOTIFY)
+            report_press_release(b, h);
         return b;
     }
     case CTL_CHECK:

@@ -60,7 +60,7 @@ static const DLG_ITEM Paint_dialog_items[] = {
     {"Picture", "Envelope", IDC_T_PIC, 8, 8, 100, 50, CHILD | WS_TABSTOP},
     {"picture", "", IDC_T_PIC2, 116, 8, 40, 30, CHILD},
     {"EDIT", "", IDC_T_PEDIT, 8, 64, 80, 12, CHILD | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
-    {"BUTTON", "&Play", IDC_T_PLAY, 96, 62, 40, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", "&Play", IDC_T_PLAY, 96, 62, 40, 14, CHILD | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
     {"BUTTON", "OK", IDOK, 140, 62, 30, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 #define COUNT(a) (int)(sizeof a / sizeof a[0])

@@ -86,3 +86,9 @@ BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
 // The colour the user sees at client pixel (x, y) of `hwnd` (what waits for its
 // WM_PAINT painted first). CLR_INVALID outside the window or for no window.
 COLORREF UiPixel(HWND hwnd, int x, int y);
+
+// ---------------------------------------------------------------- push buttons
+// Presses (down TRUE) or lets go of (down FALSE) a push button with the mouse,
+// as the user holding it does; letting go over it is also a click. FALSE when
+// the button is unreachable, not a push button, or not held when let go.
+BOOL UiPress(HWND dlg, int id, BOOL down);

@@ -183,3 +183,44 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size);
 HWND SetCapture(HWND hwnd);  // the previous capture
 BOOL ReleaseCapture();
 HWND GetCapture();
+
+// ---------------------------------------------------------------- push buttons
+// BS_NOTIFY on a push button: BN_PUSHED when it goes down (mouse press, Space),
+// BN_UNPUSHED when it comes up, both as WM_COMMAND; then BN_CLICKED for a click.
+// A held key's repeats send nothing.
+#define BS_NOTIFY 0x4000L
+#define BN_PUSHED 2
+#define BN_UNPUSHED 3
+
+// ---------------------------------------------------------------- accelerators
+// While a window with a table is active, a key press matching an entry (exact
+// modifiers) goes to the window's procedure as WM_COMMAND, LOWORD the command,
+// HIWORD ACCEL_PRESSED (and ACCEL_RELEASED on the release of an FRELEASE
+// entry's key), instead of to the focused control. A disabled window gets none.
+typedef HANDLE HACCEL;
+struct ACCEL {
+    BYTE fVirt;  // FVIRTKEY: key is a VK_ code; else the character typed
+    WORD key;
+    WORD cmd;
+};
+#define FVIRTKEY 0x01
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+#define FNOREPEAT 0x40  // ours: the keyboard's repeats of a held key are ignored
+#define FRELEASE 0x80   // ours: the key's release is reported too
+#define ACCEL_PRESSED 1
+#define ACCEL_RELEASED 2
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int n);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// `top`: a top-level window or a dialog, modal or modeless; table 0 removes it.
+BOOL SetWindowAccelerators(HWND top, HACCEL table);
+
+// ---------------------------------------------------------------- menu changes
+#define MF_ENABLED 0x0000
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // the previous state, -1: no such item
+// MF_BYCOMMAND | MF_STRING (| MF_GRAYED): the item's new command and text; the
+// part after "\t" shows as its shortcut.
+BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR newid, LPCSTR text);
+BOOL DrawMenuBar(HWND hwnd);
