@@ -54,6 +54,8 @@ static const DLG_ITEM List_dialog_items[] = {
     {"LISTBOX", "", IDC_T_EXT, 184, 8, 80, 60,
      CHILD | LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {"LISTBOX", "", IDC_T_QUIET, 8, 76, 80, 40, CHILD | LBS_SORT | WS_VSCROLL | WS_BORDER},
+    {"LISTBOX", "", IDC_T_TALL, 96, 76, 80, 40,
+     CHILD | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER},
     {"BUTTON", "OK", IDOK, 184, 100, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 static const DLG_ITEM Paint_dialog_items[] = {

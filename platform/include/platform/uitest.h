@@ -79,7 +79,8 @@ BOOL UiListDoubleClick(HWND dlg, int id, int index);
 // breaks stay). 0 characters for a window that draws none.
 int UiPaintedText(HWND hwnd, char* buf, int max);
 // The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
-// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event. While the button is
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event; WM_MOUSEWHEEL turns
+// the wheel one notch away from the user there. While the button is
 // held, the moves and the release go to the window that was pressed, as the
 // windowing system sends them. FALSE when the window is hidden or disabled.
 BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
