@@ -44,6 +44,7 @@ struct command_name {
     int min_args, max_args;
 };
 
+// clang-format off
 const command_name Commands[] = {
     {"ports", CLI_PORTS, 0, 0},
     {"get", CLI_GET, 1, 1},
@@ -52,6 +53,7 @@ const command_name Commands[] = {
     {"config", CLI_CONFIG, 0, 2},
     {"detect", CLI_DETECT, 0, 0},
 };
+// clang-format on
 
 // "--name value" or "--name=value": 0 when argv[i] is not this option, else
 // the number of entries used (a missing value leaves *value empty).

@@ -48,6 +48,10 @@ BOOL UiClose(HWND hwnd);
 // Renders a window to a PNG file (what its procedures paint too, painting what
 // waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders a window (a dialog, or one control alone) as the user sees it: its
+// width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
+// window, or a picture of more than max pixels.
+BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
 
