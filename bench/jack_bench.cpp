@@ -2,6 +2,7 @@
 // JACK dummy server of the group's own (256 frames at 48 kHz), jvsim on the far
 // side modelling the 31,250-baud wire for one model and its tone size, and the
 // whole kestro-cli process. jvsim stamps each message when its last byte is in.
+// Edit latency runs from a key on the mixer's focused bar to that stamp.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include "app/appglobals.h"
 #include "bench/bench.h"
 #include "config/settings.h"
+#include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
+#include "platform/uitest.h"
 #include "shell/kestro.h"
 #include "support/jackenv.h"
 
@@ -31,6 +34,10 @@ constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
 constexpr double kCliBudgetMs = 400;  // kestro-cli's own start and exit, beyond the transfer
+constexpr int kEditKeys = 41;        // keys timed, after warm-up keys not counted
+constexpr int kEditWarmUp = 5;
+constexpr int kEditSet = 12;         // a one-byte data set: tone 1's "Dry Level"
+constexpr char kEditAddress[] = "00082870";  // tone 1, offset 112
 
 struct Model {
     const char* name;  // as jvsim and the figure names spell it
@@ -79,6 +86,25 @@ bool last_receipt_after(const std::string& path, Clock::time_point t0, Clock::ti
         }
     }
     return found;
+}
+
+// jvsim's first receipt after t0 of a data set of `len` bytes for `addr`.
+bool receipt_after(const std::string& path, Clock::time_point t0, const char* addr, size_t len,
+                   Clock::time_point* at)
+{
+    const long long t0_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+    std::ifstream f(path);
+    long long ns;
+    size_t n;
+    std::string a;
+    while (f >> ns >> n >> a) {
+        if (ns > t0_ns && n == len && a == addr) {
+            *at = Clock::time_point(std::chrono::nanoseconds(ns));
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string model_figure(const char* what, const Model& m)
@@ -145,6 +171,52 @@ double timed_send(const std::string& receipts, std::string* why)
         return -1;
     }
     return ms_since(t0, got);
+}
+
+// Key presses on the mixer's focused "Dry Level" bar of tone 1, right and left
+// in turn so the value stays in range: each timed from just before the platform
+// receives the key press to jvsim's receipt of the data set it sends. The
+// release's data set (SB_ENDSCROLL) is waited for before the next key.
+std::vector<double> edit_latency(const std::string& receipts, std::string* why)
+{
+    std::vector<double> ms;
+    Default_patch.pbuf[1].memloc[112] = 64;
+    in_mixer([&](HWND dlg) {
+        HWND bar = GetDlgItem(dlg, IDC_MIX_DRY);
+        SetFocus(bar);
+        if (!bar || GetFocus() != bar) {
+            *why = "the mixer's bar did not take the focus";
+            return;
+        }
+        for (int i = 0; i < kEditWarmUp + kEditKeys; ++i) {
+            const int vk = i % 2 ? VK_LEFT : VK_RIGHT;
+            Clock::time_point t0 = Clock::now(), got, end;
+            if (!UiKeyEx(dlg, vk, 0, UIKEY_DOWN) ||
+                !pump_until([&] { return receipt_after(receipts, t0, kEditAddress, kEditSet, &got); },
+                            2000)) {
+                *why = "jvsim received no data set for the key within 2 s";
+                ms.clear();
+                return;
+            }
+            if (!UiKeyEx(dlg, vk, 0, UIKEY_UP) ||
+                !pump_until([&] { return receipt_after(receipts, got, kEditAddress, kEditSet, &end); },
+                            2000)) {
+                *why = "jvsim received no data set for the key's release within 2 s";
+                ms.clear();
+                return;
+            }
+            if (Default_patch.pbuf[1].memloc[112] != (vk == VK_RIGHT ? 65 : 64)) {
+                *why = "a key did not move the bar by one step";
+                ms.clear();
+                return;
+            }
+            if (i >= kEditWarmUp)
+                ms.push_back(ms_since(t0, got));
+        }
+    });
+    if (ms.empty() && why->empty())
+        *why = "the mixer did not run";
+    return ms;
 }
 
 }  // namespace
@@ -219,6 +291,27 @@ void run_jack(const char* model)
         report({model_figure("send", m), median(ms), send_limit, 1.05, true, note});
     } else {
         fail(model_figure("send", m), why);
+    }
+
+    // Edit latency: the data set's wire time after the key, and the JACK
+    // period it waits for at most to cross to jvsim.
+    why.clear();
+    ms = edit_latency(st.receipts, &why);
+    if (!ms.empty()) {
+        const double wire = kEditSet * kByteMs;
+        std::snprintf(note, sizeof note,
+                      "physical: the %d-byte data set's wire time %.2f ms + 1 JACK period of %.2f "
+                      "ms (256 frames at 48 kHz); key on the focused bar to jvsim's receipt; "
+                      "median of %d keys",
+                      kEditSet, wire, kPeriodMs, kEditKeys);
+        report({model_figure("edit_latency", m), median(ms), wire + kPeriodMs, 1.0, true, note});
+        std::snprintf(note, sizeof note,
+                      "%s over JACK: slowest of %d keys %.2f ms, against the wire time + 2 JACK "
+                      "periods, %.2f ms",
+                      m.name, kEditKeys, maximum(ms), wire + 2 * kPeriodMs);
+        remark(note);
+    } else {
+        fail(model_figure("edit_latency", m), why);
     }
     stop_program();
 
