@@ -72,6 +72,7 @@ TimerState& state()
 
 // How far tests have moved the clock ahead (TimerSkip); only ever grows.
 std::atomic<long long> Skipped_ms{0};
+std::atomic<bool> Skip_when_idle{false};
 
 Clock::time_point now() { return Clock::now() + std::chrono::milliseconds(Skipped_ms.load()); }
 
@@ -286,3 +287,7 @@ long TimerNextDue()
     // Rounded up, so skipping this far makes the event due.
     return (long)std::chrono::ceil<std::chrono::milliseconds>(first - t).count();
 }
+
+void TimerSkipWhenIdle(bool on) { Skip_when_idle = on; }
+
+bool mm_timer_skips_when_idle() { return Skip_when_idle.load(); }

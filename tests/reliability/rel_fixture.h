@@ -25,6 +25,13 @@ using fx::Bytes;
 // the wire, replies leave after the reply delay (plus the faults' late time).
 class WiredTest : public fx::ProgramTest {
 protected:
+    void SetUp() override
+    {
+        fx::ProgramTest::SetUp();
+        // The wire's thread answers in real time: the clock must not skip past it.
+        TimerSkipWhenIdle(false);
+    }
+
     void TearDown() override
     {
         CaptureSetResponder(nullptr, nullptr);

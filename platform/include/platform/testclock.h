@@ -12,3 +12,9 @@ void TimerSkip(DWORD ms);
 // Milliseconds until the earliest pending timer event is due (0 when one is
 // due now); -1 when no event is set.
 long TimerNextDue();
+// While on, a message loop that has nothing to do (no message waiting once the
+// MIDI layer has delivered what was in flight) skips the clock to the next
+// deadline instead of sleeping until it. Only for tests whose instrument answers
+// from the MIDI layer's own threads (a capture responder): a thread that posts
+// later in real time would be overtaken. Off by default.
+void TimerSkipWhenIdle(bool on);
