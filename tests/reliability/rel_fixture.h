@@ -28,8 +28,17 @@ protected:
     void SetUp() override
     {
         fx::ProgramTest::SetUp();
-        // The wire's thread answers in real time: the clock must not skip past it.
+        // Real time unless the instrument answers from the driver's thread.
         TimerSkipWhenIdle(false);
+    }
+
+    // The instrument without a wire, answering from the driver's thread: an
+    // idle loop may skip the clock ahead again.
+    jvsim* attach_sim(jvsim_model model)
+    {
+        jvsim* sim = fx::ProgramTest::attach_sim(model);
+        TimerSkipWhenIdle(true);
+        return sim;
     }
 
     void TearDown() override
@@ -183,6 +192,7 @@ public:
     Flooder(DWORD packed, int burst, int pause_us, long limit = -1)
         : packed_(packed), burst_(burst), pause_us_(pause_us), limit_(limit)
     {
+        TimerSkipWhenIdle(false);  // it injects in real time
         thread_ = std::thread([this] {
             while (!stop_.load() && (limit_ < 0 || sent_.load() < limit_)) {
                 CaptureInjectShort(0, packed_);
