@@ -17,7 +17,9 @@
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
-    "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n";
+    "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
+    "             [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
+    "             [--reply-gap MS] [--protect-takes-writes]\n";
 
 struct options {
     bool jack = false;
@@ -27,6 +29,11 @@ struct options {
     int baud = 31250;
     int reply_delay_ms = 0;
     std::string dump;
+    bool card = false;
+    std::string card_file;
+    bool protect = false;
+    std::string dump_banks;
+    jvsim_options sim;
 };
 
 // ---------------------------------------------------------------- options
@@ -91,6 +98,27 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump needs a file name";
                 return false;
             }
+        } else if (a == "--card") {
+            o->card = true;
+            // The bank file is optional: taken when the next word is no option.
+            if (i + 1 < argc && argv[i + 1][0] != '-') o->card_file = argv[++i];
+        } else if (a == "--protect") {
+            o->protect = true;
+        } else if (a == "--protect-takes-writes") {
+            o->sim.protect_drops = false;
+        } else if (a == "--reply-gap") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 60000, &o->sim.reply_gap_ms)) {
+                *err = std::string("reply gap must be 0..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--dump-banks") {
+            if (!need_value()) return false;
+            o->dump_banks = value;
+            if (o->dump_banks.empty()) {
+                *err = "--dump-banks needs a file name";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             *err = "";
             return false;
@@ -122,15 +150,23 @@ static bool write_dump(const std::string& path, const std::vector<uint8_t>& byte
     return ok;
 }
 
-static bool dump(const options& o, jvsim* sim) {
-    if (o.dump.empty()) return true;
-    if (!write_dump(o.dump, jvsim_dump_syx(sim))) {
-        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
+static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const char* what) {
+    if (path.empty()) return true;
+    if (!write_dump(path, bytes)) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return false;
     }
-    printf("jvsim dumped %s\n", o.dump.c_str());
+    printf("jvsim %s %s\n", what, path.c_str());
     fflush(stdout);
     return true;
+}
+
+// The banks first, so that whoever waits for the temporary patch's dump finds
+// both written.
+static bool dump(const options& o, jvsim* sim) {
+    bool ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to");
+    return dump_one(o.dump, jvsim_dump_syx(sim), "dumped") && ok;
 }
 
 // ---------------------------------------------------------------- MIDI
@@ -170,6 +206,22 @@ int main(int argc, char** argv) {
         if (!jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
                     o.patch.c_str());
+            return 2;
+        }
+    }
+
+    jvsim_set_options(sim.get(), o.sim);
+    jvsim_set_protect(sim.get(), o.protect);
+    jvsim_set_card(sim.get(), o.card);
+    if (!o.card_file.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!read_file(o.card_file, &bytes)) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.card_file.c_str(), strerror(errno));
+            return 2;
+        }
+        if (!jvsim_load_card(sim.get(), bytes.data(), bytes.size())) {
+            fprintf(stderr, "jvsim: %s is not a bank file (data sets for bank slots)\n",
+                    o.card_file.c_str());
             return 2;
         }
     }
