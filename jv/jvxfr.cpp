@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
+#include "jv/sysexowner.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 
@@ -75,6 +76,10 @@ bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
 // ------------------------------------------------------------ fetch
 void get_jv_patch()
 {
+    if (sysex_owner() != SX_NONE) {
+        xferstatus(Sysex_busy_text);
+        return;
+    }
     if (Voice_state != S_INACTIVE) {
         snprintf(Xfer_text, XFER_TEXT_SIZE, "state is %d", Voice_state);
         logerror(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND);
@@ -112,7 +117,8 @@ void got_MIDI_input()
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
             if (!(hdr->dwFlags & MHDR_DONE))
                 logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");
-            got_sysex(&ev);
+            if (!sysex_route(&ev))
+                got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
             if (r == MIDIERR_NOTREADY)
