@@ -17,7 +17,7 @@
 
 char Bank_text[BANK_TEXT_SIZE] = "";
 short Bank_tone_size = 0;
-int Bank_driver_period_ms = 1;
+int Bank_driver_period_ms = 5;
 
 namespace {
 
@@ -25,6 +25,7 @@ const WORD REPLY_TIMEOUT_MS = 1000;
 const WORD TIMER_RES = 1;
 const int REPLY_RETRIES = 2;
 const int WRITE_GAP_MS = 20;          // the instrument's memory needs it between data sets
+const int TIMER_GRAIN_MS = 1;         // a timeout may fire up to this much early
 const int BYTE_US = 320;              // 10 bits at 31,250 baud
 const int PATCH_SPAN = 0x0C << 7;     // a request's size, 00 00 0C 00: 20 00 .. 2B 7F of the slot
 const int FRAME_BYTES = 11;
@@ -239,7 +240,8 @@ void pause_done(DWORD_PTR user)
 }
 
 // One data set, then the pause the instrument's memory needs: the message's
-// own time on the wire, the write gap and a driver period for jitter.
+// own time on the wire, the write gap and a driver period for jitter (the
+// output thread's and the timer's own lateness fit within it).
 void send_block()
 {
     const bank_target& t = current();
@@ -256,7 +258,8 @@ void send_block()
         fail("Slot %s: the data did not get out", name);
         return;
     }
-    int ms = ((count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS + Bank_driver_period_ms;
+    int ms = ((count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS + Bank_driver_period_ms +
+             TIMER_GRAIN_MS;
     set_timer((WORD)ms, pause_done);
 }
 

@@ -43,7 +43,7 @@ extern char Bank_text[BANK_TEXT_SIZE];
 // The instrument's tone size as its last answer showed it (0: not known yet).
 extern short Bank_tone_size;
 // The MIDI driver's period in milliseconds, added to every write's pause
-// (the front end sets it: JACK's, where known).
+// (the front end sets it: JACK's, where known; 5 ms where it is not).
 extern int Bank_driver_period_ms;
 
 // "I01" .. "I64", "C01" .. "C64" into buf (at least 4 bytes).

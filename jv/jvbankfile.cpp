@@ -142,6 +142,8 @@ int read_bank_file(const char* path, bank_file* out)
             have_first = true;
         }
         if (g.where < 0) {
+            if (f.n_temp < BANK_FILE_TEMP_NAMES)
+                bank_patch_name(&g.p, f.temp_names[f.n_temp]);
             ++f.n_temp;
             return;
         }
@@ -217,6 +219,18 @@ int read_bank_file(const char* path, bank_file* out)
         return 3;
     *out = f;
     return 0;
+}
+
+void bank_patch_name(const bank_patch* p, char* buf)
+{
+    int n = 12;
+    while (n > 0 && (p->common[n - 1] == ' ' || p->common[n - 1] == 0))
+        --n;
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = p->common[i];
+        buf[i] = (c >= 32 && c < 127) ? (char)c : '?';
+    }
+    buf[n] = '\0';
 }
 
 void bank_file_report(const bank_file* f, const char* path, char* buf, int size)

@@ -6,13 +6,20 @@
 
 // The most a bank file may hold; a file larger than this is refused unread.
 #define BANK_FILE_MAX (1024L * 1024L)
+#define BANK_FILE_TEMP_NAMES 128
 
 struct bank_file {
     bank_set set;        // internal and card patches, at their slots
     int n_internal, n_card, n_temp;
     int n_incomplete;    // patches some of whose five blocks were missing: not taken
     bank_patch first;    // the file's first complete patch, at whatever address
+    // The names of the first BANK_FILE_TEMP_NAMES temporary patches, in file order.
+    char temp_names[BANK_FILE_TEMP_NAMES][13];
 };
+
+// A patch's name for a line of text: the 12 name bytes, trailing blanks cut,
+// anything unprintable as '?' (buf: at least 13 bytes).
+void bank_patch_name(const bank_patch* p, char* buf);
 
 // Every present patch of the set: internal slots first, then card, 5 data sets
 // each, device ID as configured, each patch at its own tone size. 0, or -1
