@@ -10,7 +10,7 @@
 #include "cli/clihost.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 namespace {
 
