@@ -48,6 +48,7 @@ struct bank_job {
     int step;      // writes: sending blocks, then reading back
     int block;     // writes: the next block to send
     int retries;
+    bool rewritten;  // writes: the slot has been sent a second time
     unsigned got;  // blocks of the reply in so far (bit per block)
     bank_patch answer;
     bool cancel;
@@ -170,6 +171,7 @@ void advance()
         Job.notify(Job.done, Job.total, false);
     ++Job.at;
     Job.retries = 0;
+    Job.rewritten = false;
     if (Job.cancel) {
         finish(BANK_CANCELLED);
         return;
@@ -212,6 +214,16 @@ void patch_in()
     if (Job.kind == JOB_READ) {
         Job.into->slot[t.bank][t.slot] = Job.answer;
     } else if (!same_patch(Job.from->slot[t.bank][t.slot], Job.answer)) {
+        // A data set the instrument dropped (one that met it busy, late on a
+        // jittery driver) is mended by sending the slot once more; a memory
+        // protect differs again.
+        if (!Job.rewritten) {
+            Job.rewritten = true;
+            Job.step = STEP_SEND;
+            Job.block = 0;
+            send_block();
+            return;
+        }
         char name[4];
         bank_slot_name(t.bank, t.slot, name);
         fail("Slot %s differs after writing: is the instrument's memory protect on?", name);
@@ -313,6 +325,7 @@ bool start(int kind, const bank_target* targets, int n, bank_notify notify)
     Job.at = 0;
     Job.done = 0;
     Job.retries = 0;
+    Job.rewritten = false;
     Job.cancel = false;
     Job.notify = notify;
     Job.step = STEP_SEND;

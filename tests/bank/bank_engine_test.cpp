@@ -197,6 +197,14 @@ TEST_F(BankTest, RestoreThenBackupGivesTheFileBackByteForByte)
     EXPECT_TRUE(box_texts().empty());
 }
 
+static int count_data_sets(const std::vector<Bytes>& sent)
+{
+    int n = 0;
+    for (const Bytes& m : sent)
+        n += m[4] == 0x12;
+    return n;
+}
+
 TEST_F(BankTest, MemoryProtectShowsInTheReadBack)
 {
     attach_sim(JVSIM_JV880);
@@ -204,10 +212,31 @@ TEST_F(BankTest, MemoryProtectShowsInTheReadBack)
     const bank_target one[1] = {{BANK_INTERNAL, 16}};
     ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
     memcpy(Set.slot[BANK_INTERNAL][16].common, "Changed     ", 12);
+    CaptureTake();
     ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_FAILED);
     EXPECT_STREQ(Bank_text, "Slot I17 differs after writing: is the instrument's memory protect on?");
+    // Sent twice, read back twice, before it is called a difference.
+    std::vector<Bytes> sent = harness::sent_long();
+    EXPECT_EQ(count_data_sets(sent), 10);
+    EXPECT_EQ(sent.size(), 12u);
     // Without the read-back nothing can tell.
     ASSERT_EQ(run(bank_start_write(one, 1, &Set, false, nullptr)), BANK_DONE);
+}
+
+// A data set lost on the way (a busy instrument drops one that comes too soon)
+// shows in the read-back; the slot is sent once more and then holds.
+TEST_F(BankTest, ALostDataSetIsMendedBySendingTheSlotAgain)
+{
+    attach_sim(JVSIM_JV880);
+    const bank_target one[1] = {{BANK_INTERNAL, 30}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    memcpy(Set.slot[BANK_INTERNAL][30].tone[2], "changed", 7);
+    const Bytes wanted = slot_bytes(Set.slot[BANK_INTERNAL][30], 0, 30);
+    CaptureTake();
+    pacer_.drop_nth = 4;  // tone 3's data set: common, tone 1, tone 2, tone 3
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_DONE) << Bank_text;
+    EXPECT_EQ(count_data_sets(harness::sent_long()), 10);
+    EXPECT_EQ(sim_slot(0, 30), wanted);
 }
 
 // ------------------------------------------------------------ one owner

@@ -56,6 +56,8 @@ struct ReplyPacer {
     std::condition_variable wake;
     std::deque<Bytes> queue;
     bool stop = false;
+    std::atomic<int> drop_nth{0};  // this data set (1 = the first) is lost before the instrument
+    std::atomic<int> writes_seen{0};
     std::thread thread;
 
     void run()
@@ -83,6 +85,8 @@ struct ReplyPacer {
         ReplyPacer* p = (ReplyPacer*)ctx;
         fx::SimLink* link = p->link;
         std::vector<Bytes> replies;
+        if (len >= 5 && bytes[4] == 0x12 && ++p->writes_seen == p->drop_nth)
+            return;
         {
             std::lock_guard<std::mutex> g(link->mu);
             if (len >= 5 && bytes[0] == 0xF0 && bytes[4] == 0x11) {
