@@ -88,6 +88,8 @@ void run_xfer();
 void run_edit();
 void run_input();
 void run_timer();
+// The librarian over JACK (bank_bench.cpp).
+void run_bank();
 // Start-up: the driver's side (spawns the child below several times) and the
 // child's side (started as "kestro_bench --startup-child").
 void run_startup(const char* self);

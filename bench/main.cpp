@@ -35,7 +35,7 @@ struct Row {
     }
 };
 
-const char* const Groups[] = {"xfer", "edit", "input", "timer", "startup"};
+const char* const Groups[] = {"xfer", "edit", "input", "timer", "startup", "bank"};
 
 std::string self_path()
 {
@@ -228,6 +228,8 @@ int run_group_here(const char* group, const char* self)
         bench::run_timer();
     else if (g == "startup")
         bench::run_startup(self);
+    else if (g == "bank")
+        bench::run_bank();
     else {
         std::fprintf(stderr, "kestro_bench: no group '%s'\n", group);
         return 2;
@@ -255,7 +257,7 @@ int main(int argc, char** argv)
             markdown = argv[++i];
         else {
             std::fprintf(stderr, "usage: kestro_bench [--only GROUP] [--markdown FILE]\n"
-                                 "groups: xfer edit input timer startup\n");
+                                 "groups: xfer edit input timer startup bank\n");
             return 2;
         }
     }
