@@ -178,6 +178,8 @@ int cli_restore(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     int s = finish_job(bank_start_write(targets, n, &File.set, o.verify, progress));
     cli_host_stop();
+    if (Bank_rewrites > 0)
+        say(std::to_string(Bank_rewrites) + " slots read back different once and were sent again");
     if (s != BANK_DONE)
         return CLI_EXIT_FAILED;
     say(std::to_string(n) + (o.verify ? " patches written and read back" : " patches written"));

@@ -17,6 +17,7 @@
 
 char Bank_text[BANK_TEXT_SIZE] = "";
 short Bank_tone_size = 0;
+int Bank_rewrites = 0;
 int Bank_driver_period_ms = 5;
 
 namespace {
@@ -219,6 +220,7 @@ void patch_in()
         // protect differs again.
         if (!Job.rewritten) {
             Job.rewritten = true;
+            ++Bank_rewrites;
             Job.step = STEP_SEND;
             Job.block = 0;
             send_block();
@@ -326,6 +328,7 @@ bool start(int kind, const bank_target* targets, int n, bank_notify notify)
     Job.done = 0;
     Job.retries = 0;
     Job.rewritten = false;
+    Bank_rewrites = 0;
     Job.cancel = false;
     Job.notify = notify;
     Job.step = STEP_SEND;

@@ -40,6 +40,8 @@ typedef void (*bank_notify)(int done, int total, bool ended);
 
 #define BANK_TEXT_SIZE 256
 extern char Bank_text[BANK_TEXT_SIZE];
+// Slots of the last write job that read back different once and were sent again.
+extern int Bank_rewrites;
 // The instrument's tone size as its last answer showed it (0: not known yet).
 extern short Bank_tone_size;
 // The MIDI driver's period in milliseconds, added to every write's pause

@@ -15,7 +15,6 @@ namespace {
 const int FRAME_BYTES = 11;
 const int DATA_OFFSET = 9;
 const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
-const int PATH_ROOM = 4096;
 
 void put_data_set(std::vector<unsigned char>* out, const unsigned char addr[4],
                   const unsigned char* data, int n)
@@ -41,27 +40,16 @@ void put_patch(std::vector<unsigned char>* out, const bank_patch& p, unsigned ch
     }
 }
 
-// The whole file into a temporary one beside it, then renamed over it.
+// The whole file, or nothing: a failed write leaves the old file as it was.
 int replace_file(const char* path, const std::vector<unsigned char>& bytes)
 {
-    char tmp[PATH_ROOM];
-    const char* slash = strrchr(path, '/');
-    int dir_len = slash ? (int)(slash - path + 1) : 0;
-    int n = snprintf(tmp, sizeof tmp, "%.*s.%.200s.kestro-tmp", dir_len, path, path + dir_len);
-    if (n <= 0 || n >= (int)sizeof tmp)
-        return -1;
-    OFSTRUCT of;
-    HFILE fh = OpenFile(tmp, &of, OF_CREATE);
+    HFILE fh = CreateReplacement(path);
     if (fh == HFILE_ERROR)
         return -1;
-    int r = _lwrite(fh, bytes.data(), (UINT)bytes.size()) == (UINT)bytes.size() ? 0 : -1;
-    if (_lclose(fh) == HFILE_ERROR)
-        r = -1;
-    if (r == 0 && !MoveFileEx(tmp, path, MOVEFILE_REPLACE_EXISTING))
-        r = -1;
-    if (r != 0)
-        DeleteFile(tmp);
-    return r;
+    bool ok = _lwrite(fh, bytes.data(), (UINT)bytes.size()) == (UINT)bytes.size();
+    if (!CloseReplacement(fh, ok))
+        ok = false;
+    return ok ? 0 : -1;
 }
 
 bool read_whole(const char* path, std::vector<unsigned char>* out, int* err)

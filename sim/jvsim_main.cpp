@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/simfiles.h"
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
@@ -131,29 +130,11 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a dump.
-static bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (fclose(f) == 0) && ok;
-    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) remove(tmp.c_str());
-    return ok;
-}
-
 static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
                      const char* what) {
     if (path.empty()) return true;
-    if (!write_dump(path, bytes)) {
+    // Replaced in one step, so a reader never sees half a dump.
+    if (!sim_replace_file(path, bytes)) {
         fprintf(stderr, "jvsim: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return false;
     }
@@ -199,11 +180,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
-        if (!read_file(o.patch, &bytes)) {
-            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), strerror(errno));
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.patch, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), why.c_str());
             return 2;
         }
-        if (!jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
                     o.patch.c_str());
             return 2;
@@ -215,11 +198,13 @@ int main(int argc, char** argv) {
     jvsim_set_card(sim.get(), o.card);
     if (!o.card_file.empty()) {
         std::vector<uint8_t> bytes;
-        if (!read_file(o.card_file, &bytes)) {
-            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.card_file.c_str(), strerror(errno));
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.card_file, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.card_file.c_str(), why.c_str());
             return 2;
         }
-        if (!jvsim_load_card(sim.get(), bytes.data(), bytes.size())) {
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_card(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a bank file (data sets for bank slots)\n",
                     o.card_file.c_str());
             return 2;
@@ -232,6 +217,7 @@ int main(int argc, char** argv) {
     sigemptyset(&sigs);
     sigaddset(&sigs, SIGINT);
     sigaddset(&sigs, SIGTERM);
+    sigaddset(&sigs, SIGHUP);  // a closed terminal ends it as cleanly, dump included
     sigaddset(&sigs, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
 

@@ -63,7 +63,15 @@ TEST(BankOverJack, RestoreThenBackupGivesTheSameBytesAndTheTemporaryPatchStays)
 
     jackenv::run_result r = run({"--unit", "17", "restore", file});
     ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+    // A data set that met the instrument busy (a late JACK period on a loaded
+    // machine) is mended by a second send, and said so; the outcome is the same.
+    std::vector<std::string> said = lines(r.err);
+    said.erase(std::remove_if(said.begin(), said.end(),
+                              [](const std::string& l) {
+                                  return l.find("read back different once") != std::string::npos;
+                              }),
+               said.end());
+    EXPECT_EQ(said, (std::vector<std::string>{
                                 "64 internal, 0 card, 0 temporary patches read from " + file,
                                 "kestro-cli: 64 patches written and read back"}));
 
