@@ -5,6 +5,7 @@
 #include "config/jvconfig.h"
 #include "config/selunit.h"
 #include "editors/jvlfo.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvpit.h"
 #include "editors/jvtva.h"
@@ -24,6 +25,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlfo_template,
     Jvwave_template,
     Jvxpr_template,
+    Jvlibrary_template,
 };
 
 // Dialog templates join this directory as their dialogs are written.

@@ -11,6 +11,7 @@
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
@@ -182,6 +183,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_MIXER:
         run_mixer(hwnd);
         break;
+    case IDM_LIBRARY:
+        library_open(hwnd);
+        break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
     case IDM_CONFIG:
@@ -229,8 +233,10 @@ static void run_config_dialog(HWND hwnd, UINT id)
 // The mixer may have changed what the window shows: repaint it when it ends.
 static void run_mixer(HWND hwnd)
 {
+    library_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
+    library_enable(TRUE);
 }
 
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)

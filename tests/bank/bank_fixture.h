@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "editors/jvlib.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
 #include "xfer/program_fixture.h"
@@ -120,6 +121,8 @@ protected:
 
     void TearDown() override
     {
+        if (library_window() != 0)
+            DestroyWindow(library_window());
         if (bank_status() == BANK_RUNNING) {
             bank_cancel();
             harness::pump_until([] { return bank_status() != BANK_RUNNING; }, 5000);
