@@ -1,6 +1,7 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer and the
-// TVA editor of tone 1 to PNG files, the way a user would reach them.
+// TVA editor of tone 1 and the Library window to PNG files, the way a user
+// would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,7 +9,9 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "config/settings.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "jv/jvbank.h"
 #include "editors/seldlg.h"
 #include "jv/jvxfr.h"
 #include "midi/mmtimer.h"
@@ -119,6 +122,18 @@ int main(int argc, char** argv)
     }
     if (Poll_id)
         timeoutCancel(Poll_id);
+
+    // The Library window after Get Bank (the built-in instrument has no card).
+    UiMenuCommand(App_hwnd, IDM_LIBRARY);
+    pump(100);
+    HWND lib = library_window();
+    if (lib && UiClick(lib, IDC_LIB_GETBANK)) {
+        pump(60000, [] { return bank_status() != BANK_RUNNING; });
+        pump(200);
+        UiListClick(lib, IDC_LIB_INTERNAL, 16);
+        pump(100);
+    }
+    grab(lib, "library.png");
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();
