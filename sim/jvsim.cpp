@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -72,8 +71,12 @@ static void load_default(patch_mem* m) {
 // written to the wrong slot shows.
 static void load_slot_default(patch_mem* m, int bank, int slot) {
     load_default(m);
-    char name[13];
-    snprintf(name, sizeof name, "%-9s%02d ", bank == 0 ? "Internal" : "Card", slot + 1);
+    // "Internal 01 " / "Card     01 ": the word, blanks to nine, the number, a blank.
+    char name[12];
+    memset(name, ' ', sizeof name);
+    memcpy(name, bank == 0 ? "Internal" : "Card", bank == 0 ? 8 : 4);
+    name[9] = (char)('0' + (slot + 1) / 10);
+    name[10] = (char)('0' + (slot + 1) % 10);
     memcpy(m->common, name, 12);
     m->common[14] = (uint8_t)((slot * 3 + bank * 64) % 128);
     for (int t = 0; t < 4; t++) m->tones[t][20] = (uint8_t)((slot + t * 16 + bank * 7) % 128);

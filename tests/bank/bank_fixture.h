@@ -43,7 +43,8 @@ inline Bytes file_bytes(const std::string& path)
 inline void put_file(const std::string& path, const Bytes& b)
 {
     FILE* f = fopen(path.c_str(), "wb");
-    fwrite(b.data(), 1, b.size(), f);
+    if (!b.empty())
+        fwrite(b.data(), 1, b.size(), f);
     fclose(f);
 }
 
