@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
-    "             [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
+    "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
     "             [--reply-gap MS] [--protect-takes-writes]\n";
 
 struct options {
@@ -33,6 +34,7 @@ struct options {
     bool protect = false;
     std::string dump_banks;
     jvsim_options sim;
+    std::string receipts;  // one line a message received: monotonic ns, length, address
 };
 
 // ---------------------------------------------------------------- options
@@ -118,6 +120,13 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump-banks needs a file name";
                 return false;
             }
+        } else if (a == "--receipts") {
+            if (!need_value()) return false;
+            o->receipts = value;
+            if (o->receipts.empty()) {
+                *err = "--receipts needs a file name";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             *err = "";
             return false;
@@ -161,6 +170,8 @@ static void on_input(double, std::vector<unsigned char>* msg, void* user) {
 // With a callback set RtMidi reports errors here instead of throwing; the
 // flag tells the start-up that opening failed.
 static bool Rt_failed = false;
+// Where --receipts writes, open for the run.
+static FILE* Receipts = nullptr;
 
 static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
@@ -177,6 +188,10 @@ int main(int argc, char** argv) {
         return err.empty() ? 0 : 2;
     }
 
+    if (!o.receipts.empty() && !(Receipts = fopen(o.receipts.c_str(), "w"))) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.receipts.c_str(), strerror(errno));
+        return 2;
+    }
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
@@ -238,6 +253,17 @@ int main(int argc, char** argv) {
         RtMidiOut* sink = out.get();
         port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
                                  [sink](const uint8_t* b, size_t n) { sink->sendMessage(b, n); });
+        if (Receipts) {
+            jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
+                timespec ts;
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                // Bytes 5..8 of a Roland message are its address, highest digit first.
+                fprintf(Receipts, "%lld %zu %02X%02X%02X%02X\n",
+                        (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, n, n > 5 ? b[5] : 0,
+                        n > 6 ? b[6] : 0, n > 7 ? b[7] : 0, n > 8 ? b[8] : 0);
+                fflush(Receipts);
+            });
+        }
         in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
         in->setCallback(on_input, port);
         in->openVirtualPort("jvsim");
@@ -276,6 +302,7 @@ int main(int argc, char** argv) {
     in.reset();
     jvsim_port_destroy(port);
     out.reset();
+    if (Receipts) fclose(Receipts);
     if (!dump(o, sim.get())) rc = 1;
     return rc;
 }

@@ -48,6 +48,10 @@ BOOL UiClose(HWND hwnd);
 // Renders a window to a PNG file (what its procedures paint too, painting what
 // waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders a window (a dialog, or one control alone) as the user sees it: its
+// width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
+// window, or a picture of more than max pixels.
+BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
 
@@ -79,7 +83,8 @@ BOOL UiListDoubleClick(HWND dlg, int id, int index);
 // breaks stay). 0 characters for a window that draws none.
 int UiPaintedText(HWND hwnd, char* buf, int max);
 // The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
-// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event. While the button is
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event; WM_MOUSEWHEEL turns
+// the wheel one notch away from the user there. While the button is
 // held, the moves and the release go to the window that was pressed, as the
 // windowing system sends them. FALSE when the window is hidden or disabled.
 BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
