@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "editors/seldlg.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
 #include "jv/jvmem.h"
@@ -369,7 +370,9 @@ void library_open(HWND owner)
     if (w == 0 || !IsWindow(w)) {
         Lib_node.hwnd = 0;
         deactivate(&Lib_node);
+        return;
     }
+    place_beside(w, owner);
 }
 
 HWND library_window()

@@ -1,6 +1,8 @@
 // library_test.cpp — the Library window as the user drives it: the menu
 // command, Get Bank with its progress line, Load and Store with their
 // questions, bank files, Put Bank, and the window greyed while the mixer runs.
+#include <algorithm>
+
 #include "bank/bank_fixture.h"
 #include "platform/uitest.h"
 #include "resources/menuids.h"
@@ -65,6 +67,16 @@ TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
     EXPECT_EQ(list_count(dlg, IDC_LIB_INTERNAL), 64);
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 16), "I17");
     EXPECT_EQ(list_text(dlg, IDC_LIB_CARD, 63), "C64");
+    // Placed as the editors are: beside its owner, the main window (on its right,
+    // else its left, else as far right as the screen allows), at its top.
+    RECT me, main;
+    ASSERT_TRUE(GetWindowRect(dlg, &me) && GetWindowRect(App_hwnd, &main));
+    const int cx = me.right - me.left, cy = me.bottom - me.top;
+    const int max_x = std::max(0, GetSystemMetrics(SM_CXSCREEN) - cx);
+    const int max_y = std::max(0, GetSystemMetrics(SM_CYSCREEN) - cy);
+    const int x = main.right <= max_x ? main.right : main.left - cx >= 0 ? main.left - cx : max_x;
+    EXPECT_EQ(me.left, x);
+    EXPECT_EQ(me.top, std::min(std::max(0, (int)main.top), max_y));
     // The command raises the open window rather than making a second one.
     command(IDM_LIBRARY);
     harness::pump_for(20);
