@@ -5,11 +5,12 @@
 #include "cli/cliopts.h"
 #include "jv/jvmem.h"
 
-int cli_ports(const cli_options& o);
+int cli_ports(int argc, char** argv, const cli_options& o);
 int cli_get(int argc, char** argv, const cli_options& o);
 int cli_put(int argc, char** argv, const cli_options& o);
 int cli_check(int argc, char** argv, const cli_options& o);
 int cli_config(int argc, char** argv, const cli_options& o);
+int cli_detect(int argc, char** argv, const cli_options& o);
 // The librarian's commands (clibank.cpp); get and put with --slot go there too.
 int cli_backup(int argc, char** argv, const cli_options& o);
 int cli_restore(int argc, char** argv, const cli_options& o);

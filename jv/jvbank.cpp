@@ -11,7 +11,7 @@
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
-#include "jv/sysexowner.h"
+#include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 
@@ -23,6 +23,7 @@ int Bank_driver_period_ms = 5;
 namespace {
 
 const WORD REPLY_TIMEOUT_MS = 1000;
+const DWORD LATE_REPLY_MS = 1000;
 const WORD TIMER_RES = 1;
 const int REPLY_RETRIES = 2;
 const int WRITE_GAP_MS = 20;          // the instrument's memory needs it between data sets
@@ -87,7 +88,9 @@ void slot_addr(const bank_target& t, int block, jvaddr* a)
 void finish(int status)
 {
     kill_timer();
-    sysex_release(SX_BANK);
+    // Replies still on their way (a request cut short by Cancel or a timeout)
+    // come to the bank engine for a while yet, not to the patch fetch.
+    sysex_release(SYSEX_BANK, LATE_REPLY_MS);
     Status = status;
     if (Job.notify)
         Job.notify(Job.done, Job.total, true);
@@ -106,7 +109,7 @@ const bank_target& current() { return Job.targets[Job.at]; }
 
 void request_current();
 void send_block();
-void got_reply(const midi_event* ev);
+BOOL got_reply(const midi_event* ev);
 
 void reply_timeout(DWORD_PTR user)
 {
@@ -278,8 +281,9 @@ void send_block()
 }
 
 // A reply is the current slot's when it is a good data set at one of its
-// five blocks, of a size that block can have.
-void got_reply(const midi_event* ev)
+// five blocks, of a size that block can have. Every SysEx is taken while the
+// bank engine owns the input: what is not the current slot's is dropped.
+BOOL got_reply(const midi_event* ev)
 {
     const MIDIHDR* hdr = (const MIDIHDR*)ev->data;
     const unsigned short size = (unsigned short)hdr->dwBytesRecorded;
@@ -310,14 +314,15 @@ void got_reply(const midi_event* ev)
     rtn_header(ev);
     if (block >= 0 && Job.got == 0x1F)
         patch_in();
+    return TRUE;
 }
 
 bool start(int kind, const bank_target* targets, int n, bank_notify notify)
 {
     if (n <= 0 || n > N_TARGETS)
         return false;
-    if (Voice_state != S_INACTIVE || Status == BANK_RUNNING || !sysex_claim(SX_BANK, got_reply)) {
-        xferstatus(Sysex_busy_text);
+    if (Voice_state != S_INACTIVE || Status == BANK_RUNNING || !sysex_claim(SYSEX_BANK, got_reply)) {
+        xferstatus(TRANSFER_BUSY_TEXT);
         return false;
     }
     Job.kind = kind;

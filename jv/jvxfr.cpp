@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
+#include "app/appglobals.h"
 #include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
-#include "jv/sysexowner.h"
+#include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 
@@ -38,6 +39,10 @@ void set_state(short state)
 {
     Voice_state = state;
     ++Xfer_step;
+    if (state == S_INACTIVE)
+        sysex_release(SYSEX_FETCH, 0);
+    else
+        sysex_claim(SYSEX_FETCH, nullptr);
 }
 
 // Only one reply timeout may be armed: a second one would fire in the middle
@@ -74,10 +79,6 @@ bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
 // ------------------------------------------------------------ fetch
 void get_jv_patch()
 {
-    if (sysex_owner() != SX_NONE) {
-        xferstatus(Sysex_busy_text);
-        return;
-    }
     if (Voice_state != S_INACTIVE) {
         logerror_detail(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND, "state is %d",
                         Voice_state);
@@ -88,6 +89,11 @@ void get_jv_patch()
             log_transfers();
             logerror(ERRWORD(E_RETRIES, FN_GET_JV_VOICE));
         }
+        return;
+    }
+    // Detection or a bank transfer has the replies now.
+    if (sysex_owner() != SYSEX_NONE) {
+        windmsg(App_hwnd, TRANSFER_BUSY_TEXT);
         return;
     }
     set_state(0);
@@ -112,11 +118,12 @@ void got_MIDI_input()
     midi_event ev;
     while (GETEVENT(MidiInputBuffer, &ev)) {
         if (ev.is_long) {
+            if (sysex_route(&ev))
+                continue;  // a reply to detection or to a bank transfer
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
             if (!(hdr->dwFlags & MHDR_DONE))
                 logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");
-            if (!sysex_route(&ev))
-                got_sysex(&ev);
+            got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
             if (r == MIDIERR_NOTREADY)

@@ -12,4 +12,5 @@
 #define IDM_CONFIG 9
 #define IDM_MIDIERRORS 10
 #define IDM_XFERTIMES 11
+#define IDM_PORTS 20
 #define IDM_LIBRARY 21

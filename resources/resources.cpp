@@ -3,6 +3,7 @@
 
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/jvlfo.h"
 #include "editors/jvlib.h"
@@ -26,6 +27,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlfo_template,
     Jvwave_template,
     Jvxpr_template,
+    Midiports_template,
     Jvlibrary_template,
 };
 // clang-format on

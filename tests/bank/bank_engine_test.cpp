@@ -5,7 +5,7 @@
 
 #include "bank/bank_fixture.h"
 #include "jv/jverror.h"
-#include "jv/sysexowner.h"
+#include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 
 using namespace bx;
@@ -108,7 +108,7 @@ TEST_F(BankTest, ASilentSlotIsAskedThreeTimesThenReportedByName)
     ASSERT_EQ(reqs.size(), 5u);
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(reqs[i], slot_request(BANK_INTERNAL, 2));
-    EXPECT_EQ(sysex_owner(), SX_NONE);
+    EXPECT_EQ(sysex_owner(), SYSEX_NONE);
 }
 
 TEST_F(BankTest, CancelStopsAfterTheSlotUnderWay)
