@@ -45,7 +45,7 @@ int print_prompt(const USER_PROMPT* p, void*)
     return IDOK;
 }
 
-void deadline_callback(UINT, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
+void deadline_callback(UINT_PTR, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
 {
     PostMessage(App_hwnd, WMU_DEADLINE, (WPARAM)serial, 0);
 }
@@ -63,16 +63,11 @@ LRESULT cli_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WMU_MIDI_INPUT:
         got_MIDI_input();
         return 0;
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
-        Outputs_done++;
+    case WMU_OUTPUT_DONE:
+        Outputs_done += free_sent_headers();
         return 0;
-    }
     case WMU_MIDI_LONG_ERROR:
-        Long_errors++;
-        rtn_lost_header((LPMIDIHDR)lp);
+        Long_errors += rtn_lost_headers();
         return 0;
     case WMU_DEADLINE:
         if (wp == Wait_serial)
@@ -164,7 +159,7 @@ BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)
 {
     Deadline_passed = false;
     ++Wait_serial;
-    UINT timer = timeSetEvent(limit_ms, 10, deadline_callback, Wait_serial, TIME_ONESHOT);
+    UINT_PTR timer = timeSetEvent(limit_ms, 10, deadline_callback, Wait_serial, TIME_ONESHOT);
     MSG msg = {};
     bool quit = false;
     while (!done() && !Deadline_passed) {

@@ -5,6 +5,7 @@
 // Each returns "" when the program behaved, else what went wrong.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -691,7 +692,15 @@ inline std::string check_callback(const uint8_t* d, size_t n)
     bool overflow = false;
     std::vector<posted> want_posts;
     std::string fail;
+    // At most one input message waits: posted when the flag was clear. The
+    // reader clears the flag before it takes events, as got_MIDI_input does.
+    bool input_flag = false;
+    // Headers handed back wait on the device's stack, one wake message for them.
+    std::vector<MIDIHDR*> handed_back;  // oldest first
+    bool stack_flag = false;
     auto take = [&](int k) {
+        q->input_posted.store(0);
+        input_flag = false;
         for (int j = 0; j < k && fail.empty(); ++j) {
             midi_event got = {};
             int r = GETEVENT(q, &got);
@@ -706,7 +715,29 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             }
         }
     };
-    // A full queue drops the event; a dropped SysEx buffer is posted back as a
+    auto hand_back = [&](MIDIHDR* h) {
+        handed_back.push_back(h);
+        if (!stack_flag)
+            want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)inst});
+        stack_flag = true;
+    };
+    // What the window does on the wake message: the whole stack, newest first.
+    auto take_back = [&]() {
+        std::vector<MIDIHDR*> got;
+        for (LPMIDIHDR h = take_headers(&inst->headers); h; h = h->lpNext)
+            got.insert(got.begin(), h);
+        if (fail.empty() && got != handed_back)
+            fail = "the headers handed back are not the ones on the stack";
+        handed_back.clear();
+        stack_flag = false;
+    };
+    // A driver hands a header over once until it has it back.
+    auto with_driver = [&](MIDIHDR* h) {
+        if (std::find(handed_back.begin(), handed_back.end(), h) != handed_back.end())
+            take_back();
+        return h;
+    };
+    // A full queue drops the event; a dropped SysEx buffer is handed back as a
     // long error, so that its header is not lost to the device.
     auto appended = [&](const midi_event& ev) {
         if (model.size() < cap) {
@@ -714,9 +745,11 @@ inline std::string check_callback(const uint8_t* d, size_t n)
         } else {
             overflow = true;
             if (ev.is_long)
-                want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)ev.data});
+                hand_back((MIDIHDR*)ev.data);
         }
-        want_posts.push_back({WMU_MIDI_INPUT, (LPARAM)inst});
+        if (!input_flag)
+            want_posts.push_back({WMU_MIDI_INPUT, (LPARAM)inst});
+        input_flag = true;
     };
 
     size_t i = 1;
@@ -733,7 +766,7 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             break;
         }
         case 1: {  // a filled SysEx buffer
-            MIDIHDR* h = &hdrs[next() % 4];
+            MIDIHDR* h = with_driver(&hdrs[next() % 4]);
             DWORD p2 = next();
             MIDIINPUTHANDLER(0, MIM_LONGDATA, (DWORD_PTR)inst, (DWORD_PTR)h, p2);
             appended(midi_event{inst->device, p2, (DWORD_PTR)h, 1});
@@ -746,9 +779,9 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             break;
         }
         case 3: {
-            MIDIHDR* h = &hdrs[next() % 4];
+            MIDIHDR* h = with_driver(&hdrs[next() % 4]);
             MIDIINPUTHANDLER(0, MIM_LONGERROR, (DWORD_PTR)inst, (DWORD_PTR)h, 0);
-            want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)h});
+            hand_back(h);
             break;
         }
         case 4:  // open, close or anything else: nothing
@@ -762,6 +795,7 @@ inline std::string check_callback(const uint8_t* d, size_t n)
     if (fail.empty() && (q->overflow != 0) != overflow)
         fail = "the overflow flag is wrong";
     take((int)model.size() + 1);
+    take_back();
     if (fail.empty() && (q->read_pos < q->start || q->read_pos >= q->end ||
                          q->write_pos < q->start || q->write_pos >= q->end))
         fail = "a queue position left its slots";

@@ -48,16 +48,13 @@ LRESULT fuzz_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WMU_MIDI_INPUT:
         got_MIDI_input();
         return 0;
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
+    case WMU_OUTPUT_DONE:
+        free_sent_headers();
         return 0;
-    }
     case WMU_MIDI_ERROR:
         return 0;
     case WMU_MIDI_LONG_ERROR:
-        rtn_lost_header((LPMIDIHDR)lp);
+        rtn_lost_headers();
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);

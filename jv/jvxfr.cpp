@@ -12,7 +12,7 @@
 
 // ------------------------------------------------------------ transfer state
 short Voice_state = S_INACTIVE;
-UINT SysexTimerID = 0;
+UINT_PTR SysexTimerID = 0;
 unsigned short SysexRetries = 0;
 short GetVoiceRetries = 0;
 long Time_stamps[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -106,6 +106,9 @@ void got_MIDI_input()
 {
     if (MidiInputBuffer == nullptr)
         return;
+    // Cleared before the queue is looked at, so an event queued from here on
+    // posts a new message (see input_posted).
+    MidiInputBuffer->input_posted.store(0);
     midi_event ev;
     while (GETEVENT(MidiInputBuffer, &ev)) {
         if (ev.is_long) {

@@ -28,6 +28,12 @@ int rtn_header(const midi_event* ev);
 // device keeps all its buffers. 0 when it went back, 1 when no open device
 // owns it.
 int rtn_lost_header(LPMIDIHDR hdr);
+// WMU_MIDI_LONG_ERROR: gives back every header the input devices handed over
+// without an event (each one a long error). Returns how many there were.
+int rtn_lost_headers();
+// WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent.
+// Returns how many there were.
+int free_sent_headers();
 int do1msg();
 void expire(DWORD_PTR flag);
 int windwaitfor(short ms);

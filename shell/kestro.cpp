@@ -277,16 +277,12 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         got_MIDI_input();
         return 0;
 
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
+    case WMU_OUTPUT_DONE:
+        free_sent_headers();
         return 0;
-    }
 
     case WMU_MIDI_LONG_ERROR:
-        N_midi_long_errors++;
-        rtn_lost_header((LPMIDIHDR)lp);  // its device keeps all its buffers
+        N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);

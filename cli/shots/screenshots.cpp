@@ -23,7 +23,7 @@ namespace {
 std::string Out_dir;
 int Failures = 0;
 bool Mixer_done = false;
-UINT Poll_id = 0;
+UINT_PTR Poll_id = 0;
 
 int answer_ok(const USER_PROMPT* p, void*)
 {

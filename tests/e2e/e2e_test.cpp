@@ -64,8 +64,7 @@ LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         timeoutService(wp, lp);
         return 0;
     case WMU_OUTPUT_DONE:
-        midiOutUnprepareHeader(hMidiOut, (LPMIDIHDR)lp, sizeof(MIDIHDR));
-        freemidihdr((LPMIDIHDR)lp);
+        free_sent_headers();
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);
