@@ -114,7 +114,7 @@ void got_MIDI_input()
         if (ev.is_long) {
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
             if (!(hdr->dwFlags & MHDR_DONE))
-                logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");
+                stream_logger(SB_NOT_DONE, "got_MIDI_input(): MHDR_DONE not set in dwFlags");
             got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
@@ -147,12 +147,12 @@ void got_sysex(const midi_event* ev)
         snprintf(Xfer_text, XFER_TEXT_SIZE, "got_sysex(): Voice_state (%d) - Out Of Range",
                  Voice_state);
         set_state(S_INACTIVE);
-        logger(Xfer_text);
+        stream_logger(SB_SYSEX_RANGE, Xfer_text);
         return;
     }
     if (Voice_state == S_INACTIVE) {
         rtn_header(ev);
-        logger("got_sysex(): Voice_state is S_INACTIVE");
+        stream_logger(SB_SYSEX_INACTIVE, "got_sysex(): Voice_state is S_INACTIVE");
         return;
     }
 
@@ -226,7 +226,7 @@ void sysex_timeout(DWORD_PTR user)
                  Voice_state);
         SysexRetries = 0;
         set_state(S_INACTIVE);
-        logger(Xfer_text);
+        stream_logger(SB_TIMEOUT_RANGE, Xfer_text);
         return;
     }
     const short state = Voice_state;
