@@ -197,8 +197,9 @@ inline std::string check_syx_reader(const env& e, const uint8_t* d, size_t n)
 
 // ============================================================ got_sysex
 // Input: a state selector byte, then the bytes of one received SysEx buffer.
-// A reply is taken only in states 0..4, only with an accepted size whose data
-// fit the block, the right header bytes, the end byte and the checksum; then
+// A reply is taken only in states 0..4, only addressed to the block asked for,
+// with an accepted size whose data fit the block, the right header bytes, the
+// end byte and the checksum; then
 // its data go into that block, the rest of the block is cleared and the next
 // block is asked for (or the fetch ends).
 inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
@@ -245,7 +246,14 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
     e.drain();
 
     const bool active = state >= 0 && state <= 4;
-    bool ok = active && (size == 45 || size == 126 || size == 127 || size == 128);
+    // A data set of our instrument for another address than the block's is no
+    // reply to this request, whatever its size and checksum: the fetch leaves it
+    // and waits on in the same state.
+    static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+    const bool stale = active && size >= 9 && m[0] == 0xF0 && m[1] == 0x41 && m[2] == 0x10 &&
+                       m[3] == 0x46 && m[4] == 0x12 &&
+                       !(m[5] == 0x00 && m[6] == 0x08 && m[7] == mid[state] && m[8] == 0x00);
+    bool ok = active && !stale && (size == 45 || size == 126 || size == 127 || size == 128);
     if (ok) {
         const int count = state == 0 ? COMMON_SIZE : TONE_SIZE;
         ok = (int)size - 11 <= count && m[0] == 0xF0 && m[1] == 0x41 && m[2] == 0x10 &&
@@ -255,12 +263,6 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
             if (m[i] & 0x80)
                 ok = false;
     }
-    // A sound data set for another address than the block's is no reply to
-    // this request: the fetch leaves it and waits on in the same state.
-    static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
-    const bool stale = ok && !(m[5] == 0x00 && m[6] == 0x08 && m[7] == mid[state] && m[8] == 0x00);
-    if (stale)
-        ok = false;
 
     if (!g.fences_intact())
         return "a write outside a block";

@@ -35,19 +35,45 @@ const int FRAME_BYTES = 11;      // those nine, the checksum and F7
 // state it saw before its wait.
 unsigned Xfer_step = 0;
 
+// When the last request's time is up. Data sets for other addresses do not
+// move it, or a chattering device would put the retry off for ever.
+DWORD Reply_deadline = 0;
+
 void set_state(short state)
 {
     Voice_state = state;
     ++Xfer_step;
 }
 
+void disarm_reply_timeout()
+{
+    if (SysexTimerID != 0) {
+        timeoutCancel(SysexTimerID);
+        SysexTimerID = 0;
+    }
+}
+
 // Only one reply timeout may be armed: a second one would fire in the middle
 // of a later block and cause a retry nobody asked for.
 void arm_reply_timeout(DWORD_PTR user)
 {
-    if (SysexTimerID != 0)
-        timeoutCancel(SysexTimerID);
+    disarm_reply_timeout();
+    Reply_deadline = milliclock() + REPLY_TIMEOUT_MS;
     SysexTimerID = timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user,
+                              TIME_ONESHOT);
+}
+
+// After a reply meant for someone else, while the request's timeout was armed:
+// its deadline still holds. Past it, the timeout is due now (its message, if
+// the timer had already fired, went with the cancel).
+void rearm_until_deadline()
+{
+    const LONG left = (LONG)(Reply_deadline - milliclock());
+    if (left < 0) {
+        sysex_timeout(0);
+        return;
+    }
+    SysexTimerID = timeoutSet((WORD)(left < 1 ? 1 : left), REPLY_TIMEOUT_RES, sysex_timeout, 0,
                               TIME_ONESHOT);
 }
 
@@ -68,6 +94,17 @@ bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
         if (msg[5 + d] != block->jvloc.adr_bytes[3 - d])
             return false;
     return true;
+}
+
+// A data set from our instrument for another address: the late answer to an
+// earlier request that a retry crossed, a duplicate arriving after the next
+// block was asked for, or the reply to another editor's request on the same
+// cable. It is no reply to this request, whatever its size or checksum: taken,
+// it would write one block's data into another, or end a fetch that is fine.
+bool foreign_reply(const dlg_bearings* block, const unsigned char* msg, unsigned short size)
+{
+    return size >= DATA_OFFSET && msg[0] == 0xF0 && msg[1] == 0x41 && msg[2] == cDeviceID &&
+           msg[3] == 0x46 && msg[4] == 0x12 && !addressed_to(block, msg);
 }
 
 }  // namespace
@@ -138,10 +175,10 @@ void got_sysex(const midi_event* ev)
         logger("got_sysex(): lpev is NULL");
         return;
     }
-    if (SysexTimerID != 0) {
-        timeoutCancel(SysexTimerID);
-        SysexTimerID = 0;
-    }
+    // Armed means a request waits for its reply; not armed: a pause after a
+    // reply, a retry box, or no timeout to be had.
+    const bool awaited = SysexTimerID != 0;
+    disarm_reply_timeout();
     if (Voice_state < S_INACTIVE || Voice_state > 4) {
         rtn_header(ev);
         snprintf(Xfer_text, XFER_TEXT_SIZE, "got_sysex(): Voice_state (%d) - Out Of Range",
@@ -161,6 +198,12 @@ void got_sysex(const midi_event* ev)
     const unsigned char* data = (const unsigned char*)hdr->lpData;
     const short state = Voice_state;
     const dlg_bearings* block = &Default_patch.pbuf[state];
+    if (foreign_reply(block, data, size)) {
+        rtn_header(ev);
+        if (awaited)
+            rearm_until_deadline();
+        return;
+    }
     Time_stamps[2 * state + 1] = now();
 
     // A reply that carries more data than the block holds (a tone-sized reply
@@ -180,16 +223,6 @@ void got_sysex(const midi_event* ev)
                  state, (unsigned)flags);
         set_state(S_INACTIVE);
         xferstatus(Xfer_text);
-        return;
-    }
-
-    // A sound data set for another address is no reply to this request: the late
-    // answer to an earlier one that a retry crossed, or a duplicate arriving
-    // after the next block was asked for. Taken, it would write one block's data
-    // into another; the fetch waits on for its own reply instead.
-    if (!addressed_to(block, data)) {
-        rtn_header(ev);
-        arm_reply_timeout(0);
         return;
     }
 
@@ -213,6 +246,7 @@ void got_sysex(const midi_event* ev)
         Time_stamps[2 * Voice_state] = now();
         jv_request(&Default_patch.pbuf[Voice_state]);
     } else {
+        disarm_reply_timeout();  // nothing is awaited any more
         set_state(S_INACTIVE);
         xferstatus("Patch received from JV");
     }
