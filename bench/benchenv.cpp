@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "bench/bench.h"
 #include "config/settings.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 namespace bench {

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "bench/bench.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
-#include "shell/appglobals.h"
 
 namespace bench {
 

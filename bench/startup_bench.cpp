@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "bench/bench.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 extern char** environ;

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/waits.h"
 #include "bench/bench.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 
 namespace bench {

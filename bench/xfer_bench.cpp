@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "bench/bench.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "cli/clihost.h"
 #include "config/settings.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
-#include "shell/appglobals.h"
 
 namespace {
 

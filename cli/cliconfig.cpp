@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
-#include "shell/appglobals.h"
 
 namespace {
 

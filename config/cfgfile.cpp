@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
-#include "shell/appglobals.h"
 
 const char* const Config_file_name = CONFIG_FILE_NAME;
 

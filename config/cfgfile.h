@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "app/loadfile.h"
 #include "platform/win.h"
-#include "shell/loadfile.h"
 
 #define CONFIG_FILE_NAME "KESTRO.CFG"
 extern const char* const Config_file_name;

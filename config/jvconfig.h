@@ -2,8 +2,8 @@
 // wave-name files of an expansion board and a PCM card.
 #pragma once
 
+#include "app/loadfile.h"
 #include "platform/win.h"
-#include "shell/loadfile.h"
 
 // Control IDs of "JVCONFIG". The type buttons carry the JVType values.
 #define IDC_CFG_JV80 101

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 // ---------------------------------------------------------------- internal names
 

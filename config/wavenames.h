@@ -2,9 +2,9 @@
 // board and PCM card.
 #pragma once
 
-#include "platform/win.h"
+#include "app/loadfile.h"
 #include "jv/jvmem.h"
-#include "shell/loadfile.h"
+#include "platform/win.h"
 
 #define MAX_WAVENAMES 256
 #define INTERNAL_WAVES_JV880 129

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
 // ---------------------------------------------------------------- tables
 

@@ -1,11 +1,11 @@
 // jvwave.cpp — the Waveform selector: a tone's wave group by button, its waveform by name.
 #include "editors/jvwave.h"
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
 #define WAVE_GROUP 0  // tone byte 0: 0 internal, 1 expansion board, 2 PCM card
 #define WAVE_HI 1     // bytes 1 and 2: the wave number as a nibble pair

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "app/appglobals.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
 // ---------------------------------------------------------------- value texts
 

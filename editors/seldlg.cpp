@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 

@@ -2,9 +2,9 @@
 // table of open editors, their titles, and the frame every editor window follows.
 #pragma once
 
+#include "app/dlgnode.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
-#include "shell/dlgnode.h"
 
 // Editor kinds: the row of Voice_dialogs, the caption, the template, the procedure.
 #define ED_TVA 0

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
@@ -25,7 +26,6 @@
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 
 namespace oracle {
 

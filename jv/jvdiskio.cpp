@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
+#include "app/filedlg.h"
+#include "app/loadfile.h"
 #include "config/settings.h"
 #include "jv/jvsysex.h"
-#include "platform/commdlg.h"
-#include "shell/appglobals.h"
-#include "shell/loadfile.h"
 
 const char* SYX_filter = "SYX Card Files (*.SYX)|*.SYX|";
 
@@ -19,7 +19,7 @@ namespace {
 const int N_BLOCKS = 5;
 const int DATA_OFFSET = 9;
 const int FRAME_BYTES = 11;
-const int FILE_NAME_SIZE = 261;
+const int FILE_NAME_SIZE = CHOSEN_FILE_SIZE;
 const int NOT_CHOSEN = -2;  // read: the dialog was cancelled or failed
 
 // A long path is cut at the end of Str; the text is still worth showing.
@@ -29,47 +29,6 @@ __attribute__((format(printf, 1, 2))) void format_str(const char* fmt, ...)
     va_start(ap, fmt);
     vsnprintf(Str, STR_SIZE, fmt, ap);
     va_end(ap);
-}
-
-// ------------------------------------------------------------ file dialogs
-struct syx_dialog {
-    char file[FILE_NAME_SIZE];
-    char dir[APP_DIR_SIZE];
-    char filter[64];
-};
-
-void prepare_dialog(syx_dialog* d, OPENFILENAME* ofn, HWND owner, const char* title,
-                    DWORD flags)
-{
-    memset(d, 0, sizeof *d);
-    snprintf(d->dir, sizeof d->dir, "%s", szAppDir);
-    // The filter text ends with its separator; zeroing every separator leaves
-    // the pairs NUL-separated and the list ended by two NULs.
-    snprintf(d->filter, sizeof d->filter - 1, "%s", SYX_filter);
-    size_t len = strlen(d->filter);
-    if (len > 0)
-        REPLACECHARWITHNULL(d->filter, d->filter[len - 1]);
-
-    memset(ofn, 0, sizeof *ofn);
-    ofn->lStructSize = sizeof *ofn;
-    ofn->hwndOwner = owner;
-    ofn->lpstrFilter = d->filter;
-    ofn->nFilterIndex = 1;
-    ofn->lpstrFile = d->file;
-    ofn->nMaxFile = sizeof d->file;
-    ofn->lpstrInitialDir = d->dir;
-    ofn->lpstrTitle = title;
-    ofn->Flags = flags;
-}
-
-// Nothing chosen: a cancel is silent, a failure is shown with its code.
-void report_dialog_failure(HWND owner, const char* call)
-{
-    DWORD code = CommDlgExtendedError();
-    if (code != 0) {
-        format_str("%s() failed, ecode is 0x%lx", call, (unsigned long)code);
-        windmsg(owner, Str);
-    }
 }
 
 // ------------------------------------------------------------ writing
@@ -122,14 +81,10 @@ int write_patch_to_disk_SYX(HFILE fh, const patchref* patch)
 
 int save_one_patch_SYX(HWND owner, const patchref* patch)
 {
-    syx_dialog d;
-    OPENFILENAME ofn;
-    prepare_dialog(&d, &ofn, owner, "Save your patch in .SYX format",
-                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-    if (!GetSaveFileName(&ofn)) {
-        report_dialog_failure(owner, "GetSaveFileName");
+    file_dialog d;
+    if (!choose_file(&d, owner, SYX_filter, "Save your patch in .SYX format",
+                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
         return 0;
-    }
 
     // Written whole into a temporary file first: a full disk or a failed write
     // must not destroy the patch file that was there before.
@@ -221,14 +176,10 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
 
 int read_one_SYX_patch(HWND owner, patchref* patch)
 {
-    syx_dialog d;
-    OPENFILENAME ofn;
-    prepare_dialog(&d, &ofn, owner, "Read a .SYX format patch",
-                   OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
-    if (!GetOpenFileName(&ofn)) {
-        report_dialog_failure(owner, "GetOpenFileName");
+    file_dialog d;
+    if (!choose_file(&d, owner, SYX_filter, "Read a .SYX format patch",
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE))
         return NOT_CHOSEN;
-    }
     int r = read_patch_from_disk_SYX(d.file, patch);
     if (r != 0) {
         format_str("Error (%d) reading %s", r, d.file);

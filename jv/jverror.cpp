@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
 #include "platform/mmsystem.h"
-#include "shell/appglobals.h"
 
 const char* const Emsg_table[7] = {
     "",

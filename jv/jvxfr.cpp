@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"

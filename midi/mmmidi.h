@@ -1,5 +1,5 @@
 // mmmidi.h — the MIDI device layer: opening the inputs and the mapper output,
-// SysEx headers, the modal waits, and the read side of the input queue.
+// SysEx headers, and the read side of the input queue.
 #pragma once
 
 #include "midipost/midipost.h"
@@ -8,7 +8,6 @@
 #define MIDI_IN_BUFFERS 4
 #define MIDI_IN_BUFSIZE 8096
 #define MIDI_QUEUE_EVENTS 1000
-#define QUIT_CODE 18
 
 extern HMIDIOUT hMidiOut;
 extern HMIDIIN hMidiIn[MAX_MIDI_IN];
@@ -16,6 +15,8 @@ extern short NumMidiInDevs;
 extern circular_buffer* MidiInputBuffer;
 extern callback_instance_data* CallbackInputData[MAX_MIDI_IN];
 extern callback_instance_data* CallbackOutputData;
+// Output headers the driver has handed back and that have been freed, since start.
+extern unsigned long Outputs_done;
 
 int initmidi();
 void endmidi();
@@ -31,13 +32,9 @@ int rtn_lost_header(LPMIDIHDR hdr);
 // WMU_MIDI_LONG_ERROR: gives back every header the input devices handed over
 // without an event (each one a long error). Returns how many there were.
 int rtn_lost_headers();
-// WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent.
-// Returns how many there were.
+// WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent,
+// counting them in Outputs_done. Returns how many there were.
 int free_sent_headers();
-int do1msg();
-void expire(DWORD_PTR flag);
-int windwaitfor(short ms);
-void millisleep(short ms);
 
 // Queue (application side)
 circular_buffer* AllocCircularBuffer(DWORD n);

@@ -1,7 +1,7 @@
 // menu.cpp — the main window's menu "KESTRO".
 #include "resources/resources.h"
 
-#include "shell/kestro.h"
+#include "resources/menuids.h"
 
 // Classic menu template order: a popup's items follow it, and the last item of
 // each level carries MF_END.

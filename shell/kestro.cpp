@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
+#include "app/dlgnode.h"
 #include "config/cfgfile.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
@@ -16,15 +19,11 @@
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 
 #define CLASS_NAME "Kestro"
 #define MAIN_TITLE "Roland JV Series Patch Editor"
 #define TIMER_PERIOD_MS 5
 
-long N_midi_short_errors = 0;
-long N_midi_long_errors = 0;
 long Last_short_errors = 0;
 long Last_long_errors = 0;
 
@@ -265,25 +264,8 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         break;
 
-    case WMU_TIMER:
-        timeoutService(wp, lp);
-        return 0;
-
-    case WMU_MIDI_ERROR:
-        N_midi_short_errors++;
-        return 0;
-
-    case WMU_MIDI_INPUT:
-        got_MIDI_input();
-        return 0;
-
-    case WMU_OUTPUT_DONE:
-        free_sent_headers();
-        return 0;
-
-    case WMU_MIDI_LONG_ERROR:
-        N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers
-        return 0;
     }
+    if (app_message(hwnd, msg, wp, lp))
+        return 0;
     return DefWindowProc(hwnd, msg, wp, lp);
 }

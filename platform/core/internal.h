@@ -67,6 +67,11 @@ struct Wnd {
     bool modified = false;
     int limit = 0;              // 0: no limit
 
+    // per-window data (SetWindowLongPtr)
+    LONG_PTR userdata = 0;      // GWLP_USERDATA
+    LONG_PTR dlg_user = 0;      // DWLP_USER
+    LONG_PTR msgresult = 0;     // DWLP_MSGRESULT
+
     View* view = nullptr;
 };
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/jackenv.h"
@@ -50,23 +51,18 @@ void set_midi_on_jack()
 }
 
 // The test's stand-in for the main window: it notes that input was queued and
-// leaves the queue to the test; timer messages and sent buffers are handled as
-// the main window handles them.
+// leaves the queue to the test; every other private message goes to the
+// program's own handler.
 bool Input_posted = false;
 
 LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WMU_MIDI_INPUT:
+    if (msg == WMU_MIDI_INPUT) {
         Input_posted = true;
         return 0;
-    case WMU_TIMER:
-        timeoutService(wp, lp);
-        return 0;
-    case WMU_OUTPUT_DONE:
-        free_sent_headers();
-        return 0;
     }
+    if (app_message(hwnd, msg, wp, lp))
+        return 0;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 

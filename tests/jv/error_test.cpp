@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/appglobals.h"
 #include "jv/jverror.h"
-#include "shell/appglobals.h"
 #include "support/harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "jv/jverror.h"
 #include "platform/mmsystem.h"
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 #include "support/harness.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 

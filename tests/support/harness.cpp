@@ -14,7 +14,7 @@
 #include "platform/uitest.h"
 #include "resources/resources.h"
 #include <cstring>
-#include "shell/dlgnode.h"
+#include "app/dlgnode.h"
 
 namespace harness {
 

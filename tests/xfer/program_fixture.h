@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"

@@ -49,3 +49,18 @@ BOOL UiClose(HWND hwnd);
 BOOL UiGrab(HWND hwnd, const char* png_path);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
+
+// ---------------------------------------------------------------- keys
+// Modifier keys held during UiKeyEx, and what it does with the key.
+#define MOD_ALT 0x1
+#define MOD_CONTROL 0x2
+#define MOD_SHIFT 0x4
+#define UIKEY_TAP 0     // press, then release
+#define UIKEY_DOWN 1    // press only
+#define UIKEY_UP 2      // release only
+#define UIKEY_REPEAT 3  // a press the keyboard repeats while the key is held
+// Delivers key `vk` (any VK_ code, '0'..'9', 'A'..'Z') with `mods` held as a real
+// key event to the window with the focus, or to `hwnd` itself when the focus is
+// elsewhere. A disabled window gets it too and drops it, as it drops the user's.
+// FALSE when there is no such window or no such key.
+BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);

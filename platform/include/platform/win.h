@@ -508,3 +508,6 @@ HINSTANCE PlatformInit(int argc, char** argv, const RESOURCE_DIRECTORY* res);
 // Forget every window, posted message, timer and MIDI device: a fresh start for
 // the next test in the same process.
 void PlatformReset();
+
+// Keys, per-window data, list boxes, painting, mouse, accelerators, menu changes.
+#include "platform/winui.h"
