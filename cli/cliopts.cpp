@@ -167,6 +167,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (opts->midi.driver == MIDI_DRIVER_AUTO)
         opts->midi.driver = MIDI_DRIVER_RTMIDI;
     if (cmd->command == CLI_CONFIG && n == 2) {
+        if (words[1].empty()) {
+            *err = "empty setting name";
+            return false;
+        }
         opts->key = words[1];
         opts->value = words[2];
     } else if (n == 1) {

@@ -32,19 +32,6 @@ __attribute__((format(printf, 1, 2))) void format_str(const char* fmt, ...)
 }
 
 // ------------------------------------------------------------ writing
-// The temporary file sits beside the target, so the final rename stays within
-// one file system and replaces the target in one step. Only the start of the
-// target's name goes into it: a name near the file system's limit of 255 must
-// not make the temporary one too long to create.
-bool temp_name_for(const char* path, char* out, size_t size)
-{
-    const char* slash = strrchr(path, '/');
-    int dir_len = slash ? (int)(slash - path + 1) : 0;
-    const char* name = path + dir_len;
-    int n = snprintf(out, size, "%.*s.%.200s.kestro-tmp", dir_len, path, name);
-    return n > 0 && (size_t)n < size;
-}
-
 bool write_all(HFILE fh, const void* bytes, UINT count)
 {
     return _lwrite(fh, bytes, count) == count;
@@ -79,6 +66,19 @@ int write_patch_to_disk_SYX(HFILE fh, const patchref* patch)
     return 0;
 }
 
+int replace_patch_file_SYX(const char* path, const patchref* patch)
+{
+    // Written whole before it replaces the file: a full disk or a failed write
+    // must not destroy the patch file that was there before.
+    HFILE fh = CreateReplacement(path);
+    if (fh == HFILE_ERROR)
+        return -1;
+    int r = write_patch_to_disk_SYX(fh, patch);
+    if (!CloseReplacement(fh, r == 0))
+        r = -1;
+    return r;
+}
+
 int save_one_patch_SYX(HWND owner, const patchref* patch)
 {
     file_dialog d;
@@ -86,24 +86,7 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
                      OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
         return 0;
 
-    // Written whole into a temporary file first: a full disk or a failed write
-    // must not destroy the patch file that was there before.
-    int r = -1;
-    char tmp[FILE_NAME_SIZE + 32];
-    if (temp_name_for(d.file, tmp, sizeof tmp)) {
-        OFSTRUCT of;
-        HFILE fh = OpenFile(tmp, &of, OF_CREATE);
-        if (fh != HFILE_ERROR) {
-            r = write_patch_to_disk_SYX(fh, patch);
-            if (_lclose(fh) == HFILE_ERROR)
-                r = -1;
-            if (r == 0 && !MoveFileEx(tmp, d.file, MOVEFILE_REPLACE_EXISTING))
-                r = -1;
-            if (r != 0)
-                DeleteFile(tmp);
-        }
-    }
-
+    int r = replace_patch_file_SYX(d.file, patch);
     if (r != 0)
         format_str("Error (%d) writing %s", r, d.file);
     else

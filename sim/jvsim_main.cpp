@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/simfiles.h"
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
@@ -122,28 +121,10 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a dump.
-static bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (fclose(f) == 0) && ok;
-    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) remove(tmp.c_str());
-    return ok;
-}
-
 static bool dump(const options& o, jvsim* sim) {
     if (o.dump.empty()) return true;
-    if (!write_dump(o.dump, jvsim_dump_syx(sim))) {
+    // Replaced in one step, so a reader never sees half a dump.
+    if (!sim_replace_file(o.dump, jvsim_dump_syx(sim))) {
         fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
         return false;
     }
@@ -207,11 +188,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
-        if (!read_file(o.patch, &bytes)) {
-            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), strerror(errno));
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.patch, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), why.c_str());
             return 2;
         }
-        if (!jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
                     o.patch.c_str());
             return 2;
@@ -224,6 +207,7 @@ int main(int argc, char** argv) {
     sigemptyset(&sigs);
     sigaddset(&sigs, SIGINT);
     sigaddset(&sigs, SIGTERM);
+    sigaddset(&sigs, SIGHUP);  // a closed terminal ends it as cleanly, dump included
     sigaddset(&sigs, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
 

@@ -28,6 +28,7 @@ enum CtlKind {
     CTL_SCROLL,
     CTL_COMBO,   // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
+    CTL_LIST,    // list box
 };
 
 struct View;  // the Qt side of a window, owned by platform/qt
@@ -72,6 +73,12 @@ struct Wnd {
     LONG_PTR dlg_user = 0;      // DWLP_USER
     LONG_PTR msgresult = 0;     // DWLP_MSGRESULT
 
+    // list boxes: items are `items`, the single selection is `cursel`
+    std::vector<LONG_PTR> itemdata;
+    std::vector<char> itemsel;  // multiple selection: one flag per item
+    int caret = -1;             // the item with the focus rectangle
+    int anchor = -1;            // where an extended selection's range starts
+
     View* view = nullptr;
 };
 
@@ -98,6 +105,7 @@ void forget_classes();
 // default dialog handling, or the control's own handling.
 LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
+LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
 void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
 // Sends a control's notification to its dialog.
 void notify_parent(HWND ctl, int code);
@@ -105,6 +113,7 @@ void destroy_all_silently();
 
 void clear_memory_faults();
 void clear_file_faults();
+bool move_fault();  // FaultMoveFile is set
 
 // ---------------------------------------------------------------- resources
 void set_resources(const RESOURCE_DIRECTORY* res);

@@ -382,13 +382,19 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
     return std::make_unique<RtDriver>(api, s, ins, outs);
 }
 
-bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out)
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
+                    std::string* why)
 {
-    std::string why;
-    RtMidi::Api api = choose_api(s, &why);
+    std::string reason;
+    RtMidi::Api api = choose_api(s, &reason);
     std::vector<std::string> ins, outs;
-    if (api == RtMidi::UNSPECIFIED || !list_ports(api, &ins, &outs))
+    if (api != RtMidi::UNSPECIFIED && !list_ports(api, &ins, &outs))
+        reason = "the MIDI system could not be opened";
+    if (!reason.empty()) {
+        if (why)
+            *why = reason;
         return false;
+    }
     for (const std::string& n : ins)
         if (!is_ours(n))
             in->push_back(n);

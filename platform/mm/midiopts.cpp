@@ -149,11 +149,12 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
 
 const MIDI_SETTINGS& MidiCurrentSettings() { return settings(); }
 
-void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs)
+bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                   std::string* why)
 {
     inputs->clear();
     outputs->clear();
-    mm_rtmidi_list(settings(), inputs, outputs);
+    return mm_rtmidi_list(settings(), inputs, outputs, why);
 }
 
 void mm_select_capture(int n_inputs)

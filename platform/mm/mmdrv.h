@@ -69,6 +69,7 @@ std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
 // Names of the ports an rtmidi driver for these settings would see; false when
 // no API is usable.
-bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out);
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
+                    std::string* why = nullptr);
 // Whether the system has any MIDI port besides ALSA's loopback.
 bool mm_rtmidi_any_port(const MIDI_SETTINGS& s);

@@ -159,6 +159,9 @@ void qt_sync_control(Wnd* w)
     case CTL_COMBO:
         sync_combo(w);
         break;
+    case CTL_LIST:
+        sync_list(w);
+        break;
     case CTL_EDIT: {
         auto* e = static_cast<QLineEdit*>(q);
         e->setMaxLength(w->limit > 0 ? w->limit : 32767);
@@ -349,6 +352,8 @@ static int control_kind(const char* cls, DWORD style)
         return CTL_COMBO;
     if (same_name(cls, "EDIT"))
         return CTL_EDIT;
+    if (same_name(cls, "LISTBOX"))
+        return CTL_LIST;
     return CTL_STATIC;
 }
 
@@ -437,6 +442,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         QObject::connect(e, &QLineEdit::textEdited, e, [h](const QString& t) { user_edited(h, t); });
         return e;
     }
+    case CTL_LIST:
+        return make_list(w, parent);
     }
     return new QWidget(parent);
 }

@@ -69,6 +69,9 @@ protected:
 HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r);
 std::vector<Wnd*> radio_group(Wnd* w);
 QWidget* control_widget(Wnd* w);
+// List boxes (platform/qt/listbox.cpp).
+QWidget* make_list(Wnd* w, QWidget* parent);
+void sync_list(Wnd* w);
 // Enter and Escape in a dialog: the command they stand for.
 void dialog_key(HWND dlg, int vk);
 

@@ -47,15 +47,29 @@ static const DLG_ITEM Test_dialog_items[] = {
     {"BUTTON", "&Apply", IDC_T_APPLY, 100, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP},
     {"BUTTON", "Off", IDC_T_OFF, 146, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_DISABLED},
 };
+static const DLG_ITEM List_dialog_items[] = {
+    {"LISTBOX", "", IDC_T_LIST, 8, 8, 80, 60, CHILD | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"listbox", "", IDC_T_MULTI, 96, 8, 80, 60,
+     CHILD | LBS_NOTIFY | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"LISTBOX", "", IDC_T_EXT, 184, 8, 80, 60,
+     CHILD | LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"LISTBOX", "", IDC_T_QUIET, 8, 76, 80, 40, CHILD | LBS_SORT | WS_VSCROLL | WS_BORDER},
+    {"BUTTON", "OK", IDOK, 184, 100, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+#define COUNT(a) (int)(sizeof a / sizeof a[0])
+
 static const DLG_TEMPLATE Test_dialogs[] = {
     {"TESTDLG", "Test dialog", 20, 20, 222, 146,
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "Arial", 8,
      Test_dialog_items, (int)(sizeof Test_dialog_items / sizeof Test_dialog_items[0])},
     {"SMALLDLG", "Small", 10, 10, 100, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT,
      "Arial", 8, Test_dialog_items + 17, 2},
+    {"LISTDLG", "Lists", 20, 20, 272, 124, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, "Arial",
+     8, List_dialog_items, COUNT(List_dialog_items)},
 };
 
-const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, 2, Test_icons, 1};
+const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, COUNT(Test_dialogs),
+                                           Test_icons, 1};
 
 std::vector<LoggedMsg> Log;
 

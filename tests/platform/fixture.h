@@ -37,6 +37,12 @@
 #define IDC_T_OFF 150
 #define IDC_T_ICON 160
 
+// Controls of the "LISTDLG" dialog.
+#define IDC_T_LIST 170   // single selection, notifies
+#define IDC_T_MULTI 171  // multiple selection, notifies
+#define IDC_T_EXT 172    // extended selection, notifies
+#define IDC_T_QUIET 173  // sorted, single selection, no notifications
+
 extern const RESOURCE_DIRECTORY Test_resources;
 
 struct LoggedMsg {

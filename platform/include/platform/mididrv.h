@@ -36,8 +36,10 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
 // next call.
 void MidiSelectDriver(const MIDI_SETTINGS& s);
 const MIDI_SETTINGS& MidiCurrentSettings();
-// Names of the system's MIDI ports, as --list-midi prints them.
-void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// Names of the system's MIDI ports, as --list-midi prints them; FALSE with the
+// reason in why when there is no MIDI system to ask.
+bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                   std::string* why = nullptr);
 // Make the lower half of a timer event identifier the lowest free number, as
 // some systems hand out, instead of counting up (tests: a number reused at once,
 // inside its own callback or after a cancel). The whole identifier stays unique.

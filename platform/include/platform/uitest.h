@@ -64,3 +64,10 @@ int UiScrollShown(HWND dlg, int id);
 // elsewhere. A disabled window gets it too and drops it, as it drops the user's.
 // FALSE when there is no such window or no such key.
 BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);
+
+// ---------------------------------------------------------------- list boxes
+// Clicks item `index` of a list box (scrolled into view first): selects it, or
+// toggles it in a multiple-selection list. The double click is a click, then
+// the second press. FALSE when the list is unreachable or has no such item.
+BOOL UiListClick(HWND dlg, int id, int index);
+BOOL UiListDoubleClick(HWND dlg, int id, int index);

@@ -45,3 +45,37 @@
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);  // returns the previous value
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+
+// ---------------------------------------------------------------- list boxes
+// Template class "LISTBOX".
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_MULTIPLESEL 0x0008L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_EXTENDEDSEL 0x0800L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETSEL 0x0185          // multiple selection: wParam TRUE/FALSE, lParam index or -1 for all
+#define LB_SETCURSEL 0x0186       // single selection; -1 selects nothing
+#define LB_GETSEL 0x0187
+#define LB_GETCURSEL 0x0188       // multiple selection: the item with the focus
+#define LB_GETTEXT 0x0189         // the buffer is sized from LB_GETTEXTLEN
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_GETTOPINDEX 0x018E
+#define LB_GETSELCOUNT 0x0190     // multiple selection only
+#define LB_GETSELITEMS 0x0191     // multiple selection only: wParam room, lParam int*
+#define LB_SETTOPINDEX 0x0197
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
+#define LB_FINDSTRINGEXACT 0x01A2 // wParam: the item after which to start, -1 from the top
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+
+// Sent (WM_COMMAND) only with LBS_NOTIFY and only for the user's actions.
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
