@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -547,9 +548,11 @@ inline std::string check_config_file(const env& e, const uint8_t* d, size_t n)
         if (!exists || now != cfg_rewrite(lines, c.key, c.value))
             return "the rewritten file is not the old one with the key set";
     }
-    std::string tmp;
-    if (read_file(path + ".tmp", &tmp))
-        return "the temporary file was left behind";
+    for (const auto& f : std::filesystem::directory_iterator(e.dir)) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind(".kestro-", 0) == 0 || name == CONFIG_FILE_NAME ".tmp")
+            return "a temporary file was left behind: " + name;
+    }
     if (!e.take_boxes().empty())
         return "rewriting showed a box";
     return "";

@@ -29,6 +29,7 @@ enum CtlKind {
     CTL_COMBO,   // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
     CTL_LIST,    // list box
+    CTL_CUSTOM,  // a window of a registered class inside a dialog or window
 };
 
 struct View;  // the Qt side of a window, owned by platform/qt
@@ -79,6 +80,8 @@ struct Wnd {
     int caret = -1;             // the item with the focus rectangle
     int anchor = -1;            // where an extended selection's range starts
 
+    HFONT font = 0;             // WM_SETFONT's, or the one WM_GETFONT handed out
+
     View* view = nullptr;
 };
 
@@ -106,6 +109,15 @@ void forget_classes();
 LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
 LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
+// Painting (platform/qt/surface, gdi): whether the queue owes w a WM_PAINT; the
+// default erasing and font handling of DefWindowProc.
+bool paint_pending(const Wnd* w);
+void qt_attach_surface(Wnd* w);  // a top window's client area shows what it paints
+LRESULT erase_background(Wnd* w, HDC hdc);
+LRESULT font_message(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
+// A child window of a registered class (CreateWindow with WS_CHILD).
+HWND create_child(const WndClass* c, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
+                  HWND parent, HMENU id, HINSTANCE inst, LPVOID param);
 void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
 // Sends a control's notification to its dialog.
 void notify_parent(HWND ctl, int code);

@@ -147,8 +147,8 @@ void random_suffix(char* out)
     if (getrandom(b, sizeof b, GRND_NONBLOCK) != (ssize_t)sizeof b) {
         struct timespec t;
         clock_gettime(CLOCK_MONOTONIC, &t);
-        unsigned long long v = (unsigned long long)t.tv_nsec ^ ((unsigned long long)getpid() << 32) ^
-                               (unsigned long long)(uintptr_t)out;
+        unsigned long long v = (unsigned long long)t.tv_nsec ^
+                               ((unsigned long long)getpid() << 32) ^ (uintptr_t)out;
         std::memcpy(b, &v, sizeof b);
     }
     for (int i = 0; i < 8; i++)

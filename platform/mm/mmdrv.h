@@ -67,8 +67,8 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
-// Names of the ports an rtmidi driver for these settings would see; false when
-// no API is usable.
+// Names of the ports an rtmidi driver for these settings would see; false, with
+// the reason in why, when no API is usable.
 bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
                     std::string* why = nullptr);
 // Whether the system has any MIDI port besides ALSA's loopback.

@@ -389,6 +389,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         b->setAutoDefault(false);
         b->setDefault((w->style & 0x0F) == BS_DEFPUSHBUTTON);
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
+        if (w->style & BS_NOTIFY)
+            report_press_release(b, h);
         return b;
     }
     case CTL_CHECK:
@@ -453,6 +455,8 @@ HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
     Wnd* d = wnd(dlg);
     if (!d)
         return 0;
+    if (const WndClass* c = item.cls ? find_class(item.cls) : nullptr)
+        return create_custom(dlg, c, item, r);  // the program's own class
     Wnd* w = wnd_new(WK_CONTROL);
     w->cls = item.cls ? item.cls : "STATIC";
     w->ctl = control_kind(item.cls, item.style);

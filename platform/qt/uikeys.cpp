@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/uitest.h"
+#include "qt/keys.h"
 #include "qt/view.h"
 
 using namespace kp;
@@ -25,18 +26,6 @@ const KeyName Keys[] = {
     {VK_DOWN, Qt::Key_Down},      {VK_DELETE, Qt::Key_Delete},
 };
 
-int qt_key(int vk)
-{
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
-        return vk;  // Qt's codes for these are their ASCII codes too
-    if (vk >= VK_F1 && vk <= VK_F12)
-        return Qt::Key_F1 + (vk - VK_F1);
-    for (const KeyName& k : Keys)
-        if (k.vk == vk)
-            return k.key;
-    return 0;
-}
-
 // What the key types, as the keyboard reports it with the event.
 QString typed(int vk, UINT mods)
 {
@@ -53,10 +42,42 @@ QString typed(int vk, UINT mods)
 
 }  // namespace
 
+namespace kp {
+
+int qt_key_of_vk(int vk)
+{
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        return vk;  // Qt's codes for these are their ASCII codes too
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + (vk - VK_F1);
+    for (const KeyName& k : Keys)
+        if (k.vk == vk)
+            return k.key;
+    return 0;
+}
+
+int vk_of_qt_key(int key)
+{
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return VK_F1 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Enter)
+        return VK_RETURN;  // the keypad's Enter
+    if (key == Qt::Key_Backtab)
+        return VK_TAB;     // Shift+Tab
+    for (const KeyName& k : Keys)
+        if (k.key == key)
+            return k.vk;
+    return 0;
+}
+
+}  // namespace kp
+
 BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action)
 {
     QWidget* win = widget_of(hwnd);
-    int key = qt_key(vk);
+    int key = qt_key_of_vk(vk);
     if (!win || !key || action < UIKEY_TAP || action > UIKEY_REPEAT)
         return FALSE;
     QWidget* target = QApplication::focusWidget();

@@ -9,6 +9,7 @@
 
 #include "platform/uitest.h"
 #include "qt/controls.h"
+#include "qt/paint.h"
 
 namespace kp {
 bool qt_menu_command(HWND h, UINT id);
@@ -187,6 +188,7 @@ BOOL UiGrab(HWND hwnd, const char* png_path)
     QWidget* q = widget_of(hwnd);
     if (!q || !png_path)
         return FALSE;
+    paint_tree_now(hwnd);  // what the procedures still owe the screen
     qt_poll();  // pending layout and updates first
     return q->grab().save(QString::fromUtf8(png_path), "PNG");
 }

@@ -129,8 +129,11 @@ TEST_P(ReplaceSignal, RemovesTheTemporaryWhenTheSignalEndsTheProcess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ReplaceSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& i) { return std::string(strsignal(i.param)).substr(0, 4) +
-                                                    std::to_string(i.param); });
+                         [](const auto& i) {
+                             return std::string(i.param == SIGINT    ? "SIGINT"
+                                                : i.param == SIGTERM ? "SIGTERM"
+                                                                     : "SIGHUP");
+                         });
 
 // ------------------------------------------------------------ lock files
 struct LockCase {

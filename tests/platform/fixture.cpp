@@ -56,6 +56,13 @@ static const DLG_ITEM List_dialog_items[] = {
     {"LISTBOX", "", IDC_T_QUIET, 8, 76, 80, 40, CHILD | LBS_SORT | WS_VSCROLL | WS_BORDER},
     {"BUTTON", "OK", IDOK, 184, 100, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
+static const DLG_ITEM Paint_dialog_items[] = {
+    {"Picture", "Envelope", IDC_T_PIC, 8, 8, 100, 50, CHILD | WS_TABSTOP},
+    {"picture", "", IDC_T_PIC2, 116, 8, 40, 30, CHILD},
+    {"EDIT", "", IDC_T_PEDIT, 8, 64, 80, 12, CHILD | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
+    {"BUTTON", "&Play", IDC_T_PLAY, 96, 62, 40, 14, CHILD | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
+    {"BUTTON", "OK", IDOK, 140, 62, 30, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
 #define COUNT(a) (int)(sizeof a / sizeof a[0])
 
 static const DLG_TEMPLATE Test_dialogs[] = {
@@ -66,6 +73,8 @@ static const DLG_TEMPLATE Test_dialogs[] = {
      "Arial", 8, Test_dialog_items + 17, 2},
     {"LISTDLG", "Lists", 20, 20, 272, 124, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, "Arial",
      8, List_dialog_items, COUNT(List_dialog_items)},
+    {"PAINTDLG", "Pictures", 20, 20, 180, 84, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+     "Arial", 8, Paint_dialog_items, COUNT(Paint_dialog_items)},
 };
 
 const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, COUNT(Test_dialogs),

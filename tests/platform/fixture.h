@@ -43,6 +43,13 @@
 #define IDC_T_EXT 172    // extended selection, notifies
 #define IDC_T_QUIET 173  // sorted, single selection, no notifications
 
+// Controls of the "PAINTDLG" dialog: two of the "Picture" class, an edit, a
+// button that reports press and release.
+#define IDC_T_PIC 180
+#define IDC_T_PIC2 181
+#define IDC_T_PEDIT 182
+#define IDC_T_PLAY 183
+
 extern const RESOURCE_DIRECTORY Test_resources;
 
 struct LoggedMsg {

@@ -45,7 +45,8 @@ BOOL UiType(HWND dlg, int id, const char* text);
 BOOL UiKey(HWND hwnd, int vk);
 // Clicks a window's close box.
 BOOL UiClose(HWND hwnd);
-// Renders a window to a PNG file. FALSE when it cannot be written.
+// Renders a window to a PNG file (what its procedures paint too, painting what
+// waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
@@ -71,3 +72,23 @@ BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);
 // the second press. FALSE when the list is unreachable or has no such item.
 BOOL UiListClick(HWND dlg, int id, int index);
 BOOL UiListDoubleClick(HWND dlg, int id, int index);
+
+// ---------------------------------------------------------------- painting, mouse
+// Paints `hwnd` now, as the screen would, and returns the texts TextOut and
+// DrawText drew in that paint, in drawing order, one a line (a text's own line
+// breaks stay). 0 characters for a window that draws none.
+int UiPaintedText(HWND hwnd, char* buf, int max);
+// The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event. While the button is
+// held, the moves and the release go to the window that was pressed, as the
+// windowing system sends them. FALSE when the window is hidden or disabled.
+BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
+// The colour the user sees at client pixel (x, y) of `hwnd` (what waits for its
+// WM_PAINT painted first). CLR_INVALID outside the window or for no window.
+COLORREF UiPixel(HWND hwnd, int x, int y);
+
+// ---------------------------------------------------------------- push buttons
+// Presses (down TRUE) or lets go of (down FALSE) a push button with the mouse,
+// as the user holding it does; letting go over it is also a click. FALSE when
+// the button is unreachable, not a push button, or not held when let go.
+BOOL UiPress(HWND dlg, int id, BOOL down);

@@ -286,7 +286,8 @@ struct MENU_TEMPLATE {
 };
 
 struct DLG_ITEM {
-    const char* cls;   // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT"
+    const char* cls;   // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT", "LISTBOX", or a
+                       // class the program registered
     const char* text;
     int id;
     int x, y, cx, cy;  // dialog units
