@@ -44,10 +44,12 @@ struct wave_group {
     int path_ctl;
 };
 
+// clang-format off
 static const wave_group Groups[2] = {
     {&ExpWaveFile, &SelWavesExpFile, &ExpFileChanged, &WaveNames[1], IDC_CFG_EXPBOARD, IDC_CFG_EXPNAME},
     {&PcmWaveFile, &SelWavesPcmFile, &PcmFileChanged, &WaveNames[2], IDC_CFG_PCMCARD, IDC_CFG_PCMNAME},
 };
+// clang-format on
 
 static void stage_in_use(HWND dlg, const wave_group& g)
 {

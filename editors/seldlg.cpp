@@ -7,55 +7,82 @@
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 
+// clang-format off
 const char* const Captions[N_EDITOR_KINDS] = {
     "Volume (TVA) Editor", "Filter (TVF) Editor", "Pitch Editor",
     "LFO Editor",          "Waveform Selector",   "Expressivity Editor",
 };
+// clang-format on
 
 struct editor_kind {
     const char* tmpl;
     DLGPROC proc;
 };
 
+// clang-format off
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
     {"JVtva", TVADLGPROC}, {"JVtvf", TVFDLGPROC},  {"JVpit", PITDLGPROC},
     {"JVlfo", LFODLGPROC}, {"JVwave", WaveDlgProc}, {"JVxpr", XPRDLGPROC},
 };
+// clang-format on
 
 // ---------------------------------------------------------------- creation parameter
 
-// Which tone each editor window edits. There is at most one window per tone and
-// kind, so 24 live windows; a few spare slots absorb windows that were destroyed
-// without passing undo_edit (their handles are no longer valid).
-#define BEARING_SLOTS 32
-struct bearing_slot {
-    HWND hwnd;
-    dlg_bearings* tone;
-};
-static bearing_slot Bearings[BEARING_SLOTS];
-
+// Each editor window keeps the tone it edits in its own dialog slot, so the
+// window and what it edits come and go together.
 void set_editor_bearings(HWND dlg, LPARAM create_param) {
-    bearing_slot* free_slot = nullptr;
-    for (bearing_slot& s : Bearings) {
-        if (s.hwnd == dlg) {
-            s.tone = (dlg_bearings*)create_param;
-            return;
-        }
-        if (free_slot == nullptr && (s.hwnd == 0 || !IsWindow(s.hwnd))) free_slot = &s;
-    }
-    if (free_slot != nullptr) *free_slot = {dlg, (dlg_bearings*)create_param};
+    SetWindowLongPtr(dlg, DWLP_USER, (LONG_PTR)create_param);
 }
 
 dlg_bearings* editor_bearings(HWND dlg) {
-    if (dlg == 0) return nullptr;
-    for (const bearing_slot& s : Bearings)
-        if (s.hwnd == dlg) return s.tone;
-    return nullptr;
+    if (dlg == 0 || !IsWindow(dlg)) return nullptr;
+    return (dlg_bearings*)GetWindowLongPtr(dlg, DWLP_USER);
 }
 
-static void forget_bearings(HWND dlg) {
-    for (bearing_slot& s : Bearings)
-        if (s.hwnd == dlg) s = {0, nullptr};
+// ---------------------------------------------------------------- placement
+
+// A new editor opens beside the mixer, each next one a caption's height down and
+// to the right of the last one opened, never exactly on another open window and
+// always wholly on the screen; the templates' own x and y are not used.
+static HWND Last_opened;
+
+static bool spot_taken(HWND self, HWND owner, int x, int y) {
+    RECT r;
+    if (GetWindowRect(owner, &r) && r.left == x && r.top == y) return true;
+    for (const auto& row : Voice_dialogs)
+        for (const dlg_node& e : row)
+            if (e.hwnd != 0 && e.hwnd != self && GetWindowRect(e.hwnd, &r) && r.left == x &&
+                r.top == y)
+                return true;
+    return false;
+}
+
+static void place_editor(HWND w, HWND owner) {
+    RECT me, mix;
+    if (!GetWindowRect(w, &me) || !GetWindowRect(owner, &mix)) return;
+    int cx = me.right - me.left, cy = me.bottom - me.top;
+    int max_x = GetSystemMetrics(SM_CXSCREEN) - cx, max_y = GetSystemMetrics(SM_CYSCREEN) - cy;
+    if (max_x < 0) max_x = 0;
+    if (max_y < 0) max_y = 0;
+    int step = GetSystemMetrics(SM_CYCAPTION);
+    // Beside the mixer: on its right, else on its left, else as far right as fits.
+    int x = mix.right <= max_x ? mix.right : mix.left - cx >= 0 ? mix.left - cx : max_x;
+    int y = mix.top < 0 ? 0 : mix.top > max_y ? max_y : mix.top;
+    RECT last;
+    if (Last_opened != 0 && Last_opened != w && GetWindowRect(Last_opened, &last)) {
+        x = last.left + step;
+        y = last.top + step;
+    }
+    // Off an edge, the cascade goes on from the opposite one.
+    for (int tries = 0; tries < 256; tries++) {
+        if (x > max_x || x < 0) x = 0;
+        if (y > max_y || y < 0) y = 0;
+        if (!spot_taken(w, owner, x, y)) break;
+        x += step;
+        y += step;
+    }
+    SetWindowPos(w, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Last_opened = w;
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -81,6 +108,7 @@ void do_edit(HWND owner, int id) {
         return;
     }
     entry->hwnd = w;
+    place_editor(w, owner);
     char title[64];
     snprintf(title, sizeof title, "Tone %d, %s", tone, Captions[kind]);
     SetWindowText(w, title);
@@ -88,7 +116,6 @@ void do_edit(HWND owner, int id) {
 
 void undo_edit(HWND hwnd, int kind) {
     if (kind < 0 || kind >= N_EDITOR_KINDS || hwnd == 0) return;
-    forget_bearings(hwnd);
     for (dlg_node& entry : Voice_dialogs[kind]) {
         if (entry.hwnd == hwnd) {
             entry.hwnd = 0;

@@ -357,7 +357,7 @@ struct cfg_line {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Lines end at CR, LF or CR LF; the end of the file ends the last one.
+// Lines end at CR, LF or CR LF; a last line may end with the file instead.
 inline std::vector<cfg_line> cfg_lines(const std::string& f)
 {
     std::vector<cfg_line> lines;

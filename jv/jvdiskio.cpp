@@ -1,35 +1,15 @@
-// jvdiskio.cpp — .SYX patch files: the five data-set messages of the patch,
-// written through a temporary file and read back whole before the image changes.
+// jvdiskio.cpp — the bytes of .SYX patch files: the five data-set messages of the
+// patch, replacing a file in one step and read back whole before the image
+// changes. Choosing the file and telling the outcome is the caller's part.
 #include "jv/jvdiskio.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "app/appglobals.h"
-#include "app/filedlg.h"
 #include "app/loadfile.h"
-#include "config/settings.h"
 #include "jv/jvsysex.h"
 
-const char* SYX_filter = "SYX Card Files (*.SYX)|*.SYX|";
-
 namespace {
-
-const int N_BLOCKS = 5;
-const int DATA_OFFSET = 9;
-const int FRAME_BYTES = 11;
-const int FILE_NAME_SIZE = CHOSEN_FILE_SIZE;
-const int NOT_CHOSEN = -2;  // read: the dialog was cancelled or failed
-
-// A long path is cut at the end of Str; the text is still worth showing.
-__attribute__((format(printf, 1, 2))) void format_str(const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(Str, STR_SIZE, fmt, ap);
-    va_end(ap);
-}
 
 // ------------------------------------------------------------ writing
 bool write_all(HFILE fh, const void* bytes, UINT count)
@@ -41,26 +21,25 @@ bool write_all(HFILE fh, const void* bytes, UINT count)
 
 unsigned char dlg_bearing_cksum(const dlg_bearings* block)
 {
-    unsigned sum = 0;
+    // The same sum as the message's, taken over the four digits and the data.
+    unsigned char covered[4 + TONE_SIZE];
+    int n = block->count < TONE_SIZE ? block->count : TONE_SIZE;
     for (int i = 0; i < 4; ++i)
-        sum += block->jvloc.adr_bytes[i];
-    for (int i = 0; i < block->count; ++i)
-        sum += block->memloc[i];
-    unsigned r = sum % 128;
-    return (unsigned char)(r == 0 ? 0 : 128 - r);
+        covered[i] = block->jvloc.adr_bytes[i];
+    for (int i = 0; i < n; ++i)
+        covered[4 + i] = block->memloc[i];
+    return calc_cksum(covered, 4 + n);
 }
 
 int write_patch_to_disk_SYX(HFILE fh, const patchref* patch)
 {
     for (int i = 0; i < N_BLOCKS; ++i) {
         const dlg_bearings* b = &patch->pbuf[i];
-        const unsigned char* a = b->jvloc.adr_bytes;
-        const unsigned char head[DATA_OFFSET] = {
-            SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID, JV_MODEL_ID, CMD_DT1,
-            a[3], a[2], a[1], a[0]};
-        const unsigned char tail[2] = {dlg_bearing_cksum(b), SYSEX_END};
-        if (!write_all(fh, head, sizeof head) || !write_all(fh, b->memloc, (UINT)b->count) ||
-            !write_all(fh, tail, sizeof tail))
+        unsigned char msg[TONE_SIZE + SYSEX_FRAME_BYTES];
+        if (b->count < 0 || b->count > TONE_SIZE)
+            return -1;
+        int len = frame_message(msg, CMD_DT1, &b->jvloc, b->memloc, b->count);
+        if (!write_all(fh, msg, (UINT)len))
             return -1;
     }
     return 0;
@@ -76,22 +55,6 @@ int replace_patch_file_SYX(const char* path, const patchref* patch)
     int r = write_patch_to_disk_SYX(fh, patch);
     if (!CloseReplacement(fh, r == 0))
         r = -1;
-    return r;
-}
-
-int save_one_patch_SYX(HWND owner, const patchref* patch)
-{
-    file_dialog d;
-    if (!choose_file(&d, owner, SYX_filter, "Save your patch in .SYX format",
-                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
-        return 0;
-
-    int r = replace_patch_file_SYX(d.file, patch);
-    if (r != 0)
-        format_str("Error (%d) writing %s", r, d.file);
-    else
-        format_str("%s  written", d.file);
-    windmsg(owner, Str);
     return r;
 }
 
@@ -128,11 +91,11 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
         for (int i = 0; i < N_BLOCKS && result == 0; ++i) {
             int n = i == 0 ? COMMON_SIZE : tone_len;
             const unsigned char* msg = bytes + pos;
-            if (msg[n + FRAME_BYTES - 1] != SYSEX_END)
+            if (msg[n + SYSEX_FRAME_BYTES - 1] != SYSEX_END)
                 result = -1;
             else
-                flags |= verify(msg, (unsigned short)(n + FRAME_BYTES));
-            pos += n + FRAME_BYTES;
+                flags |= verify(msg, (unsigned short)(n + SYSEX_FRAME_BYTES));
+            pos += n + SYSEX_FRAME_BYTES;
         }
         // Another device ID or command byte is fine; only the checksum counts.
         if (result == 0 && (flags & VF_CHECKSUM))
@@ -145,28 +108,14 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
             dlg_bearings* b = &patch->pbuf[i];
             int n = i == 0 ? COMMON_SIZE : tone_len;
             int take = n < b->count ? n : b->count;
-            copy(bytes + pos + DATA_OFFSET, b->memloc, take);
+            copy(bytes + pos + SYSEX_DATA_OFFSET, b->memloc, take);
             for (int k = take; k < b->count; ++k)
                 b->memloc[k] = 0;
-            pos += n + FRAME_BYTES;
+            pos += n + SYSEX_FRAME_BYTES;
         }
     }
 
     GlobalUnlock(fi.hmem);
     GlobalFree(fi.hmem);
     return result;
-}
-
-int read_one_SYX_patch(HWND owner, patchref* patch)
-{
-    file_dialog d;
-    if (!choose_file(&d, owner, SYX_filter, "Read a .SYX format patch",
-                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE))
-        return NOT_CHOSEN;
-    int r = read_patch_from_disk_SYX(d.file, patch);
-    if (r != 0) {
-        format_str("Error (%d) reading %s", r, d.file);
-        windmsg(owner, Str);
-    }
-    return r;
 }

@@ -48,4 +48,11 @@ enum stream_box_kind {
 // without any.
 void stream_logger(int kind, const char* text);
 void logerror(long err);
+// The formatted forms: each formats its text into the transfer text buffer and
+// then shows it. logerror_detail formats the detail that the append bit of err
+// adds and calls logerror(err); no caller fills the buffer by hand.
+__attribute__((format(printf, 2, 3))) void logerror_detail(long err, const char* fmt, ...);
+__attribute__((format(printf, 1, 2))) void logger_fmt(const char* fmt, ...);
+__attribute__((format(printf, 1, 2))) void xferstatus_fmt(const char* fmt, ...);
+__attribute__((format(printf, 2, 3))) void stream_logger_fmt(int kind, const char* fmt, ...);
 int errorhandler(HWND owner, long err);

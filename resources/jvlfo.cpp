@@ -12,8 +12,9 @@ constexpr DWORD kLabel = kChild | SS_LEFT;
 constexpr DWORD kRight = kChild | SS_RIGHT;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
-// The two LFOs are laid out alike; every LFO 2 control sits 88 units lower.
+// LFO 2 repeats LFO 1's layout, shifted down by 88 dialog units.
 // The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", " LFO  1 ", -1, 2, 2, 276, 86, kGroupBox},
     {"STATIC", "100", 101, 24, 14, 14, 8, kLabel},
@@ -24,21 +25,21 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Delay", -1, 30, 58, 20, 8, kLabel},
     {"BUTTON", "Synchro", 156, 18, 70, 42, 10, kCheck},
     {"BUTTON", "Waveform", -1, 78, 8, 46, 74, kGroupBox},
-    {"BUTTON", "TRI", 130, 82, 18, 32, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "SIN", 131, 82, 28, 32, 10, kRadio},
-    {"BUTTON", "SAW", 132, 82, 38, 36, 10, kRadio},
-    {"BUTTON", "SQR", 133, 82, 48, 36, 10, kRadio},
-    {"BUTTON", "RND1", 134, 82, 58, 40, 10, kRadio},
-    {"BUTTON", "RND2", 135, 82, 68, 40, 10, kRadio},
-    {"BUTTON", "Offset", -1, 128, 8, 44, 64, kGroupBox},
-    {"BUTTON", "-100", 142, 134, 18, 34, 10, kRadioLeft | WS_GROUP},
-    {"BUTTON", "-50", 143, 138, 28, 30, 10, kRadioLeft},
-    {"BUTTON", "0", 144, 144, 38, 24, 10, kRadioLeft},
-    {"BUTTON", "50", 145, 140, 48, 28, 10, kRadioLeft},
-    {"BUTTON", "100", 146, 136, 58, 32, 10, kRadioLeft},
+    {"BUTTON", "TRI", 130, 86, 18, 26, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "SIN", 131, 86, 28, 26, 10, kRadio},
+    {"BUTTON", "SAW", 132, 86, 38, 30, 10, kRadio},
+    {"BUTTON", "SQR", 133, 86, 48, 28, 10, kRadio},
+    {"BUTTON", "RND1", 134, 86, 58, 30, 10, kRadio},
+    {"BUTTON", "RND2", 135, 86, 68, 32, 10, kRadio},
+    {"BUTTON", "Offset", -1, 132, 8, 36, 64, kGroupBox},
+    {"BUTTON", "-100", 142, 136, 18, 28, 10, kRadioLeft | WS_GROUP},
+    {"BUTTON", "-50", 143, 140, 28, 24, 10, kRadioLeft},
+    {"BUTTON", "0", 144, 146, 38, 18, 10, kRadioLeft},
+    {"BUTTON", "50", 145, 142, 48, 22, 10, kRadioLeft},
+    {"BUTTON", "100", 146, 140, 58, 24, 10, kRadioLeft},
     {"BUTTON", "Fade", -1, 176, 8, 98, 32, kGroupBox},
-    {"BUTTON", "In", 152, 180, 18, 28, 10, kRadio | WS_GROUP},
-    {"BUTTON", "Out", 153, 180, 28, 30, 10, kRadio},
+    {"BUTTON", "In", 152, 182, 18, 20, 10, kRadio | WS_GROUP},
+    {"BUTTON", "Out", 153, 182, 28, 24, 10, kRadio},
     {"STATIC", "100", 105, 220, 14, 14, 8, kRight},
     {"SCROLLBAR", "", 104, 210, 22, 56, 8, kBar | WS_GROUP},
     {"STATIC", "Time", -1, 228, 30, 18, 8, kLabel},
@@ -62,21 +63,21 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Delay", -1, 30, 146, 20, 8, kLabel},
     {"BUTTON", "Synchro", 157, 18, 158, 42, 10, kCheck},
     {"BUTTON", "Waveform", -1, 78, 96, 46, 74, kGroupBox},
-    {"BUTTON", "TRI", 136, 82, 106, 32, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "SIN", 137, 82, 116, 32, 10, kRadio},
-    {"BUTTON", "SAW", 138, 82, 126, 36, 10, kRadio},
-    {"BUTTON", "SQR", 139, 82, 136, 36, 10, kRadio},
-    {"BUTTON", "RND1", 140, 82, 146, 40, 10, kRadio},
-    {"BUTTON", "RND2", 141, 82, 156, 40, 10, kRadio},
-    {"BUTTON", "Offset", -1, 128, 96, 44, 64, kGroupBox},
-    {"BUTTON", "-100", 147, 134, 106, 34, 10, kRadioLeft | WS_GROUP},
-    {"BUTTON", "-50", 148, 138, 116, 30, 10, kRadioLeft},
-    {"BUTTON", "0", 149, 144, 126, 24, 10, kRadioLeft},
-    {"BUTTON", "50", 150, 140, 136, 28, 10, kRadioLeft},
-    {"BUTTON", "100", 151, 136, 146, 32, 10, kRadioLeft},
+    {"BUTTON", "TRI", 136, 86, 106, 26, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "SIN", 137, 86, 116, 26, 10, kRadio},
+    {"BUTTON", "SAW", 138, 86, 126, 30, 10, kRadio},
+    {"BUTTON", "SQR", 139, 86, 136, 28, 10, kRadio},
+    {"BUTTON", "RND1", 140, 86, 146, 30, 10, kRadio},
+    {"BUTTON", "RND2", 141, 86, 156, 32, 10, kRadio},
+    {"BUTTON", "Offset", -1, 132, 96, 36, 64, kGroupBox},
+    {"BUTTON", "-100", 147, 136, 106, 28, 10, kRadioLeft | WS_GROUP},
+    {"BUTTON", "-50", 148, 140, 116, 24, 10, kRadioLeft},
+    {"BUTTON", "0", 149, 146, 126, 18, 10, kRadioLeft},
+    {"BUTTON", "50", 150, 142, 136, 22, 10, kRadioLeft},
+    {"BUTTON", "100", 151, 140, 146, 24, 10, kRadioLeft},
     {"BUTTON", "Fade", -1, 176, 96, 98, 32, kGroupBox},
-    {"BUTTON", "In", 154, 180, 106, 28, 10, kRadio | WS_GROUP},
-    {"BUTTON", "Out", 155, 180, 116, 30, 10, kRadio},
+    {"BUTTON", "In", 154, 182, 106, 20, 10, kRadio | WS_GROUP},
+    {"BUTTON", "Out", 155, 182, 116, 24, 10, kRadio},
     {"STATIC", "100", 117, 220, 102, 14, 8, kRight},
     {"SCROLLBAR", "", 116, 210, 110, 56, 8, kBar | WS_GROUP},
     {"STATIC", "Time", -1, 228, 118, 18, 8, kLabel},
@@ -91,10 +92,13 @@ const DLG_ITEM Items[] = {
     {"STATIC", "-63", 121, 258, 150, 12, 8, kRight},
     {"STATIC", "-63", 123, 258, 160, 12, 8, kRight},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvlfo_template = {
     "JVLFO", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -20,6 +20,7 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 
 // One tone column: group box at x, tone index i (0..3). The value texts and the
 // waveform name are placeholders until the mixer opens.
+// clang-format off
 #define TONE_COLUMN(i, x, title)                                                     \
     {"BUTTON", title, -1, x, 12, 70, 344, kGroupBox},                                 \
     {"STATIC", "Waveform", IDC_MIX_WAVE + i, x + 2, 30, 66, 8, kCentre},              \
@@ -28,22 +29,22 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "", IDC_MIX_HOLD + i, x + 30, 64, 10, 10, kCheck},                     \
     {"BUTTON", "", IDC_MIX_REDAMPER + i, x + 30, 74, 10, 10, kCheck},                 \
     {"BUTTON", "", IDC_MIX_FXM + i, x + 30, 94, 10, 10, kCheck},                      \
-    {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 2, 107, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 52, 107, 16, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 2, 130, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 52, 130, 16, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 2, 142, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 52, 142, 16, 8, kRight},       \
-    {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 2, 160, 48, 9, kHBar},                     \
-    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 52, 160, 16, 8, kRight},             \
-    {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 2, 172, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 52, 172, 16, 8, kRight},     \
-    {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 2, 184, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 52, 184, 16, 8, kRight},     \
-    {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 2, 204, 32, 10, kRadioFirst},            \
+    {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 4, 107, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 54, 107, 12, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 4, 130, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 54, 130, 12, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 4, 142, 48, 9, kHBar},               \
+    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 54, 142, 12, 8, kRight},       \
+    {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 4, 160, 48, 9, kHBar},                     \
+    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 54, 160, 12, 8, kRight},             \
+    {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 4, 172, 48, 9, kHBar},             \
+    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 54, 172, 12, 8, kRight},     \
+    {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 4, 184, 48, 9, kHBar},             \
+    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 54, 184, 12, 8, kRight},     \
+    {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 4, 204, 32, 10, kRadioFirst},            \
     {"BUTTON", "SUB", IDC_MIX_SUB + i, x + 38, 204, 28, 10, kRadioNext},              \
-    {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 2, 224, 48, 9, kHBar},                     \
-    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 52, 224, 16, 8, kRight},             \
+    {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 4, 224, 48, 9, kHBar},                     \
+    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 54, 224, 12, 8, kRight},             \
     {"STATIC", "100", IDC_MIX_LEVEL + 100 + i, x + 20, 239, 30, 8, kCentre},          \
     {"SCROLLBAR", "", IDC_MIX_LEVEL + i, x + 25, 248, 20, 78, kVBar},                 \
     {"BUTTON", "TVA", IDC_EDIT_FIRST + 6 * i + 0, x + 2, 332, 22, 10, kPush},         \
@@ -52,14 +53,18 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "LFOs", IDC_EDIT_FIRST + 6 * i + 3, x + 2, 342, 22, 10, kPush},        \
     {"BUTTON", "Wave", IDC_EDIT_FIRST + 6 * i + 4, x + 24, 342, 22, 10, kPush},       \
     {"BUTTON", "Expr", IDC_EDIT_FIRST + 6 * i + 5, x + 46, 342, 22, 10, kPush}
+// clang-format on
 
 // A labelled bar of the right-hand part: label and value text on one line, the
 // bar under them.
+// clang-format off
 #define COMMON_BAR(label, id, x, y)                                        \
     {"STATIC", label, -1, x, y, 40, 8, kLabel},                             \
     {"STATIC", "100", id + 100, x + 46, y, 16, 8, kRight},                  \
     {"SCROLLBAR", "", id, x, y + 9, 62, 9, kHBar}
+// clang-format on
 
+// clang-format off
 const DLG_ITEM Items[] = {
     // Row labels
     {"STATIC", "Waveform", -1, 6, 30, 46, 8, kLabel},
@@ -144,14 +149,17 @@ const DLG_ITEM Items[] = {
      kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_GROUP | WS_TABSTOP},
     {"BUTTON", "DONE", IDC_MIX_DONE, 430, 334, 40, 14, kPush},
 };
+// clang-format on
 
 #undef TONE_COLUMN
 #undef COMMON_BAR
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvmixer_template = {
     "JVMIXER", "Patch   Mixer", 10, 10, 506, 360,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -1,4 +1,4 @@
-// kestro.cpp — start-up, the main window and its menu commands, the message loop.
+// kestro.cpp — WINMAIN's start-up and loop, and the main window with its menu.
 #include "shell/kestro.h"
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include "app/appglobals.h"
 #include "app/appmsg.h"
 #include "app/dlgnode.h"
+#include "app/patchfile.h"
 #include "config/cfgfile.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
@@ -83,7 +84,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     }
 
     // The configuration file is read here, before the window is shown, so that
-    // its messages (a wave-name file that cannot be loaded) come first.
+    // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
 
     ShowWindow(App_hwnd, show);

@@ -17,7 +17,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // name "." (path needs room for two bytes).
 void module_dir(char* path);
 
-// WINMAIN's start-up up to its message loop (steps 1-8), shared with the tests:
+// WINMAIN's start-up, everything before its message loop, shared with the tests:
 // returns FALSE when the class could not be registered.
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show);
 // The main message loop; returns the quit code.

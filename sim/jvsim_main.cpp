@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +22,7 @@
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
-    "             [--stray MS [--stray-for S]]\n";
+    "             [--receipts FILE] [--stray MS [--stray-for S]]\n";
 
 struct options {
     bool jack = false;
@@ -31,6 +32,7 @@ struct options {
     int baud = 31250;
     int reply_delay_ms = 0;
     std::string dump;
+    std::string receipts;  // one line a message received: monotonic ns, length, address
     int stray_ms = 0;    // send the common block's data set this often, unasked
     int stray_for_s = 0; // for this long (0: as long as it runs)
 };
@@ -97,6 +99,13 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump needs a file name";
                 return false;
             }
+        } else if (a == "--receipts") {
+            if (!need_value()) return false;
+            o->receipts = value;
+            if (o->receipts.empty()) {
+                *err = "--receipts needs a file name";
+                return false;
+            }
         } else if (a == "--stray") {
             if (!need_value()) return false;
             if (!parse_int(value, 1, 60000, &o->stray_ms)) {
@@ -144,6 +153,8 @@ static void on_input(double, std::vector<unsigned char>* msg, void* user) {
 // With a callback set RtMidi reports errors here instead of throwing; the
 // flag tells the start-up that opening failed.
 static bool Rt_failed = false;
+// Where --receipts writes, open for the run.
+static FILE* Receipts = nullptr;
 
 static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
@@ -185,6 +196,10 @@ int main(int argc, char** argv) {
         return err.empty() ? 0 : 2;
     }
 
+    if (!o.receipts.empty() && !(Receipts = fopen(o.receipts.c_str(), "w"))) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.receipts.c_str(), strerror(errno));
+        return 2;
+    }
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
@@ -230,6 +245,17 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> g(Out_lock);
             sink->sendMessage(b, n);
         });
+        if (Receipts) {
+            jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
+                timespec ts;
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                // Bytes 5..8 of a Roland message are its address, highest digit first.
+                fprintf(Receipts, "%lld %zu %02X%02X%02X%02X\n",
+                        (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, n, n > 5 ? b[5] : 0,
+                        n > 6 ? b[6] : 0, n > 7 ? b[7] : 0, n > 8 ? b[8] : 0);
+                fflush(Receipts);
+            });
+        }
         in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
         in->setCallback(on_input, port);
         in->openVirtualPort("jvsim");
@@ -275,6 +301,7 @@ int main(int argc, char** argv) {
     in.reset();
     jvsim_port_destroy(port);
     out.reset();
+    if (Receipts) fclose(Receipts);
     if (!dump(o, sim.get())) rc = 1;
     return rc;
 }

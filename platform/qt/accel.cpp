@@ -44,7 +44,12 @@ HWND owner_of(QObject* obj, const std::vector<ACCEL>** table)
 {
     if (!obj->isWidgetType())
         return 0;
-    HWND top = top_of(hwnd_of(static_cast<QWidget*>(obj)->window()));
+    // The key's window must be the dialog or top window itself: a box, a file
+    // dialog or an open menu over it takes its keys as it is.
+    QWidget* window = static_cast<QWidget*>(obj)->window();
+    HWND top = (HWND)window->property("kp_hwnd").toUInt();
+    if (!top || widget_of(top) != window)
+        return 0;
     auto it = Window_tables.find(top);
     if (it == Window_tables.end())
         return 0;

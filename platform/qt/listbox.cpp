@@ -27,6 +27,7 @@ public:
     // Scrolling asked for before the list was first shown, done when it is.
     int pending_top = -1;
     int pending_visible = -1;
+    bool fitted = false;  // the height holds whole rows (unless LBS_NOINTEGRALHEIGHT)
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -65,8 +66,14 @@ void show_item(Wnd* w, int i)
         lb->scrollToItem(it);
 }
 
+// Items are added to the widget one by one too, so that filling a long list
+// does not rebuild the widget's list at every item.
 int insert_item(Wnd* w, int at, const std::string& text)
 {
+    if (ListBox* lb = list_widget(w); lb && lb->count() == count(w)) {
+        QSignalBlocker b(lb);
+        lb->insertItem(at, qstr(text));
+    }
     w->items.insert(w->items.begin() + at, text);
     w->itemdata.insert(w->itemdata.begin() + at, 0);
     w->itemsel.insert(w->itemsel.begin() + at, 0);
@@ -78,6 +85,10 @@ int insert_item(Wnd* w, int at, const std::string& text)
 
 void delete_item(Wnd* w, int at)
 {
+    if (ListBox* lb = list_widget(w); lb && lb->count() == count(w)) {
+        QSignalBlocker b(lb);
+        delete lb->takeItem(at);
+    }
     w->items.erase(w->items.begin() + at);
     w->itemdata.erase(w->itemdata.begin() + at);
     w->itemsel.erase(w->itemsel.begin() + at);
@@ -286,9 +297,33 @@ void ListBox::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);  // Enter, Escape and the rest go on to the dialog
 }
 
+// As the classic list did, the list is made only as high as its whole rows, so
+// no row is ever shown cut off at the bottom.
+static void fit_rows(ListBox* lb)
+{
+    Wnd* w = wnd(lb->hwnd);
+    if (!w || (w->style & LBS_NOINTEGRALHEIGHT))
+        return;
+    int row = lb->count() > 0 ? lb->sizeHintForRow(0) : 0;
+    if (row <= 0) {
+        QSignalBlocker b(lb);
+        lb->addItem(QStringLiteral("X"));
+        row = lb->sizeHintForRow(0);
+        delete lb->takeItem(lb->count() - 1);
+    }
+    int frame = lb->height() - lb->viewport()->height();
+    int rows = row > 0 ? (lb->height() - frame) / row : 0;
+    if (rows >= 1 && frame >= 0 && rows * row + frame != lb->height())
+        lb->resize(lb->width(), rows * row + frame);
+}
+
 void ListBox::showEvent(QShowEvent* e)
 {
     QListWidget::showEvent(e);
+    if (!fitted) {
+        fitted = true;
+        fit_rows(this);
+    }
     if (pending_top < 0 && pending_visible < 0)
         return;
     doItemsLayout();
@@ -338,7 +373,8 @@ void sync_list(Wnd* w)
                 lb->item(i)->setText(qstr(w->items[(size_t)i]));
     }
     for (int i = 0; i < n; ++i)
-        lb->item(i)->setSelected(selected(w, i));
+        if (lb->item(i)->isSelected() != selected(w, i))
+            lb->item(i)->setSelected(selected(w, i));
     QModelIndex caret = in_range(w, w->caret) ? lb->model()->index(w->caret, 0) : QModelIndex();
     lb->selectionModel()->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
 }

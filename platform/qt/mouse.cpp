@@ -118,6 +118,16 @@ BOOL UiMouse(HWND hwnd, UINT msg, int x, int y)
     QWidget* q = client_widget(w);
     if (!q || !IsWindowVisible(hwnd) || !w->enabled || !IsWindowEnabled(top_of(hwnd)))
         return FALSE;
+    if (msg == WM_MOUSEWHEEL) {
+        // One notch away from the user, where the pointer is.
+        QtCallback cb;
+        QPointF at(x, y);
+        QWheelEvent e(at, QPointF(q->mapToGlobal(QPoint(x, y))), QPoint(), QPoint(0, WHEEL_DELTA),
+                      Pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(q, &e);
+        return TRUE;
+    }
     QEvent::Type type;
     switch (msg) {
     case WM_MOUSEMOVE: type = QEvent::MouseMove; break;

@@ -17,6 +17,7 @@ struct KeyName {
     int key;
 };
 
+// clang-format off
 const KeyName Keys[] = {
     {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
     {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
@@ -25,6 +26,7 @@ const KeyName Keys[] = {
     {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
     {VK_DOWN, Qt::Key_Down},      {VK_DELETE, Qt::Key_Delete},
 };
+// clang-format on
 
 // What the key types, as the keyboard reports it with the event.
 QString typed(int vk, UINT mods)

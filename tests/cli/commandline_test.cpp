@@ -16,6 +16,7 @@ struct Line {
     const char* err;  // the whole of standard error
 };
 
+// clang-format off
 const Line Lines[] = {
     {"cli version", false, {"--version"}, 0, "kestro-cli 1.00\n", nullptr, ""},
     {"cli help", false, {"--help"}, 0, nullptr, "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n", ""},
@@ -63,6 +64,7 @@ const Line Lines[] = {
     {"wave file that is not there", false, {"config", "EXPboard", "/no/such/file.exp"}, 2, "",
      nullptr, "kestro-cli: cannot find /no/such/file.exp\n"},
 };
+// clang-format on
 
 void PrintTo(const Line& l, std::ostream* os) { *os << l.what; }
 

@@ -42,6 +42,7 @@
 #define IDC_T_MULTI 171  // multiple selection, notifies
 #define IDC_T_EXT 172    // extended selection, notifies
 #define IDC_T_QUIET 173  // sorted, single selection, no notifications
+#define IDC_T_TALL 174   // as IDC_T_QUIET, but keeps its height to the pixel
 
 // Controls of the "PAINTDLG" dialog: two of the "Picture" class, an edit, a
 // button that reports press and release.

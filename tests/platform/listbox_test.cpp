@@ -277,6 +277,22 @@ TEST_F(ListTest, TopIndexAndScrollingToTheSelection)
     EXPECT_LE(lb(d, IDC_T_LIST, LB_GETTOPINDEX), 2);
 }
 
+TEST_F(ListTest, AListShowsWholeRowsUnlessToldNotTo)
+{
+    HWND d = open();
+    RECT whole, exact;
+    GetWindowRect(GetDlgItem(d, IDC_T_QUIET), &whole);
+    GetWindowRect(GetDlgItem(d, IDC_T_TALL), &exact);
+    HDC dc = GetDC(GetDlgItem(d, IDC_T_QUIET));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(GetDlgItem(d, IDC_T_QUIET), dc);
+    int h_whole = whole.bottom - whole.top, h_exact = exact.bottom - exact.top;
+    EXPECT_LT(h_whole, h_exact) << "cut to whole rows";
+    EXPECT_GT(h_whole, h_exact - 2 * tm.tmHeight) << "by less than a row";
+    EXPECT_EQ(whole.right - whole.left, exact.right - exact.left);
+}
+
 TEST_F(ListTest, EnterAndEscapeInAListStillReachTheDialog)
 {
     HWND d = open();

@@ -507,6 +507,14 @@ TEST_F(PaintTest, MouseMessagesAndTheCapture)
         UiMouse(pic, m, 7, 7);
     EXPECT_EQ(mouse_of(pic), (std::vector<std::string>{"down 7,7 1", "up 7,7 0", "dbl 7,7 1",
                                                       "up 7,7 0"}));
+    // The wheel: the delta in the high word, the pointer in client pixels.
+    Pic_log.clear();
+    EXPECT_TRUE(UiMouse(pic, WM_MOUSEWHEEL, 11, 12));
+    ASSERT_EQ(pic_count(WM_MOUSEWHEEL, pic), 1);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Pic_log.back().wp), WHEEL_DELTA);
+    EXPECT_EQ(LOWORD(Pic_log.back().wp), 0);
+    EXPECT_EQ(GET_X_LPARAM(Pic_log.back().lp), 11);
+    EXPECT_EQ(GET_Y_LPARAM(Pic_log.back().lp), 12);
     // A window the user cannot reach takes nothing.
     Pic_log.clear();
     EnableWindow(pic, FALSE);

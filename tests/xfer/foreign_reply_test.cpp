@@ -24,8 +24,12 @@ Bytes with_checksum_broken(Bytes m)
 
 Bytes header_and_address(const Bytes& addr)
 {
-    Bytes m = {0xF0, 0x41, 0x10, 0x46, 0x12};
-    m.insert(m.end(), addr.begin(), addr.end());
+    // Pushed byte by byte: GCC 12 mistakes insert after a braced start for an overflow.
+    Bytes m;
+    for (uint8_t b : {(uint8_t)0xF0, (uint8_t)0x41, (uint8_t)0x10, (uint8_t)0x46, (uint8_t)0x12})
+        m.push_back(b);
+    for (uint8_t b : addr)
+        m.push_back(b);
     return m;
 }
 

@@ -48,6 +48,10 @@ BOOL UiClose(HWND hwnd);
 // Renders a window to a PNG file (what its procedures paint too, painting what
 // waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders a window (a dialog, or one control alone) as the user sees it: its
+// width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
+// window, or a picture of more than max pixels.
+BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
 
@@ -79,7 +83,8 @@ BOOL UiListDoubleClick(HWND dlg, int id, int index);
 // breaks stay). 0 characters for a window that draws none.
 int UiPaintedText(HWND hwnd, char* buf, int max);
 // The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
-// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event. While the button is
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event; WM_MOUSEWHEEL turns
+// the wheel one notch away from the user there. While the button is
 // held, the moves and the release go to the window that was pressed, as the
 // windowing system sends them. FALSE when the window is hidden or disabled.
 BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
@@ -92,3 +97,25 @@ COLORREF UiPixel(HWND hwnd, int x, int y);
 // as the user holding it does; letting go over it is also a click. FALSE when
 // the button is unreachable, not a push button, or not held when let go.
 BOOL UiPress(HWND dlg, int id, BOOL down);
+
+// ---------------------------------------------------------------- looks and the mouse
+// A dialog's controls in template order (group boxes and labels included); the
+// number there are, of which up to max are stored.
+int UiControls(HWND dlg, HWND* out, int max);
+// A group box as drawn, in screen pixels: its frame's outer edge and the
+// caption's rectangle on the top line (empty when it has no caption).
+BOOL UiGroupFrame(HWND box, RECT* frame, RECT* caption);
+// Where a scroll bar's thumb is drawn, in screen pixels.
+BOOL UiScrollThumb(HWND dlg, int id, RECT* thumb);
+// Turns the mouse wheel over a scroll bar: `delta` in eighths of a degree, as
+// the wheel reports it (120 a notch; positive away from the user).
+BOOL UiWheel(HWND dlg, int id, int delta);
+// Presses the mouse on a scroll bar's thumb, moves it `dx` pixels along the bar
+// (right or down) and lets go.
+BOOL UiDragThumb(HWND dlg, int id, int dx);
+// Clicks the middle of a window's client area with the mouse.
+BOOL UiClickWindow(HWND hwnd);
+// The innermost message box on screen, in screen pixels, frame included.
+BOOL UiBoxRect(RECT* rect);
+// The width of `text` in a title bar's font (the application's font, bold).
+int UiTitleTextWidth(const char* text);
