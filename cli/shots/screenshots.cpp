@@ -1,7 +1,7 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
-// tone editors of tone 1 and the three configuration dialogs to PNG files, the
-// way a user would reach them.
+// tone editors of tone 1, the three configuration dialogs and the MIDI Ports
+// dialog to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,11 +9,13 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
@@ -113,7 +115,7 @@ void render_modal(UINT command, const char* name, int probe, int close)
     Modal_probe = probe;
     Modal_close = close;
     Modal_done = false;
-    UINT poll = timeoutSet(50, 5, in_modal, 0, 1);
+    UINT_PTR poll = timeoutSet(50, 5, in_modal, 0, 1);
     UiMenuCommand(App_hwnd, command);
     pump(5000, [] { return Modal_done; });
     pump(100);
@@ -126,6 +128,50 @@ void render_modal(UINT command, const char* name, int probe, int close)
 }
 
 bool patch_fetched() { return Voice_state == S_INACTIVE; }
+
+bool Ports_done = false;
+
+// In the MIDI Ports dialog's loop: render it with a port chosen, then cancel.
+void in_ports(DWORD_PTR)
+{
+    HWND dlg = GetActiveWindow();
+    if (Ports_done || !dlg || !GetDlgItem(dlg, IDC_PORTS_OUT))
+        return;
+    Ports_done = true;
+    pump(200);
+    grab(dlg, "ports");
+    UiClick(dlg, IDCANCEL);
+}
+
+// The dialog on a system with a few instruments and a keyboard (the capture
+// driver stands for it), as a user of the ALSA sequencer meets it.
+void shoot_ports_dialog()
+{
+    endmidi();
+    CaptureReset(0);  // the capture driver in use, so the settings below reach it
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_CAPTURE;
+    s.api = "alsa";
+    s.out_port = "JV-880";
+    s.in_ports = {"JV-880", "Keystation"};
+    MidiSelectDriver(s);
+    CaptureSetPorts({"Midi Through:Midi Through Port-0 14:0", "UM-ONE:UM-ONE MIDI 1 24:0",
+                     "JV-880:JV-880 MIDI 1 28:0", "Keystation 49:Keystation 49 MIDI 1 32:0"},
+                    {"Midi Through:Midi Through Port-0 14:0", "UM-ONE:UM-ONE MIDI 1 24:0",
+                     "JV-880:JV-880 MIDI 1 28:0"},
+                    {"alsa", "jack"});
+    initmidi();
+    Poll_id = timeoutSet(50, 5, in_ports, 0, 1);
+    UiMenuCommand(App_hwnd, IDM_PORTS);
+    pump(10000, [] { return Ports_done; });
+    pump(100);
+    if (Poll_id)
+        timeoutCancel(Poll_id);
+    if (!Ports_done) {
+        std::fprintf(stderr, "screenshots: the MIDI Ports dialog did not open\n");
+        Failures++;
+    }
+}
 
 }  // namespace
 
@@ -151,11 +197,12 @@ int main(int argc, char** argv)
     JVType = JV1000;
     cDeviceID = 16;
     pump(300);
-    grab(App_hwnd, "main");
 
     UiMenuCommand(App_hwnd, IDM_GET);
     pump(50);
     pump(10000, patch_fetched);
+    pump(100);
+    grab(App_hwnd, "main");  // with its lines: ports, instrument, patch, last transfer
 
     Poll_id = timeoutSet(50, 5, in_mixer, 0, 1);
     UiMenuCommand(App_hwnd, IDM_MIXER);
@@ -170,6 +217,7 @@ int main(int argc, char** argv)
     render_modal(IDM_CONFIG, "config", IDC_CFG_JV80, IDCANCEL);
     render_modal(IDM_SELUNIT, "selunit", IDC_UNIT_FIRST, IDOK);  // the unit stays 17
     render_modal(IDM_ABOUT, "about", IDOK, IDOK);
+    shoot_ports_dialog();
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();
