@@ -13,3 +13,4 @@
 #define IDM_MIDIERRORS 10
 #define IDM_XFERTIMES 11
 #define IDM_PORTS 20
+#define IDM_LIBRARY 21

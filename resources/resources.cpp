@@ -6,6 +6,7 @@
 #include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/jvlfo.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvpit.h"
 #include "editors/jvtva.h"
@@ -27,6 +28,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvwave_template,
     Jvxpr_template,
     Midiports_template,
+    Jvlibrary_template,
 };
 // clang-format on
 

@@ -12,7 +12,7 @@
 namespace {
 
 std::atomic<int> Runs{0};
-void count_cb(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { ((std::atomic<int>*)user)->fetch_add(1); }
+void count_cb(UINT_PTR, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { ((std::atomic<int>*)user)->fetch_add(1); }
 
 bool wait_for(const std::atomic<int>& v, int at_least, int ms = 5000)
 {
@@ -23,7 +23,7 @@ bool wait_for(const std::atomic<int>& v, int at_least, int ms = 5000)
 
 std::atomic<int> Slow_started{0};
 std::atomic<int> Slow_finished{0};
-void slow_cb(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+void slow_cb(UINT_PTR, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
 {
     Slow_started++;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -36,7 +36,7 @@ TEST(Timer, OneShotRunsOnceAfterItsDelay)
 {
     std::atomic<int> runs{0};
     DWORD t0 = timeGetTime();
-    UINT id = timeSetEvent(30, 5, count_cb, (DWORD_PTR)&runs, TIME_ONESHOT);
+    UINT_PTR id = timeSetEvent(30, 5, count_cb, (DWORD_PTR)&runs, TIME_ONESHOT);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(runs, 1));
     EXPECT_GE(timeGetTime() - t0, 30u);
@@ -48,7 +48,7 @@ TEST(Timer, OneShotRunsOnceAfterItsDelay)
 TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
 {
     std::atomic<int> runs{0};
-    UINT id = timeSetEvent(10, 5, count_cb, (DWORD_PTR)&runs, TIME_PERIODIC);
+    UINT_PTR id = timeSetEvent(10, 5, count_cb, (DWORD_PTR)&runs, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(runs, 3));
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);
@@ -62,8 +62,8 @@ TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
 TEST(Timer, SkippingAheadFiresWhatFallsDueAndMovesTheClock)
 {
     std::atomic<int> first{0}, second{0};
-    UINT a = timeSetEvent(200, 5, count_cb, (DWORD_PTR)&first, TIME_ONESHOT);
-    UINT b = timeSetEvent(400, 5, count_cb, (DWORD_PTR)&second, TIME_ONESHOT);
+    UINT_PTR a = timeSetEvent(200, 5, count_cb, (DWORD_PTR)&first, TIME_ONESHOT);
+    UINT_PTR b = timeSetEvent(400, 5, count_cb, (DWORD_PTR)&second, TIME_ONESHOT);
     ASSERT_NE(a, 0u);
     ASSERT_NE(b, 0u);
     const long due = TimerNextDue();
@@ -89,7 +89,7 @@ TEST(Timer, SkippingAheadFiresWhatFallsDueAndMovesTheClock)
 
 TEST(Timer, KillWaitsForTheRunningCallback)
 {
-    UINT id = timeSetEvent(5, 1, slow_cb, 0, TIME_PERIODIC);
+    UINT_PTR id = timeSetEvent(5, 1, slow_cb, 0, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(Slow_started, 1));
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);

@@ -54,10 +54,11 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_CONFIG, "&Configure for your JV"},
                  {IDM_SELUNIT, "Select &Unit Number"},
                  {IDM_PORTS, "MIDI &Ports..."},
+                 {IDM_LIBRARY, "&Library..."},
                  {kPopup, ""},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 5),
+    expect_menu(GetSubMenu(edit, 6),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }
