@@ -117,6 +117,7 @@ protected:
         pacer_.link = &link_;
         pacer_.thread = std::thread([this] { pacer_.run(); });
         CaptureSetResponder(ReplyPacer::respond, &pacer_);
+        TimerSkipWhenIdle(false);  // the pacer's thread answers in real time
         return link_.sim;
     }
 
