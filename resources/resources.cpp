@@ -4,6 +4,7 @@
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
+#include "editors/comfort.h"
 #include "editors/jvlfo.h"
 #include "editors/jvmix.h"
 #include "editors/jvpit.h"
@@ -25,6 +26,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlfo_template,
     Jvwave_template,
     Jvxpr_template,
+    Jvcopy_template,
 };
 // clang-format on
 
