@@ -37,9 +37,12 @@ void history_close();
 void history_block_step(HWND win, int block, const patch_image* before);
 // A Get, a Read or a Library Load: the image before it is taken now, the image
 // after it when it ends (for a Get: when the fetch is no longer running). Its
-// undo restores and sends the whole patch; its result becomes the original.
+// undo restores and sends the whole patch; its result becomes the original
+// (`replaced`: the command took a whole patch, even one equal to the image).
+// A Library Load calls history_patch_begin("Library Load") before it writes the
+// image and history_patch_end(TRUE) once the patch is in.
 void history_patch_begin(const char* what);
-void history_patch_end();
+void history_patch_end(BOOL replaced);
 // Undo / redo the latest step; FALSE when there is none. Both restore the bytes,
 // send them and update every open window.
 BOOL history_undo(HWND owner);

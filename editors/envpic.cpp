@@ -119,7 +119,8 @@ static void paint(HWND hwnd)
         SelectObject(dc, old_brush);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(200, 0, 0));
-        TextOut(dc, px[3].x + 6, px[3].y < h / 2 ? px[3].y + 4 : px[3].y - 16, "Sustain", 7);
+        // Above the held segment, or below it where the top leaves no room.
+        TextOut(dc, px[3].x + 4, px[3].y > 18 ? px[3].y - 17 : px[3].y + 5, "Sustain", 7);
         SelectObject(dc, old);
         DeleteObject(grid);
         DeleteObject(line);

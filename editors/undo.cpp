@@ -120,8 +120,10 @@ static void push_step(const edit_step& s)
 // history is next used and no fetch runs any more.
 static void sync_pending()
 {
+    // Whether it got the whole patch is not known here; one that changed the
+    // image is taken as the new original.
     if (Pending && Voice_state == S_INACTIVE)
-        history_patch_end();
+        history_patch_end(FALSE);
 }
 
 void history_close()
@@ -173,12 +175,12 @@ void history_patch_begin(const char* what)
 {
     history_close();
     if (Pending)
-        history_patch_end();
-    // A new patch replaces the edits, not the original being listened to.
-    if (Comparing) {
-        image_put(&Edited);
-        Comparing = FALSE;
-    }
+        history_patch_end(FALSE);
+    // A new patch replaces the edits, not the original being listened to: the
+    // edits come back first, in the image and at the instrument alike, so that a
+    // cancelled Read leaves the two agreeing.
+    if (Comparing)
+        compare_toggle(0);
     Pending = true;
     Pending_step.kind = STEP_PATCH;
     Pending_step.block = 0;
@@ -187,15 +189,18 @@ void history_patch_begin(const char* what)
     history_menu_update();
 }
 
-void history_patch_end()
+void history_patch_end(BOOL replaced)
 {
     if (!Pending)
         return;
     Pending = false;
     image_take(&Pending_step.after);
-    original();
-    Original = Pending_step.after;
-    if (!image_same(Pending_step.before, Pending_step.after))
+    bool changed = !image_same(Pending_step.before, Pending_step.after);
+    if (replaced || changed) {
+        original();
+        Original = Pending_step.after;
+    }
+    if (changed)
         push_step(Pending_step);
     history_menu_update();
 }
@@ -281,7 +286,7 @@ BOOL history_undo(HWND owner)
     }
     history_close();
     if (Pending)
-        history_patch_end();
+        history_patch_end(FALSE);
     if (Done == 0)
         return FALSE;
     Done--;
@@ -300,7 +305,7 @@ BOOL history_redo(HWND owner)
     }
     history_close();
     if (Pending)
-        history_patch_end();
+        history_patch_end(FALSE);
     if (Done >= Steps.size())
         return FALSE;
     edit_step s = Steps[Done];
@@ -339,7 +344,7 @@ void compare_toggle(HWND)
 {
     history_close();
     if (Pending && Voice_state == S_INACTIVE)
-        history_patch_end();
+        history_patch_end(FALSE);
     if (!Comparing) {
         patch_image& o = original();
         image_take(&Edited);

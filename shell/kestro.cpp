@@ -142,7 +142,7 @@ static void cmd_read_patch(HWND hwnd)
     // The edits count as gone only once a file has really replaced them.
     history_patch_begin("Read Patch");
     int rc = read_one_SYX_patch(hwnd, &Default_patch);
-    history_patch_end();
+    history_patch_end(rc == 0);
     if (rc != 0)
         return;
     Mixer_entered = 0;
