@@ -3,6 +3,7 @@
 
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/comfort.h"
 #include "editors/jvlfo.h"
@@ -26,6 +27,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlfo_template,
     Jvwave_template,
     Jvxpr_template,
+    Midiports_template,
     Jvcopy_template,
 };
 // clang-format on

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "mm/mmdrv.h"
+#include "platform/portchoice.h"
 
 namespace {
 
@@ -100,43 +101,8 @@ RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
 }
 
 // ---------------------------------------------------------------- port names
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), ::tolower);
-    return s;
-}
-
-bool contains_ci(const std::string& hay, const std::string& needle)
-{
-    return lower(hay).find(lower(needle)) != std::string::npos;
-}
-
-// Our own clients are all called KESTRO (JACK numbers duplicates: KESTRO-01).
-bool is_ours(const std::string& name)
-{
-    size_t n = sizeof kClient - 1;
-    return name.compare(0, n, kClient) == 0 && name.size() > n && (name[n] == ':' || name[n] == '-');
-}
-
+bool is_ours(const std::string& name) { return PortIsOurs(name); }
 bool is_through(const std::string& name) { return name.find("Midi Through") != std::string::npos; }
-
-// "Midi Through Port-0" → "0": both ends of one loopback carry the same number.
-std::string through_number(const std::string& name)
-{
-    size_t p = name.rfind("Port-");
-    if (p == std::string::npos)
-        return "";
-    size_t e = p + 5;
-    while (e < name.size() && isdigit((unsigned char)name[e]))
-        e++;
-    return name.substr(p + 5, e - p - 5);
-}
-
-// An input that would hand back what we send to out.
-bool loopback_of(const std::string& out, const std::string& in)
-{
-    return is_through(out) && is_through(in) && through_number(out) == through_number(in);
-}
 
 bool list_ports(RtMidi::Api api, std::vector<std::string>* ins, std::vector<std::string>* outs)
 {
@@ -211,9 +177,9 @@ struct RtDriver : MmDriver {
         while (!watch_cv.wait_for(lk, std::chrono::milliseconds(50), [&] { return watch_stop; })) {
             try {
                 if (open_out_port && !out.empty())
-                    reconnect(*open_out_port, out, "out", &out_lost);
+                    reconnect(*open_out_port, out, own_port(false), &out_lost);
                 for (auto& [port, in] : open_ins)
-                    reconnect(*in, inputs[port], "in", &in_lost[port]);
+                    reconnect(*in, inputs[port], own_port(true), &in_lost[port]);
             } catch (RtMidiError& e) {
                 rt_error(e.getType(), e.getMessage(), nullptr);
             }
@@ -242,38 +208,25 @@ struct RtDriver : MmDriver {
              const std::vector<std::string>& outs)
         : api(a)
     {
-        if (!s.out_port.empty()) {
-            auto exact = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
-                return !is_ours(o) && lower(o) == lower(s.out_port);
-            });
-            auto part = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
-                return !is_ours(o) && contains_ci(o, s.out_port);
-            });
-            if (exact != outs.end())
-                out = *exact;
-            else if (part != outs.end())
-                out = *part;
-            else {
-                out_missing = true;
-                fprintf(stderr, "kestro: no MIDI output port matches '%s'\n", s.out_port.c_str());
-            }
-        } else {
-            for (const std::string& o : outs)
-                if (!is_ours(o) && !is_through(o)) {
-                    out = o;
-                    break;
-                }
+        PORT_CHOICE c = PortChoose(s, ins, outs);
+        if (c.out >= 0)
+            out = outs[(size_t)c.out];
+        else if (!c.out_own) {
+            out_missing = true;
+            fprintf(stderr, "kestro: no MIDI output port matches '%s'\n", s.out_port.c_str());
         }
-        for (const std::string& i : ins) {
-            if (is_ours(i) || (!out.empty() && loopback_of(out, i)))
-                continue;
-            if (!s.in_port.empty() && !contains_ci(i, s.in_port))
-                continue;
-            inputs.push_back(i);
-        }
+        for (int i : c.ins)
+            inputs.push_back(ins[(size_t)i]);
         if (!s.in_port.empty() && inputs.empty())
             fprintf(stderr, "kestro: no MIDI input port matches '%s'\n", s.in_port.c_str());
+        missing_names = c.missing;
     }
+
+    std::vector<std::string> missing_names;
+    std::vector<std::string> missing() override { return missing_names; }
+    std::string api_name() override { return api == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
+    const char* own_port(bool input) const { return PortOwnPortName(api_name_of(api), input); }
+    static std::string api_name_of(RtMidi::Api a) { return a == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
 
     int in_count() override { return (int)inputs.size(); }
     std::string in_name(int port) override { return port >= 0 && port < in_count() ? inputs[port] : ""; }
@@ -293,7 +246,7 @@ struct RtDriver : MmDriver {
                 return MIDIERR_NODEVICE;  // the port has gone since we looked
             in->ignoreTypes(false, true, false);  // SysEx and active sensing reach us
             in->setCallback(in_callback, (void*)(intptr_t)port);
-            in->openPort((unsigned)j, "in");
+            in->openPort((unsigned)j, own_port(true));
             if (!in->isPortOpen())
                 return MMSYSERR_ERROR;
             open_ins[port] = std::move(in);
@@ -325,12 +278,12 @@ struct RtDriver : MmDriver {
             auto o = std::make_unique<RtMidiOut>(api, kClient);
             o->setErrorCallback(rt_error);
             if (out.empty()) {
-                o->openVirtualPort(kClient);
+                o->openVirtualPort(own_port(false));
             } else {
                 int j = find_port(*o, out);
                 if (j < 0)
                     return MIDIERR_NODEVICE;
-                o->openPort((unsigned)j, "out");
+                o->openPort((unsigned)j, own_port(false));
                 if (!o->isPortOpen())
                     return MMSYSERR_ERROR;
             }
@@ -402,6 +355,16 @@ bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::v
         if (!is_ours(n))
             out->push_back(n);
     return true;
+}
+
+std::vector<std::string> mm_rtmidi_apis()
+{
+    std::vector<std::string> v;
+    if (alsa_usable())
+        v.push_back("alsa");
+    if (jack_usable())
+        v.push_back("jack");
+    return v;
 }
 
 bool mm_rtmidi_any_port(const MIDI_SETTINGS& s)

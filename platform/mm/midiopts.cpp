@@ -142,6 +142,7 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
     if (keep_capture) {
         // Capture again: keep the inputs CaptureReset gave it, close the devices.
         mm_close_all();
+        mm_current_driver()->apply_settings(s);
         return;
     }
     mm_set_driver(nullptr);  // made from the new settings on first use
@@ -155,6 +156,56 @@ bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
     inputs->clear();
     outputs->clear();
     return mm_rtmidi_list(settings(), inputs, outputs, why);
+}
+
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                     const std::string& api)
+{
+    inputs->clear();
+    outputs->clear();
+    MmDriver* d = mm_current_driver();
+    if (d && d->system_ports(inputs, outputs))
+        return;
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return;
+    MIDI_SETTINGS s = settings();
+    if (!api.empty())
+        s.api = api;
+    mm_rtmidi_list(s, inputs, outputs);
+}
+
+std::vector<std::string> MidiAvailableApis()
+{
+    MmDriver* d = mm_current_driver();
+    if (settings().driver == MIDI_DRIVER_CAPTURE)
+        return d ? d->apis() : std::vector<std::string>{};
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return {};
+    return mm_rtmidi_apis();
+}
+
+std::string MidiApiInUse()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->api_name() : "";
+}
+
+std::string MidiOutPortName()
+{
+    MmDriver* d = mm_current_driver();
+    return d && d->has_output() ? d->out_name() : "";
+}
+
+std::string MidiInPortName(int device)
+{
+    MmDriver* d = mm_current_driver();
+    return d && device >= 0 && device < d->in_count() ? d->in_name(device) : "";
+}
+
+std::vector<std::string> MidiMissingPorts()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->missing() : std::vector<std::string>{};
 }
 
 void mm_select_capture(int n_inputs)
