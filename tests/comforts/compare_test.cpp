@@ -115,6 +115,43 @@ TEST_F(ComfortTest, CopyToneAsksCopiesSendsTheBlockAndIsOneUndoStep)
     }
 }
 
+TEST_F(ComfortTest, AReadIsOneStepAndBecomesTheOriginalACancelledOneDoesNot)
+{
+    harness::answer({1, std::string(KESTRO_FIXTURES) + "/pattern_553.syx", nullptr});
+    PostMessage(App_hwnd, WM_COMMAND, IDM_READ, 0);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(harness::pump_until([&] {
+        for (const std::string& t : harness::take_box_texts()) seen.push_back(t);
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen, std::vector<std::string>{"Patch file read and copied into JV"});
+    harness::settle();
+    std::vector<Bytes> read = whole_patch();
+    EXPECT_NE(Voice_common_buffer[0], 'A') << "the file's patch is in";
+    EXPECT_EQ(menu_text(IDM_UNDO), "U&ndo Read Patch\tCtrl+Z");
+
+    // Edited, then a Read that is cancelled at its file dialog.
+    in_mixer([&](HWND m) { EXPECT_TRUE(UiScroll(m, IDC_MIX_REVERB_LEVEL, SB_LINEDOWN, 0)); });
+    harness::answer_boxes(IDOK);  // "This will overwrite the current patch"
+    harness::answer({0, "", nullptr});
+    PostMessage(App_hwnd, WM_COMMAND, IDM_READ, 0);
+    ASSERT_TRUE(harness::pump_until([] { return harness::prompts().size() >= 2; }));
+    harness::settle();
+    harness::take_prompts();
+    std::vector<Bytes> edited = whole_patch();
+    EXPECT_NE(edited, read);
+    EXPECT_EQ(menu_text(IDM_UNDO), "U&ndo Mixer\tCtrl+Z");
+    harness::sent_all();
+
+    // The original is still the patch read.
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_COMPARE));
+    std::vector<Bytes> got = harness::collect(5);
+    EXPECT_EQ(got, read) << hex_lines(got);
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_COMPARE));
+    got = harness::collect(5);
+    EXPECT_EQ(got, edited) << hex_lines(got);
+}
+
 // The short messages sent since the last call.
 std::vector<Bytes> shorts()
 {
