@@ -162,7 +162,9 @@ static void show_bar(HWND dlg, int kind, int bar, const dlg_bearings* tone)
     const tone_scroller* table = kind == ENV_TVA ? Tva_scrollers
                                  : kind == ENV_TVF ? Tvf_scrollers
                                                    : Pit_scrollers;
-    value_text_fn text = kind == ENV_TVA ? tva_load_text : kind == ENV_TVF ? load_text : pit_load_text;
+    value_text_fn text = kind == ENV_TVA   ? tva_load_text
+                         : kind == ENV_TVF ? load_text
+                                           : pit_load_text;
     tone_init_scroller(dlg, bar, tone, table[(bar - TONE_BAR_FIRST) / 2], text);
     InvalidateRect(GetDlgItem(dlg, bar), nullptr, TRUE);
 }
@@ -203,7 +205,8 @@ static void drag_end(HWND hwnd)
     const env_layout& e = Env_layouts[picture_kind(hwnd)];
     int s = point_stage(Drag.point);
     // One data set per parameter that changed.
-    if (tone->memloc[e.time_off[s]] != Drag.time0) send_param(&tone->jvloc, tone->memloc, e.time_off[s], 1);
+    if (tone->memloc[e.time_off[s]] != Drag.time0)
+        send_param(&tone->jvloc, tone->memloc, e.time_off[s], 1);
     if (e.level_off[s] >= 0 && tone->memloc[e.level_off[s]] != Drag.level0)
         send_param(&tone->jvloc, tone->memloc, e.level_off[s], 1);
     history_close();
@@ -215,7 +218,10 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE: {
         const CREATESTRUCT* cs = (const CREATESTRUCT*)lp;
         const char* name = cs && cs->lpszName ? cs->lpszName : "";
-        int kind = strcmp(name, "TVF") == 0 ? ENV_TVF : strcmp(name, "PITCH") == 0 ? ENV_PITCH : ENV_TVA;
+        // The template's text names the envelope: "TVA", "TVF" or "PITCH".
+        int kind = strcmp(name, "TVF") == 0     ? ENV_TVF
+                   : strcmp(name, "PITCH") == 0 ? ENV_PITCH
+                                                : ENV_TVA;
         SetWindowLongPtr(hwnd, GWLP_USERDATA, kind);
         return 0;
     }

@@ -18,7 +18,8 @@ HACCEL comfort_accelerators()
 {
     static HACCEL table = 0;
     if (table == 0)
-        table = CreateAcceleratorTable(Comfort_keys, (int)(sizeof Comfort_keys / sizeof Comfort_keys[0]));
+        table = CreateAcceleratorTable(Comfort_keys,
+                                       (int)(sizeof Comfort_keys / sizeof Comfort_keys[0]));
     return table;
 }
 

@@ -187,10 +187,12 @@ static void show_jvmix_values(HWND dlg, unsigned char* common) {
 
 void refresh_jvmix_dlg(HWND dlg) {
     show_jvmix_values(dlg, Voice_common_buffer);
+    const unsigned char* c = Voice_common_buffer;
+    // The lists are filled already: only their choice follows the image.
     SendDlgItemMessage(dlg, IDC_MIX_REVERB_TYPE, CB_SETCURSEL,
-                       Voice_common_buffer[13] < 8 ? (WPARAM)Voice_common_buffer[13] : (WPARAM)-1, 0);
+                       c[13] < 8 ? (WPARAM)c[13] : (WPARAM)-1, 0);
     SendDlgItemMessage(dlg, IDC_MIX_CHORUS_TYPE, CB_SETCURSEL,
-                       Voice_common_buffer[17] < 3 ? (WPARAM)Voice_common_buffer[17] : (WPARAM)-1, 0);
+                       c[17] < 3 ? (WPARAM)c[17] : (WPARAM)-1, 0);
 }
 
 void init_jvmix_dlg(HWND dlg, unsigned char* common) {

@@ -124,7 +124,8 @@ TEST_F(ComfortTest, DraggingAPointSendsOneDataSetPerChangedParameterOnRelease)
             env_point pts[ENV_NPOINTS];
             envelope_points(c.kind, tone_mem(1), pts);
             POINT from = env_to_pixel(pts[c.point], r.right, r.bottom);
-            POINT to = env_to_pixel({pts[c.point].x + c.dx, pts[c.point].y + c.dy}, r.right, r.bottom);
+            env_point drop = {pts[c.point].x + c.dx, pts[c.point].y + c.dy};
+            POINT to = env_to_pixel(drop, r.right, r.bottom);
             env_point dropped = env_from_pixel(to.x, to.y, r.right, r.bottom);
             int stage = c.point == 5 ? 3 : c.point - 1;
             int base = c.point == 5 ? pts[4].x : pts[c.point - 1].x;
