@@ -98,6 +98,8 @@ static void place_editor(HWND w, HWND owner) {
     Last_opened = w;
 }
 
+void place_beside(HWND w, HWND owner) { place_editor(w, owner); }
+
 // ---------------------------------------------------------------- opening and closing
 
 void do_edit(HWND owner, int id) {

@@ -16,6 +16,7 @@
 #include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/comfort.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
@@ -240,6 +241,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_MIXER:
         run_mixer(hwnd);
         break;
+    case IDM_LIBRARY:
+        library_open(hwnd);
+        break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
     case IDM_CONFIG:
@@ -298,8 +302,10 @@ static void run_ports_dialog(HWND hwnd)
 // The mixer may have changed what the window shows: repaint it when it ends.
 static void run_mixer(HWND hwnd)
 {
+    library_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
+    library_enable(TRUE);
 }
 
 // The client area says where things stand: one line of plain text each, in

@@ -18,7 +18,8 @@
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
-    "             [--receipts FILE]\n";
+    "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
+    "             [--reply-gap MS] [--protect-takes-writes]\n";
 
 struct options {
     bool jack = false;
@@ -28,6 +29,11 @@ struct options {
     int baud = 31250;
     int reply_delay_ms = 0;
     std::string dump;
+    bool card = false;
+    std::string card_file;
+    bool protect = false;
+    std::string dump_banks;
+    jvsim_options sim;
     std::string receipts;  // one line a message received: monotonic ns, length, address
 };
 
@@ -93,6 +99,27 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump needs a file name";
                 return false;
             }
+        } else if (a == "--card") {
+            o->card = true;
+            // The bank file is optional: taken when the next word is no option.
+            if (i + 1 < argc && argv[i + 1][0] != '-') o->card_file = argv[++i];
+        } else if (a == "--protect") {
+            o->protect = true;
+        } else if (a == "--protect-takes-writes") {
+            o->sim.protect_drops = false;
+        } else if (a == "--reply-gap") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 60000, &o->sim.reply_gap_ms)) {
+                *err = std::string("reply gap must be 0..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--dump-banks") {
+            if (!need_value()) return false;
+            o->dump_banks = value;
+            if (o->dump_banks.empty()) {
+                *err = "--dump-banks needs a file name";
+                return false;
+            }
         } else if (a == "--receipts") {
             if (!need_value()) return false;
             o->receipts = value;
@@ -112,16 +139,24 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool dump(const options& o, jvsim* sim) {
-    if (o.dump.empty()) return true;
+static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const char* what) {
+    if (path.empty()) return true;
     // Replaced in one step, so a reader never sees half a dump.
-    if (!sim_replace_file(o.dump, jvsim_dump_syx(sim))) {
-        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
+    if (!sim_replace_file(path, bytes)) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return false;
     }
-    printf("jvsim dumped %s\n", o.dump.c_str());
+    printf("jvsim %s %s\n", what, path.c_str());
     fflush(stdout);
     return true;
+}
+
+// The banks first, so that whoever waits for the temporary patch's dump finds
+// both written.
+static bool dump(const options& o, jvsim* sim) {
+    bool ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to");
+    return dump_one(o.dump, jvsim_dump_syx(sim), "dumped") && ok;
 }
 
 // ---------------------------------------------------------------- MIDI
@@ -169,6 +204,24 @@ int main(int argc, char** argv) {
         if (rr == SIM_READ_TOO_LARGE || !jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
                     o.patch.c_str());
+            return 2;
+        }
+    }
+
+    jvsim_set_options(sim.get(), o.sim);
+    jvsim_set_protect(sim.get(), o.protect);
+    jvsim_set_card(sim.get(), o.card);
+    if (!o.card_file.empty()) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.card_file, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.card_file.c_str(), why.c_str());
+            return 2;
+        }
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_card(sim.get(), bytes.data(), bytes.size())) {
+            fprintf(stderr, "jvsim: %s is not a bank file (data sets for bank slots)\n",
+                    o.card_file.c_str());
             return 2;
         }
     }
