@@ -2,14 +2,18 @@
 // sequencer or JACK), for trying the editor without hardware and for tests.
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/jvsim.h"
@@ -19,7 +23,7 @@ static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
     "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
-    "             [--reply-gap MS] [--protect-takes-writes]\n";
+    "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n";
 
 struct options {
     bool jack = false;
@@ -35,6 +39,8 @@ struct options {
     std::string dump_banks;
     jvsim_options sim;
     std::string receipts;  // one line a message received: monotonic ns, length, address
+    int stray_ms = 0;    // send the common block's data set this often, unasked
+    int stray_for_s = 0; // for this long (0: as long as it runs)
 };
 
 // ---------------------------------------------------------------- options
@@ -127,6 +133,18 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--receipts needs a file name";
                 return false;
             }
+        } else if (a == "--stray") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 1, 60000, &o->stray_ms)) {
+                *err = std::string("stray interval must be 1..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--stray-for") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 86400, &o->stray_for_s)) {
+                *err = std::string("stray time must be 0..86400 s, not \"") + value + "\"";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             *err = "";
             return false;
@@ -177,6 +195,31 @@ static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, voi
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
     Rt_failed = true;
     fprintf(stderr, "jvsim: %s\n", text.c_str());
+}
+
+// Replies and strays share the output, one message at a time.
+static std::mutex Out_lock;
+static std::atomic<bool> Stray_stop{false};
+
+// A second editor on the same cable: the common block's data set, unasked,
+// every `ms` milliseconds for `for_s` seconds (0: until the end).
+static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int for_s) {
+    if (dump.size() < 45) return;
+    const std::vector<uint8_t> common(dump.begin(), dump.begin() + 45);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto next = start;
+    long sent = 0;
+    while (!Stray_stop.load() && (for_s == 0 || clock::now() - start < std::chrono::seconds(for_s))) {
+        {
+            std::lock_guard<std::mutex> g(Out_lock);
+            out->sendMessage(common.data(), common.size());
+        }
+        sent++;
+        next += std::chrono::milliseconds(ms);
+        std::this_thread::sleep_until(next);
+    }
+    fprintf(stderr, "jvsim: %ld strays sent\n", sent);
 }
 
 int main(int argc, char** argv) {
@@ -251,8 +294,10 @@ int main(int argc, char** argv) {
         in->setErrorCallback(on_rtmidi_error);
         out->setErrorCallback(on_rtmidi_error);
         RtMidiOut* sink = out.get();
-        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
-                                 [sink](const uint8_t* b, size_t n) { sink->sendMessage(b, n); });
+        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms, [sink](const uint8_t* b, size_t n) {
+            std::lock_guard<std::mutex> g(Out_lock);
+            sink->sendMessage(b, n);
+        });
         if (Receipts) {
             jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
                 timespec ts;
@@ -284,6 +329,10 @@ int main(int argc, char** argv) {
 
     printf("jvsim ready\n");
     fflush(stdout);
+    std::thread stray;
+    if (o.stray_ms > 0)
+        stray = std::thread(send_strays, out.get(), jvsim_dump_syx(sim.get()), o.stray_ms,
+                            o.stray_for_s);
 
     int rc = 0;
     for (;;) {
@@ -297,6 +346,9 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    Stray_stop = true;
+    if (stray.joinable())
+        stray.join();
     // The input goes first (closing its client stops RtMidi's thread), so no
     // callback can reach the port once it is gone.
     in.reset();

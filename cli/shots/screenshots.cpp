@@ -31,7 +31,7 @@ std::string Out_dir;
 std::string Suffix;  // added to every file name ("-144dpi")
 int Failures = 0;
 bool Mixer_done = false;
-UINT Poll_id = 0;
+UINT_PTR Poll_id = 0;
 
 // What the next modal dialog is rendered as, and the control that tells it is up.
 const char* Modal_name = nullptr;
@@ -117,7 +117,7 @@ void render_modal(UINT command, const char* name, int probe, int close)
     Modal_probe = probe;
     Modal_close = close;
     Modal_done = false;
-    UINT poll = timeoutSet(50, 5, in_modal, 0, 1);
+    UINT_PTR poll = timeoutSet(50, 5, in_modal, 0, 1);
     UiMenuCommand(App_hwnd, command);
     pump(5000, [] { return Modal_done; });
     pump(100);
