@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "editors/comfort.h"
 #include "editors/seldlg.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
@@ -153,7 +154,10 @@ void do_load(HWND dlg, int bank, int slot)
         MessageBox(dlg, "This will overwrite the current patch", "Possible Patch Loss",
                    MB_OKCANCEL) != IDOK)
         return;
+    // One step of the edit history; the loaded patch is the one Compare returns to.
+    history_patch_begin("Library Load");
     image_from(Lib_set.slot[bank][slot]);
+    history_patch_end(TRUE);
     Mixer_entered = 0;
     InvalidateRect(App_hwnd, nullptr, TRUE);
     unsigned long failures = Send_failures;

@@ -59,7 +59,7 @@ struct bank_job {
 
 bank_job Job;
 int Status = BANK_IDLE;
-UINT Timer_id = 0;
+UINT_PTR Timer_id = 0;
 unsigned Generation = 0;  // a timeout armed for an earlier step is stale
 
 void set_timer(WORD ms, timeout_callback cb)

@@ -5,6 +5,7 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
+#include "editors/comfort.h"
 #include "editors/jvlfo.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
@@ -29,6 +30,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvxpr_template,
     Midiports_template,
     Jvlibrary_template,
+    Jvcopy_template,
 };
 // clang-format on
 

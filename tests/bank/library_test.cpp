@@ -164,6 +164,15 @@ TEST_P(LibraryLoad, LoadAsksWhenEditedThenSendsTheSlotAsTheTemporaryPatch)
         EXPECT_EQ(fx::image_block(t), tone);
     }
     EXPECT_EQ(fx::image_block(0), Bytes(slot.begin() + 9, slot.begin() + 43));
+
+    // One step of the edit history: its undo puts the patch before it back whole.
+    char item[64] = "";
+    GetMenuString(GetMenu(App_hwnd), IDM_UNDO, item, sizeof item, MF_BYCOMMAND);
+    EXPECT_STREQ(item, "U&ndo Library Load\tCtrl+Z");
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+    std::vector<Bytes> back = harness::collect(5);
+    EXPECT_EQ(back.size(), 5u);
+    EXPECT_EQ(fx::image_snapshot(), image_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LibraryLoad,

@@ -56,9 +56,12 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_PORTS, "MIDI &Ports..."},
                  {IDM_LIBRARY, "&Library..."},
                  {kPopup, ""},
+                 {IDM_UNDO, "U&ndo\tCtrl+Z"},
+                 {IDM_REDO, "&Redo\tCtrl+Y"},
+                 {IDM_COMPARE, "Compare with &Original\tCtrl+K"},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 6),
+    expect_menu(GetSubMenu(edit, 9),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }
