@@ -134,13 +134,13 @@ static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_
         }
         if (!qt_ready())
             return -1;  // nothing can wake us: no application yet
-        if (mm_timer_skips_when_idle()) {
+        if (mm_timer_may_skip()) {
             // A test's clock: with nothing in flight, the next deadline comes at once.
             mm_flush();
             if ((r = take(msg, hwnd, first, last, true)) >= 0)
                 return r;
             long due = TimerNextDue();
-            if (due >= 0) {
+            if (due >= 0 && mm_timer_may_skip()) {
                 TimerSkip((DWORD)due);
                 continue;
             }

@@ -74,6 +74,8 @@ TimerState& state()
 // How far tests have moved the clock ahead (TimerSkip); only ever grows.
 std::atomic<long long> Skipped_ms{0};
 std::atomic<bool> Skip_when_idle{false};
+bool (*Skip_busy)(void*) = nullptr;  // set by the UI thread, read there only
+void* Skip_busy_ctx = nullptr;
 
 Clock::time_point now() { return Clock::now() + std::chrono::milliseconds(Skipped_ms.load()); }
 
@@ -301,6 +303,14 @@ long TimerNextDue()
     return (long)std::chrono::ceil<std::chrono::milliseconds>(first - t).count();
 }
 
-void TimerSkipWhenIdle(bool on) { Skip_when_idle = on; }
+void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx), void* ctx)
+{
+    Skip_busy = on ? busy : nullptr;
+    Skip_busy_ctx = on ? ctx : nullptr;
+    Skip_when_idle = on;
+}
 
-bool mm_timer_skips_when_idle() { return Skip_when_idle.load(); }
+bool mm_timer_may_skip()
+{
+    return Skip_when_idle.load() && !(Skip_busy && Skip_busy(Skip_busy_ctx));
+}

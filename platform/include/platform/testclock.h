@@ -15,6 +15,8 @@ long TimerNextDue();
 // While on, a message loop that has nothing to do (no message waiting once the
 // MIDI layer has delivered what was in flight) skips the clock to the next
 // deadline instead of sleeping until it. Only for tests whose instrument answers
-// from the MIDI layer's own threads (a capture responder): a thread that posts
-// later in real time would be overtaken. Off by default.
-void TimerSkipWhenIdle(bool on);
+// from the MIDI layer's own threads (a capture responder), or whose other
+// answering thread says through `busy` whether it still holds something to
+// deliver: a thread that posts later in real time unasked would be overtaken.
+// Off by default.
+void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx) = nullptr, void* ctx = nullptr);
