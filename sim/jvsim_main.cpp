@@ -2,6 +2,8 @@
 // sequencer or JACK), for trying the editor without hardware and for tests.
 #include <rtmidi/RtMidi.h>
 
+#include "sim/rtjack.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     // callback can reach the port once it is gone.
     in.reset();
     jvsim_port_destroy(port);
-    out.reset();
+    rtjack::close_output(out);  // not out.reset(): see rtjack.h
     if (!dump(o, sim.get())) rc = 1;
     return rc;
 }

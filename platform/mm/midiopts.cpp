@@ -153,7 +153,13 @@ void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
 {
     inputs->clear();
     outputs->clear();
-    mm_rtmidi_list(settings(), inputs, outputs);
+    // Through the clients of the driver in use; only a run on another driver
+    // (the built-in instrument, say) makes an rtmidi driver for the list.
+    if (MmDriver* d = mm_driver(); d && d->list_ports(inputs, outputs))
+        return;
+    std::string why;
+    if (auto d = mm_make_rtmidi_driver(settings(), &why))
+        d->list_ports(inputs, outputs);
 }
 
 void mm_select_capture(int n_inputs)
@@ -177,10 +183,9 @@ std::unique_ptr<MmDriver> mm_make_selected_driver()
         fprintf(stderr, "kestro: MIDI unavailable: %s\n", why.c_str());
         return std::make_unique<NullDriver>();
     default:
-        if (mm_rtmidi_any_port(s)) {
-            if (auto d = mm_make_rtmidi_driver(s, &why))
-                return d;
-        }
+        // The driver's own clients look for ports; without any, they go again.
+        if (auto d = mm_make_rtmidi_driver(s, &why); d && mm_rtmidi_any_port(d.get()))
+            return d;
         fprintf(stderr, "kestro: no MIDI ports found; using the built-in %s (--virtual)\n",
                 s.virtual_model.c_str());
         return mm_make_virtual_driver(s);

@@ -30,6 +30,13 @@ struct MmDriver {
     virtual void accept(const uint8_t* bytes, size_t len, bool is_long) { (void)bytes; (void)len; (void)is_long; }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
+    // The system's ports, listed through the driver's own clients (rtmidi only).
+    virtual bool list_ports(std::vector<std::string>* ins, std::vector<std::string>* outs)
+    {
+        (void)ins;
+        (void)outs;
+        return false;
+    }
 };
 
 // Received input from a driver thread. The layer delivers it to the open,
@@ -38,6 +45,23 @@ void mm_in_bytes(int port, const uint8_t* bytes, size_t len);  // one whole mess
 void mm_in_short(int port, DWORD packed);                      // status < 80h: MIM_ERROR
 void mm_in_error(int port, DWORD packed);
 void mm_in_sysex(int port, const uint8_t* bytes, size_t len);
+// The same as mm_in_bytes, received at at_ms (timeGetTime).
+void mm_in_bytes_at(int port, const uint8_t* bytes, size_t len, DWORD at_ms);
+
+// Input from a driver's real-time thread (JACK's process callback): each input
+// port has one single-producer ring, written there without a lock or an
+// allocation and drained by the layer's intake thread into mm_in_bytes_at.
+struct MmInRing;
+// The ring of port, made on first use and kept for the whole run (a late
+// callback of a closing port may still write to it). Not for real-time threads.
+MmInRing* mm_in_ring(int port);
+// One whole message into the ring; false (and the message dropped, as a full
+// hardware FIFO drops it) when it does not fit.
+bool mm_in_rt(MmInRing* ring, const uint8_t* bytes, size_t len);
+// Stops the intake thread (the layer's end); rings stay.
+void mm_rings_stop();
+// Waits until every ring has been handed on.
+void mm_rings_flush();
 // Waits until the output queue and every received message have been handled.
 void mm_flush();
 // Whether port is open / started, and how many buffers it holds.
@@ -67,8 +91,5 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
-// Names of the ports an rtmidi driver for these settings would see; false when
-// no API is usable.
-bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out);
-// Whether the system has any MIDI port besides ALSA's loopback.
-bool mm_rtmidi_any_port(const MIDI_SETTINGS& s);
+// Whether the driver sees any MIDI port besides ALSA's loopback and our own.
+bool mm_rtmidi_any_port(MmDriver* rtmidi_driver);

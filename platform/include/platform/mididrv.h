@@ -41,6 +41,11 @@ void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
 // Hand out the lowest free timer event identifier, as some systems do, instead
 // of counting up (tests: an identifier reused inside its own callback).
 void TimerReuseIdentifiers(bool on);
+// The rtmidi driver's input callback, as RtMidi calls it on JACK's process
+// thread, with the user value that binds it to input port `port` (tests: our
+// part of the real-time path takes no lock and allocates nothing).
+typedef void (*MIDI_RT_INPUT)(double stamp, std::vector<unsigned char>* msg, void* user);
+MIDI_RT_INPUT MidiRtInputCallback(int port, void** user);
 // Closes every MIDI device and kills every timer event, without callbacks
 // (PlatformReset calls it).
 void MmPlatformReset();
