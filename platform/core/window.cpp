@@ -158,6 +158,8 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     if (w->invalid && w->kind != WK_CONTROL)
         call_proc(w, WM_PAINT, 0, 0);
+    if (w->kind == WK_TOP && w->visible)
+        qt_present(w);
     return TRUE;
 }
 
