@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mididrv.h"
 #include "platform/win.h"
 
 namespace bench {
@@ -51,6 +52,8 @@ void fail(const std::string& group, const std::string& why);
 // the capture driver with one input device, with the defaults of the settings
 // (device ID 10h, JV-880, MIDI thru on). FALSE when it could not start.
 bool start_program();
+// The same on the MIDI driver and ports the settings name (the real path).
+bool start_program_on(const MIDI_SETTINGS& midi);
 void stop_program();
 
 // Pumps the loop as the program's own loop does (modeless dialogs first) until
@@ -88,6 +91,8 @@ void run_xfer();
 void run_edit();
 void run_input();
 void run_timer();
+// Over JACK: a dummy server of the group's own, jvsim as the given model.
+void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the
 // child's side (started as "kestro_bench --startup-child").
 void run_startup(const char* self);

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "bench/bench.h"
 #include "config/settings.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 namespace bench {
@@ -117,16 +117,24 @@ void on_accept(AcceptFn fn, void* ctx)
 // ------------------------------------------------------------ the program
 bool start_program()
 {
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_CAPTURE;
+    return start_program_on(s);
+}
+
+bool start_program_on(const MIDI_SETTINGS& midi)
+{
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static char arg0[] = "kestro_bench";
     static char* argv[] = {arg0, nullptr};
     HINSTANCE inst = PlatformInit(1, argv, &Kestro_resources);
     SetUserHook(prompt_hook, nullptr);
-    CaptureReset(1);
-    MIDI_SETTINGS s;
-    s.driver = MIDI_DRIVER_CAPTURE;
-    MidiSelectDriver(s);
-    CaptureSetAcceptHook(accept_hook, nullptr);
+    const bool capture = midi.driver == MIDI_DRIVER_CAPTURE;
+    if (capture)
+        CaptureReset(1);
+    MidiSelectDriver(midi);
+    if (capture)
+        CaptureSetAcceptHook(accept_hook, nullptr);
     if (!kestro_start(inst, 0, SW_SHOWNORMAL))
         return false;
     Started = true;
@@ -136,7 +144,8 @@ bool start_program()
     JVType = JV880;
     pump_for(50);
     take_prompts();
-    CaptureTake();
+    if (capture)
+        CaptureTake();
     return true;
 }
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "bench/bench.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
-#include "shell/appglobals.h"
 
 namespace bench {
 
@@ -176,7 +176,7 @@ void run_edit()
     } else {
         double med = median(acc.latency_us), p99 = percentile(acc.latency_us, 99);
         char note[160];
-        std::snprintf(note, sizeof note, "%zu scroll messages, dialog procedure to driver", acc.latency_us.size());
+        std::snprintf(note, sizeof note, "budget: %zu scroll messages, dialog procedure to driver", acc.latency_us.size());
         report({"edit_latency_median_us", med, 20, 1.0, true, note});
         report({"edit_latency_p99_us", p99, 200, 1.0, true, note});
         std::snprintf(note, sizeof note,
@@ -186,7 +186,7 @@ void run_edit()
     }
     if (!rates.empty()) {
         char note[128];
-        std::snprintf(note, sizeof note, "median of %d runs of %d steps queued in bursts of %d, headers freed",
+        std::snprintf(note, sizeof note, "budget: median of %d runs of %d steps queued in bursts of %d, headers freed",
                       kThroughputRuns, kThroughputSteps, kBurst);
         report({"edit_throughput_steps_per_s", median(rates), 50000, 1.0, false, note});
     } else {

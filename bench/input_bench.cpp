@@ -122,7 +122,7 @@ void run_input()
 
     char note[160];
     if (!stalled) {
-        std::snprintf(note, sizeof note, "median of %d runs of %ld events, at most %ld in flight", kStreamRuns,
+        std::snprintf(note, sizeof note, "budget: median of %d runs of %ld events, at most %ld in flight", kStreamRuns,
                       kStreamEvents, kWindow);
         report({"input_throughput_events_per_s", median(rates), 200000, 1.0, false, note});
     } else {
@@ -130,7 +130,7 @@ void run_input()
     }
     long missing = injected - echo.seen.load();
     long wrong = (missing < 0 ? -missing : missing) + echo.skipped + echo.backwards;
-    std::snprintf(note, sizeof note, "of %ld (streams + %d bursts of %d): %ld not echoed, %ld skipped, %ld reordered",
+    std::snprintf(note, sizeof note, "budget (none may be lost): of %ld (streams + %d bursts of %d): %ld not echoed, %ld skipped, %ld reordered",
                   injected, kBursts, MIDI_QUEUE_EVENTS, missing, echo.skipped, echo.backwards);
     // Lost, repeated and reordered events all count against the figure.
     report({"input_lost_events", (double)wrong, (double)injected, 0.0, true, note});

@@ -35,7 +35,25 @@ struct Row {
     }
 };
 
-const char* const Groups[] = {"xfer", "edit", "input", "timer", "startup"};
+// Every figure group: its name on the command line and what runs it in its own
+// process (self is this program's path, for groups that start it again).
+struct Group {
+    const char* name;
+    void (*run)(const char* self);
+};
+// clang-format off
+const Group Groups[] = {
+    {"xfer",    [](const char*) { bench::run_xfer(); }},
+    {"edit",    [](const char*) { bench::run_edit(); }},
+    {"input",   [](const char*) { bench::run_input(); }},
+    {"timer",   [](const char*) { bench::run_timer(); }},
+    {"startup", [](const char* self) { bench::run_startup(self); }},
+    {"jack80",   [](const char*) { bench::run_jack("JV-80"); }},
+    {"jack880",  [](const char*) { bench::run_jack("JV-880"); }},
+    {"jack90",   [](const char*) { bench::run_jack("JV-90"); }},
+    {"jack1000", [](const char*) { bench::run_jack("JV-1000"); }},
+};
+// clang-format on
 
 std::string self_path()
 {
@@ -217,22 +235,22 @@ void print_table(FILE* out, const std::vector<Row>& rows, const std::vector<std:
 
 int run_group_here(const char* group, const char* self)
 {
-    std::string g = group;
-    if (g == "xfer")
-        bench::run_xfer();
-    else if (g == "edit")
-        bench::run_edit();
-    else if (g == "input")
-        bench::run_input();
-    else if (g == "timer")
-        bench::run_timer();
-    else if (g == "startup")
-        bench::run_startup(self);
-    else {
-        std::fprintf(stderr, "kestro_bench: no group '%s'\n", group);
-        return 2;
+    for (const Group& g : Groups) {
+        if (std::strcmp(g.name, group) == 0) {
+            g.run(self);
+            return 0;
+        }
     }
-    return 0;
+    std::fprintf(stderr, "kestro_bench: no group '%s'\n", group);
+    return 2;
+}
+
+std::string group_names()
+{
+    std::string s;
+    for (const Group& g : Groups)
+        s += (s.empty() ? "" : " ") + std::string(g.name);
+    return s;
 }
 
 }  // namespace
@@ -255,7 +273,7 @@ int main(int argc, char** argv)
             markdown = argv[++i];
         else {
             std::fprintf(stderr, "usage: kestro_bench [--only GROUP] [--markdown FILE]\n"
-                                 "groups: xfer edit input timer startup\n");
+                                 "groups: %s\n", group_names().c_str());
             return 2;
         }
     }
@@ -263,11 +281,11 @@ int main(int argc, char** argv)
     std::string load0 = load_average();
     std::vector<Row> rows;
     std::vector<std::string> remarks;
-    for (const char* g : Groups) {
-        if (only && std::strcmp(only, g) != 0)
+    for (const Group& g : Groups) {
+        if (only && std::strcmp(only, g.name) != 0)
             continue;
-        std::fprintf(stderr, "kestro_bench: %s ...\n", g);
-        run_group(self, g, &rows, &remarks);
+        std::fprintf(stderr, "kestro_bench: %s ...\n", g.name);
+        run_group(self, g.name, &rows, &remarks);
     }
     std::string load1 = load_average();
 

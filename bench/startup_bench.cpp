@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "bench/bench.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 extern char** environ;
@@ -152,15 +152,16 @@ void run_startup(const char* self)
             char why[96];
             std::snprintf(why, sizeof why, "run %d failed (%d editor windows open)", i, r.editors);
             fail("startup_ms", why);
-            fail("peak_rss_mb", why);
+            fail("peak_rss_mib", why);
             return;
         }
         ms.push_back(r.startup_ms);
         mb.push_back(r.rss_mb);
     }
     report({"startup_ms", median(ms), 150, 1.0, true,
-            "process start to main window shown, offscreen, built-in instrument"});
-    report({"peak_rss_mb", median(mb), 80, 1.0, true, "VmHWM with the mixer and tone 1's six editors open"});
+            "budget: process start to main window shown, offscreen, built-in instrument"});
+    report({"peak_rss_mib", median(mb), 80, 1.0, true,
+            "budget: VmHWM in MiB with the mixer and tone 1's six editors open"});
 }
 
 }  // namespace bench

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/waits.h"
 #include "bench/bench.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 
 namespace bench {
@@ -73,14 +74,14 @@ void run_timer()
         over.push_back(ms_since(t0, Clock::now()) - 25.0);
     }
     char note[128];
-    std::snprintf(note, sizeof note, "%d waits; the deadline is kept in whole ms", kSleeps);
+    std::snprintf(note, sizeof note, "budget: %d waits; the deadline is kept in whole ms", kSleeps);
     report({"sleep25_overshoot_median_ms", median(over), 1.0, 1.0, true, note});
     report({"sleep25_overshoot_max_ms", maximum(over), 5.0, 1.0, true, note});
 
     over.clear();
     std::string why;
     if (reply_timeouts(&over, &why)) {
-        std::snprintf(note, sizeof note, "%zu timeouts, request accepted to retry box", over.size());
+        std::snprintf(note, sizeof note, "budget: %zu timeouts, request accepted to retry box", over.size());
         report({"reply_timeout_overshoot_median_ms", median(over), 1.0, 1.0, true, note});
         report({"reply_timeout_overshoot_max_ms", maximum(over), 5.0, 1.0, true, note});
     } else {

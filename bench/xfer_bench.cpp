@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "bench/bench.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 
@@ -164,7 +164,7 @@ void run_xfer()
     std::vector<double> ms;
     std::string why;
     if (fetch_runs(kBaud, &ms, &why)) {
-        std::snprintf(note, sizeof note, "wire %.2f ms (%d bytes) + 5 x 25 ms pauses", wire_ms,
+        std::snprintf(note, sizeof note, "physical: wire %.2f ms (%d bytes) + 5 x 25 ms pauses", wire_ms,
                       5 * kRequestBytes + reply_bytes);
         report({"fetch_wire_ms", median(ms), wire_ms + pauses_ms, 1.05, true, note});
     } else {
@@ -172,13 +172,13 @@ void run_xfer()
     }
     ms.clear();
     if (fetch_runs(0, &ms, &why))
-        report({"fetch_nowire_ms", median(ms), pauses_ms, 1.05, true, "5 x 25 ms pauses, wire model off"});
+        report({"fetch_nowire_ms", median(ms), pauses_ms, 1.05, true, "physical: 5 x 25 ms pauses, wire model off"});
     else
         fail("fetch_nowire_ms", why);
     ms.clear();
     if (send_runs(&ms, &why))
         report({"send_wire_ms", median(ms), 5 * kSendPauseMs, 1.03, true,
-                "5 x 50 ms pauses (the 557-byte wire time overlaps them)"});
+                "physical: 5 x 50 ms pauses (the 557-byte wire time overlaps them)"});
     else
         fail("send_wire_ms", why);
     stop_program();

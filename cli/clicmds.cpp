@@ -2,21 +2,20 @@
 // the program's own modules, with the outcome as the exit status.
 #include "cli/clicmds.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "cli/clihost.h"
 #include "config/settings.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
-#include "shell/appglobals.h"
 
 namespace {
 
@@ -52,13 +51,25 @@ bool fetch_ended() { return Voice_state == S_INACTIVE; }
 unsigned long Drain_target = 0;
 bool outputs_drained() { return cli_host_outputs_done() >= Drain_target; }
 
-// The folder a file would be created in.
-std::string folder_of(const std::string& path)
+// The program's box for a patch file that was not written, then the system's
+// reason, which the box has no room for.
+void show_write_error(const char* path, int err)
 {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    show("Error (%d) writing %s", -1, path);
+    std::fprintf(stderr, "kestro-cli: %s\n", std::strerror(err));
+}
+
+// Whether the file could be replaced at all, tried the way it will be, before
+// anything is fetched that could not be kept.
+bool target_replaceable(const char* path)
+{
+    HFILE h = CreateReplacement(path);
+    if (h == HFILE_ERROR) {
+        show_write_error(path, errno);
+        return false;
+    }
+    CloseReplacement(h, FALSE);
+    return true;
 }
 
 // A patch file for the simulated instrument is checked as the program checks
@@ -84,28 +95,7 @@ bool virtual_patch_usable(const std::string& path)
 // ---------------------------------------------------------------- files
 int cli_write_patch_file(const char* path, const patchref* patch)
 {
-    // Beside the target, so the rename stays on one file system; the process ID
-    // keeps two runs from sharing one.
-    std::string p = path;
-    size_t slash = p.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : p.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    // A name near the file system's limit (255) still leaves room for ours.
-    std::string tmp =
-        dir + "." + name.substr(0, 200) + "." + std::to_string((long)getpid()) + ".kestro-tmp";
-
-    OFSTRUCT of;
-    HFILE fh = OpenFile(tmp.c_str(), &of, OF_CREATE | OF_WRITE);
-    if (fh == HFILE_ERROR)
-        return -1;
-    int r = write_patch_to_disk_SYX(fh, patch);
-    if (_lclose(fh) == HFILE_ERROR)
-        r = -1;
-    if (r == 0 && !MoveFileEx(tmp.c_str(), path, MOVEFILE_REPLACE_EXISTING))
-        r = -1;
-    if (r != 0)
-        DeleteFile(tmp.c_str());
-    return r;
+    return replace_patch_file_SYX(path, patch);
 }
 
 // ---------------------------------------------------------------- ports
@@ -113,7 +103,11 @@ int cli_ports(const cli_options& o)
 {
     MidiSelectDriver(o.midi);
     std::vector<std::string> ins, outs;
-    MidiListPorts(&ins, &outs);
+    std::string why;
+    if (!MidiListPorts(&ins, &outs, &why)) {
+        std::fprintf(stderr, "kestro-cli: no MIDI system: %s\n", why.c_str());
+        return CLI_EXIT_FAILED;
+    }
     std::printf("MIDI inputs:\n");
     for (const auto& n : ins)
         std::printf("  %s\n", cli_one_line(n.c_str()).c_str());
@@ -131,9 +125,7 @@ int cli_get(int argc, char** argv, const cli_options& o)
     if (!start_host(argc, argv))
         return CLI_EXIT_FAILED;
     const char* path = o.file.c_str();
-    // Nothing is fetched that could not be kept.
-    if (!IsDirectoryWritable(folder_of(o.file).c_str())) {
-        show("Error (%d) writing %s", -1, path);
+    if (!target_replaceable(path)) {
         cli_host_stop();
         return CLI_EXIT_FAILED;
     }
@@ -155,7 +147,7 @@ int cli_get(int argc, char** argv, const cli_options& o)
     if (received) {
         int r = cli_write_patch_file(path, &Default_patch);
         if (r != 0) {
-            show("Error (%d) writing %s", r, path);
+            show_write_error(path, errno);
         } else {
             show("%s  written", path);
             status = CLI_EXIT_OK;

@@ -1,17 +1,18 @@
 // cliconfig.cpp — kestro-cli config: shows the settings KESTRO.CFG gives, or
 // rewrites one of them the way the configuration dialogs do.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
-#include "shell/appglobals.h"
 
 namespace {
 
@@ -86,6 +87,24 @@ void print_settings(const char* path)
     std::printf("PCMcard %s\n", cli_one_line(PcmWaveFile.filepath).c_str());
 }
 
+bool names_wave_file(const cli_options& o, const std::string& value)
+{
+    return (o.key == "EXPboard" || o.key == "PCMcard") && value != "None";
+}
+
+// A wave-name file is loaded as kestro will load it at its next start; the
+// loader's own box says why one cannot be.
+bool wave_file_loads(const std::string& path)
+{
+    file_info fi{};
+    if (read_waveform_file(App_hwnd, path.c_str(), &fi) != 1)
+        return false;
+    free_file_buffer(&fi);
+    return true;
+}
+
+const char kLineBreak[] = "kestro-cli: a setting cannot hold a line break\n";
+
 }  // namespace
 
 int cli_config(int argc, char** argv, const cli_options& o)
@@ -93,6 +112,10 @@ int cli_config(int argc, char** argv, const cli_options& o)
     std::string why;
     std::string value;
     if (!o.key.empty()) {
+        if (o.value.find_first_of("\r\n") != std::string::npos) {
+            std::fputs(kLineBreak, stderr);
+            return CLI_EXIT_USAGE;
+        }
         value = file_value(o.key, o.value, &why);
         if (value.empty()) {
             std::fprintf(stderr, "kestro-cli: %s\n", why.c_str());
@@ -114,10 +137,20 @@ int cli_config(int argc, char** argv, const cli_options& o)
     if (o.key.empty()) {
         cli_host_configure(0);
         print_settings(path);
+    } else if (names_wave_file(o, value) && !wave_file_loads(value)) {
+        status = CLI_EXIT_FAILED;
     } else {
         int rc = update_config_param(o.key.c_str(), value.c_str());
-        if (rc != CFG_OK) {
-            std::fprintf(stderr, "kestro-cli: %s could not be written (code %d)\n",
+        int err = errno;
+        if (rc == CFG_BADTEXT) {
+            std::fputs(kLineBreak, stderr);
+            status = CLI_EXIT_USAGE;
+        } else if (rc == CFG_WRITEERR) {
+            std::fprintf(stderr, "kestro-cli: %s could not be written: %s\n",
+                         cli_one_line(path).c_str(), std::strerror(err));
+            status = CLI_EXIT_FAILED;
+        } else if (rc != CFG_OK) {
+            std::fprintf(stderr, "kestro-cli: %s could not be read (code %d)\n",
                          cli_one_line(path).c_str(), rc);
             status = CLI_EXIT_FAILED;
         }

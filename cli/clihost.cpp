@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "jv/jvxfr.h"
@@ -14,7 +16,6 @@
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/userhook.h"
-#include "shell/appglobals.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ const WORD kTimerPeriodMs = 5;
 
 std::string Last_box;
 unsigned long Box_count = 0;
-unsigned long Outputs_done = 0;
-long Short_errors = 0, Long_errors = 0;
 bool Timer_started = false;
 bool Midi_opened = false;
 
@@ -50,35 +49,16 @@ void deadline_callback(UINT, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
     PostMessage(App_hwnd, WMU_DEADLINE, (WPARAM)serial, 0);
 }
 
-// What the desktop's main window does with the callbacks' messages.
+// The callbacks' messages are handled as the desktop's main window handles them.
 LRESULT cli_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WMU_TIMER:
-        timeoutService(wp, lp);
-        return 0;
-    case WMU_MIDI_ERROR:
-        Short_errors++;
-        return 0;
-    case WMU_MIDI_INPUT:
-        got_MIDI_input();
-        return 0;
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
-        Outputs_done++;
-        return 0;
-    }
-    case WMU_MIDI_LONG_ERROR:
-        Long_errors++;
-        rtn_lost_header((LPMIDIHDR)lp);
-        return 0;
-    case WMU_DEADLINE:
+    if (msg == WMU_DEADLINE) {
         if (wp == Wait_serial)
             Deadline_passed = true;
         return 0;
     }
+    if (app_message(hwnd, msg, wp, lp))
+        return 0;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 

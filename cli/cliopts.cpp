@@ -41,6 +41,7 @@ struct command_name {
     int min_args, max_args;
 };
 
+// clang-format off
 const command_name Commands[] = {
     {"ports", CLI_PORTS, 0, 0},
     {"get", CLI_GET, 1, 1},
@@ -48,6 +49,7 @@ const command_name Commands[] = {
     {"check", CLI_CHECK, 1, 1},
     {"config", CLI_CONFIG, 0, 2},
 };
+// clang-format on
 
 // "--name value" or "--name=value": 0 when argv[i] is not this option, else
 // the number of entries used (a missing value leaves *value empty).
@@ -167,6 +169,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (opts->midi.driver == MIDI_DRIVER_AUTO)
         opts->midi.driver = MIDI_DRIVER_RTMIDI;
     if (cmd->command == CLI_CONFIG && n == 2) {
+        if (words[1].empty()) {
+            *err = "empty setting name";
+            return false;
+        }
         opts->key = words[1];
         opts->value = words[2];
     } else if (n == 1) {

@@ -1,6 +1,7 @@
 // cfgfile.cpp — KESTRO.CFG: reading the settings at start-up and rewriting one key.
 #include "config/cfgfile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
-#include "shell/appglobals.h"
 
 const char* const Config_file_name = CONFIG_FILE_NAME;
 
@@ -276,63 +277,106 @@ static bool one_line_text(const char* s)
     return !strpbrk(s, "\r\n");
 }
 
-int update_config_param(const char* key, const char* value)
+// A line end inside the key or value would add lines of its own to the file.
+static bool change_fits(const config_change& c)
 {
-    // A line end inside the key or value would add lines of its own to the file.
-    if (!key || !value || !key[0] || strpbrk(key, " \t") || !one_line_text(key) ||
-        !one_line_text(value))
+    return c.key && c.key[0] && !strpbrk(c.key, " \t") && one_line_text(c.key) &&
+           (!c.value || one_line_text(c.value));
+}
+
+// The change a line's key belongs to, or -1.
+static int change_for(const config_change* changes, int count, const char* raw, size_t klen)
+{
+    for (int i = 0; i < count; i++)
+        if (strlen(changes[i].key) == klen && memcmp(raw, changes[i].key, klen) == 0)
+            return i;
+    return -1;
+}
+
+static int write_changed_file(HFILE h, config_reader* rd, bool old, const config_change* changes,
+                              int count)
+{
+    bool done[CFG_MAX_CHANGES] = {};
+    int werr = 0;
+    if (old) {
+        char line[CFG_LINE_SIZE];
+        while (next_config_line(rd, line)) {
+            const char* raw = rd->fi.bufr + rd->line_start;
+            int i = change_for(changes, count, raw, rd->key_len);
+            if (i >= 0 && !changes[i].value)
+                continue;  // the key is removed: every line of it
+            if (i >= 0 && !done[i]) {
+                done[i] = true;
+                werr |= replace_line(h, rd, changes[i].value);
+            } else {
+                werr |= put_line(h, raw, rd->line_len, "", 0, "", 0);
+            }
+        }
+    }
+    for (int i = 0; i < count; i++)
+        if (!done[i] && changes[i].value)
+            werr |= append_line(h, changes[i].key, changes[i].value);
+    return werr;
+}
+
+int rewrite_config(const config_change* changes, int count)
+{
+    if (!changes || count < 1 || count > CFG_MAX_CHANGES)
         return CFG_BADTEXT;
+    for (int i = 0; i < count; i++)
+        if (!change_fits(changes[i]))
+            return CFG_BADTEXT;
 
     config_reader rd{};
     char dir[FILEPATH_SIZE];
     bool in_app;
-    if (!config_dir(dir, sizeof dir, &in_app) || !config_file_path(rd.fi.filepath, FILEPATH_SIZE))
+    if (!config_dir(dir, sizeof dir, &in_app) || !config_file_path(rd.fi.filepath, FILEPATH_SIZE)) {
+        errno = ENAMETOOLONG;
         return CFG_WRITEERR;
+    }
     if (!in_app) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
     }
-    char tmp[FILEPATH_SIZE + 8];
-    snprintf(tmp, sizeof tmp, "%s.tmp", rd.fi.filepath);
+
+    // Load, change and replace under one lock, so that two programs changing
+    // settings at once each keep the other's change.
+    char lock_path[FILEPATH_SIZE + 8];
+    snprintf(lock_path, sizeof lock_path, "%s.lock", rd.fi.filepath);
+    HFILE lock = OpenLockFile(lock_path);
+    if (lock == HFILE_ERROR)
+        return CFG_WRITEERR;
 
     int rc = load_file(&rd.fi);
-    if (rc == 2 || rc == 3)
+    if (rc == 2 || rc == 3) {
+        _lclose(lock);
         return rc;
+    }
     bool old = rc == 0;
 
-    // The new contents go to a file of their own and replace the old one in one
-    // step, so a crash or a full disk never leaves the settings cut short.
-    OFSTRUCT of;
-    HFILE h = OpenFile(tmp, &of, OF_CREATE | OF_WRITE);
+    // The new contents replace the old file in one step, so a crash or a full
+    // disk never leaves the settings cut short.
+    int result = CFG_OK;
+    HFILE h = CreateReplacement(rd.fi.filepath);
     if (h == HFILE_ERROR) {
-        if (old)
-            free_file_buffer(&rd.fi);
-        return CFG_WRITEERR;
+        result = CFG_WRITEERR;
+    } else {
+        int werr = write_changed_file(h, &rd, old, changes, count);
+        if (!CloseReplacement(h, werr == 0) || werr)
+            result = CFG_WRITEERR;
     }
-
-    int werr = 0;
-    bool done = false;
-    size_t klen = strlen(key);
-    if (old) {
-        char line[CFG_LINE_SIZE];
-        while (next_config_line(&rd, line)) {
-            const char* raw = rd.fi.bufr + rd.line_start;
-            if (!done && rd.key_len == klen && memcmp(raw, key, klen) == 0) {
-                done = true;
-                werr |= replace_line(h, &rd, value);
-            } else {
-                werr |= put_line(h, raw, rd.line_len, "", 0, "", 0);
-            }
-        }
+    if (old)
         free_file_buffer(&rd.fi);
-    }
-    if (!done)
-        werr |= append_line(h, key, value);
-    _lclose(h);
+    int saved = errno;
+    _lclose(lock);
+    errno = saved;
+    return result;
+}
 
-    if (werr || !MoveFileEx(tmp, rd.fi.filepath, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(tmp);
-        return CFG_WRITEERR;
-    }
-    return CFG_OK;
+int update_config_param(const char* key, const char* value)
+{
+    if (!value)
+        return CFG_BADTEXT;
+    config_change c = {key, value};
+    return rewrite_config(&c, 1);
 }

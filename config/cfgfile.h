@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "app/loadfile.h"
 #include "platform/win.h"
-#include "shell/loadfile.h"
 
 #define CONFIG_FILE_NAME "KESTRO.CFG"
 extern const char* const Config_file_name;
@@ -40,6 +40,20 @@ int configure();
 int next_config_line(config_reader* rd, char* line);
 // Rewrites the file with `key` set to `value` (see the results above).
 int update_config_param(const char* key, const char* value);
+
+// One change of KESTRO.CFG: the first line of `key` takes `value` (later lines
+// of the key stay as they are; a key the file lacks is appended), or, with a
+// null value, every line of the key is removed.
+struct config_change {
+    const char* key;
+    const char* value;
+};
+#define CFG_MAX_CHANGES 16
+// Every change of the file goes through here: the file is loaded, changed and
+// replaced in one step (CreateReplacement) while KESTRO.CFG.lock beside it is
+// held, so concurrent runs of kestro and kestro-cli never lose each other's
+// lines. The results of update_config_param; on CFG_WRITEERR errno says why.
+int rewrite_config(const config_change* changes, int count);
 // Writes key, value part and CR LF; 0, or CFG_WRITEERR when the write came up short.
 int add_to_file(HFILE h, const char* key, const char* value_part);
 

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
+#include "app/filedlg.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
-#include "platform/commdlg.h"
-#include "shell/appglobals.h"
 
 const char Exp_filter[] = "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
 const char PCM_filter[] = "PCM Card Files (*.PCM)|*.PCM|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
-
-#define CHOSEN_FILE_SIZE 261
 
 // Model and thru as the dialog found them, put back by Cancel.
 static short Saved_thru = 1;
@@ -21,30 +19,15 @@ static short Saved_type = JV880;
 
 int CHOOSEFILE(HWND dlg, int button, file_info* rec)
 {
-    char filter[sizeof Exp_filter > sizeof PCM_filter ? sizeof Exp_filter : sizeof PCM_filter];
-    snprintf(filter, sizeof filter, "%s", button == IDC_CFG_EXPBOARD ? Exp_filter : PCM_filter);
-    REPLACECHARWITHNULL(filter, filter[strlen(filter) - 1]);
-
-    char file[CHOSEN_FILE_SIZE] = "";
-    OPENFILENAME ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = dlg;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = szAppDir;
-    ofn.lpstrTitle = button == IDC_CFG_EXPBOARD ? "Select Expansion board wave names"
-                                                : "Select PCM card wave names";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileName(&ofn))
-        return read_waveform_file(dlg, file, rec);
-
-    DWORD ecode = CommDlgExtendedError();
-    if (ecode) {
-        snprintf(Str, STR_SIZE, "GetOpenFileName() failed, ecode is 0x%lx", (unsigned long)ecode);
-        windmsg(dlg, Str);
-    }
+    static_assert(sizeof Exp_filter < sizeof(file_dialog::filter) &&
+                      sizeof PCM_filter < sizeof(file_dialog::filter),
+                  "the filters fit the dialog's buffer");
+    file_dialog d;
+    const char* title = button == IDC_CFG_EXPBOARD ? "Select Expansion board wave names"
+                                                   : "Select PCM card wave names";
+    if (choose_file(&d, dlg, button == IDC_CFG_EXPBOARD ? Exp_filter : PCM_filter, title,
+                    OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, FALSE))
+        return read_waveform_file(dlg, d.file, rec);
     return 0;
 }
 
@@ -61,10 +44,12 @@ struct wave_group {
     int path_ctl;
 };
 
+// clang-format off
 static const wave_group Groups[2] = {
     {&ExpWaveFile, &SelWavesExpFile, &ExpFileChanged, &WaveNames[1], IDC_CFG_EXPBOARD, IDC_CFG_EXPNAME},
     {&PcmWaveFile, &SelWavesPcmFile, &PcmFileChanged, &WaveNames[2], IDC_CFG_PCMCARD, IDC_CFG_PCMNAME},
 };
+// clang-format on
 
 static void stage_in_use(HWND dlg, const wave_group& g)
 {

@@ -1,9 +1,9 @@
-// jvconfig.h — the configuration dialog: synthesizer type, MIDI thru and the
-// wave-name files of an expansion board and a PCM card.
+// jvconfig.h — the configuration dialog: which JV, whether MIDI thru is on, and
+// the files naming the waves of an optional board or card.
 #pragma once
 
+#include "app/loadfile.h"
 #include "platform/win.h"
-#include "shell/loadfile.h"
 
 // Control IDs of "JVCONFIG". The type buttons carry the JVType values.
 #define IDC_CFG_JV80 101
@@ -23,7 +23,7 @@ extern const char PCM_filter[];
 
 INT_PTR JVCONFIGDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Lets the user pick a wave-name file for button 106 or 108 and loads it into
-// the staging record; 1 when a file was chosen and loaded, else 0.
+// the staging record; 1 once the user picked a file and it loaded, else 0.
 int CHOOSEFILE(HWND dlg, int button, file_info* rec);
 
 extern const DLG_TEMPLATE Jvconfig_template;

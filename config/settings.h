@@ -1,4 +1,4 @@
-// settings.h — the three settings that shape the protocol and the windows.
+// settings.h — device ID, MIDI thru and model: what the messages and windows depend on.
 #pragma once
 
 #define JV80 101

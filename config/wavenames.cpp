@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 // ---------------------------------------------------------------- internal names
 
@@ -51,7 +51,9 @@ static constexpr wavename_list internal_list()
 
 constinit wavename_list WaveNames[3] = {internal_list(), {}, {}};
 
+// clang-format off
 #define NO_FILE {0, 0, nullptr, "None"}
+// clang-format on
 file_info ExpWaveFile = NO_FILE;
 file_info PcmWaveFile = NO_FILE;
 file_info SelWavesExpFile = NO_FILE;
@@ -141,7 +143,7 @@ int setup_wavenames(wavename_list* list, file_info* fi)
     list->name_cnt = 0;
     char* b = fi->bufr;
     DWORD n = b ? fi->bufr_siz : 0;
-    // A name that runs to the end of the file is ended in the spare byte after it,
+    // The last name may stop at end of file without a line end: it is ended in the spare byte after it,
     // when the block has one; without it that name cannot be ended and is dropped.
     bool spare = b && fi->hmem && GlobalSize(fi->hmem) > n;
     if (spare)

@@ -2,9 +2,9 @@
 // board and PCM card.
 #pragma once
 
-#include "platform/win.h"
+#include "app/loadfile.h"
 #include "jv/jvmem.h"
-#include "shell/loadfile.h"
+#include "platform/win.h"
 
 #define MAX_WAVENAMES 256
 #define INTERNAL_WAVES_JV880 129
@@ -15,7 +15,7 @@ struct wavename_list {
     char* names[MAX_WAVENAMES];
 };
 
-extern wavename_list WaveNames[3];  // 0 internal, 1 expansion board, 2 PCM card
+extern wavename_list WaveNames[3];  // [0] internal waves, [1] board, [2] card
 extern file_info ExpWaveFile;
 extern file_info PcmWaveFile;
 extern file_info SelWavesExpFile;

@@ -4,9 +4,10 @@
 #include "editors/seldlg.h"
 
 // The window lists TVA depth above TVF depth; the block holds TVF first.
+// clang-format off
 const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
     {37, 1, 0, 127},  // 100 LFO 1 rate
-    {38, 2, 0, 128},  // 102 LFO 1 delay, nibble pair; 128 is key-off
+    {38, 2, 0, 128},  // 102 LFO 1 delay, two nibbles; 128 means Key-Off
     {41, 1, 0, 127},  // 104 LFO 1 fade time
     {42, 1, 1, 127},  // 106 LFO 1 pitch depth
     {44, 1, 1, 127},  // 108 LFO 1 TVA depth
@@ -18,6 +19,7 @@ const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
     {55, 1, 1, 127},  // 120 LFO 2 TVA depth
     {54, 1, 1, 127},  // 122 LFO 2 TVF depth
 };
+// clang-format on
 
 // A radio group of n buttons from first_id, for the values 0 .. n-1 of one byte;
 // listed in the window's order, which is also the order the focus looks for a
@@ -27,24 +29,29 @@ struct lfo_group {
     short n;
     short offset;
 };
+// clang-format off
 static const lfo_group Lfo_groups[] = {
     {IDC_LFO1_WAVE, 6, 34},   {IDC_LFO1_OFFSET, 5, 35}, {IDC_LFO1_FADE, 2, 40},
     {IDC_LFO2_WAVE, 6, 45},   {IDC_LFO2_OFFSET, 5, 46}, {IDC_LFO2_FADE, 2, 51},
 };
+// clang-format on
 #define LFO_NGROUPS (int)(sizeof Lfo_groups / sizeof Lfo_groups[0])
 #define LFO1_SYNC_OFFSET 36
 #define LFO2_SYNC_OFFSET 47
 
+// Text rule of each bar, by record.
+// clang-format off
+static const value_text Lfo_rules[] = {
+    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 100-104 LFO 1 rate, delay, fade
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 106-110 LFO 1 depths
+    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 112-116 LFO 2 rate, delay, fade
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 118-122 LFO 2 depths
+};
+static_assert(sizeof Lfo_rules / sizeof Lfo_rules[0] == LFO_NSCROLLERS, "one rule per bar");
+// clang-format on
+
 void lfo_load_text(char* buf, size_t size, int id, int value) {
-    switch (id) {
-    case 100:
-    case 104:
-    case 112:
-    case 116: format_value(buf, size, VT_PLAIN, value); break;
-    case 102:
-    case 114: format_value(buf, size, VT_KEYOFF, value); break;
-    default: format_value(buf, size, VT_CENTRED, value); break;
-    }
+    rule_text(buf, size, Lfo_rules, LFO_NSCROLLERS, tone_record(id, LFO_NSCROLLERS), value);
 }
 
 void init_lfo_dlg(HWND dlg, const dlg_bearings* tone) {

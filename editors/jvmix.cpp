@@ -4,22 +4,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
 // ---------------------------------------------------------------- tables
 
 // Tone k's parameter at offset o: block 7 + k.
+// clang-format off
 #define T1(o, mn, mx, sz) {Tone_1_buffer + (o), mn, mx, 8, o, sz}
 #define T2(o, mn, mx, sz) {Tone_2_buffer + (o), mn, mx, 9, o, sz}
 #define T3(o, mn, mx, sz) {Tone_3_buffer + (o), mn, mx, 10, o, sz}
 #define T4(o, mn, mx, sz) {Tone_4_buffer + (o), mn, mx, 11, o, sz}
 #define TONES(o, mn, mx, sz) T1(o, mn, mx, sz), T2(o, mn, mx, sz), T3(o, mn, mx, sz), T4(o, mn, mx, sz)
 #define CM(o, mn, mx) {Voice_common_buffer + (o), mn, mx, 0, o, 1}
+// clang-format on
 
+// clang-format off
 const vc_scroller Vc_scrollers[N_VC_SCROLLERS] = {
     TONES(92, 0, 127, 1),   // 401-404 tone level (faders)
     CM(24, 0, 127),         // 405 patch level (fader)
@@ -43,6 +46,7 @@ const vc_scroller Vc_scrollers[N_VC_SCROLLERS] = {
     CM(23, 0, 127),         // 441 analog feel depth
     TONES(5, 0, 15, 1),     // 442-445 FXM depth
 };
+// clang-format on
 
 const char* const Reverb_types[8] = {"ROOM1", "ROOM2", "STAGE1", "STAGE2",
                                      "HALL1", "HALL2", "DELAY",  "PAN-DLY"};
@@ -59,6 +63,7 @@ struct mix_button {
     short value;  // -1 for a check box
 };
 
+// clang-format off
 static const mix_button Mix_buttons[] = {
     {IDC_MIX_TONE_ACTIVE, 4, 8, 3, -1},
     {IDC_MIX_MIDI_VOLUME, 4, 8, 8, -1},
@@ -79,6 +84,7 @@ static const mix_button Mix_buttons[] = {
     {IDC_MIX_LEGATO, 1, 0, 29, -1},
     {IDC_MIX_VEL_RANGE, 1, 0, 12, -1},
 };
+// clang-format on
 
 static unsigned char* block_mem(int block) {
     return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
@@ -86,13 +92,31 @@ static unsigned char* block_mem(int block) {
 
 // ---------------------------------------------------------------- value texts
 
+// Text rule of each bar, by record (bar 401 + record), in Vc_scrollers' order.
+#define PLAIN VT_RULE(VT_PLAIN)
+#define PLAIN4 PLAIN, PLAIN, PLAIN, PLAIN
+#define PAN VT_RULE(VT_PAN)
+// clang-format off
+static const value_text Vc_rules[] = {
+    PLAIN4, PLAIN,           // 401-405 levels
+    PAN, PAN, PAN, PAN,      // 406-409 tone pan
+    PLAIN4, PLAIN4, PLAIN4,  // 410-421 chorus send, reverb send, dry level
+    PLAIN4, PLAIN4,          // 422-429 velocity range
+    PLAIN4, PLAIN,           // 430-434 chorus, bend range up
+    VT_RULE(VT_CENTRED),     // 435 bend range down
+    PLAIN4,                  // 436-439 reverb, portamento time
+    PAN,                     // 440 patch pan
+    PLAIN,                   // 441 analog feel depth
+    PLAIN4,                  // 442-445 FXM depth
+};
+static_assert(sizeof Vc_rules / sizeof Vc_rules[0] == N_VC_SCROLLERS, "one rule per bar");
+// clang-format on
+#undef PLAIN
+#undef PLAIN4
+#undef PAN
+
 void vc_load_text(char* buf, size_t size, int id, int value) {
-    int rule = VT_PLAIN;
-    if ((id >= IDC_MIX_PAN && id < IDC_MIX_PAN + 4) || id == IDC_MIX_PATCH_PAN)
-        rule = VT_PAN;
-    else if (id == IDC_MIX_BEND_DOWN)
-        rule = VT_CENTRED;
-    format_value(buf, size, rule, value);
+    rule_text(buf, size, Vc_rules, N_VC_SCROLLERS, id - IDC_MIX_FIRST_BAR, value);
 }
 
 // ---------------------------------------------------------------- scrolling

@@ -4,22 +4,29 @@
 #include "editors/seldlg.h"
 
 // Random pitch depth in cents.
+// clang-format off
 const char* const Pit_text1[16] = {
     "0",   "5",   "10",  "20",  "30",  "40",  "50",  "70",
     "100", "200", "300", "400", "500", "600", "800", "1200",
 };
+// clang-format on
 // Pitch key follow.
+// clang-format off
 const char* const Pit_text2[16] = {
     "-100", "-70", "-50", "-30", "-10", "0",   "10",  "20",
     "30",   "40",  "50",  "70",  "100", "120", "150", "200",
 };
+// clang-format on
 // Envelope time key follow and velocity times.
+// clang-format off
 const char* const Pit_text3[15] = {
     "-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
     "10",   "20",  "30",  "40",  "50",  "70",  "100",
 };
+// clang-format on
 
 // The window's order, not the offsets' order.
+// clang-format off
 const tone_scroller Pit_scrollers[PIT_NSCROLLERS] = {
     {56, 1, 16, 112},  // 100 coarse tune, -48..48
     {57, 1, 14, 114},  // 102 fine tune, -50..50
@@ -39,20 +46,23 @@ const tone_scroller Pit_scrollers[PIT_NSCROLLERS] = {
     {70, 1, 1, 127},   // 130 envelope level 3
     {72, 1, 1, 127},   // 132 envelope level 4
 };
+// clang-format on
+
+// Text rule of each bar, by record.
+// clang-format off
+static const value_text Pit_rules[] = {
+    VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text1),  // 100-104
+    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text2), VT_TABLE_OF(Pit_text3),  // 106-110
+    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text3), VT_TABLE_OF(Pit_text3),  // 112-116
+    VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),       // 118-122 times
+    VT_RULE(VT_PLAIN),      VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),     // 124-128
+    VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),                             // 130-132 levels
+};
+static_assert(sizeof Pit_rules / sizeof Pit_rules[0] == PIT_NSCROLLERS, "one rule per bar");
+// clang-format on
 
 void pit_load_text(char* buf, size_t size, int id, int value) {
-    switch (id) {
-    case 104: format_value(buf, size, VT_TABLE_OF(Pit_text1), value); break;
-    case 108: format_value(buf, size, VT_TABLE_OF(Pit_text2), value); break;
-    case 110:
-    case 114:
-    case 116: format_value(buf, size, VT_TABLE_OF(Pit_text3), value); break;
-    case 118:
-    case 120:
-    case 122:
-    case 124: format_value(buf, size, VT_PLAIN, value); break;
-    default: format_value(buf, size, VT_CENTRED, value); break;
-    }
+    rule_text(buf, size, Pit_rules, PIT_NSCROLLERS, tone_record(id, PIT_NSCROLLERS), value);
 }
 
 void init_pit_dlg(HWND dlg, const dlg_bearings* tone) {

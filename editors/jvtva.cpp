@@ -4,11 +4,14 @@
 #include "editors/seldlg.h"
 
 // Key follow and velocity time steps; uneven at both ends.
+// clang-format off
 const char* const Tva_text1[15] = {
     "-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
     "10",   "20",  "30",  "40",  "50",  "70",  "100",
 };
+// clang-format on
 
+// clang-format off
 const tone_scroller Tva_scrollers[TVA_NSCROLLERS] = {
     {98, 2, 0, 128},   // 100 tone delay time, nibble pair; 128 is key-off
     {93, 1, 0, 14},    // 102 level key follow
@@ -26,18 +29,22 @@ const tone_scroller Tva_scrollers[TVA_NSCROLLERS] = {
     {110, 1, 0, 127},  // 126 envelope level 3
     {111, 1, 0, 127},  // 128 envelope time 4
 };
+// clang-format on
 
 // Text rule of each bar, by record.
-static const value_text Tva_rules[TVA_NSCROLLERS] = {
+// clang-format off
+static const value_text Tva_rules[] = {
     VT_RULE(VT_KEYOFF),      VT_TABLE_OF(Tva_text1), VT_TABLE_OF(Tva_text1),
     VT_TABLE_OF(Tva_text1),  VT_RULE(VT_ONE_BASED),  VT_RULE(VT_CENTRED),
     VT_TABLE_OF(Tva_text1),  VT_TABLE_OF(Tva_text1), VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),       VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),       VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
 };
+// clang-format on
+static_assert(sizeof Tva_rules / sizeof Tva_rules[0] == TVA_NSCROLLERS, "one rule per bar");
 
 void tva_load_text(char* buf, size_t size, int id, int value) {
-    tone_rule_text(buf, size, id, value, Tva_rules, TVA_NSCROLLERS);
+    rule_text(buf, size, Tva_rules, TVA_NSCROLLERS, tone_record(id, TVA_NSCROLLERS), value);
 }
 
 void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {

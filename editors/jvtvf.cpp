@@ -4,17 +4,22 @@
 #include "editors/seldlg.h"
 
 // Cutoff key follow.
+// clang-format off
 const char* const Tvf_text1[16] = {
     "-100", "-70", "-50", "-30", "-10", "0",   "10",  "20",
     "30",   "40",  "50",  "70",  "100", "120", "150", "200",
 };
+// clang-format on
 // Time key follow and velocity times.
+// clang-format off
 const char* const Tvf_text2[15] = {
     "-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
     "10",   "20",  "30",  "40",  "50",  "70",  "100",
 };
+// clang-format on
 
 // The window's order, not the offsets' order.
+// clang-format off
 const tone_scroller Tvf_scrollers[TVF_NSCROLLERS] = {
     {83, 1, 1, 127},  // 100 envelope depth
     {82, 1, 0, 14},   // 102 time key follow
@@ -34,9 +39,11 @@ const tone_scroller Tvf_scrollers[TVF_NSCROLLERS] = {
     {90, 1, 0, 127},  // 130 envelope time 4
     {91, 1, 0, 127},  // 132 envelope level 4
 };
+// clang-format on
 
 // Text rule of each bar, by record.
-static const value_text Tvf_rules[TVF_NSCROLLERS] = {
+// clang-format off
+static const value_text Tvf_rules[] = {
     VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_RULE(VT_PLAIN),
     VT_TABLE_OF(Tvf_text1), VT_RULE(VT_PLAIN),      VT_RULE(VT_ONE_BASED),
     VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_TABLE_OF(Tvf_text2),
@@ -44,9 +51,11 @@ static const value_text Tvf_rules[TVF_NSCROLLERS] = {
     VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
     VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
 };
+// clang-format on
+static_assert(sizeof Tvf_rules / sizeof Tvf_rules[0] == TVF_NSCROLLERS, "one rule per bar");
 
 void load_text(char* buf, size_t size, int id, int value) {
-    tone_rule_text(buf, size, id, value, Tvf_rules, TVF_NSCROLLERS);
+    rule_text(buf, size, Tvf_rules, TVF_NSCROLLERS, tone_record(id, TVF_NSCROLLERS), value);
 }
 
 void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {

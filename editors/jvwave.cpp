@@ -1,22 +1,24 @@
 // jvwave.cpp — the Waveform selector: a tone's wave group by button, its waveform by name.
 #include "editors/jvwave.h"
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
-#define WAVE_GROUP 0  // tone byte 0: 0 internal, 1 expansion board, 2 PCM card
+#define WAVE_GROUP 0  // tone byte 0: internal waves 0, board 1, card 2
 #define WAVE_HI 1     // bytes 1 and 2: the wave number as a nibble pair
 #define WAVE_LO 2
 #define WAVE_BYTES 3  // group and number always go out together
 
+// clang-format off
 static const char* const Not_configured[3] = {
     nullptr,
     "No Expansion board has been configured",
     "No PCM card has been configured",
 };
+// clang-format on
 
 int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl) {
     HWND hwndCtrl = GetDlgItem(hDlg, IDC_WAVE_LIST);

@@ -5,10 +5,12 @@
 #include "editors/seldlg.h"
 
 // Destination values, in the instrument's order; the lists are never sorted.
+// clang-format off
 const char* const Destinations[XPR_NDESTINATIONS] = {
     "Off",        "Pitch",    "Cutoff",   "Resonance", "Level",     "Pitch LFO1", "Pitch LFO2",
     "TVF LFO1",   "TVF LFO2", "TVA LFO1", "TVA LFO2",  "LFO1 Rate", "LFO2 Rate",
 };
+// clang-format on
 
 // The routes lie at tone offsets 10..33, a destination byte then a sensitivity
 // byte; the IDs run in the same order, so each offset follows from its ID.
@@ -22,8 +24,20 @@ static bool is_sens_bar(int id) {
 // Every sensitivity bar: one byte, 1..127, shown centred.
 static tone_scroller sens_record(int bar_id) { return tone_scroller{(short)sens_offset(bar_id), 1, 1, 127}; }
 
-static void xpr_text(char* buf, size_t size, int, int value) {
-    format_value(buf, size, VT_CENTRED, value);
+#define XPR_NBARS ((IDC_XPR_LAST_BAR - IDC_XPR_FIRST_BAR) / 2 + 1)
+
+// Text rule of each sensitivity bar, by record (ID 100 + 2 record).
+// clang-format off
+static const value_text Xpr_rules[] = {
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 100-106
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 108-114
+    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 116-122
+};
+static_assert(sizeof Xpr_rules / sizeof Xpr_rules[0] == XPR_NBARS, "one rule per bar");
+// clang-format on
+
+static void xpr_text(char* buf, size_t size, int id, int value) {
+    rule_text(buf, size, Xpr_rules, XPR_NBARS, tone_record(id, XPR_NBARS), value);
 }
 
 void setup_xpr_cs(HWND dlg, int id, const unsigned char* dest) {
@@ -62,7 +76,7 @@ INT_PTR XPRDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
         if (tone == nullptr || id < IDC_XPR_FIRST_COMBO || id > IDC_XPR_LAST_COMBO) return FALSE;
-        // Only a change of the list selection is written; typing changes nothing.
+        // Written only when the user picks another entry; typing into the field is ignored.
         return tone_combo_notified(dlg, id, HIWORD(wp), tone, dest_offset(id));
     }
     case WM_HSCROLL:

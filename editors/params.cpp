@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "app/appglobals.h"
 #include "jv/jvsysex.h"
-#include "shell/appglobals.h"
 
 // ---------------------------------------------------------------- value texts
 
@@ -160,10 +160,9 @@ int tone_record(int id, int n) {
     return k / 2;
 }
 
-void tone_rule_text(char* buf, size_t size, int id, int value, const value_text* rules, int n) {
-    int r = tone_record(id, n);
-    if (r >= 0)
-        format_value(buf, size, rules[r], value);
+void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value) {
+    if (record >= 0 && record < n)
+        format_value(buf, size, rules[record], value);
     else
         format_value(buf, size, VT_PLAIN, value);
 }

@@ -2,8 +2,8 @@
 //
 // Every editor window (the mixer and the six tone editors) edits the patch image
 // through these rules: a control stands for one byte, or one nibble pair, of a block
-// buffer; a user's change is written into the buffer and sent at once as a
-// one-parameter data set; the value text beside a scroll bar is rewritten.
+// buffer; whatever the user changes lands in the buffer and goes straight out in a
+// data set of its own; the text next to a bar then shows the new value.
 // The editors keep their own tables and their own handler names; the handlers are
 // thin calls into the functions below.
 #pragma once
@@ -19,7 +19,7 @@
 // text is the bar's ID + 1.
 struct tone_scroller {
     short offset;  // byte offset in the tone block
-    short size;    // bytes sent: 1, or 2 for a nibble pair
+    short size;    // 1 byte, or 2 when the value is split into nibbles
     short min;     // lowest value, low end of the bar
     short max;     // highest value, high end of the bar
 };
@@ -107,9 +107,9 @@ void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller
 // Sets one bar `id` by its record (for editors without a table).
 void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_scroller& rec,
                         value_text_fn text);
-// WM_HSCROLL of a tone editor: finds the record from the bar's control ID as
-// (ID - 100) / 2, applies the scroll rule with the low 8 bits of the thumb
-// position, writes, sends (not while dragging), moves the bar, rewrites the text.
+// WM_HSCROLL of a tone editor: record (ID - 100) / 2 of the table says what the bar
+// edits; the scroll rule (thumb taken as its low byte) gives the new value, which is
+// stored and sent (a drag in progress sends nothing), then bar and text follow it.
 // Returns 1 when handled; 0 for a bar outside the table or a code outside 0..7
 // (SB_ENDSCROLL sends nothing in the tone editors).
 int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
@@ -117,9 +117,9 @@ int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* to
 // The record of tone-editor bar `id` in a table of n: (ID - 100) / 2, or -1 for an
 // ID that is not one of the table's bars (odd, or outside it).
 int tone_record(int id, int n);
-// A tone editor's value text by a table of rules, one per record; plain for an ID
-// outside the table.
-void tone_rule_text(char* buf, size_t size, int id, int value, const value_text* rules, int n);
+// Every editor's value text: the rule of `record` in a table of n rules, one per
+// bar; plain for a record outside the table.
+void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value);
 // The same for one record (bar `id`), for editors that derive the record from the ID.
 int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
                        const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text);

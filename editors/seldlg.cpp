@@ -3,59 +3,40 @@
 
 #include <cstdio>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 
+// clang-format off
 const char* const Captions[N_EDITOR_KINDS] = {
     "Volume (TVA) Editor", "Filter (TVF) Editor", "Pitch Editor",
     "LFO Editor",          "Waveform Selector",   "Expressivity Editor",
 };
+// clang-format on
 
 struct editor_kind {
     const char* tmpl;
     DLGPROC proc;
 };
 
+// clang-format off
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
     {"JVtva", TVADLGPROC}, {"JVtvf", TVFDLGPROC},  {"JVpit", PITDLGPROC},
     {"JVlfo", LFODLGPROC}, {"JVwave", WaveDlgProc}, {"JVxpr", XPRDLGPROC},
 };
+// clang-format on
 
 // ---------------------------------------------------------------- creation parameter
 
-// Which tone each editor window edits. There is at most one window per tone and
-// kind, so 24 live windows; a few spare slots absorb windows that were destroyed
-// without passing undo_edit (their handles are no longer valid).
-#define BEARING_SLOTS 32
-struct bearing_slot {
-    HWND hwnd;
-    dlg_bearings* tone;
-};
-static bearing_slot Bearings[BEARING_SLOTS];
-
+// Each editor window keeps the tone it edits in its own dialog slot, so the
+// window and what it edits come and go together.
 void set_editor_bearings(HWND dlg, LPARAM create_param) {
-    bearing_slot* free_slot = nullptr;
-    for (bearing_slot& s : Bearings) {
-        if (s.hwnd == dlg) {
-            s.tone = (dlg_bearings*)create_param;
-            return;
-        }
-        if (free_slot == nullptr && (s.hwnd == 0 || !IsWindow(s.hwnd))) free_slot = &s;
-    }
-    if (free_slot != nullptr) *free_slot = {dlg, (dlg_bearings*)create_param};
+    SetWindowLongPtr(dlg, DWLP_USER, (LONG_PTR)create_param);
 }
 
 dlg_bearings* editor_bearings(HWND dlg) {
-    if (dlg == 0) return nullptr;
-    for (const bearing_slot& s : Bearings)
-        if (s.hwnd == dlg) return s.tone;
-    return nullptr;
-}
-
-static void forget_bearings(HWND dlg) {
-    for (bearing_slot& s : Bearings)
-        if (s.hwnd == dlg) s = {0, nullptr};
+    if (dlg == 0 || !IsWindow(dlg)) return nullptr;
+    return (dlg_bearings*)GetWindowLongPtr(dlg, DWLP_USER);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -88,7 +69,6 @@ void do_edit(HWND owner, int id) {
 
 void undo_edit(HWND hwnd, int kind) {
     if (kind < 0 || kind >= N_EDITOR_KINDS || hwnd == 0) return;
-    forget_bearings(hwnd);
     for (dlg_node& entry : Voice_dialogs[kind]) {
         if (entry.hwnd == hwnd) {
             entry.hwnd = 0;

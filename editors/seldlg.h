@@ -1,12 +1,12 @@
-// seldlg.h — the tone editor windows: which mixer button opens which editor, the
-// table of open editors, their titles, and the frame every editor window follows.
+// seldlg.h — the tone editor windows: the mixer's buttons that open them, the
+// list of those open, their titles, and the frame all of them share.
 #pragma once
 
+#include "app/dlgnode.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
-#include "shell/dlgnode.h"
 
-// Editor kinds: the row of Voice_dialogs, the caption, the template, the procedure.
+// Editor kinds, each naming a Voice_dialogs row, a caption, a template and a procedure.
 #define ED_TVA 0
 #define ED_TVF 1
 #define ED_PITCH 2
@@ -38,7 +38,7 @@ void undo_edit(HWND hwnd, int kind);
 //   WM_INITDIALOG  set_editor_bearings(dlg, lParam), then initialise from the tone;
 //   WM_CLOSE       DestroyWindow(dlg), TRUE;
 //   WM_NCDESTROY   undo_edit(dlg, kind), FALSE;
-//   WM_COMMAND, WM_HSCROLL  the editor's controls, read through editor_bearings(dlg);
+//   WM_COMMAND, WM_HSCROLL  handled per control, on the tone editor_bearings(dlg) gives;
 //   WM_VSCROLL and anything else  FALSE.
 // The creation parameter of an editor is a dlg_bearings* of its tone in Default_patch.
 void set_editor_bearings(HWND dlg, LPARAM create_param);

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
@@ -24,7 +26,6 @@
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 
 namespace oracle {
 
@@ -353,7 +354,7 @@ struct cfg_line {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Lines end at CR, LF or CR LF; the end of the file ends the last one.
+// Lines end at CR, LF or CR LF; a last line may end with the file instead.
 inline std::vector<cfg_line> cfg_lines(const std::string& f)
 {
     std::vector<cfg_line> lines;
@@ -544,9 +545,11 @@ inline std::string check_config_file(const env& e, const uint8_t* d, size_t n)
         if (!exists || now != cfg_rewrite(lines, c.key, c.value))
             return "the rewritten file is not the old one with the key set";
     }
-    std::string tmp;
-    if (read_file(path + ".tmp", &tmp))
-        return "the temporary file was left behind";
+    for (const auto& f : std::filesystem::directory_iterator(e.dir)) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind(".kestro-", 0) == 0 || name == CONFIG_FILE_NAME ".tmp")
+            return "a temporary file was left behind: " + name;
+    }
     if (!e.take_boxes().empty())
         return "rewriting showed a box";
     return "";

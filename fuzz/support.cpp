@@ -7,6 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
+#include "app/dlgnode.h"
 #include "config/settings.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -15,8 +18,6 @@
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 
 namespace fz {
 
@@ -37,29 +38,12 @@ int hook(const USER_PROMPT* p, void*)
     return 0;
 }
 
-// The main window's handling of what the callback library posts, as WndProc has
-// it; the menu commands are not needed here.
+// The main window's handling of what the callback library posts; the menu
+// commands are not needed here.
 LRESULT fuzz_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WMU_TIMER:
-        timeoutService(wp, lp);
+    if (app_message(hwnd, msg, wp, lp))
         return 0;
-    case WMU_MIDI_INPUT:
-        got_MIDI_input();
-        return 0;
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
-        return 0;
-    }
-    case WMU_MIDI_ERROR:
-        return 0;
-    case WMU_MIDI_LONG_ERROR:
-        rtn_lost_header((LPMIDIHDR)lp);
-        return 0;
-    }
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 

@@ -1,91 +1,17 @@
-// jvdiskio.cpp — .SYX patch files: the five data-set messages of the patch,
-// written through a temporary file and read back whole before the image changes.
+// jvdiskio.cpp — the bytes of .SYX patch files: the five data-set messages of the
+// patch, replacing a file in one step and read back whole before the image
+// changes. Choosing the file and telling the outcome is the caller's part.
 #include "jv/jvdiskio.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "config/settings.h"
+#include "app/loadfile.h"
 #include "jv/jvsysex.h"
-#include "platform/commdlg.h"
-#include "shell/appglobals.h"
-#include "shell/loadfile.h"
-
-const char* SYX_filter = "SYX Card Files (*.SYX)|*.SYX|";
 
 namespace {
 
-const int N_BLOCKS = 5;
-const int DATA_OFFSET = 9;
-const int FRAME_BYTES = 11;
-const int FILE_NAME_SIZE = 261;
-const int NOT_CHOSEN = -2;  // read: the dialog was cancelled or failed
-
-// A long path is cut at the end of Str; the text is still worth showing.
-__attribute__((format(printf, 1, 2))) void format_str(const char* fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(Str, STR_SIZE, fmt, ap);
-    va_end(ap);
-}
-
-// ------------------------------------------------------------ file dialogs
-struct syx_dialog {
-    char file[FILE_NAME_SIZE];
-    char dir[APP_DIR_SIZE];
-    char filter[64];
-};
-
-void prepare_dialog(syx_dialog* d, OPENFILENAME* ofn, HWND owner, const char* title,
-                    DWORD flags)
-{
-    memset(d, 0, sizeof *d);
-    snprintf(d->dir, sizeof d->dir, "%s", szAppDir);
-    // The filter text ends with its separator; zeroing every separator leaves
-    // the pairs NUL-separated and the list ended by two NULs.
-    snprintf(d->filter, sizeof d->filter - 1, "%s", SYX_filter);
-    size_t len = strlen(d->filter);
-    if (len > 0)
-        REPLACECHARWITHNULL(d->filter, d->filter[len - 1]);
-
-    memset(ofn, 0, sizeof *ofn);
-    ofn->lStructSize = sizeof *ofn;
-    ofn->hwndOwner = owner;
-    ofn->lpstrFilter = d->filter;
-    ofn->nFilterIndex = 1;
-    ofn->lpstrFile = d->file;
-    ofn->nMaxFile = sizeof d->file;
-    ofn->lpstrInitialDir = d->dir;
-    ofn->lpstrTitle = title;
-    ofn->Flags = flags;
-}
-
-// Nothing chosen: a cancel is silent, a failure is shown with its code.
-void report_dialog_failure(HWND owner, const char* call)
-{
-    DWORD code = CommDlgExtendedError();
-    if (code != 0) {
-        format_str("%s() failed, ecode is 0x%lx", call, (unsigned long)code);
-        windmsg(owner, Str);
-    }
-}
-
 // ------------------------------------------------------------ writing
-// The temporary file sits beside the target, so the final rename stays within
-// one file system and replaces the target in one step. Only the start of the
-// target's name goes into it: a name near the file system's limit of 255 must
-// not make the temporary one too long to create.
-bool temp_name_for(const char* path, char* out, size_t size)
-{
-    const char* slash = strrchr(path, '/');
-    int dir_len = slash ? (int)(slash - path + 1) : 0;
-    const char* name = path + dir_len;
-    int n = snprintf(out, size, "%.*s.%.200s.kestro-tmp", dir_len, path, name);
-    return n > 0 && (size_t)n < size;
-}
-
 bool write_all(HFILE fh, const void* bytes, UINT count)
 {
     return _lwrite(fh, bytes, count) == count;
@@ -95,65 +21,40 @@ bool write_all(HFILE fh, const void* bytes, UINT count)
 
 unsigned char dlg_bearing_cksum(const dlg_bearings* block)
 {
-    unsigned sum = 0;
+    // The same sum as the message's, taken over the four digits and the data.
+    unsigned char covered[4 + TONE_SIZE];
+    int n = block->count < TONE_SIZE ? block->count : TONE_SIZE;
     for (int i = 0; i < 4; ++i)
-        sum += block->jvloc.adr_bytes[i];
-    for (int i = 0; i < block->count; ++i)
-        sum += block->memloc[i];
-    unsigned r = sum % 128;
-    return (unsigned char)(r == 0 ? 0 : 128 - r);
+        covered[i] = block->jvloc.adr_bytes[i];
+    for (int i = 0; i < n; ++i)
+        covered[4 + i] = block->memloc[i];
+    return calc_cksum(covered, 4 + n);
 }
 
 int write_patch_to_disk_SYX(HFILE fh, const patchref* patch)
 {
     for (int i = 0; i < N_BLOCKS; ++i) {
         const dlg_bearings* b = &patch->pbuf[i];
-        const unsigned char* a = b->jvloc.adr_bytes;
-        const unsigned char head[DATA_OFFSET] = {
-            SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID, JV_MODEL_ID, CMD_DT1,
-            a[3], a[2], a[1], a[0]};
-        const unsigned char tail[2] = {dlg_bearing_cksum(b), SYSEX_END};
-        if (!write_all(fh, head, sizeof head) || !write_all(fh, b->memloc, (UINT)b->count) ||
-            !write_all(fh, tail, sizeof tail))
+        unsigned char msg[TONE_SIZE + SYSEX_FRAME_BYTES];
+        if (b->count < 0 || b->count > TONE_SIZE)
+            return -1;
+        int len = frame_message(msg, CMD_DT1, &b->jvloc, b->memloc, b->count);
+        if (!write_all(fh, msg, (UINT)len))
             return -1;
     }
     return 0;
 }
 
-int save_one_patch_SYX(HWND owner, const patchref* patch)
+int replace_patch_file_SYX(const char* path, const patchref* patch)
 {
-    syx_dialog d;
-    OPENFILENAME ofn;
-    prepare_dialog(&d, &ofn, owner, "Save your patch in .SYX format",
-                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-    if (!GetSaveFileName(&ofn)) {
-        report_dialog_failure(owner, "GetSaveFileName");
-        return 0;
-    }
-
-    // Written whole into a temporary file first: a full disk or a failed write
+    // Written whole before it replaces the file: a full disk or a failed write
     // must not destroy the patch file that was there before.
-    int r = -1;
-    char tmp[FILE_NAME_SIZE + 32];
-    if (temp_name_for(d.file, tmp, sizeof tmp)) {
-        OFSTRUCT of;
-        HFILE fh = OpenFile(tmp, &of, OF_CREATE);
-        if (fh != HFILE_ERROR) {
-            r = write_patch_to_disk_SYX(fh, patch);
-            if (_lclose(fh) == HFILE_ERROR)
-                r = -1;
-            if (r == 0 && !MoveFileEx(tmp, d.file, MOVEFILE_REPLACE_EXISTING))
-                r = -1;
-            if (r != 0)
-                DeleteFile(tmp);
-        }
-    }
-
-    if (r != 0)
-        format_str("Error (%d) writing %s", r, d.file);
-    else
-        format_str("%s  written", d.file);
-    windmsg(owner, Str);
+    HFILE fh = CreateReplacement(path);
+    if (fh == HFILE_ERROR)
+        return -1;
+    int r = write_patch_to_disk_SYX(fh, patch);
+    if (!CloseReplacement(fh, r == 0))
+        r = -1;
     return r;
 }
 
@@ -190,11 +91,11 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
         for (int i = 0; i < N_BLOCKS && result == 0; ++i) {
             int n = i == 0 ? COMMON_SIZE : tone_len;
             const unsigned char* msg = bytes + pos;
-            if (msg[n + FRAME_BYTES - 1] != SYSEX_END)
+            if (msg[n + SYSEX_FRAME_BYTES - 1] != SYSEX_END)
                 result = -1;
             else
-                flags |= verify(msg, (unsigned short)(n + FRAME_BYTES));
-            pos += n + FRAME_BYTES;
+                flags |= verify(msg, (unsigned short)(n + SYSEX_FRAME_BYTES));
+            pos += n + SYSEX_FRAME_BYTES;
         }
         // Another device ID or command byte is fine; only the checksum counts.
         if (result == 0 && (flags & VF_CHECKSUM))
@@ -207,32 +108,14 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
             dlg_bearings* b = &patch->pbuf[i];
             int n = i == 0 ? COMMON_SIZE : tone_len;
             int take = n < b->count ? n : b->count;
-            copy(bytes + pos + DATA_OFFSET, b->memloc, take);
+            copy(bytes + pos + SYSEX_DATA_OFFSET, b->memloc, take);
             for (int k = take; k < b->count; ++k)
                 b->memloc[k] = 0;
-            pos += n + FRAME_BYTES;
+            pos += n + SYSEX_FRAME_BYTES;
         }
     }
 
     GlobalUnlock(fi.hmem);
     GlobalFree(fi.hmem);
     return result;
-}
-
-int read_one_SYX_patch(HWND owner, patchref* patch)
-{
-    syx_dialog d;
-    OPENFILENAME ofn;
-    prepare_dialog(&d, &ofn, owner, "Read a .SYX format patch",
-                   OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
-    if (!GetOpenFileName(&ofn)) {
-        report_dialog_failure(owner, "GetOpenFileName");
-        return NOT_CHOSEN;
-    }
-    int r = read_patch_from_disk_SYX(d.file, patch);
-    if (r != 0) {
-        format_str("Error (%d) reading %s", r, d.file);
-        windmsg(owner, Str);
-    }
-    return r;
 }

@@ -6,10 +6,12 @@
 
 #define SYX_FILE_SIZE 557
 
-extern const char* SYX_filter;
-
-int read_one_SYX_patch(HWND owner, patchref* patch);
+// Reads the file at path into patch when it is a patch file: 0, the code of
+// load_file (1 to 3), or -1 for anything that is not a patch file.
 int read_patch_from_disk_SYX(const char* path, patchref* patch);
-int save_one_patch_SYX(HWND owner, const patchref* patch);
+// The five messages of patch into an open file: 0, or -1 on a short write.
 int write_patch_to_disk_SYX(HFILE fh, const patchref* patch);
+// Replaces the file at path with the patch in one step (CreateReplacement):
+// 0, or -1 with errno saying why.
+int replace_patch_file_SYX(const char* path, const patchref* patch);
 unsigned char dlg_bearing_cksum(const dlg_bearings* block);

@@ -1,11 +1,13 @@
 // jverror.cpp — diagnostics, transfer outcomes and coded errors, each in a box.
 #include "jv/jverror.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
+// clang-format off
 const char* const Emsg_table[7] = {
     "",
     "Couldn't allocate midihdr",
@@ -15,7 +17,9 @@ const char* const Emsg_table[7] = {
     " Voice retrys exceed limit",
     " Transfer is in progress, ",
 };
+// clang-format on
 
+// clang-format off
 const char* const Function_names[6] = {
     "",
     "jv_request()",
@@ -24,6 +28,7 @@ const char* const Function_names[6] = {
     "got_MIDI_input()",
     "got_sysex()",
 };
+// clang-format on
 
 char Ebufr[EBUFR_SIZE];
 char Xfer_text[XFER_TEXT_SIZE];
@@ -73,6 +78,33 @@ void logerror(long err)
         return;
     compose(err);
     logger(Ebufr);
+}
+
+// A text too long for the buffer is cut at its end; the start is what tells.
+#define FORMAT_XFER_TEXT(fmt)                                \
+    do {                                                     \
+        va_list ap;                                          \
+        va_start(ap, fmt);                                   \
+        std::vsnprintf(Xfer_text, sizeof Xfer_text, fmt, ap); \
+        va_end(ap);                                          \
+    } while (0)
+
+void logerror_detail(long err, const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    logerror(err);
+}
+
+void logger_fmt(const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    logger(Xfer_text);
+}
+
+void xferstatus_fmt(const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    xferstatus(Xfer_text);
 }
 
 int errorhandler(HWND owner, long err)

@@ -33,4 +33,10 @@ extern char Xfer_text[XFER_TEXT_SIZE];  // the transfer text buffer
 void logger(const char* text);
 void xferstatus(const char* text);
 void logerror(long err);
+// The formatted forms: each formats its text into the transfer text buffer and
+// then shows it. logerror_detail formats the detail that the append bit of err
+// adds and calls logerror(err); no caller fills the buffer by hand.
+__attribute__((format(printf, 2, 3))) void logerror_detail(long err, const char* fmt, ...);
+__attribute__((format(printf, 1, 2))) void logger_fmt(const char* fmt, ...);
+__attribute__((format(printf, 1, 2))) void xferstatus_fmt(const char* fmt, ...);
 int errorhandler(HWND owner, long err);

@@ -11,8 +11,11 @@ struct dlg_bearings {
     unsigned char* memloc;
 };
 
+// Blocks in a patch: common first, tones 1..4 after it.
+#define N_BLOCKS 5
+
 struct patchref {
-    dlg_bearings pbuf[5];  // 0 common, 1..4 tones
+    dlg_bearings pbuf[N_BLOCKS];  // 0 common, 1..4 tones
 };
 
 #define COMMON_SIZE 34

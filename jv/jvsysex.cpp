@@ -8,10 +8,10 @@
 
 unsigned long Send_failures = 0;
 
-#define HEADER_BYTES 5      // F0 41 dev 46 cmd
+#define HEADER_BYTES 5      // F0 41 dev 46 cmd: the checksum covers what follows
 #define ADDR_BYTES 4
-#define REQUEST_SIZE 15     // header, address, size, checksum, F7
-#define DATASET_OVERHEAD 11 // header, address, checksum, F7
+#define REQUEST_SIZE (SYSEX_FRAME_BYTES + 4)  // the frame around a four-digit size
+#define DATASET_OVERHEAD SYSEX_FRAME_BYTES
 
 // ---------------------------------------------------------------- arithmetic
 void jvaddr_add(jvaddr* result, const jvaddr* base, short offset)
@@ -35,6 +35,25 @@ unsigned char calc_cksum(const unsigned char* p, int n)
     return (unsigned char)(r ? 128 - r : 0);
 }
 
+int frame_message(unsigned char* out, unsigned char cmd, const jvaddr* addr,
+                  const unsigned char* body, int body_len)
+{
+    int i = 0;
+    out[i++] = SYSEX_START;
+    out[i++] = ROLAND_ID;
+    out[i++] = (unsigned char)cDeviceID;
+    out[i++] = JV_MODEL_ID;
+    out[i++] = cmd;
+    for (int d = ADDR_BYTES - 1; d >= 0; d--)
+        out[i++] = addr->adr_bytes[d];
+    for (int k = 0; k < body_len; k++)
+        out[i++] = body[k];
+    out[i] = calc_cksum(out + HEADER_BYTES, i - HEADER_BYTES);
+    i++;
+    out[i++] = SYSEX_END;
+    return i;
+}
+
 void copy(const unsigned char* src, unsigned char* dst, int n)
 {
     for (int i = 0; i < n; i++)
@@ -42,13 +61,13 @@ void copy(const unsigned char* src, unsigned char* dst, int n)
 }
 
 // ---------------------------------------------------------------- sending
-// Fetches the driver's text for err into the transfer text buffer and reports it.
+// Reports err with the driver's text for it as the detail.
 static void report_midi_error(MMRESULT err, int code, int fn)
 {
-    Xfer_text[0] = '\0';
-    midiOutGetErrorText(err, Xfer_text, MAXERRORLENGTH);
-    Xfer_text[MAXERRORLENGTH - 1] = '\0';
-    logerror(ERRWORD(code, fn) | ERR_APPEND);
+    char text[MAXERRORLENGTH] = "";
+    midiOutGetErrorText(err, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    logerror_detail(ERRWORD(code, fn) | ERR_APPEND, "%s", text);
 }
 
 // One message of len bytes in a header of its own; the header goes back to the
@@ -71,20 +90,7 @@ static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const un
         return;
     }
 
-    unsigned char* m = (unsigned char*)hdr->lpData;
-    int i = 0;
-    m[i++] = SYSEX_START;
-    m[i++] = ROLAND_ID;
-    m[i++] = (unsigned char)cDeviceID;
-    m[i++] = JV_MODEL_ID;
-    m[i++] = cmd;
-    for (int d = ADDR_BYTES - 1; d >= 0; d--)
-        m[i++] = addr->adr_bytes[d];
-    for (int k = 0; k < body_len; k++)
-        m[i++] = body[k];
-    m[i] = calc_cksum(m + HEADER_BYTES, i - HEADER_BYTES);
-    i++;
-    m[i++] = SYSEX_END;
+    frame_message((unsigned char*)hdr->lpData, cmd, addr, body, body_len);
 
     err = midiOutLongMsg(hMidiOut, hdr, sizeof(MIDIHDR));
     if (err != MMSYSERR_NOERROR) {
@@ -98,6 +104,7 @@ static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const un
 void jv_request(const dlg_bearings* block)
 {
     long count = block->count;
+    // clang-format off
     const unsigned char size[4] = {
         (unsigned char)((count >> 21) & 0x7F), (unsigned char)((count >> 14) & 0x7F),
         (unsigned char)((count >> 7) & 0x7F), (unsigned char)(count & 0x7F)};
@@ -125,6 +132,7 @@ unsigned short verify(const unsigned char* msg, unsigned short size)
         {0, SYSEX_START, VF_STATUS}, {1, ROLAND_ID, VF_MAKER}, {3, JV_MODEL_ID, VF_MODEL},
         {4, CMD_DT1, VF_COMMAND},
     };
+    // clang-format on
     unsigned short flags = 0;
     for (const auto& f : fixed) {
         if (size <= f.index || msg[f.index] != f.expect)

@@ -11,6 +11,11 @@
 #define CMD_RQ1 0x11
 #define CMD_DT1 0x12
 
+// A data set's frame: F0 41 dev 46 12 and the address (highest digit first)
+// before the data, the checksum and F7 after it.
+#define SYSEX_DATA_OFFSET 9
+#define SYSEX_FRAME_BYTES 11
+
 // Check flags of verify()
 #define VF_STATUS 0x02
 #define VF_MAKER 0x04
@@ -29,4 +34,9 @@ void jv_request(const dlg_bearings* block);
 void jv_send(const jvaddr* addr, const unsigned char* data, short count);
 unsigned short verify(const unsigned char* msg, unsigned short size);
 unsigned char calc_cksum(const unsigned char* p, int n);
+// Lays out one message for the configured device into out (room for body_len +
+// SYSEX_FRAME_BYTES bytes): F0 41 dev 46 cmd, addr highest digit first, the
+// body, the checksum over address and body, F7. Returns its length.
+int frame_message(unsigned char* out, unsigned char cmd, const jvaddr* addr,
+                  const unsigned char* body, int body_len);
 void copy(const unsigned char* src, unsigned char* dst, int n);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
@@ -25,9 +26,6 @@ const unsigned short REPLY_RETRIES = 2;
 const short REFUSED_COMMANDS = 2;
 const short REPLY_PAUSE_MS = 25;
 const short SEND_PAUSE_MS = 50;
-const int N_BLOCKS = 5;
-const int DATA_OFFSET = 9;       // F0 41 dev 46 12 a3 a2 a1 a0
-const int FRAME_BYTES = 11;      // those nine, the checksum and F7
 
 // Bumped whenever Voice_state moves. A handler that waited in a nested loop
 // (a box, a pause) compares it afterwards: if a nested handler has advanced,
@@ -76,8 +74,8 @@ bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
 void get_jv_patch()
 {
     if (Voice_state != S_INACTIVE) {
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "state is %d", Voice_state);
-        logerror(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND);
+        logerror_detail(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND, "state is %d",
+                        Voice_state);
         ++GetVoiceRetries;
         if (GetVoiceRetries >= REFUSED_COMMANDS) {
             set_state(S_INACTIVE);
@@ -122,8 +120,7 @@ void got_MIDI_input()
             if (r != MMSYSERR_NOERROR && !told) {
                 char text[MAXERRORLENGTH] = "";
                 midiOutGetErrorText(r, text, sizeof text);
-                snprintf(Xfer_text, XFER_TEXT_SIZE, "%s", text);
-                logerror(ERRWORD(E_SHORTMSG, FN_GOT_MIDI_INPUT) | ERR_APPEND);
+                logerror_detail(ERRWORD(E_SHORTMSG, FN_GOT_MIDI_INPUT) | ERR_APPEND, "%s", text);
             }
         }
     }
@@ -141,10 +138,9 @@ void got_sysex(const midi_event* ev)
     }
     if (Voice_state < S_INACTIVE || Voice_state > 4) {
         rtn_header(ev);
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "got_sysex(): Voice_state (%d) - Out Of Range",
-                 Voice_state);
+        const short was = Voice_state;
         set_state(S_INACTIVE);
-        logger(Xfer_text);
+        logger_fmt("got_sysex(): Voice_state (%d) - Out Of Range", was);
         return;
     }
     if (Voice_state == S_INACTIVE) {
@@ -162,21 +158,18 @@ void got_sysex(const midi_event* ev)
 
     // A reply that carries more data than the block holds (a tone-sized reply
     // to the common request) is refused like any other wrong size.
-    if (!accepted_size(size) || size - FRAME_BYTES > block->count) {
+    if (!accepted_size(size) || size - SYSEX_FRAME_BYTES > block->count) {
         rtn_header(ev);
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "Invalid SYSEX Patch data!  State %d, size: 0x%x",
-                 state, (unsigned)size);
         set_state(S_INACTIVE);
-        xferstatus(Xfer_text);
+        xferstatus_fmt("Invalid SYSEX Patch data!  State %d, size: 0x%x", state, (unsigned)size);
         return;
     }
     unsigned short flags = verify(data, size);
     if (flags != 0) {
         rtn_header(ev);
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "Invalid SYSEX Patch data!  State %d, eflags: 0x%x",
-                 state, (unsigned)flags);
         set_state(S_INACTIVE);
-        xferstatus(Xfer_text);
+        xferstatus_fmt("Invalid SYSEX Patch data!  State %d, eflags: 0x%x", state,
+                       (unsigned)flags);
         return;
     }
 
@@ -190,8 +183,8 @@ void got_sysex(const midi_event* ev)
         return;
     }
 
-    const int n = size - FRAME_BYTES;
-    copy(data + DATA_OFFSET, block->memloc, n);
+    const int n = size - SYSEX_FRAME_BYTES;
+    copy(data + SYSEX_DATA_OFFSET, block->memloc, n);
     for (int k = n; k < block->count; ++k)
         block->memloc[k] = 0;
     rtn_header(ev);
@@ -219,19 +212,17 @@ void sysex_timeout(DWORD_PTR user)
 {
     SysexTimerID = 0;
     if (Voice_state < 0 || Voice_state > 4) {
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): Voice_state (%d) - Out Of Range",
-                 Voice_state);
+        const short was = Voice_state;
         SysexRetries = 0;
         set_state(S_INACTIVE);
-        logger(Xfer_text);
+        logger_fmt("sysex_timeout(): Voice_state (%d) - Out Of Range", was);
         return;
     }
     const short state = Voice_state;
     const unsigned short r = SysexRetries++;
     if (r < REPLY_RETRIES) {
-        snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): Retry state %d", state);
         const unsigned step = Xfer_step;
-        logger(Xfer_text);
+        logger_fmt("sysex_timeout(): Retry state %d", state);
         waitfor_jv();
         // The box and the pause run nested loops: a late reply may have moved
         // the fetch on, or the user may have abandoned it.
@@ -241,12 +232,11 @@ void sysex_timeout(DWORD_PTR user)
         jv_request(&Default_patch.pbuf[state]);
         return;
     }
-    snprintf(Xfer_text, XFER_TEXT_SIZE, "sysex_timeout(): No JV response, state is %d", state);
     // The fetch is over before the box opens, so nothing handled while it is
     // open can take it up again.
     SysexRetries = 0;
     set_state(S_INACTIVE);
-    xferstatus(Xfer_text);
+    xferstatus_fmt("sysex_timeout(): No JV response, state is %d", state);
 }
 
 void log_transfers()
@@ -254,9 +244,8 @@ void log_transfers()
     long d[9];
     for (int i = 0; i < 9; ++i)
         d[i] = (long)(int32_t)((uint32_t)Time_stamps[i + 1] - (uint32_t)Time_stamps[i]);
-    snprintf(Xfer_text, XFER_TEXT_SIZE, "%ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld",
-             d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8]);
-    logger(Xfer_text);
+    logger_fmt("%ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld,  %ld", d[0], d[1], d[2], d[3], d[4],
+               d[5], d[6], d[7], d[8]);
 }
 
 void waitfor_jv()

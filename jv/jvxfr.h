@@ -1,4 +1,4 @@
-// jvxfr.h — moving the whole patch between the instrument and the image, and
+// jvxfr.h — fetching the patch from the JV into the image and sending it back, and
 // handling all queued MIDI input.
 #pragma once
 

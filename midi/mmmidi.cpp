@@ -1,14 +1,13 @@
 // mmmidi.cpp — the MIDI device layer: opens the inputs and the mapper output,
-// makes SysEx headers, runs the modal waits, and reads the input queue.
+// makes SysEx headers, and reads the input queue.
 #include "midi/mmmidi.h"
 
 #include <climits>
 #include <cstring>
 #include <new>
 
+#include "app/appglobals.h"
 #include "midi/mmtimer.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 
 HMIDIOUT hMidiOut = 0;
 HMIDIIN hMidiIn[MAX_MIDI_IN] = {};
@@ -16,6 +15,7 @@ short NumMidiInDevs = 0;
 circular_buffer* MidiInputBuffer = nullptr;
 callback_instance_data* CallbackInputData[MAX_MIDI_IN] = {};
 callback_instance_data* CallbackOutputData = nullptr;
+unsigned long Outputs_done = 0;
 
 namespace {
 
@@ -224,6 +224,13 @@ void freemidihdr(LPMIDIHDR hdr)
     }
 }
 
+void midi_output_done(LPMIDIHDR hdr)
+{
+    midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
+    freemidihdr(hdr);
+    Outputs_done++;
+}
+
 int InitMidiInBuffs(int device)
 {
     if (device >= 0 && device < MAX_MIDI_IN)
@@ -271,57 +278,6 @@ int rtn_header(const midi_event* ev)
     midiInPrepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
     midiInAddBuffer(hMidiIn[device], hdr, sizeof(MIDIHDR));
     return 0;
-}
-
-// ---------------------------------------------------------------- waits
-int do1msg()
-{
-    MSG msg;
-    if (!GetMessage(&msg, 0, 0, 0)) {
-        PostQuitMessage((int)msg.wParam);  // so the main loop ends too
-        return QUIT_CODE;
-    }
-    if (!chk_modeless(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
-}
-
-void expire(DWORD_PTR flag) { *(WORD*)flag = 0; }
-
-int windwaitfor(short ms)
-{
-    WORD waiting = 1;
-    if (ms <= 0)
-        return 1;
-    UINT id = timeoutSet((WORD)ms, 5, expire, (DWORD_PTR)&waiting, 0);
-    if (id == 0) {
-        windmsg(App_hwnd, "timeoutSet() failed");
-        return 1;
-    }
-    while (waiting) {
-        if (do1msg() == QUIT_CODE) {
-            timeoutCancel(id);  // its callback must not write to this frame later
-            return QUIT_CODE;
-        }
-    }
-    return 0;
-}
-
-void millisleep(short ms)
-{
-    DWORD deadline = milliclock() + (DWORD)(LONG)ms;
-    for (;;) {
-        // Compared by difference, so the wait also ends across the clock's wrap.
-        if ((LONG)(milliclock() - deadline) >= 0)
-            return;
-        // 1: no timeout to be had (told once by windwaitfor). Asking again at once
-        // would only show the same box over and over until the time is up.
-        int r = windwaitfor((short)(deadline - milliclock()));
-        if (r == QUIT_CODE || r == 1)
-            return;
-    }
 }
 
 // ---------------------------------------------------------------- the queue

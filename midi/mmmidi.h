@@ -1,5 +1,5 @@
 // mmmidi.h — the MIDI device layer: opening the inputs and the mapper output,
-// SysEx headers, the modal waits, and the read side of the input queue.
+// SysEx headers, and the read side of the input queue.
 #pragma once
 
 #include "midipost/midipost.h"
@@ -8,7 +8,6 @@
 #define MIDI_IN_BUFFERS 4
 #define MIDI_IN_BUFSIZE 8096
 #define MIDI_QUEUE_EVENTS 1000
-#define QUIT_CODE 18
 
 extern HMIDIOUT hMidiOut;
 extern HMIDIIN hMidiIn[MAX_MIDI_IN];
@@ -16,11 +15,15 @@ extern short NumMidiInDevs;
 extern circular_buffer* MidiInputBuffer;
 extern callback_instance_data* CallbackInputData[MAX_MIDI_IN];
 extern callback_instance_data* CallbackOutputData;
+// Output headers the driver has handed back and that have been freed, since start.
+extern unsigned long Outputs_done;
 
 int initmidi();
 void endmidi();
 LPMIDIHDR newmidihdr(WORD size);
 void freemidihdr(LPMIDIHDR hdr);
+// An output header the driver is done with: unprepared and freed, and counted.
+void midi_output_done(LPMIDIHDR hdr);
 int InitMidiInBuffs(int device);
 int rtn_header(const midi_event* ev);
 // Gives back an input header that came back without an event (a SysEx the
@@ -28,10 +31,6 @@ int rtn_header(const midi_event* ev);
 // device keeps all its buffers. 0 when it went back, 1 when no open device
 // owns it.
 int rtn_lost_header(LPMIDIHDR hdr);
-int do1msg();
-void expire(DWORD_PTR flag);
-int windwaitfor(short ms);
-void millisleep(short ms);
 
 // Queue (application side)
 circular_buffer* AllocCircularBuffer(DWORD n);

@@ -1,6 +1,7 @@
 // icon.cpp — the program's icon "Kestr": the letters "JV" in white on kestrel russet.
 #include "resources/resources.h"
 
+// clang-format off
 static const char* const kestr_xpm[] = {
     "32 32 4 1",
     ". c None",
@@ -40,7 +41,10 @@ static const char* const kestr_xpm[] = {
     "..kkkkkkkkkkkkkkkkkkkkkkkkkkkk..",
     "................................",
 };
+// clang-format on
 
+// clang-format off
 const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT] = {
     {"Kestr", kestr_xpm},
 };
+// clang-format on

@@ -11,6 +11,7 @@ constexpr DWORD kButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kLabel = kChild | SS_LEFT;
 constexpr DWORD kCentre = kChild | SS_CENTER;
 
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Synthesizer Type", -1, 24, 10, 212, 26, kGroupBox},
     {"BUTTON", "JV-80", IDC_CFG_JV80, 38, 22, 32, 10, kRadio | WS_GROUP | WS_TABSTOP},
@@ -29,11 +30,14 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Cancel", IDCANCEL, 80, 133, 40, 14, kButton},
     {"BUTTON", "Update Configuration File", IDC_CFG_UPDATE, 126, 133, 100, 14, kButton},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvconfig_template = {
     "JVCONFIG", "JV  Configuration  Options", 156, 56, 260, 154,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

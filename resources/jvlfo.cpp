@@ -12,8 +12,9 @@ constexpr DWORD kLabel = kChild | SS_LEFT;
 constexpr DWORD kRight = kChild | SS_RIGHT;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
-// The two LFOs are laid out alike; every LFO 2 control sits 88 units lower.
+// LFO 2 repeats LFO 1's layout, shifted down by 88 dialog units.
 // The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", " LFO  1 ", -1, 2, 2, 276, 86, kGroupBox},
     {"STATIC", "100", 101, 24, 14, 14, 8, kLabel},
@@ -91,10 +92,13 @@ const DLG_ITEM Items[] = {
     {"STATIC", "-63", 121, 258, 150, 12, 8, kRight},
     {"STATIC", "-63", 123, 258, 160, 12, 8, kRight},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvlfo_template = {
     "JVLFO", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -20,6 +20,7 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 
 // One tone column: group box at x, tone index i (0..3). The value texts and the
 // waveform name are placeholders until the mixer opens.
+// clang-format off
 #define TONE_COLUMN(i, x, title)                                                     \
     {"BUTTON", title, -1, x, 12, 70, 344, kGroupBox},                                 \
     {"STATIC", "Waveform", IDC_MIX_WAVE + i, x + 2, 30, 66, 8, kCentre},              \
@@ -52,14 +53,18 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "LFOs", IDC_EDIT_FIRST + 6 * i + 3, x + 2, 342, 22, 10, kPush},        \
     {"BUTTON", "Wave", IDC_EDIT_FIRST + 6 * i + 4, x + 24, 342, 22, 10, kPush},       \
     {"BUTTON", "Expr", IDC_EDIT_FIRST + 6 * i + 5, x + 46, 342, 22, 10, kPush}
+// clang-format on
 
 // A labelled bar of the right-hand part: label and value text on one line, the
 // bar under them.
+// clang-format off
 #define COMMON_BAR(label, id, x, y)                                        \
     {"STATIC", label, -1, x, y, 40, 8, kLabel},                             \
     {"STATIC", "100", id + 100, x + 46, y, 16, 8, kRight},                  \
     {"SCROLLBAR", "", id, x, y + 9, 62, 9, kHBar}
+// clang-format on
 
+// clang-format off
 const DLG_ITEM Items[] = {
     // Row labels
     {"STATIC", "Waveform", -1, 6, 30, 46, 8, kLabel},
@@ -144,14 +149,17 @@ const DLG_ITEM Items[] = {
      kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_GROUP | WS_TABSTOP},
     {"BUTTON", "DONE", IDC_MIX_DONE, 430, 334, 40, 14, kPush},
 };
+// clang-format on
 
 #undef TONE_COLUMN
 #undef COMMON_BAR
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvmixer_template = {
     "JVMIXER", "Patch   Mixer", 10, 10, 506, 360,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -11,6 +11,7 @@ constexpr DWORD kCentre = kChild | SS_CENTER;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"SCROLLBAR", "", 100, 10, 10, 56, 8, kBar},
     {"STATIC", "-48", 101, 74, 10, 16, 8, kRight},
@@ -68,10 +69,13 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
     {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvpit_template = {
     "JVPIT", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -12,6 +12,7 @@ constexpr DWORD kCentre = kChild | SS_CENTER;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Tone Delay", -1, 10, 4, 74, 102, kGroupBox},
     {"BUTTON", "Mode", -1, 16, 18, 62, 50, kGroupBox},
@@ -64,17 +65,20 @@ const DLG_ITEM Items[] = {
     {"SCROLLBAR", "", 126, 154, 150, 56, 8, kBar},
     {"STATIC", "127", 129, 224, 122, 20, 8, kRight},
     {"SCROLLBAR", "", 128, 214, 130, 56, 8, kBar},
-    // The TVA envelope always ends at level 0: no fourth level bar.
+    // No bar for a fourth level: the volume envelope finishes at zero anyway.
     {"STATIC", "< Always to 0 >", -1, 216, 150, 52, 8, kCentre},
     {"STATIC", "Attack", -1, 34, 163, 56, 8, kCentre},
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
     {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvtva_template = {
     "JVTVA", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

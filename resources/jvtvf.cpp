@@ -12,6 +12,7 @@ constexpr DWORD kCentre = kChild | SS_CENTER;
 constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Mode", -1, 10, 4, 54, 48, kGroupBox},
     {"BUTTON", "OFF", IDC_TVF_OFF, 14, 18, 48, 10, kRadio | WS_GROUP | WS_TABSTOP},
@@ -79,10 +80,13 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
     {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvtvf_template = {
     "JVTVF", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -7,6 +7,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
 
 // The list is unsorted: its index is the wave number.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Wave Group", -1, 20, 8, 90, 68, kChild | BS_GROUPBOX},
     {"BUTTON", "Internal", IDC_WAVE_INTERNAL, 28, 24, 46, 10, kRadio | WS_GROUP | WS_TABSTOP},
@@ -16,11 +17,14 @@ const DLG_ITEM Items[] = {
     {"COMBOBOX", "", IDC_WAVE_LIST, 130, 14, 128, 160,
      kChild | CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvwave_template = {
     "JVWAVE", "Waveform Selector", 20, 20, 280, 180,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

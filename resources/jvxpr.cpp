@@ -12,6 +12,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ;
 
 // Three controllers of four routes each; a route is a destination box over a
 // sensitivity bar. The value texts are placeholders until the window opens.
+// clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Modulation", -1, 2, 2, 276, 56, kGroupBox},
     {"STATIC", "Destination", -1, 116, 8, 38, 8, kLabel},
@@ -61,10 +62,13 @@ const DLG_ITEM Items[] = {
     {"SCROLLBAR", "", 120, 146, 162, 56, 8, kBar},
     {"SCROLLBAR", "", 122, 214, 162, 56, 8, kBar},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Jvxpr_template = {
     "JVXPR", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

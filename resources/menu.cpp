@@ -1,10 +1,11 @@
 // menu.cpp — the main window's menu "KESTRO".
 #include "resources/resources.h"
 
-#include "shell/kestro.h"
+#include "resources/menuids.h"
 
 // Classic menu template order: a popup's items follow it, and the last item of
 // each level carries MF_END.
+// clang-format off
 static const MENU_ITEM kestro_menu[] = {
     {MF_POPUP, 0, "&File"},
         {MF_STRING, IDM_READ, "&Read Patch from disk"},
@@ -24,7 +25,10 @@ static const MENU_ITEM kestro_menu[] = {
             {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},
             {MF_STRING | MF_END, IDM_XFERTIMES, "&Transfer Times"},
 };
+// clang-format on
 
+// clang-format off
 const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT] = {
     {"KESTRO", kestro_menu, (int)(sizeof kestro_menu / sizeof kestro_menu[0])},
 };
+// clang-format on

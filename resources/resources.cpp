@@ -13,6 +13,7 @@
 #include "editors/jvxpr.h"
 
 // Copies of the templates each dialog's own file defines; filled before main().
+// clang-format off
 static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvconfig_template,
     Selunit_template,
@@ -25,10 +26,13 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvwave_template,
     Jvxpr_template,
 };
+// clang-format on
 
 // Dialog templates join this directory as their dialogs are written.
+// clang-format off
 const RESOURCE_DIRECTORY Kestro_resources = {
     Kestro_menus, KESTRO_MENU_COUNT,
     Kestro_dialogs, int(sizeof Kestro_dialogs / sizeof Kestro_dialogs[0]),
     Kestro_icons, KESTRO_ICON_COUNT,
 };
+// clang-format on

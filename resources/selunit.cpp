@@ -13,10 +13,13 @@ constexpr DLG_ITEM unit_button(int row, int col)
     constexpr const char* kUnits[16] = {"17", "18", "19", "20", "21", "22", "23", "24",
                                         "25", "26", "27", "28", "29", "30", "31", "32"};
     int i = 4 * row + col;
+    // clang-format off
     return {"BUTTON", kUnits[i], IDC_UNIT_FIRST + i, 20 + 36 * col, 28 + 14 * row, 20, 10,
             kRadio | (i == 0 ? DWORD(WS_GROUP | WS_TABSTOP) : DWORD(0))};
+    // clang-format on
 }
 
+// clang-format off
 const DLG_ITEM Items[] = {
     {"STATIC", "Select the unit number that matches", -1, 2, 6, 164, 8, kCentre},
     {"STATIC", "the setting on your JV.", -1, 2, 14, 164, 8, kCentre},
@@ -28,11 +31,14 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Update Configuration File", IDC_UNIT_UPDATE, 52, 90, 110, 14,
      kChild | BS_PUSHBUTTON | WS_TABSTOP},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 constinit const DLG_TEMPLATE Selunit_template = {
     "SELUNIT", "Unit Number Selection", 148, 66, 168, 110,
     WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

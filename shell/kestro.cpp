@@ -1,9 +1,13 @@
-// kestro.cpp — start-up, the main window and its menu commands, the message loop.
+// kestro.cpp — WINMAIN's start-up and loop, and the main window with its menu.
 #include "shell/kestro.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
+#include "app/dlgnode.h"
+#include "app/patchfile.h"
 #include "config/cfgfile.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
@@ -16,15 +20,11 @@
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 
 #define CLASS_NAME "Kestro"
 #define MAIN_TITLE "Roland JV Series Patch Editor"
 #define TIMER_PERIOD_MS 5
 
-long N_midi_short_errors = 0;
-long N_midi_long_errors = 0;
 long Last_short_errors = 0;
 long Last_long_errors = 0;
 
@@ -84,7 +84,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     }
 
     // The configuration file is read here, before the window is shown, so that
-    // its messages (a wave-name file that cannot be loaded) come first.
+    // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
 
     ShowWindow(App_hwnd, show);
@@ -265,29 +265,8 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         break;
 
-    case WMU_TIMER:
-        timeoutService(wp, lp);
-        return 0;
-
-    case WMU_MIDI_ERROR:
-        N_midi_short_errors++;
-        return 0;
-
-    case WMU_MIDI_INPUT:
-        got_MIDI_input();
-        return 0;
-
-    case WMU_OUTPUT_DONE: {
-        LPMIDIHDR hdr = (LPMIDIHDR)lp;
-        midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
-        return 0;
     }
-
-    case WMU_MIDI_LONG_ERROR:
-        N_midi_long_errors++;
-        rtn_lost_header((LPMIDIHDR)lp);  // its device keeps all its buffers
+    if (app_message(hwnd, msg, wp, lp))
         return 0;
-    }
     return DefWindowProc(hwnd, msg, wp, lp);
 }

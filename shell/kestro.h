@@ -2,22 +2,9 @@
 #pragma once
 
 #include "platform/win.h"
+#include "resources/menuids.h"
 
-// Menu command numbers of the main window.
-#define IDM_GET 1
-#define IDM_PUT 2
-#define IDM_WRITE 3
-#define IDM_READ 4
-#define IDM_MIXER 5
-#define IDM_ABOUT 6
-#define IDM_EXIT 7
-#define IDM_SELUNIT 8
-#define IDM_CONFIG 9
-#define IDM_MIDIERRORS 10
-#define IDM_XFERTIMES 11
-
-extern long N_midi_short_errors;
-extern long N_midi_long_errors;
+// The error counts as the last "MIDI errors" report showed them.
 extern long Last_short_errors;
 extern long Last_long_errors;
 
@@ -30,7 +17,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // name "." (path needs room for two bytes).
 void module_dir(char* path);
 
-// WINMAIN's start-up up to its message loop (steps 1-8), shared with the tests:
+// WINMAIN's start-up, everything before its message loop, shared with the tests:
 // returns FALSE when the class could not be registered.
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show);
 // The main message loop; returns the quit code.

@@ -14,7 +14,7 @@ static const char Usage[] =
     "  --midi-in NAME        listen only on input ports whose name contains NAME\n"
     "  --midi-api alsa|jack  the MIDI system to use\n"
     "  --virtual[=MODEL]     use the built-in simulated instrument\n"
-    "                        (JV-80, JV-880, JV-90, JV-1000)\n"
+    "                        (JV-80, JV-880, JV-90 or JV-1000)\n"
     "  --list-midi           print the MIDI ports and exit\n"
     "  --help                show this text\n"
     "  --version             show the version\n"

@@ -1,4 +1,4 @@
-// jvsim.h — a simulated JV-80 / JV-880 / JV-90 / JV-1000 temporary patch that
+// jvsim.h — a simulated temporary patch of a JV-80, JV-880, JV-90 or JV-1000 that
 // answers Roland SysEx data requests and applies data sets. Written from the
 // instrument's protocol alone; it shares no code with the editor, so each
 // checks the other.
@@ -74,6 +74,9 @@ typedef std::function<void(const uint8_t* bytes, size_t len)> jvsim_deliver;
 jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver);
 // A message from the host; returns at once.
 void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len);
+// Called on the port's thread for each message from the host when its last byte
+// is in, before the instrument acts on it (for timing what the wire delivers).
+void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt);
 // Waits until every message sent so far has been handled and its replies
 // delivered. Not from inside the deliver function.
 void jvsim_port_drain(jvsim_port* p);

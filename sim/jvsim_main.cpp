@@ -9,17 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/simfiles.h"
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
-    "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n";
+    "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
+    "             [--receipts FILE]\n";
 
 struct options {
     bool jack = false;
@@ -29,6 +30,7 @@ struct options {
     int baud = 31250;
     int reply_delay_ms = 0;
     std::string dump;
+    std::string receipts;  // one line a message received: monotonic ns, length, address
 };
 
 // ---------------------------------------------------------------- options
@@ -93,6 +95,13 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump needs a file name";
                 return false;
             }
+        } else if (a == "--receipts") {
+            if (!need_value()) return false;
+            o->receipts = value;
+            if (o->receipts.empty()) {
+                *err = "--receipts needs a file name";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             *err = "";
             return false;
@@ -105,28 +114,10 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool read_file(const std::string& path, std::vector<uint8_t>* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a dump.
-static bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (fclose(f) == 0) && ok;
-    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) remove(tmp.c_str());
-    return ok;
-}
-
 static bool dump(const options& o, jvsim* sim) {
     if (o.dump.empty()) return true;
-    if (!write_dump(o.dump, jvsim_dump_syx(sim))) {
+    // Replaced in one step, so a reader never sees half a dump.
+    if (!sim_replace_file(o.dump, jvsim_dump_syx(sim))) {
         fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
         return false;
     }
@@ -146,6 +137,8 @@ static void on_input(double, std::vector<unsigned char>* msg, void* user) {
 // With a callback set RtMidi reports errors here instead of throwing; the
 // flag tells the start-up that opening failed.
 static bool Rt_failed = false;
+// Where --receipts writes, open for the run.
+static FILE* Receipts = nullptr;
 
 static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
@@ -162,14 +155,20 @@ int main(int argc, char** argv) {
         return err.empty() ? 0 : 2;
     }
 
+    if (!o.receipts.empty() && !(Receipts = fopen(o.receipts.c_str(), "w"))) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.receipts.c_str(), strerror(errno));
+        return 2;
+    }
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
-        if (!read_file(o.patch, &bytes)) {
-            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), strerror(errno));
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.patch, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.patch.c_str(), why.c_str());
             return 2;
         }
-        if (!jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_syx(sim.get(), bytes.data(), bytes.size())) {
             fprintf(stderr, "jvsim: %s is not a patch file (data sets for the temporary patch)\n",
                     o.patch.c_str());
             return 2;
@@ -182,6 +181,7 @@ int main(int argc, char** argv) {
     sigemptyset(&sigs);
     sigaddset(&sigs, SIGINT);
     sigaddset(&sigs, SIGTERM);
+    sigaddset(&sigs, SIGHUP);  // a closed terminal ends it as cleanly, dump included
     sigaddset(&sigs, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
 
@@ -202,6 +202,17 @@ int main(int argc, char** argv) {
         RtMidiOut* sink = out.get();
         port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
                                  [sink](const uint8_t* b, size_t n) { sink->sendMessage(b, n); });
+        if (Receipts) {
+            jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
+                timespec ts;
+                clock_gettime(CLOCK_MONOTONIC, &ts);
+                // Bytes 5..8 of a Roland message are its address, highest digit first.
+                fprintf(Receipts, "%lld %zu %02X%02X%02X%02X\n",
+                        (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, n, n > 5 ? b[5] : 0,
+                        n > 6 ? b[6] : 0, n > 7 ? b[7] : 0, n > 8 ? b[8] : 0);
+                fflush(Receipts);
+            });
+        }
         in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
         in->setCallback(on_input, port);
         in->openVirtualPort("jvsim");
@@ -240,6 +251,7 @@ int main(int argc, char** argv) {
     in.reset();
     jvsim_port_destroy(port);
     rtjack::close_output(out);  // not out.reset(): see rtjack.h
+    if (Receipts) fclose(Receipts);
     if (!dump(o, sim.get())) rc = 1;
     return rc;
 }

@@ -17,6 +17,7 @@ struct jvsim_port {
     port_clock::duration byte_time;  // 10 bits a byte on the wire
     port_clock::duration reply_delay;
     jvsim_deliver deliver;
+    jvsim_deliver receipt;  // may be empty
 
     std::mutex mu;
     std::condition_variable wake;  // new work, or stop
@@ -46,6 +47,7 @@ static bool port_idle(const jvsim_port* p) {
 static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
                            const std::vector<uint8_t>& msg) {
     std::vector<std::vector<uint8_t>> replies;
+    if (p->receipt) p->receipt(msg.data(), msg.size());
     jvsim_receive(p->sim, msg.data(), msg.size(), &replies);
     auto ready = arrived + p->reply_delay + std::chrono::milliseconds(jvsim_late_ms(p->sim));
     std::lock_guard<std::mutex> lk(p->mu);
@@ -111,6 +113,12 @@ void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len) {
     p->in_wire_free = start + wire_time(p, len);
     p->inbound.emplace_back(p->in_wire_free, std::vector<uint8_t>(bytes, bytes + len));
     p->wake.notify_one();
+}
+
+void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt) {
+    if (!p) return;
+    std::lock_guard<std::mutex> lk(p->mu);
+    p->receipt = std::move(receipt);
 }
 
 void jvsim_port_drain(jvsim_port* p) {

@@ -24,11 +24,13 @@ constexpr uint32_t addr_value(uint8_t a3, uint8_t a2, uint8_t a1, uint8_t a0) {
 }
 
 // Temporary patch: common at 00 08 20 00, tones at 00 08 28 00 .. 00 08 2B 00.
+// clang-format off
 constexpr uint32_t Block_base[5] = {
     addr_value(0x00, 0x08, 0x20, 0x00), addr_value(0x00, 0x08, 0x28, 0x00),
     addr_value(0x00, 0x08, 0x29, 0x00), addr_value(0x00, 0x08, 0x2A, 0x00),
     addr_value(0x00, 0x08, 0x2B, 0x00),
 };
+// clang-format on
 
 // Roland checksum: what makes the covered bytes sum to a multiple of 128.
 uint8_t checksum(const uint8_t* p, size_t n);

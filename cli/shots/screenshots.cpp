@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
@@ -14,8 +16,6 @@
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 
 namespace {

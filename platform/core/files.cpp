@@ -2,6 +2,7 @@
 // environment, and the file fault controls.
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace {
 std::mutex Fault_lock;
 long Write_limit = -1;     // bytes _lwrite may still store; -1 no limit
 bool Move_fails = false;
+bool Write_stalls = false;
+std::condition_variable Stall_lifted;
 
 // The DOS error numbers the OFSTRUCT reports.
 WORD dos_error(int e)
@@ -63,11 +66,30 @@ void FaultMoveFile(bool fail)
     Move_fails = fail;
 }
 
-void kp::clear_file_faults()
+void FaultFileWriteStall(bool stall)
+{
+    {
+        std::lock_guard<std::mutex> g(Fault_lock);
+        Write_stalls = stall;
+    }
+    Stall_lifted.notify_all();
+}
+
+bool kp::move_fault()
 {
     std::lock_guard<std::mutex> g(Fault_lock);
-    Write_limit = -1;
-    Move_fails = false;
+    return Move_fails;
+}
+
+void kp::clear_file_faults()
+{
+    {
+        std::lock_guard<std::mutex> g(Fault_lock);
+        Write_limit = -1;
+        Move_fails = false;
+        Write_stalls = false;
+    }
+    Stall_lifted.notify_all();
 }
 
 void FaultClear()
@@ -110,17 +132,21 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* of, UINT mode)
             flags = O_RDWR;
         flags |= O_CREAT | O_TRUNC;
     }
-    int fd = open(path, flags | O_CLOEXEC, 0644);
+    // Non-blocking, so that a FIFO without a writer cannot hang the open; only a
+    // regular file is ever handed out (a device, FIFO, socket or directory
+    // would block, run without end, or make no sense as a file).
+    int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         of->nErrCode = dos_error(errno);
         return HFILE_ERROR;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         of->nErrCode = 5;
         return HFILE_ERROR;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (mode & OF_EXIST) {
         close(fd);
         return 1;
@@ -153,7 +179,8 @@ UINT _lwrite(HFILE h, const void* buf, UINT count)
         return (UINT)HFILE_ERROR;
     size_t want = count;
     {
-        std::lock_guard<std::mutex> g(Fault_lock);
+        std::unique_lock<std::mutex> g(Fault_lock);
+        Stall_lifted.wait(g, [] { return !Write_stalls; });
         if (Write_limit >= 0) {
             if ((long)want > Write_limit)
                 want = (size_t)Write_limit;
@@ -170,6 +197,8 @@ UINT _lwrite(HFILE h, const void* buf, UINT count)
         }
         done += (size_t)n;
     }
+    if (want < count)
+        errno = ENOSPC;  // what a full disk would have said
     return (UINT)done;
 }
 

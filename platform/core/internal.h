@@ -28,6 +28,8 @@ enum CtlKind {
     CTL_SCROLL,
     CTL_COMBO,   // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
+    CTL_LIST,    // list box
+    CTL_CUSTOM,  // a window of a registered class inside a dialog or window
 };
 
 struct View;  // the Qt side of a window, owned by platform/qt
@@ -67,6 +69,19 @@ struct Wnd {
     bool modified = false;
     int limit = 0;              // 0: no limit
 
+    // per-window data (SetWindowLongPtr)
+    LONG_PTR userdata = 0;      // GWLP_USERDATA
+    LONG_PTR dlg_user = 0;      // DWLP_USER
+    LONG_PTR msgresult = 0;     // DWLP_MSGRESULT
+
+    // list boxes: items are `items`, the single selection is `cursel`
+    std::vector<LONG_PTR> itemdata;
+    std::vector<char> itemsel;  // multiple selection: one flag per item
+    int caret = -1;             // the item with the focus rectangle
+    int anchor = -1;            // where an extended selection's range starts
+
+    HFONT font = 0;             // WM_SETFONT's, or the one WM_GETFONT handed out
+
     View* view = nullptr;
 };
 
@@ -93,6 +108,16 @@ void forget_classes();
 // default dialog handling, or the control's own handling.
 LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
+LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
+// Painting (platform/qt/surface, gdi): whether the queue owes w a WM_PAINT; the
+// default erasing and font handling of DefWindowProc.
+bool paint_pending(const Wnd* w);
+void qt_attach_surface(Wnd* w);  // a top window's client area shows what it paints
+LRESULT erase_background(Wnd* w, HDC hdc);
+LRESULT font_message(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
+// A child window of a registered class (CreateWindow with WS_CHILD).
+HWND create_child(const WndClass* c, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
+                  HWND parent, HMENU id, HINSTANCE inst, LPVOID param);
 void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
 // Sends a control's notification to its dialog.
 void notify_parent(HWND ctl, int code);
@@ -100,6 +125,7 @@ void destroy_all_silently();
 
 void clear_memory_faults();
 void clear_file_faults();
+bool move_fault();  // FaultMoveFile is set
 
 // ---------------------------------------------------------------- resources
 void set_resources(const RESOURCE_DIRECTORY* res);

@@ -61,8 +61,7 @@ int take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
     if (first == 0 && last == 0 ? true : (WM_PAINT >= first && WM_PAINT <= last)) {
         for (HWND h : kp::wnd_all()) {
             kp::Wnd* w = kp::wnd(h);
-            if (w && w->invalid && w->visible && !w->dying && w->kind != kp::WK_CONTROL &&
-                (!hwnd || h == hwnd)) {
+            if (w && kp::paint_pending(w) && (!hwnd || h == hwnd)) {
                 *msg = MSG{};
                 msg->hwnd = h;
                 msg->message = WM_PAINT;

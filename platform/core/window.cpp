@@ -27,8 +27,8 @@ LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
 {
     HWND h = w->hwnd;
     switch (w->kind) {
-    case WK_CONTROL:
-        return control_proc(w, msg, wp, lp);
+    case WK_CONTROL:  // a custom control has its class's procedure
+        return w->proc ? w->proc(h, msg, wp, lp) : control_proc(w, msg, wp, lp);
     case WK_DIALOG: {
         INT_PTR r = w->dlgproc ? w->dlgproc(h, msg, wp, lp) : FALSE;
         if (r || msg == WM_INITDIALOG)  // FALSE there: the procedure set the focus itself
@@ -97,6 +97,8 @@ HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, i
     const WndClass* c = find_class(cls);
     if (!c || (parent && !wnd(parent)))
         return 0;
+    if ((style & WS_CHILD) && parent)
+        return create_child(c, title, style, x, y, cx, cy, parent, menu, inst, param);
     Wnd* w = wnd_new(WK_TOP);
     HWND h = w->hwnd;
     w->cls = c->name;
@@ -112,6 +114,7 @@ HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, i
     if (cy == CW_USEDEFAULT || cy <= 0) cy = 420;
     w->rect = RECT{x, y, x + cx, y + cy};
     qt_create_top(w, x, y);
+    qt_attach_surface(w);
 
     CREATESTRUCT cs{};
     cs.lpCreateParams = param;
@@ -149,18 +152,6 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     w->visible = show;
     qt_show(w, show);
     return was;
-}
-
-BOOL UpdateWindow(HWND hwnd)
-{
-    Wnd* w = wnd(hwnd);
-    if (!w)
-        return FALSE;
-    if (w->invalid && w->kind != WK_CONTROL)
-        call_proc(w, WM_PAINT, 0, 0);
-    if (w->kind == WK_TOP && w->visible)
-        qt_present(w);
-    return TRUE;
 }
 
 BOOL DestroyWindow(HWND hwnd)
@@ -250,11 +241,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
-    case WM_PAINT:
-        w->invalid = false;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;  // validates, and erases what asked for it
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
         return 0;
+    }
     case WM_ERASEBKGND:
-        return 1;
+        return erase_background(w, (HDC)wp);
+    case WM_SETFONT:
+    case WM_GETFONT:
+        return font_message(w, msg, wp, lp);
     case WM_SETTEXT:
         w->text = lp ? (const char*)lp : "";
         qt_set_text(w);
@@ -275,41 +272,6 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     Wnd* w = wnd(hwnd);
     return w ? call_proc(w, msg, wp, lp) : 0;
 }
-
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL)
-{
-    if (!hwnd) {
-        for (HWND h : wnd_all())
-            if (Wnd* w = wnd(h); w && w->kind != WK_CONTROL)
-                w->invalid = true;
-        wake_loop();
-        return TRUE;
-    }
-    Wnd* w = wnd(top_of(hwnd));
-    if (!w)
-        return FALSE;
-    if (!w->invalid) {
-        w->invalid = true;
-        wake_loop();  // a waiting GetMessage finds the WM_PAINT
-    }
-    return TRUE;
-}
-
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
-{
-    Wnd* w = wnd(hwnd);
-    if (!w)
-        return 0;
-    w->invalid = false;
-    if (ps) {
-        ps->hdc = hwnd;
-        ps->fErase = TRUE;
-        GetClientRect(hwnd, &ps->rcPaint);
-    }
-    return hwnd;
-}
-
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) { return IsWindow(hwnd); }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text)
 {

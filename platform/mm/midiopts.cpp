@@ -149,17 +149,29 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
 
 const MIDI_SETTINGS& MidiCurrentSettings() { return settings(); }
 
-void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs)
+bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                   std::string* why)
 {
     inputs->clear();
     outputs->clear();
-    // Through the clients of the driver in use; only a run on another driver
-    // (the built-in instrument, say) makes an rtmidi driver for the list.
-    if (MmDriver* d = mm_driver(); d && d->list_ports(inputs, outputs))
-        return;
-    std::string why;
-    if (auto d = mm_make_rtmidi_driver(settings(), &why))
-        d->list_ports(inputs, outputs);
+    // Through the clients of the driver in use; else through those of an
+    // rtmidi driver made for the list, which stays the driver in use when the
+    // settings choose rtmidi, so that its clients carry the ports later.
+    if (MmDriver* d = mm_current_driver(); d && d->list_ports(inputs, outputs))
+        return true;
+    std::string reason;
+    std::unique_ptr<MmDriver> d = mm_make_rtmidi_driver(settings(), &reason);
+    if (!d) {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    bool listed = d->list_ports(inputs, outputs);
+    if (settings().driver == MIDI_DRIVER_RTMIDI && !mm_current_driver())
+        mm_set_driver(std::move(d));
+    if (!listed && why)
+        *why = "the MIDI system could not be opened";
+    return listed;
 }
 
 void mm_select_capture(int n_inputs)

@@ -159,6 +159,9 @@ void qt_sync_control(Wnd* w)
     case CTL_COMBO:
         sync_combo(w);
         break;
+    case CTL_LIST:
+        sync_list(w);
+        break;
     case CTL_EDIT: {
         auto* e = static_cast<QLineEdit*>(q);
         e->setMaxLength(w->limit > 0 ? w->limit : 32767);
@@ -349,6 +352,8 @@ static int control_kind(const char* cls, DWORD style)
         return CTL_COMBO;
     if (same_name(cls, "EDIT"))
         return CTL_EDIT;
+    if (same_name(cls, "LISTBOX"))
+        return CTL_LIST;
     return CTL_STATIC;
 }
 
@@ -384,6 +389,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         b->setAutoDefault(false);
         b->setDefault((w->style & 0x0F) == BS_DEFPUSHBUTTON);
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
+        if (w->style & BS_NOTIFY)
+            report_press_release(b, h);
         return b;
     }
     case CTL_CHECK:
@@ -437,6 +444,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         QObject::connect(e, &QLineEdit::textEdited, e, [h](const QString& t) { user_edited(h, t); });
         return e;
     }
+    case CTL_LIST:
+        return make_list(w, parent);
     }
     return new QWidget(parent);
 }
@@ -446,6 +455,8 @@ HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
     Wnd* d = wnd(dlg);
     if (!d)
         return 0;
+    if (const WndClass* c = item.cls ? find_class(item.cls) : nullptr)
+        return create_custom(dlg, c, item, r);  // the program's own class
     Wnd* w = wnd_new(WK_CONTROL);
     w->cls = item.cls ? item.cls : "STATIC";
     w->ctl = control_kind(item.cls, item.style);

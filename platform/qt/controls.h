@@ -2,6 +2,7 @@
 // and what the dialog and control files share.
 #pragma once
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -69,6 +70,13 @@ protected:
 HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r);
 std::vector<Wnd*> radio_group(Wnd* w);
 QWidget* control_widget(Wnd* w);
+// A template item of a registered class (platform/qt/customctl.cpp).
+HWND create_custom(HWND dlg, const WndClass* c, const DLG_ITEM& item, QRect r);
+// BS_NOTIFY push buttons (platform/qt/notifybtn.cpp).
+void report_press_release(QAbstractButton* b, HWND h);
+// List boxes (platform/qt/listbox.cpp).
+QWidget* make_list(Wnd* w, QWidget* parent);
+void sync_list(Wnd* w);
 // Enter and Escape in a dialog: the command they stand for.
 void dialog_key(HWND dlg, int vk);
 

@@ -219,6 +219,8 @@ LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
     default:
         break;
     }
+    if (w->ctl == CTL_LIST && msg >= LB_ADDSTRING && msg <= LB_FINDSTRINGEXACT)
+        return list_proc(w, msg, wp, lp);
     if (w->ctl == CTL_COMBO && msg >= CB_GETEDITSEL && msg <= CB_FINDSTRINGEXACT)
         return combo_proc(w, msg, wp, lp);
     if (msg >= EM_GETSEL && msg <= EM_LIMITTEXT)

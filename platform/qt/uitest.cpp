@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QPixmap>
 #include <QSignalBlocker>
 
 #include "platform/uitest.h"
 #include "qt/controls.h"
+#include "qt/paint.h"
 
 namespace kp {
 bool qt_menu_command(HWND h, UINT id);
@@ -187,8 +189,31 @@ BOOL UiGrab(HWND hwnd, const char* png_path)
     QWidget* q = widget_of(hwnd);
     if (!q || !png_path)
         return FALSE;
+    paint_tree_now(hwnd);  // what the procedures still owe the screen
     qt_poll();  // pending layout and updates first
     return q->grab().save(QString::fromUtf8(png_path), "PNG");
+}
+
+BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
+{
+    QWidget* q = widget_of(hwnd);
+    if (!q || !width || !height || !rgb)
+        return FALSE;
+    qt_poll();
+    QImage img = q->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The picture in device-independent pixels, as the dialog units lay it out.
+    if (img.devicePixelRatio() != 1.0)
+        img = img.scaled(q->size());
+    *width = img.width();
+    *height = img.height();
+    if ((long)img.width() * img.height() > max)
+        return FALSE;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            rgb[(size_t)y * img.width() + x] = row[x] & 0xFFFFFF;
+    }
+    return TRUE;
 }
 
 int UiScrollShown(HWND dlg, int id)

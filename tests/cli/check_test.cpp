@@ -19,6 +19,7 @@ Bytes good(size_t tone_len, const std::string& name = "Check Me 12 ")
     return syx(0x10, pattern(name, tone_len, 5));
 }
 
+// clang-format off
 const CheckCase Cases[] = {
     {"fixture of 557 bytes", [] { return read_file(fixture("default_557.syx")); }, 0, "Analog Pad 1\n", 0},
     {"fixture of 553 bytes", [] { return read_file(fixture("pattern_553.syx")); }, 0, "Fixture 553\n", 0},
@@ -41,6 +42,7 @@ const CheckCase Cases[] = {
     {"an empty file", [] { return Bytes(); }, 1, "", -1},
     {"no file at all", nullptr, 1, "", 1},
 };
+// clang-format on
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 

@@ -59,18 +59,7 @@ inline std::string report(const jackenv::run_result& r)
 }
 
 // ------------------------------------------------------------ patch files
-inline Bytes data_set(uint8_t dev, const Bytes& addr, const Bytes& data)
-{
-    Bytes m = {0xF0, 0x41, dev, 0x46, 0x12};
-    m.insert(m.end(), addr.begin(), addr.end());
-    m.insert(m.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (size_t i = 5; i < m.size(); i++)
-        sum += m[i];
-    m.push_back((uint8_t)((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
-}
+using harness::data_set;
 
 // The patch's blocks: common 34 bytes, then four tones.
 struct Patch {

@@ -16,6 +16,7 @@ struct Line {
     const char* err;  // the whole of standard error
 };
 
+// clang-format off
 const Line Lines[] = {
     {"cli version", false, {"--version"}, 0, "kestro-cli 1.00\n", nullptr, ""},
     {"cli help", false, {"--help"}, 0, nullptr, "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n", ""},
@@ -54,9 +55,16 @@ const Line Lines[] = {
      "kestro-cli: JVType is JV80, JV880, JV90 or JV1000\n"},
     {"MIDI thru setting unknown", false, {"config", "MIDIthru", "maybe"}, 2, "", nullptr,
      "kestro-cli: MIDIthru is Yes or No\n"},
+    {"empty setting name", false, {"config", "", "x"}, 2, "", nullptr,
+     "kestro-cli: empty setting name\n"},
+    {"a setting with a line break", false, {"config", "MIDIthru", "Yes\nUnitNumber 20"}, 2, "",
+     nullptr, "kestro-cli: a setting cannot hold a line break\n"},
+    {"a wave file name with a line break", false, {"config", "EXPboard", "a.exp\r"}, 2, "",
+     nullptr, "kestro-cli: a setting cannot hold a line break\n"},
     {"wave file that is not there", false, {"config", "EXPboard", "/no/such/file.exp"}, 2, "",
      nullptr, "kestro-cli: cannot find /no/such/file.exp\n"},
 };
+// clang-format on
 
 void PrintTo(const Line& l, std::ostream* os) { *os << l.what; }
 

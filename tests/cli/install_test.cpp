@@ -93,7 +93,12 @@ TEST_F(Installed, TheProgramsRunFromThePrefixWithItsLibraries)
     r = run_installed("kestro", {"--version"});
     EXPECT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(r.out, "kestro 1.00\n");
-    r = run_installed("kestro-cli", {"check", fixture("default_557.syx")});
+    // The unprivileged user reads a copy in the test's own folder: the checkout
+    // itself may lie under a folder only its owner can enter.
+    const std::string patch = root_ + "/default_557.syx";
+    fs::copy_file(fixture("default_557.syx"), patch, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(chmod(patch.c_str(), 0644), 0);
+    r = run_installed("kestro-cli", {"check", patch});
     EXPECT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(r.out, "Analog Pad 1\n");
 

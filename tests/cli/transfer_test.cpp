@@ -45,8 +45,11 @@ TEST_F(CliTransfer, GetReplacesAnExistingFile)
 
 TEST_F(CliTransfer, GetWritesAFileWhoseNameIsNearTheFileSystemsLimit)
 {
+    // Named from its own folder, so the path stays within the 259 characters
+    // that check and put can open.
     std::string name = std::string(251, 'n') + ".syx";  // 255 characters
-    jackenv::run_result r = cli({"--virtual", "--unit", "17", "get", path(name)});
+    jackenv::run_result r = jackenv::run({cli_path(), "--virtual", "--unit", "17", "get", name},
+                                         {}, 60000, dir_);
     ASSERT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(read_file(path(name)), read_file(fixture("default_557.syx")));
     EXPECT_EQ(listing(dir_), std::vector<std::string>{name});
@@ -69,7 +72,7 @@ TEST_F(CliTransfer, GetIntoAFolderThatIsNotThereFetchesNothing)
     std::string out = path("missing/got.syx");
     jackenv::run_result r = cli({"--virtual", "--unit", "17", "get", out});
     EXPECT_EQ(r.status, 1) << report(r);
-    EXPECT_EQ(r.err, "Error (-1) writing " + out + "\n");
+    EXPECT_EQ(r.err, "Error (-1) writing " + out + "\nkestro-cli: No such file or directory\n");
 }
 
 TEST_F(CliTransfer, GetOntoAFolderFailsWithTheWritingErrorAndLeavesNoTemporaryFile)
@@ -78,8 +81,9 @@ TEST_F(CliTransfer, GetOntoAFolderFailsWithTheWritingErrorAndLeavesNoTemporaryFi
     std::filesystem::create_directory(out);
     jackenv::run_result r = cli({"--virtual", "--unit", "17", "get", out});
     EXPECT_EQ(r.status, 1) << report(r);
+    // Refused before anything is fetched.
     EXPECT_EQ(lines(r.err),
-              (std::vector<std::string>{"Patch received from JV", "Error (-1) writing " + out}));
+              (std::vector<std::string>{"Error (-1) writing " + out, "kestro-cli: Is a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(out));
     EXPECT_EQ(listing(dir_), (std::vector<std::string>{"taken"}));
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "platform/faults.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 #include "support/harness.h"
 
 namespace cfgtest {

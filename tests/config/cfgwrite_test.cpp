@@ -24,6 +24,7 @@ struct RewriteCase {
 
 TEST_F(ConfigWrite, RewritesOneKeyAndKeepsEverythingElse)
 {
+    // clang-format off
     const RewriteCase cases[] = {
         {"tabs before the value stay", "MIDIthru\t\tYes\r\n", "MIDIthru", "No",
          "MIDIthru\t\tNo\r\n"},
@@ -47,6 +48,7 @@ TEST_F(ConfigWrite, RewritesOneKeyAndKeepsEverythingElse)
         {"appended value that starts with a blank", "A 1\r\n", "EXPboard", " None",
          "A 1\r\nEXPboard None\r\n"},
     };
+    // clang-format on
     for (const RewriteCase& c : cases) {
         write_file(cfg_, c.before);
         EXPECT_EQ(update_config_param(c.key, c.value), CFG_OK) << c.name;

@@ -30,7 +30,7 @@ protected:
         MIDIthru_active = 1;
         JVType = JV880;
         make_driver(inst);
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         harness::sent_all();
@@ -76,13 +76,8 @@ protected:
         return out;
     }
 
-    static std::string text(HWND dlg, int id)
-    {
-        char buf[FILEPATH_SIZE + 8] = "";
-        GetDlgItemText(dlg, id, buf, sizeof buf);
-        return buf;
-    }
-    static bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+    static std::string text(HWND dlg, int id) { return harness::text(dlg, id); }
+    static bool checked(HWND dlg, int id) { return harness::checked(dlg, id); }
     static bool enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != FALSE; }
 
     static inline HWND Dialog = 0;

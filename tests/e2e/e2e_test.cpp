@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/appmsg.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/jackenv.h"
@@ -21,23 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const char Common_default[] =
-    "41 6E 61 6C 6F 67 20 50 61 64 20 31 00 03 64 5A 00 02 5F 05 05 00 00 02 7F 40 3E 02 "
-    "00 00 00 00 00 32";
-
-// Roland data set, built here from the protocol rather than by the program.
-Bytes data_set(uint8_t dev, const Bytes& addr, const Bytes& data)
-{
-    Bytes m = {0xF0, 0x41, dev, 0x46, 0x12};
-    m.insert(m.end(), addr.begin(), addr.end());
-    m.insert(m.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (size_t i = 5; i < m.size(); i++)
-        sum += m[i];
-    m.push_back((uint8_t)((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
-}
+using harness::data_set;
 
 void set_midi_on_jack()
 {
@@ -50,24 +35,18 @@ void set_midi_on_jack()
 }
 
 // The test's stand-in for the main window: it notes that input was queued and
-// leaves the queue to the test; timer messages and sent buffers are handled as
-// the main window handles them.
+// leaves the queue to the test; every other private message goes to the
+// program's own handler.
 bool Input_posted = false;
 
 LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WMU_MIDI_INPUT:
+    if (msg == WMU_MIDI_INPUT) {
         Input_posted = true;
         return 0;
-    case WMU_TIMER:
-        timeoutService(wp, lp);
-        return 0;
-    case WMU_OUTPUT_DONE:
-        midiOutUnprepareHeader(hMidiOut, (LPMIDIHDR)lp, sizeof(MIDIHDR));
-        freemidihdr((LPMIDIHDR)lp);
-        return 0;
     }
+    if (app_message(hwnd, msg, wp, lp))
+        return 0;
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -166,7 +145,7 @@ TEST_F(EndToEnd, CommonBlockRequestGetsTheInstrumentsReplyAsAnInputEvent)
     EXPECT_TRUE(hdr->dwFlags & MHDR_DONE);
     ASSERT_EQ(hdr->dwBytesRecorded, 45u);
     Bytes got((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBytesRecorded);
-    Bytes want = data_set(0x10, {0x00, 0x08, 0x20, 0x00}, harness::hex(Common_default));
+    Bytes want = data_set(0x10, {0x00, 0x08, 0x20, 0x00}, harness::default_common());
     EXPECT_EQ(harness::hex(got), harness::hex(want));
     EXPECT_EQ(verify((const unsigned char*)hdr->lpData, (unsigned short)hdr->dwBytesRecorded), 0);
     rtn_header(&ev);
@@ -217,7 +196,7 @@ TEST_F(EndToEnd, GetPatchFetchesAJv80PatchOverJack)
     {
         Bytes syx;
         Bytes name = {'E', '2', 'E', ' ', 'T', 'e', 's', 't', ' ', ' ', ' ', ' '};
-        Bytes common = harness::hex(Common_default);
+        Bytes common = harness::default_common();
         std::copy(name.begin(), name.end(), common.begin());
         Bytes m = data_set(0x10, {0x00, 0x08, 0x20, 0x00}, common);
         syx.insert(syx.end(), m.begin(), m.end());

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/jackenv.h"

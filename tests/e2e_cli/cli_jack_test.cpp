@@ -64,10 +64,12 @@ struct Instrument {
     int unit;
 };
 
+// clang-format off
 const Instrument Instruments[] = {
     {"JV-80", 115, 17},  {"JV-80", 115, 32},   {"JV-880", 116, 17}, {"JV-880", 116, 24},
     {"JV-90", 117, 17},  {"JV-90", 117, 31},   {"JV-1000", 117, 17}, {"JV-1000", 117, 32},
 };
+// clang-format on
 
 void PrintTo(const Instrument& i, std::ostream* os) { *os << i.model << " unit " << i.unit; }
 

@@ -3,13 +3,13 @@
 // jvsim holds after each step is the check.
 #include "cli/cli_fixture.h"
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 
 using namespace clitest;

@@ -17,6 +17,7 @@ struct Click {
     int value;  // written by the click; -1 for a check box (toggled)
 };
 
+// clang-format off
 const Click Clicks[] = {
     {"TVA", ED_TVA, 130, 97, 0},    {"TVA", ED_TVA, 131, 97, 1},    {"TVA", ED_TVA, 132, 97, 2},
     {"TVF", ED_TVF, 134, 73, 0},    {"TVF", ED_TVF, 135, 73, 1},    {"TVF", ED_TVF, 136, 73, 2},
@@ -33,6 +34,7 @@ const Click Clicks[] = {
     {"LFO", ED_LFO, 154, 51, 0},    {"LFO", ED_LFO, 155, 51, 1},
     {"LFO", ED_LFO, 156, 36, -1},   {"LFO", ED_LFO, 157, 47, -1},
 };
+// clang-format on
 
 class EveryButton : public EditorTest, public ::testing::WithParamInterface<Click> {};
 
@@ -86,6 +88,7 @@ struct Shown {
     int checked_id;   // 0: none
 };
 
+// clang-format off
 const Shown Shows[] = {
     {"delay mode 0", ED_TVA, 97, 0, 130, 3, 130},
     {"delay mode 2", ED_TVA, 97, 2, 130, 3, 132},
@@ -103,6 +106,7 @@ const Shown Shows[] = {
     {"LFO 1 fade 1 is Out", ED_LFO, 40, 1, 152, 2, 153},
     {"LFO 2 fade 2 checks none", ED_LFO, 51, 2, 154, 2, 0},
 };
+// clang-format on
 
 class ByteShows : public EditorTest, public ::testing::WithParamInterface<Shown> {};
 
@@ -136,6 +140,7 @@ struct Focus {
     int focus_id;
 };
 
+// clang-format off
 const Focus Focuses[] = {
     {"TVA: the checked mode button", ED_TVA, 97, 1, 131},
     {"TVA: none checked, the first tab stop", ED_TVA, 97, 3, 130},
@@ -147,6 +152,7 @@ const Focus Focuses[] = {
     {"Expressivity: the first destination", ED_XPR, -1, 0, 124},
     {"Waveform selector: the shown group", ED_WAVE, -1, 0, 102},
 };
+// clang-format on
 
 class StartsFocused : public EditorTest, public ::testing::WithParamInterface<Focus> {};
 
@@ -217,7 +223,7 @@ TEST_F(EditorTest, TypingIntoADestinationBoxChangesNothing) {
     HWND dlg = open(1, ED_XPR);
     Bytes before(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE);
     UiType(dlg, 126, "Pitch");
-    harness::pump_for(20);
+    harness::settle();
     EXPECT_EQ(Bytes(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE), before);
     EXPECT_TRUE(sent().empty());
 }

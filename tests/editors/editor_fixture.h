@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
@@ -98,23 +98,16 @@ protected:
     // Opens tone `tone`'s editor of `kind` as the mixer's button does.
     static HWND open(int tone, int kind) {
         do_edit(App_hwnd, IDC_EDIT_FIRST + 6 * (tone - 1) + kind);
-        harness::pump_for(20);
+        harness::settle();
         return Voice_dialogs[kind][tone - 1].hwnd;
     }
 
-    static std::string text(HWND dlg, int id) {
-        char buf[256] = {0};
-        GetDlgItemText(dlg, id, buf, sizeof buf);
-        return buf;
-    }
-    static std::string title(HWND w) {
-        char buf[256] = {0};
-        GetWindowText(w, buf, sizeof buf);
-        return buf;
-    }
-    // Where the thumb is shown, as the user sees it.
-    static int thumb(HWND dlg, int id) { return UiScrollShown(dlg, id); }
-    static bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+    // What an editor shows: the harness's text, title, checked and thumb (where
+    // the thumb is shown, as the user sees it).
+    static std::string text(HWND dlg, int id) { return harness::text(dlg, id); }
+    static std::string title(HWND w) { return harness::title(w); }
+    static int thumb(HWND dlg, int id) { return harness::thumb(dlg, id); }
+    static bool checked(HWND dlg, int id) { return harness::checked(dlg, id); }
 
     // The user's actions; each returns when the dialog has handled it.
     // A whole user action: the code, then SB_ENDSCROLL; a thumb code drags the thumb

@@ -26,6 +26,7 @@ struct Layout {
     int n_bars;  // scroll bars 100, 102, ... each with its text at ID + 1
 };
 
+// clang-format off
 const Layout Layouts[] = {
     {"tva", &Jvtva_template, "JVTVA", ED_TVA, 15},
     {"tvf", &Jvtvf_template, "JVTVF", ED_TVF, 17},
@@ -34,6 +35,7 @@ const Layout Layouts[] = {
     {"wave", &Jvwave_template, "JVWAVE", ED_WAVE, 0},
     {"xpr", &Jvxpr_template, "JVXPR", ED_XPR, 12},
 };
+// clang-format on
 
 bool is_group_box(const DLG_ITEM& it) {
     return strcmp(it.cls, "BUTTON") == 0 && (it.style & 0x0F) == BS_GROUPBOX;
@@ -106,14 +108,34 @@ TEST_P(Screenshot, OfTheEditorWithTheDefaultPatch) {
     const Layout& l = GetParam();
     HWND dlg = open(1, l.kind);
     ASSERT_TRUE(IsWindow(dlg));
-    harness::pump_for(50);
+    harness::settle();
     std::string dir = std::string(KESTRO_BINARY_DIR) + "/screenshots";
     mkdir(dir.c_str(), 0755);
     std::string path = dir + "/" + l.file + ".png";
     ASSERT_TRUE(UiGrab(dlg, path.c_str()));
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_GT(st.st_size, 1000);
+
+    if (UiScrollShown(dlg, TONE_BAR_FIRST) < 0) {
+        // The waveform selector has lists, no bars: its list shows the wave names.
+        ASSERT_EQ(l.kind, ED_WAVE);
+        EXPECT_GT(harness::grab(GetDlgItem(dlg, IDC_WAVE_LIST)).colours(), 2u);
+        return;
+    }
+    // The first bar's thumb is drawn at its value: at the left end for the lowest,
+    // at the right end for the highest.
+    HWND bar = GetDlgItem(dlg, TONE_BAR_FIRST);
+    ASSERT_TRUE(UiScroll(dlg, TONE_BAR_FIRST, SB_TOP, 0));
+    harness::Picture low = harness::grab(bar);
+    ASSERT_TRUE(UiScroll(dlg, TONE_BAR_FIRST, SB_BOTTOM, 0));
+    harness::Picture high = harness::grab(bar);
+    ASSERT_GT(low.width, 0);
+    std::vector<int> moved = low.columns_differing(high);
+    ASSERT_FALSE(moved.empty()) << "the thumb moved";
+    EXPECT_LT(moved.front(), low.width / 2);
+    EXPECT_GT(moved.back(), low.width / 2);
+    // Its value text is drawn: more than the background.
+    EXPECT_GT(harness::grab(GetDlgItem(dlg, TONE_BAR_FIRST + 1)).colours(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, Screenshot, ::testing::ValuesIn(Layouts),

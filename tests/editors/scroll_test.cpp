@@ -30,6 +30,7 @@ struct EditorBars {
 };
 
 // Transcribed from the editors' layouts: bar ID, tone offset, size, range, rule.
+// clang-format off
 const EditorBars Editors[] = {
     {"TVA", ED_TVA,
      {{100, 98, 2, 0, 128, KEY_OFF, NOTAB}, {102, 93, 1, 0, 14, T15},
@@ -75,6 +76,7 @@ const EditorBars Editors[] = {
       {116, 27, 1, 1, 127, CENTRED, NOTAB}, {118, 29, 1, 1, 127, CENTRED, NOTAB},
       {120, 31, 1, 1, 127, CENTRED, NOTAB}, {122, 33, 1, 1, 127, CENTRED, NOTAB}}},
 };
+// clang-format on
 
 Bytes block(int tone) {
     const unsigned char* m = Default_patch.pbuf[tone].memloc;
@@ -177,6 +179,7 @@ struct EdgeCase {
     const char* text_after;
 };
 
+// clang-format off
 const EdgeCase Edges[] = {
     {"tone delay 128 is Key-Off; line up gives 127 as 07 0F", ED_TVA, 98, {8, 0}, 100, "Key-Off",
      SB_LINEUP, 0, {7, 15}, "127"},
@@ -213,6 +216,7 @@ const EdgeCase Edges[] = {
      "63"},
     {"bar 122 is offset 33", ED_XPR, 33, {64}, 122, "0", SB_TOP, 0, {1}, "-63"},
 };
+// clang-format on
 
 class Edge : public EditorTest, public ::testing::WithParamInterface<EdgeCase> {};
 

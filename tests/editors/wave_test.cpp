@@ -62,7 +62,7 @@ protected:
     static HWND open_mixer() {
         HWND m = CreateDialogParam(AppHInstance, "JVmixer", App_hwnd, JVMIXDLGPROC, 0);
         ShowWindow(m, SW_SHOW);
-        harness::pump_for(20);
+        harness::settle();
         return m;
     }
 
@@ -163,6 +163,7 @@ struct Opening {
     int shown_entry;
 };
 
+// clang-format off
 const Opening Openings[] = {
     {"group byte 3 shows internal entry 0", 3, 0, 0, 0, 0, 0},
     {"group byte -1 shows the internal list at its number", 0xFF, 1, 1, 0, 0, 17},
@@ -171,6 +172,7 @@ const Opening Openings[] = {
     {"an internal number beyond the JV-880's list shows entry 0", 0, 9, 0, 0, 0, 0},
     {"only the low four bits of the number count", 0, 0x12, 0x31, 0, 0, 0x21},
 };
+// clang-format on
 
 class WaveOpens : public WaveTest, public ::testing::WithParamInterface<Opening> {};
 
@@ -197,11 +199,13 @@ struct Unconfigured {
     const char* message;
 };
 
+// clang-format off
 const Unconfigured Unconfigureds[] = {
     {"board from internal", 103, 0, "No Expansion board has been configured"},
     {"card from internal", 104, 0, "No PCM card has been configured"},
     {"board from the card", 103, 2, "No Expansion board has been configured"},
 };
+// clang-format on
 
 class NotConfigured : public WaveTest, public ::testing::WithParamInterface<Unconfigured> {};
 
@@ -250,7 +254,7 @@ TEST_F(WaveTest, TheInternalCountFollowsTheTypeAtEveryOpening) {
 TEST_F(WaveTest, TypingIntoTheListsFieldChangesNothing) {
     HWND dlg = open(1, ED_WAVE);
     UiType(dlg, 101, "Sine");
-    harness::pump_for(20);
+    harness::settle();
     EXPECT_EQ(wave_bytes(1), Bytes({0, 0, 0}));
     EXPECT_TRUE(sent().empty());
 }

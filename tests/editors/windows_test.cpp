@@ -12,11 +12,13 @@ struct Titled {
     const char* title;
 };
 
+// clang-format off
 const Titled Titles[] = {
     {1, ED_TVA, "Tone 1, Volume (TVA) Editor"},  {2, ED_TVF, "Tone 2, Filter (TVF) Editor"},
     {3, ED_PITCH, "Tone 3, Pitch Editor"},       {4, ED_LFO, "Tone 4, LFO Editor"},
     {1, ED_WAVE, "Tone 1, Waveform Selector"},   {4, ED_XPR, "Tone 4, Expressivity Editor"},
 };
+// clang-format on
 
 class Title : public EditorTest, public ::testing::WithParamInterface<Titled> {};
 
@@ -42,7 +44,7 @@ TEST_F(EditorTest, OpeningAllTwentyFourEditorsSendsNothingAndChangesNothing) {
             SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(k));
             EXPECT_TRUE(IsWindow(open(t, k)));
         }
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_TRUE(sent().empty());
     for (int t = 1; t <= 4; t++)
         EXPECT_EQ(Bytes(tone_mem(t), tone_mem(t) + TONE_BUFFER_SIZE), before[t]) << "tone " << t;
@@ -59,11 +61,13 @@ struct Pair {
     int value;    // what tone 3 holds afterwards
 };
 
+// clang-format off
 const Pair Pairs[] = {
     {"TVA", ED_TVA, 116, true, 105, 0},      {"TVF", ED_TVF, 104, true, 74, 0},
     {"Pitch", ED_PITCH, 100, true, 56, 16},  {"LFO", ED_LFO, 133, false, 34, 3},
     {"Expressivity", ED_XPR, 100, true, 11, 1}, {"Wave", ED_WAVE, 102, false, 0, 0},
 };
+// clang-format on
 
 class OwnTone : public EditorTest, public ::testing::WithParamInterface<Pair> {};
 

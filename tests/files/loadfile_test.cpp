@@ -3,9 +3,9 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/loadfile.h"
 #include "files/files_fixture.h"
 #include "platform/faults.h"
-#include "shell/loadfile.h"
 
 using namespace fx;
 

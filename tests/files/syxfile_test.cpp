@@ -2,6 +2,7 @@
 // through the menu: the file's bytes, what is sent after a read, every refusal.
 #include <ostream>
 
+#include "app/patchfile.h"
 #include "files/files_fixture.h"
 #include "jv/jvdiskio.h"
 #include "platform/commdlg.h"

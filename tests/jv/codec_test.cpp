@@ -91,6 +91,7 @@ struct VerifyCase {
 TEST(Verify, FlagsAreEvaluatedIndependently)
 {
     cDeviceID = 0x10;
+    // clang-format off
     const VerifyCase cases[] = {
         {"valid", kGood, 0},
         {"valid, no data", "F0 41 10 46 12 00 08 20 00 58 F7", 0},
@@ -106,6 +107,7 @@ TEST(Verify, FlagsAreEvaluatedIndependently)
         // the address is not looked at
         {"other address", "F0 41 10 46 12 00 08 29 5B 64 10 F7", 0},
     };
+    // clang-format on
     for (const VerifyCase& c : cases) {
         std::vector<uint8_t> m = harness::hex(c.msg);
         EXPECT_EQ(c.expect, verify(m.data(), (unsigned short)m.size())) << c.name;

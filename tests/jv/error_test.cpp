@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/appglobals.h"
 #include "jv/jverror.h"
-#include "shell/appglobals.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct ComposeCase {
 
 TEST_F(Errors, CompositionOfFunctionNameErrorTextAndDetail)
 {
+    // clang-format off
     const ComposeCase cases[] = {
         {"no blank after the colon for code 1", ERRWORD(E_NOHDR, FN_JV_SEND), "",
          "jv_send(): Couldn't allocate midihdr"},
@@ -43,6 +45,7 @@ TEST_F(Errors, CompositionOfFunctionNameErrorTextAndDetail)
         {"name alone for code 0", ERRWORD(0, FN_GOT_SYSEX), "", "got_sysex(): "},
         {"table indexes out of range add nothing", ERRWORD(9, 7) | ERR_APPEND, "x", "x"},
     };
+    // clang-format on
     for (const ComposeCase& c : cases) {
         std::snprintf(Xfer_text, sizeof Xfer_text, "%s", c.detail);
         logerror(c.word);
@@ -119,3 +122,21 @@ TEST_F(Errors, LoggerAndXferstatusShowTheTextAsGiven)
 }
 
 }  // namespace
+
+TEST_F(Errors, TheFormattedFormsFillTheTransferTextThemselves)
+{
+    // Whatever an earlier report left in the buffer must not show up.
+    std::snprintf(Xfer_text, sizeof Xfer_text, "stale");
+    logerror_detail(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND, "state is %d", 3);
+    logerror_detail(ERRWORD(E_NOHDR, FN_JV_SEND), "%s", "not appended");
+    logger_fmt("sysex_timeout(): Retry state %d", 2);
+    xferstatus_fmt("Invalid SYSEX Patch data!  State %d, size: 0x%x", 1, 0x2du);
+    const std::string longest(2 * XFER_TEXT_SIZE, 'q');
+    logger_fmt("%s", longest.c_str());
+    EXPECT_EQ(harness::take_box_texts(),
+              (std::vector<std::string>{"get_JV_voice():  Transfer is in progress, state is 3",
+                                        "jv_send(): Couldn't allocate midihdr",
+                                        "sysex_timeout(): Retry state 2",
+                                        "Invalid SYSEX Patch data!  State 1, size: 0x2d",
+                                        std::string(XFER_TEXT_SIZE - 1, 'q')}));
+}

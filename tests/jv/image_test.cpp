@@ -10,20 +10,6 @@
 
 namespace {
 
-// The default patch "Analog Pad 1" as the instrument's documentation of it reads.
-const char* const kCommon =
-    "41 6E 61 6C 6F 67 20 50 61 64 20 31 00 03 64 5A 00 02 5F 05 05 00 00 02 7F 40 3E 02 00 00 "
-    "00 00 00 32";
-const char* const kTone1 =
-    "00 00 00 01 00 00 00 00 01 01 00 40 00 40 00 40 "
-    "00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 "
-    "00 40 00 02 00 05 00 00 00 00 00 40 40 00 02 00 "
-    "05 00 00 00 00 00 40 40 40 40 00 0C 40 07 07 07 "
-    "40 00 40 00 40 00 40 00 40 00 7F 00 00 0C 00 40 "
-    "07 07 07 40 00 00 00 00 00 00 00 00 7F 07 04 00 "
-    "07 00 00 00 00 40 07 07 07 00 00 00 00 00 00 00 "
-    "7F 7F 7F 00 00 00";
-
 std::vector<uint8_t> bytes(const unsigned char* p, int n)
 {
     return std::vector<uint8_t>(p, p + n);
@@ -37,11 +23,13 @@ struct BlockRow {
 
 TEST(PatchImage, BlockTableAddressesCountsAndBuffers)
 {
+    // clang-format off
     const BlockRow rows[5] = {
         {"00 20 08 00", 34, Voice_common_buffer}, {"00 28 08 00", 117, Tone_1_buffer},
         {"00 29 08 00", 117, Tone_2_buffer},      {"00 2A 08 00", 117, Tone_3_buffer},
         {"00 2B 08 00", 117, Tone_4_buffer},
     };
+    // clang-format on
     for (int i = 0; i < 5; i++) {
         const dlg_bearings& b = Default_patch.pbuf[i];
         EXPECT_EQ(harness::hex(rows[i].address), bytes(b.jvloc.adr_bytes, 4)) << "block " << i;
@@ -52,10 +40,11 @@ TEST(PatchImage, BlockTableAddressesCountsAndBuffers)
 
 TEST(PatchImage, StartsAsAnalogPad1WithOnlyTone1Sounding)
 {
-    EXPECT_EQ(harness::hex(kCommon), bytes(Voice_common_buffer, COMMON_SIZE));
+    EXPECT_EQ(harness::default_common(), bytes(Voice_common_buffer, COMMON_SIZE));
     EXPECT_EQ("Analog Pad 1", std::string((const char*)Voice_common_buffer, 12));
 
-    std::vector<uint8_t> tone = harness::hex(kTone1);
+    std::vector<uint8_t> tone = harness::default_tone();
+    tone.push_back(0);  // the buffer's spare byte
     ASSERT_EQ((size_t)TONE_BUFFER_SIZE, tone.size());
     EXPECT_EQ(tone, bytes(Tone_1_buffer, TONE_BUFFER_SIZE));
     tone[3] = 0;  // tones 2-4 are switched off, otherwise the same

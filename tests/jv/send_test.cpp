@@ -143,6 +143,7 @@ struct FailCase {
 TEST_F(Send, EveryFailureIsReportedOnceAndTheHeaderReleased)
 {
     const MMRESULT err = MMSYSERR_NOMEM;
+    // clang-format off
     const FailCase cases[] = {
         {"request, no header", true, NO_HEADER, "jv_request(): Couldn't allocate midihdr", false},
         {"request, prepare", true, PREPARE_REFUSED,
@@ -153,6 +154,7 @@ TEST_F(Send, EveryFailureIsReportedOnceAndTheHeaderReleased)
          "jv_send():  midiOutPrepareHeader() error - ", true},
         {"data set, send", false, SEND_REFUSED, "jv_send():  midiOutLongMsg() error - ", true},
     };
+    // clang-format on
     const std::string driver = driver_text(err);
     ASSERT_FALSE(driver.empty());
     const unsigned char v = 0x64;

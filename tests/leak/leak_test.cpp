@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"
@@ -85,7 +85,7 @@ int run_child(const std::string& log)
         return -1;
     self[n] = '\0';
     args.push_back(self);
-    args.push_back("--gtest_filter=Leak.Scenario");
+    args.push_back("--gtest_filter=Leak.GetPutAndExitLeaveNoLeakOfOurs");
 
     std::vector<char*> argv, envp;
     for (std::string& a : args)
@@ -112,11 +112,10 @@ int run_child(const std::string& log)
 
 }  // namespace
 
-// The scenario itself; runs only as the child of the test below.
-TEST(Leak, Scenario)
+// The scenario itself: what the test below runs in its child, under the leak
+// checker.
+static void scenario()
 {
-    if (!std::getenv(Child_flag))
-        GTEST_SKIP() << "run by GetPutAndExitLeaveNoLeakOfOurs under the leak checker";
     HINSTANCE inst = harness::init(1);
     ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
     Sim = jvsim_create(JVSIM_JV880, 17);
@@ -137,10 +136,14 @@ TEST(Leak, Scenario)
     PlatformReset();
 }
 
+// The test starts itself again as its child, under the leak checker, and the
+// child runs the scenario.
 TEST(Leak, GetPutAndExitLeaveNoLeakOfOurs)
 {
-    if (std::getenv(Child_flag))
-        GTEST_SKIP();
+    if (std::getenv(Child_flag)) {
+        scenario();
+        return;
+    }
     if (Under_tsan)
         GTEST_SKIP() << "no leak checker in a ThreadSanitizer build";
     if (!Under_asan && std::system("valgrind --version > /dev/null 2>&1") != 0)

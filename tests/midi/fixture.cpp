@@ -1,6 +1,8 @@
 // fixture.cpp — the test window and the stage of the MIDI and timer tests.
 #include "fixture.h"
 
+#include "app/appmsg.h"
+
 std::vector<PostedMsg> Posted;
 
 int posted_count(UINT msg)
@@ -17,7 +19,7 @@ LRESULT test_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WMU_TIMER:
-        timeoutService(wp, lp);
+        app_message(hwnd, msg, wp, lp);
         return 0;
     case WMU_MIDI_ERROR:
     case WMU_MIDI_INPUT:

@@ -1,5 +1,5 @@
 // fixture.h — the MIDI and timer tests' stage: the capture driver, a main window
-// whose procedure serves WMU_TIMER as the program's does and records the other
+// whose procedure hands WMU_TIMER to the program's handler and records the other
 // private messages, and the timer service started.
 #pragma once
 
@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "app/appglobals.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/faults.h"
 #include "platform/uitest.h"
-#include "shell/appglobals.h"
 #include "support/harness.h"
 
 struct PostedMsg {

@@ -114,6 +114,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
         const char* text;
         bool queue_left;
     };
+    // clang-format off
     const Case cases[] = {
         {"queue header", 0, "No memory available for input buffer.", false},
         {"queue events", 1, "No memory available for input buffer.", false},
@@ -122,6 +123,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
         {"output callback data", allocs_before_device(3), "Not enough memory available!?", true},
         {"mapper refused", -1, "No MIDI port is available for this device.", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         long blocks = GlobalBlockCount();
@@ -150,7 +152,7 @@ TEST_F(ThreeInputs, EveryFailureThatEndsInitmidiIsReportedAndLeavesNothingOpen)
             MidiInputBuffer = nullptr;
         }
         EXPECT_EQ(GlobalBlockCount(), blocks);  // headers and callback data freed too
-        harness::pump_for(20);
+        harness::settle();
         Posted.clear();
     }
 }
@@ -213,7 +215,7 @@ TEST_F(ThreeInputs, EndmidiAndEndMmtimerLeaveNoThreadBehind)
 {
     // A sanitizer starts a helper thread of its own with the process's first thread.
     std::thread([] {}).join();
-    harness::pump_for(50);
+    harness::settle();
     int before = thread_count();
     ASSERT_EQ(initmidi(), 0);
     ASSERT_NE(timeoutSet(10, 5, fired_cb, 0, 0), 0u);

@@ -83,7 +83,7 @@ TEST_F(MidiTest, ActiveSensingIsNeitherQueuedNorPosted)
     std::vector<midi_event> ev = take_events();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].data, 0x403C90u);
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_EQ(posted_count(WMU_MIDI_INPUT), 1);
     EXPECT_EQ(Posted.size(), 1u);
 }

@@ -100,7 +100,7 @@ void first_cb(DWORD_PTR) { Second_id = timeoutSet(30, 5, second_cb, 0, 0); }
 
 TEST_F(MidiTest, TimeoutSetInsideItsCallbackSurvivesEvenWithTheSameIdentifier)
 {
-    // The system hands the identifier of the event that just fired to the next one.
+    // An event that has just fired gives its identifier over to the next one set.
     TimerReuseIdentifiers(true);
     First_id = timeoutSet(10, 5, first_cb, 0, 0);
     ASSERT_NE(First_id, 0u);

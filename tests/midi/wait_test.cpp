@@ -2,6 +2,7 @@
 // refusals, and the quit message ending a wait and then the main loop.
 #include <thread>
 
+#include "app/waits.h"
 #include "fixture.h"
 
 namespace {

@@ -42,17 +42,6 @@ int partner(int id) {
     return (id - 708) % 2 == 0 ? id + 1 : id - 1;
 }
 
-std::vector<Bytes> collect(size_t n) {
-    std::vector<Bytes> got;
-    harness::pump_until([&] {
-        for (Bytes& m : harness::sent_long()) got.push_back(m);
-        return got.size() >= n;
-    }, 2000);
-    harness::pump_for(30);
-    for (Bytes& m : harness::sent_long()) got.push_back(m);
-    return got;
-}
-
 class MixerButtons : public MixerTest {
 protected:
     void SetUp() override {
@@ -74,7 +63,7 @@ TEST_F(MixerButtons, EveryCheckBoxTogglesAndSendsItsByte) {
                 *p = (unsigned char)s.before;
                 harness::sent_all();
                 click(dlg, b.id);
-                std::vector<Bytes> got = collect(1);
+                std::vector<Bytes> got = harness::collect(1);
                 EXPECT_EQ(*p, s.after) << "from " << s.before;
                 EXPECT_EQ(hexs(got), hexs({data_set(b.block, b.offset, {(uint8_t)s.after})}))
                     << "from " << s.before;
@@ -94,7 +83,7 @@ TEST_F(MixerButtons, EveryRadioButtonWritesItsValueEachTimeItIsClicked) {
             for (int round = 0; round < 2; round++) {
                 harness::sent_all();
                 click(dlg, b.id);
-                std::vector<Bytes> got = collect(1);
+                std::vector<Bytes> got = harness::collect(1);
                 EXPECT_EQ(*p, b.value);
                 EXPECT_EQ(hexs(got), hexs({m})) << "click " << round + 1;
                 EXPECT_TRUE(checked(dlg, b.id));
@@ -153,10 +142,10 @@ TEST_F(MixerButtons, ChoosingATypeSendsItsIndex) {
     in_mixer([](HWND dlg) {
         harness::sent_all();
         choose(dlg, 710, 5);  // "HALL2"
-        EXPECT_EQ(hexs(collect(1)), hexs({data_set(0, 13, {5})}));
+        EXPECT_EQ(hexs(harness::collect(1)), hexs({data_set(0, 13, {5})}));
         EXPECT_EQ(Voice_common_buffer[13], 5);
         choose(dlg, 707, 2);  // "CHORUS3"
-        EXPECT_EQ(hexs(collect(1)), hexs({data_set(0, 17, {2})}));
+        EXPECT_EQ(hexs(harness::collect(1)), hexs({data_set(0, 17, {2})}));
         EXPECT_EQ(Voice_common_buffer[17], 2);
     });
 }
@@ -167,7 +156,7 @@ TEST_F(MixerButtons, TypingIntoATypeFieldChangesNothing) {
         harness::sent_all();
         UiType(dlg, 710, "HALL2");
         UiType(dlg, 707, "X");
-        EXPECT_TRUE(collect(0).empty());
+        EXPECT_TRUE(harness::collect(0).empty());
         EXPECT_EQ(Voice_common_buffer[13], 0);
     });
 }

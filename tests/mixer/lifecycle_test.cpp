@@ -6,15 +6,6 @@ using namespace mx;
 
 namespace {
 
-std::vector<Bytes> collect(size_t n) {
-    std::vector<Bytes> got;
-    harness::pump_until([&] {
-        for (Bytes& m : harness::sent_long()) got.push_back(m);
-        return got.size() >= n;
-    }, 2000);
-    return got;
-}
-
 class MixerLife : public MixerTest {};
 
 TEST_F(MixerLife, TheTemplateGivesCaptionAndControls) {
@@ -33,11 +24,11 @@ TEST_F(MixerLife, TheTemplateGivesCaptionAndControls) {
 TEST_F(MixerLife, EnterDoesNotEndTheMixerButDoneDoes) {
     INT_PTR r = in_mixer([](HWND dlg) {
         UiKey(dlg, VK_RETURN);
-        harness::pump_for(50);
+        harness::settle();
         // Still the mixer's loop: its controls still work.
         harness::sent_all();
         click(dlg, 655);
-        EXPECT_EQ(collect(1).size(), 1u);
+        EXPECT_EQ(harness::collect(1).size(), 1u);
         click(dlg, IDC_MIX_DONE);
     }, false);
     EXPECT_EQ(r, 1);

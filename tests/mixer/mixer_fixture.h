@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
-#include "shell/dlgnode.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
@@ -45,7 +45,7 @@ protected:
         JVType = JV880;
         cDeviceID = 16;
         Mixer_entered = 0;
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         harness::sent_all();
@@ -68,18 +68,11 @@ protected:
         return r;
     }
 
-    static std::string text(HWND dlg, int id) {
-        char buf[256] = {0};
-        GetDlgItemText(dlg, id, buf, sizeof buf);
-        return buf;
-    }
-    static std::string title(HWND w) {
-        char buf[256] = {0};
-        GetWindowText(w, buf, sizeof buf);
-        return buf;
-    }
-    static int thumb(HWND dlg, int id) { return GetScrollPos(GetDlgItem(dlg, id), SB_CTL); }
-    static bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+    // What the mixer shows: the harness's text, title, checked and thumb.
+    static std::string text(HWND dlg, int id) { return harness::text(dlg, id); }
+    static std::string title(HWND w) { return harness::title(w); }
+    static int thumb(HWND dlg, int id) { return harness::thumb(dlg, id); }
+    static bool checked(HWND dlg, int id) { return harness::checked(dlg, id); }
 
     // The user's actions; each returns when the dialog has handled it.
     static bool scroll(HWND dlg, int id, int code, int pos = 0) { return UiScroll(dlg, id, code, pos); }

@@ -8,17 +8,6 @@ using namespace mx;
 
 namespace {
 
-std::vector<Bytes> collect(size_t n) {
-    std::vector<Bytes> got;
-    harness::pump_until([&] {
-        for (Bytes& m : harness::sent_long()) got.push_back(m);
-        return got.size() >= n;
-    }, 2000);
-    harness::pump_for(50);
-    for (Bytes& m : harness::sent_long()) got.push_back(m);
-    return got;
-}
-
 Bytes name_bytes(const char* twelve) {
     EXPECT_EQ(strlen(twelve), 12u);
     return Bytes(twelve, twelve + 12);
@@ -48,7 +37,7 @@ TEST_F(MixerName, TheDefaultNameShowsWhole) {
     ASSERT_EQ(block_name(), "Analog Pad 1");
     in_mixer([](HWND dlg) {
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "Analog Pad 1");
-        EXPECT_TRUE(collect(0).empty()) << "opening sends nothing";
+        EXPECT_TRUE(harness::collect(0).empty()) << "opening sends nothing";
     });
 }
 
@@ -66,7 +55,7 @@ TEST_F(MixerName, TrailingBlanksAreNotShownAndAFifthLetterSendsTwelveCharacters)
         harness::sent_all();
         put_caret(dlg, 4, 4);
         UiType(dlg, IDC_MIX_NAME, "X");
-        EXPECT_EQ(hexs(collect(1)), hexs({data_set(0, 0, name_bytes("PadsX       "))}))
+        EXPECT_EQ(hexs(harness::collect(1)), hexs({data_set(0, 0, name_bytes("PadsX       "))}))
             << "one message of all twelve bytes";
         EXPECT_EQ(block_name(), "PadsX       ");
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "PadsX");
@@ -94,7 +83,7 @@ TEST_F(MixerName, ForbiddenCharactersBecomeAsterisksWithTheCaretKept) {
             harness::sent_all();
             put_caret(dlg, c.sel_start, c.sel_end);
             UiType(dlg, IDC_MIX_NAME, c.typed);
-            EXPECT_EQ(hexs(collect(1)), hexs({data_set(0, 0, name_bytes(c.block))}));
+            EXPECT_EQ(hexs(harness::collect(1)), hexs({data_set(0, 0, name_bytes(c.block))}));
             EXPECT_EQ(block_name(), c.block);
             EXPECT_EQ(text(dlg, IDC_MIX_NAME), c.shown);
             Sel s = selection(dlg);
@@ -109,7 +98,7 @@ TEST_F(MixerName, AllowedCharactersPassUnchanged) {
     in_mixer([](HWND dlg) {
         harness::sent_all();
         UiType(dlg, IDC_MIX_NAME, "aZ*+,-./09!#");
-        std::vector<Bytes> got = collect(12);
+        std::vector<Bytes> got = harness::collect(12);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(harness::hex(got.back()), harness::hex(data_set(0, 0, name_bytes("aZ*+,-./09!#"))));
         EXPECT_EQ(got.size(), 12u) << "one message per typed character";
@@ -124,7 +113,7 @@ TEST_F(MixerName, ATwelfthBlankIsSentButNotShown) {
         harness::sent_all();
         put_caret(dlg, 11, 11);
         UiType(dlg, IDC_MIX_NAME, " ");
-        EXPECT_EQ(hexs(collect(1)), hexs({data_set(0, 0, name_bytes("Analog Pads "))}));
+        EXPECT_EQ(hexs(harness::collect(1)), hexs({data_set(0, 0, name_bytes("Analog Pads "))}));
         EXPECT_EQ(block_name(), "Analog Pads ");
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "Analog Pads");
     });

@@ -14,6 +14,7 @@ struct TextCase {
 };
 
 TEST(Rules, ValueTextsFollowTheirRule) {
+    // clang-format off
     const TextCase cases[] = {
         {VT_RULE(VT_PLAIN), 0, "0"},          {VT_RULE(VT_PLAIN), 127, "127"},
         {VT_RULE(VT_CENTRED), 1, "-63"},      {VT_RULE(VT_CENTRED), 64, "0"},
@@ -27,6 +28,7 @@ TEST(Rules, ValueTextsFollowTheirRule) {
         {VT_TABLE_OF(Three), 0, "a"},         {VT_TABLE_OF(Three), 2, "c"},
         {VT_TABLE_OF(Three), 4, "b"},  // modulo the table's length, never past it
     };
+    // clang-format on
     for (const TextCase& c : cases) {
         char buf[16];
         format_value(buf, sizeof buf, c.rule, c.value);

@@ -71,18 +71,6 @@ void write_value(const Bar& b, int v) {
     for (size_t i = 0; i < bytes.size(); i++) block_mem(b.block)[b.offset + i] = bytes[i];
 }
 
-// Waits for at least n long messages, then a little longer to see any extra one.
-std::vector<Bytes> collect(size_t n) {
-    std::vector<Bytes> got;
-    harness::pump_until([&] {
-        for (Bytes& m : harness::sent_long()) got.push_back(m);
-        return got.size() >= n;
-    }, 2000);
-    harness::pump_for(30);
-    for (Bytes& m : harness::sent_long()) got.push_back(m);
-    return got;
-}
-
 class MixerScroll : public MixerTest {
 protected:
     // One user action on a bar. The platform ends every action with SB_ENDSCROLL;
@@ -101,7 +89,7 @@ protected:
         SCOPED_TRACE(what);
         harness::sent_all();
         act(dlg, b, code, pos);
-        std::vector<Bytes> got = collect(sends ? 2 : 0);
+        std::vector<Bytes> got = harness::collect(sends ? 2 : 0);
         EXPECT_EQ(read_value(b), want);
         if (sends) {
             Bytes m = data_set(b.block, b.offset, param_bytes(b.size, want));
@@ -115,10 +103,26 @@ protected:
     }
 };
 
-TEST_F(MixerScroll, EveryHorizontalBarStepsClampsAndSendsItsParameter) {
-    in_mixer([](HWND dlg) {
+// The horizontal bars in the groups the mixer shows them in, each group a case.
+struct BarGroup {
+    const char* name;
+    int first, last;
+};
+const BarGroup Bar_groups[] = {
+    {"TonePan", 406, 409},      {"ChorusSend", 410, 413}, {"ReverbSend", 414, 417},
+    {"DryLevel", 418, 421},     {"VelocityLower", 422, 425}, {"VelocityUpper", 426, 429},
+    {"ChorusAndBend", 430, 435}, {"ReverbPortaPanFeel", 436, 441}, {"FxmDepth", 442, 445},
+};
+
+class MixerBars : public MixerScroll, public ::testing::WithParamInterface<BarGroup> {};
+
+TEST_P(MixerBars, EveryBarStepsClampsAndSendsItsParameter) {
+    const BarGroup g = GetParam();
+    in_mixer([g](HWND dlg) {
+        int seen = 0;
         for (const Bar& b : all_bars()) {
-            if (b.fader) continue;
+            if (b.fader || b.id < g.first || b.id > g.last) continue;
+            ++seen;
             SCOPED_TRACE("bar " + std::to_string(b.id));
             write_value(b, b.min + 3);
             step(dlg, b, SB_LINEDOWN, 0, b.min + 4, true, "line down");
@@ -134,7 +138,23 @@ TEST_F(MixerScroll, EveryHorizontalBarStepsClampsAndSendsItsParameter) {
             step(dlg, b, SB_THUMBTRACK, mid, mid, false, "dragging sends nothing");
             step(dlg, b, SB_THUMBPOSITION, mid, mid, true, "release sends");
         }
+        EXPECT_EQ(seen, g.last - g.first + 1) << "every bar of the group is in the table";
     });
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerBars, ::testing::ValuesIn(Bar_groups),
+                         [](const ::testing::TestParamInfo<BarGroup>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// Every horizontal bar belongs to one of the groups above.
+TEST(MixerBarGroups, CoverEveryHorizontalBar) {
+    for (const Bar& b : all_bars()) {
+        if (b.fader) continue;
+        int in = 0;
+        for (const BarGroup& g : Bar_groups) in += b.id >= g.first && b.id <= g.last;
+        EXPECT_EQ(in, 1) << "bar " << b.id;
+    }
 }
 
 TEST_F(MixerScroll, LevelFadersAreInverted) {

@@ -138,7 +138,7 @@ TEST_F(MixerWindows, WaveformNamesAreReadAgainWhenTheUserReturnsToTheMixer) {
         HWND sel = Voice_dialogs[4][1].hwnd;
         ASSERT_NE(sel, 0u);
         SetActiveWindow(sel);
-        harness::pump_for(30);
+        harness::settle();
         // A waveform the lists have no name for, as a selector might leave it.
         Tone_2_buffer[0] = 5;
         Tone_2_buffer[1] = 0;

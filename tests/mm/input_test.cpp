@@ -107,6 +107,7 @@ TEST_F(Input, SysexFillsTheOldestBufferAndSplitsAcrossBuffers)
         std::vector<UINT> msgs;     // one per buffer handed back
         std::vector<size_t> sizes;  // bytes recorded in each
     };
+    // clang-format off
     const Case cases[] = {
         {"fits the first", {16, 16}, 12, {MIM_LONGDATA}, {12}},
         {"exactly fills it", {12, 16}, 12, {MIM_LONGDATA}, {12}},
@@ -114,6 +115,7 @@ TEST_F(Input, SysexFillsTheOldestBufferAndSplitsAcrossBuffers)
         {"too long for all", {4, 4}, 12, {MIM_LONGDATA, MIM_LONGERROR}, {4, 4}},
         {"no buffer: dropped", {}, 12, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         midiInReset(h_);

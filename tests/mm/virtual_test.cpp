@@ -101,8 +101,7 @@ TEST(Virtual, UnitAndStartPatchComeFromTheSettings)
 {
     harness::init(1);
     // A patch file whose common block renames the patch.
-    std::vector<uint8_t> common = harness::hex(
-        "41 6E 61 6C 6F 67 20 50 61 64 20 31 00 03 64 5A 00 02 5F 05 05 00 00 02 7F 40 3E 02 00 00 00 00 00 32");
+    std::vector<uint8_t> common = harness::default_common();
     memcpy(common.data(), "Test Patch X", 12);
     std::vector<uint8_t> syx;
     auto add_set = [&](const std::vector<uint8_t>& addr, const std::vector<uint8_t>& data) {

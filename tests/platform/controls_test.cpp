@@ -237,7 +237,7 @@ TEST_F(DialogTest, EditReportsLosingTheFocus)
 {
     HWND d = open_modeless();
     SetActiveWindow(d);
-    harness::pump_for(30);
+    harness::settle();
     SetFocus(item(d, IDC_T_EDIT));
     Log.clear();
     SetFocus(item(d, IDC_T_APPLY));
@@ -275,6 +275,6 @@ TEST_F(DialogTest, ControlsGoWithTheirDialog)
     EXPECT_TRUE(UiClick(d, IDC_T_APPLY));
     EXPECT_FALSE(IsWindow(d));
     EXPECT_FALSE(IsWindow(e));
-    harness::pump_for(30);  // the widgets are deleted once it is safe
+    harness::settle();  // the widgets are deleted once it is safe
     EXPECT_EQ(SendMessage(e, WM_SETTEXT, 0, (LPARAM) "x"), 0);
 }

@@ -39,7 +39,7 @@ void DialogTest::SetUp()
     Dlg_hook = nullptr;
     Init_result = TRUE;
     owner = make_window(0, "Owner");
-    harness::pump_for(20);
+    harness::settle();
 }
 
 void DialogTest::TearDown()
@@ -51,7 +51,7 @@ HWND DialogTest::open_modeless(const char* name, LPARAM param)
 {
     HWND d = CreateDialogParam(inst, name, owner, test_dlg_proc, param);
     ShowWindow(d, SW_SHOW);
-    harness::pump_for(20);
+    harness::settle();
     Log.clear();
     return d;
 }

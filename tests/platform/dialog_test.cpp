@@ -1,5 +1,6 @@
 // dialog_test.cpp — modal and modeless dialogs: their loops, destruction, keys,
 // the close box, activation, layout in dialog units, and a screenshot.
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialog_fixture.h"
@@ -125,7 +126,7 @@ TEST_F(DialogTest, KeysAndTheCloseBox)
          {"WM_COMMAND 111 0"}},
         // Enter in the edit or a combo box's edit field is the dialog's Enter.
         {[&] { UiType(d, IDC_T_DROPDOWN, ""); UiKey(d, VK_RETURN); }, {"WM_COMMAND 1 0"}},
-        {[&] { UiClose(d); harness::pump_for(30); }, {"WM_COMMAND 2 0"}},
+        {[&] { UiClose(d); harness::settle(); }, {"WM_COMMAND 2 0"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -135,7 +136,7 @@ TEST_F(DialogTest, KeysAndTheCloseBox)
     }
     Log.clear();
     UiClose(d);
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_EQ(count_of(WM_CLOSE, d), 1) << "the close box asks the procedure first";
     EXPECT_TRUE(IsWindow(d)) << "and the default handling only cancels";
 }
@@ -146,7 +147,7 @@ TEST_F(DialogTest, DisabledCancelButtonStopsEscapeAndTheCloseBox)
     EnableWindow(GetDlgItem(d, IDCANCEL), FALSE);
     UiKey(d, VK_ESCAPE);
     UiClose(d);
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_TRUE(notes(d).empty());
 }
 
@@ -155,7 +156,7 @@ TEST_F(DialogTest, ActivationIsReported)
     HWND a = open_modeless();
     HWND b = open_modeless();
     SetActiveWindow(a);
-    harness::pump_for(50);
+    harness::settle();
     Log.clear();
     SetActiveWindow(b);
     harness::pump_until([&] { return count_of(WM_ACTIVATE, b) > 0; }, 2000);
@@ -207,6 +208,22 @@ TEST_F(DialogTest, Screenshot)
         path = keep;
     ASSERT_TRUE(UiGrab(d, path.c_str()));
     EXPECT_FALSE(UiGrab(0, path.c_str()));
+
+    // What the controls show follows their state: the check box's picture
+    // changes when it is unchecked, and the thumb at 64 sits mid-bar, where the
+    // one at 0 does not.
+    harness::Picture checked = harness::grab(GetDlgItem(d, IDC_T_CHECK));
+    CheckDlgButton(d, IDC_T_CHECK, BST_UNCHECKED);
+    EXPECT_FALSE(harness::grab(GetDlgItem(d, IDC_T_CHECK)).columns_differing(checked).empty());
+    HWND bar = GetDlgItem(d, IDC_T_HSCROLL);
+    harness::Picture mid = harness::grab(bar);
+    SetScrollPos(bar, SB_CTL, 0, TRUE);
+    harness::Picture low = harness::grab(bar);
+    std::vector<int> moved = mid.columns_differing(low);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(std::find(moved.begin(), moved.end(), mid.width / 2) != moved.end());
+    EXPECT_LT(moved.front(), mid.width / 4);
+    EXPECT_FALSE(UiGrabPixels(0, nullptr, nullptr, nullptr, 0));
 }
 
 TEST_F(DialogTest, FocusChosenDuringInitIsKeptWhenShown)

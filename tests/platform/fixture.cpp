@@ -1,6 +1,7 @@
 // fixture.cpp — the platform tests' resources and logging window class.
 #include "fixture.h"
 
+// clang-format off
 static const MENU_ITEM Test_menu_items[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, IDM_T_OPEN, "&Open..."},
@@ -10,10 +11,14 @@ static const MENU_ITEM Test_menu_items[] = {
     {MF_POPUP | MF_END, 0, "&Help"},
     {MF_STRING | MF_GRAYED | MF_END, IDM_T_ABOUT, "&About"},
 };
+// clang-format on
+// clang-format off
 static const MENU_TEMPLATE Test_menus[] = {
     {"TESTMENU", Test_menu_items, (int)(sizeof Test_menu_items / sizeof Test_menu_items[0])},
 };
+// clang-format on
 
+// clang-format off
 static const char* const Test_icon_xpm[] = {
     "16 16 2 1", ". c #000080", "# c #FFFF00",
     "................", ".##############.", ".#............#.", ".#.##########.#.",
@@ -21,9 +26,11 @@ static const char* const Test_icon_xpm[] = {
     ".#.#.#.##.#.#.#.", ".#.#.#....#.#.#.", ".#.#.######.#.#.", ".#.#........#.#.",
     ".#.##########.#.", ".#............#.", ".##############.", "................",
 };
+// clang-format on
 static const ICON_TEMPLATE Test_icons[] = {{"TestIcon", Test_icon_xpm}};
 
 #define CHILD (WS_CHILD | WS_VISIBLE)
+// clang-format off
 static const DLG_ITEM Test_dialog_items[] = {
     {"STATIC", "Left &text", IDC_T_LEFT, 8, 6, 60, 8, CHILD | SS_LEFT},
     {"STATIC", "Centred", IDC_T_CENTRE, 72, 6, 60, 8, CHILD | SS_CENTER},
@@ -47,15 +54,41 @@ static const DLG_ITEM Test_dialog_items[] = {
     {"BUTTON", "&Apply", IDC_T_APPLY, 100, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_TABSTOP},
     {"BUTTON", "Off", IDC_T_OFF, 146, 126, 40, 14, CHILD | BS_PUSHBUTTON | WS_DISABLED},
 };
+static const DLG_ITEM List_dialog_items[] = {
+    {"LISTBOX", "", IDC_T_LIST, 8, 8, 80, 60, CHILD | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"listbox", "", IDC_T_MULTI, 96, 8, 80, 60,
+     CHILD | LBS_NOTIFY | LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"LISTBOX", "", IDC_T_EXT, 184, 8, 80, 60,
+     CHILD | LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {"LISTBOX", "", IDC_T_QUIET, 8, 76, 80, 40, CHILD | LBS_SORT | WS_VSCROLL | WS_BORDER},
+    {"LISTBOX", "", IDC_T_TALL, 96, 76, 80, 40,
+     CHILD | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER},
+    {"BUTTON", "OK", IDOK, 184, 100, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+static const DLG_ITEM Paint_dialog_items[] = {
+    {"Picture", "Envelope", IDC_T_PIC, 8, 8, 100, 50, CHILD | WS_TABSTOP},
+    {"picture", "", IDC_T_PIC2, 116, 8, 40, 30, CHILD},
+    {"EDIT", "", IDC_T_PEDIT, 8, 64, 80, 12, CHILD | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
+    {"BUTTON", "&Play", IDC_T_PLAY, 96, 62, 40, 14, CHILD | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
+    {"BUTTON", "OK", IDOK, 140, 62, 30, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+#define COUNT(a) (int)(sizeof a / sizeof a[0])
+
 static const DLG_TEMPLATE Test_dialogs[] = {
     {"TESTDLG", "Test dialog", 20, 20, 222, 146,
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, "Arial", 8,
      Test_dialog_items, (int)(sizeof Test_dialog_items / sizeof Test_dialog_items[0])},
     {"SMALLDLG", "Small", 10, 10, 100, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT,
      "Arial", 8, Test_dialog_items + 17, 2},
+    {"LISTDLG", "Lists", 20, 20, 272, 124, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, "Arial",
+     8, List_dialog_items, COUNT(List_dialog_items)},
+    {"PAINTDLG", "Pictures", 20, 20, 180, 84, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+     "Arial", 8, Paint_dialog_items, COUNT(Paint_dialog_items)},
 };
+// clang-format on
 
-const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, 2, Test_icons, 1};
+const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, COUNT(Test_dialogs),
+                                           Test_icons, 1};
 
 std::vector<LoggedMsg> Log;
 

@@ -37,6 +37,20 @@
 #define IDC_T_OFF 150
 #define IDC_T_ICON 160
 
+// Controls of the "LISTDLG" dialog.
+#define IDC_T_LIST 170   // single selection, notifies
+#define IDC_T_MULTI 171  // multiple selection, notifies
+#define IDC_T_EXT 172    // extended selection, notifies
+#define IDC_T_QUIET 173  // sorted, single selection, no notifications
+#define IDC_T_TALL 174   // as IDC_T_QUIET, but keeps its height to the pixel
+
+// Controls of the "PAINTDLG" dialog: two of the "Picture" class, an edit, a
+// button that reports press and release.
+#define IDC_T_PIC 180
+#define IDC_T_PIC2 181
+#define IDC_T_PEDIT 182
+#define IDC_T_PLAY 183
+
 extern const RESOURCE_DIRECTORY Test_resources;
 
 struct LoggedMsg {

@@ -152,5 +152,5 @@ TEST_F(BoxTest, OwnerDestroyedWhileTheBoxIsOpen)
     PostMessage(owner, WMU_PING, 0, 0);
     EXPECT_EQ(MessageBox(owner, "Gone", "Box", MB_OK), 0);
     EXPECT_FALSE(IsWindow(owner));
-    harness::pump_for(30);
+    harness::settle();
 }

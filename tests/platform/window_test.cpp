@@ -68,7 +68,7 @@ TEST_F(PlatformTest, DestroyGoesOwnedWindowsFirstThenInvalidatesHandles)
     HWND again = make_window();
     EXPECT_NE(again, main);
     EXPECT_NE(again, owned);
-    harness::pump_for(30);  // the buried widgets go
+    harness::settle();  // the buried widgets go
 }
 
 TEST_F(PlatformTest, MessagePostedBeforeDestroyIsDropped)
@@ -77,7 +77,7 @@ TEST_F(PlatformTest, MessagePostedBeforeDestroyIsDropped)
     PostMessage(h, WMU_PING, 0, 0);
     DestroyWindow(h);
     Log.clear();
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_EQ(count_of(WMU_PING), 0);
 }
 
@@ -109,12 +109,14 @@ TEST_F(PlatformTest, ClassMenuIsLoadedByNameIgnoringCase)
     GetMenuString(bar, 1, buf, sizeof buf, MF_BYPOSITION);
     EXPECT_STREQ(buf, "&Help");
     HMENU file = GetSubMenu(bar, 0);
+    // clang-format off
     const Row file_rows[] = {
         {0, "&Open...", IDM_T_OPEN, MF_STRING},
         {1, "&Save", IDM_T_SAVE, MF_STRING},
         {2, "", (UINT)-1, MF_SEPARATOR},
         {3, "E&xit", IDM_T_EXIT, MF_STRING},
     };
+    // clang-format on
     ASSERT_EQ(GetMenuItemCount(file), 4);
     for (const Row& r : file_rows) {
         SCOPED_TRACE(r.pos);
@@ -135,7 +137,7 @@ TEST_F(PlatformTest, ClassMenuIsLoadedByNameIgnoringCase)
 TEST_F(PlatformTest, MenuClickPostsTheCommand)
 {
     HWND h = make_window();
-    harness::pump_for(20);
+    harness::settle();
     Log.clear();
     ASSERT_TRUE(UiMenuCommand(h, IDM_T_SAVE));
     EXPECT_EQ(count_of(WM_COMMAND), 0) << "posted, not sent";

@@ -129,7 +129,8 @@ TEST_P(FullDiskConfig, UpdateKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Error (4) writing " + cfg});
     const Bytes now = read_all(cfg);
     EXPECT_EQ(std::string(now.begin(), now.end()), old) << "the old settings are whole";
-    EXPECT_EQ(folder(dir_), std::vector<std::string>{CONFIG_FILE_NAME});
+    // The lock file stays; no temporary file does.
+    EXPECT_EQ(folder(dir_), (std::vector<std::string>{CONFIG_FILE_NAME, CONFIG_FILE_NAME ".lock"}));
     EXPECT_EQ(JVType, JV1000) << "the choice holds for this session";
 
     // With room on the disk again, Update writes the choice.

@@ -43,7 +43,7 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
     attach_sim(JVSIM_JV880);
     load_sim_pattern(14);
     MIDIthru_active = 1;
-    harness::pump_for(50);
+    harness::settle();
     const long base = rss_kb();
     ASSERT_GT(base, 0);
     long peak = base;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/dlgnode.h"
 #include "fuzz/oracles.h"
-#include "shell/dlgnode.h"
 
 using namespace fx;
 using namespace rel;

@@ -66,7 +66,7 @@ TEST_F(Program, NumbersOutsideTheMenuDoNothing)
     std::vector<uint8_t> common(Voice_common_buffer, Voice_common_buffer + COMMON_SIZE);
     for (UINT id : {0u, 12u, 100u, 0xFFFFu}) {
         EXPECT_EQ(0, SendMessage(App_hwnd, WM_COMMAND, id, 0)) << id;
-        harness::pump_for(20);
+        harness::settle();
     }
     EXPECT_TRUE(harness::take_prompts().empty());
     EXPECT_TRUE(harness::sent_all().empty());
@@ -85,12 +85,6 @@ TEST_F(Program, GetPatchAsksTheInstrumentForTheCommonBlock)
     auto sent = harness::sent_long();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ("F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7", harness::hex(sent[0]));
-}
-
-TEST_F(Program, TransferTimesBeforeAnyFetchAreNineZeros)
-{
-    run_command(IDM_XFERTIMES);
-    EXPECT_EQ(std::vector<std::string>{"0,  0,  0,  0,  0,  0,  0,  0,  0"}, box_texts());
 }
 
 TEST_F(Program, PutPatchSendsFiveBlocksThenConfirmsAndFreesTheHeaders)

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "app/dlgnode.h"
 #include "program.h"
-#include "shell/dlgnode.h"
 
 namespace {
 

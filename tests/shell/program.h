@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
+#include "app/appmsg.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 

@@ -6,14 +6,6 @@
 
 using namespace simutil;
 
-static const char Common_default[] =
-    "41 6E 61 6C 6F 67 20 50 61 64 20 31 00 03 64 5A 00 02 5F 05 05 00 00 02 7F 40 3E 02 "
-    "00 00 00 00 00 32";
-static const char Tone_default[] =
-    "00 00 00 01 00 00 00 00 01 01 00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 "
-    "00 40 00 40 00 02 00 05 00 00 00 00 00 40 40 00 02 00 05 00 00 00 00 00 40 40 40 40 00 0C "
-    "40 07 07 07 40 00 40 00 40 00 40 00 40 00 7F 00 00 0C 00 40 07 07 07 40 00 00 00 00 00 00 "
-    "00 00 7F 07 04 00 07 00 00 00 00 40 07 07 07 00 00 00 00 00 00 00 7F 7F 7F 00 00";
 
 // ---------------------------------------------------------------- models
 struct model_case {
@@ -21,6 +13,7 @@ struct model_case {
     int tone_size;
     size_t dump_size;
 };
+// clang-format off
 static const model_case Models[] = {
     {JVSIM_JV80, 115, 549}, {JVSIM_JV880, 116, 553}, {JVSIM_JV90, 117, 557}, {JVSIM_JV1000, 117, 557}};
 
@@ -36,11 +29,11 @@ TEST_P(SimModel, AnswersEachBlockRequestWithTheDefaultPatch) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].size(), 45u);
     EXPECT_EQ(hex(bytes(r[0].begin(), r[0].begin() + 9)), "F0 41 10 46 12 00 08 20 00");
-    EXPECT_EQ(hex(bytes(r[0].begin() + 9, r[0].end() - 2)), Common_default);
+    EXPECT_EQ(hex(bytes(r[0].begin() + 9, r[0].end() - 2)), hex(harness::default_common()));
     EXPECT_TRUE(checksum_ok(r[0]));
     EXPECT_EQ(r[0].back(), 0xF7);
 
-    bytes tone = hex(Tone_default);
+    bytes tone = harness::default_tone();
     for (int t = 1; t <= 4; t++) {
         char addr[16];
         snprintf(addr, sizeof addr, "00 08 %02X 00", 0x27 + t);
@@ -97,6 +90,7 @@ struct span_case {
     const char* size;
     std::vector<std::pair<std::string, size_t>> replies;  // address, data bytes
 };
+// clang-format on
 
 TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched) {
     const std::vector<span_case> cases = {

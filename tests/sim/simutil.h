@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "support/harness.h"
 
 namespace simutil {
 
@@ -59,9 +60,7 @@ inline bool checksum_ok(const bytes& m) {
 
 // Appends the checksum and F7 to F0 .. data, for hand-built messages.
 inline bytes seal(bytes m) {
-    unsigned sum = 0;
-    for (size_t i = 5; i < m.size(); i++) sum += m[i];
-    m.push_back((uint8_t)((128 - sum % 128) % 128));
+    m.push_back(harness::roland_sum(bytes(m.begin() + (m.size() > 5 ? 5 : m.size()), m.end())));
     m.push_back(0xF7);
     return m;
 }
@@ -73,10 +72,7 @@ inline bytes request(uint8_t dev, const std::string& addr, const std::string& si
 }
 
 inline bytes data_set(uint8_t dev, const std::string& addr, const bytes& data) {
-    bytes m = {0xF0, 0x41, dev, 0x46, 0x12};
-    for (uint8_t b : hex(addr)) m.push_back(b);
-    m.insert(m.end(), data.begin(), data.end());
-    return seal(m);
+    return harness::data_set(dev, hex(addr), data);
 }
 
 inline bytes memory(const jvsim* s) { return jvsim_dump_syx(s); }

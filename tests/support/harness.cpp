@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "platform/commdlg.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
 #include <cstring>
-#include "shell/dlgnode.h"
+#include "app/dlgnode.h"
 
 namespace harness {
 
@@ -176,6 +178,95 @@ void pump_for(int ms)
     pump([] { return false; }, ms);
 }
 
+void settle()
+{
+    for (int round = 0; round < 1000; ++round) {
+        CaptureFlush();
+        bool any = false;
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                Quit_seen = true;
+                Quit_code = (int)m.wParam;
+                PostQuitMessage((int)m.wParam);  // the loop that waits for it still sees it
+                return;
+            }
+            any = true;
+            if (!chk_modeless(&m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+        if (!any)
+            return;
+    }
+}
+
+std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms)
+{
+    std::vector<std::vector<uint8_t>> got;
+    auto take = [&] {
+        for (auto& m : sent_long())
+            got.push_back(m);
+    };
+    pump([&] {
+        take();
+        return got.size() >= n;
+    }, timeout_ms);
+    settle();
+    take();
+    return got;
+}
+
+std::string text(HWND dlg, int id)
+{
+    char buf[1024] = "";
+    GetDlgItemText(dlg, id, buf, sizeof buf);
+    return buf;
+}
+
+std::string title(HWND w)
+{
+    char buf[1024] = "";
+    GetWindowText(w, buf, sizeof buf);
+    return buf;
+}
+
+bool checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+int thumb(HWND dlg, int id) { return UiScrollShown(dlg, id); }
+
+std::vector<uint8_t> data_set(uint8_t dev, const std::vector<uint8_t>& addr,
+                              const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> m = {0xF0, 0x41, dev, 0x46, 0x12};
+    m.insert(m.end(), addr.begin(), addr.end());
+    m.insert(m.end(), data.begin(), data.end());
+    m.push_back(roland_sum(std::vector<uint8_t>(m.begin() + 5, m.end())));
+    m.push_back(0xF7);
+    return m;
+}
+
+static std::vector<uint8_t> default_file()
+{
+    std::ifstream f(std::string(KESTRO_FIXTURES) + "/default_557.syx", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> default_common()
+{
+    std::vector<uint8_t> f = default_file();
+    return f.size() == 557 ? std::vector<uint8_t>(f.begin() + 9, f.begin() + 9 + 34)
+                           : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> default_tone()
+{
+    std::vector<uint8_t> f = default_file();
+    return f.size() == 557 ? std::vector<uint8_t>(f.begin() + 45 + 9, f.begin() + 45 + 9 + 117)
+                           : std::vector<uint8_t>();
+}
+
 std::vector<uint8_t> hex(const std::string& text)
 {
     std::vector<uint8_t> out;
@@ -260,6 +351,41 @@ std::vector<std::vector<uint8_t>> sent_long()
             out.push_back(m.bytes);
     }
     return out;
+}
+
+std::vector<int> Picture::columns_differing(const Picture& other) const
+{
+    std::vector<int> cols;
+    if (other.width != width || other.height != height)
+        return cols;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (at(x, y) != other.at(x, y)) {
+                cols.push_back(x);
+                break;
+            }
+    return cols;
+}
+
+size_t Picture::colours() const
+{
+    std::vector<DWORD> v = px;
+    std::sort(v.begin(), v.end());
+    return (size_t)(std::unique(v.begin(), v.end()) - v.begin());
+}
+
+Picture grab(HWND hwnd)
+{
+    Picture p;
+    const int max = 2048 * 2048;
+    std::vector<DWORD> buf(max);
+    int w = 0, h = 0;
+    if (!UiGrabPixels(hwnd, &w, &h, buf.data(), max))
+        return p;
+    p.width = w;
+    p.height = h;
+    p.px.assign(buf.begin(), buf.begin() + (size_t)w * h);
+    return p;
 }
 
 std::string temp_dir()

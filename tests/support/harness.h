@@ -53,8 +53,24 @@ void clear_answers();
 bool pump_until(const std::function<bool()>& cond, int timeout_ms = 2000);
 // Pumps for exactly ms milliseconds.
 void pump_for(int ms);
+// Brings the program to rest without waiting for time to pass: the MIDI driver
+// delivers everything in flight (output and injected input), and every message
+// already queued is handled, until neither has anything left. Timeouts still to
+// come stay armed.
+void settle();
+// The long messages sent from now on: waits (up to timeout_ms) until at least n
+// have gone out, then settles and takes whatever else the same action sent, so
+// an extra message is seen as surely as a missing one.
+std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms = 2000);
 // Whether a pump met the quit message (and its code); the pump stops there.
 bool quit_seen(int* code = nullptr);
+
+// What a dialog shows: a control's text, a window's title, a button's check, and
+// where a scroll bar's thumb is shown to the user.
+std::string text(HWND dlg, int id);
+std::string title(HWND w);
+bool checked(HWND dlg, int id);
+int thumb(HWND dlg, int id);
 
 // Bytes helpers for assertions.
 std::vector<uint8_t> hex(const std::string& text);  // "F0 41 10"
@@ -67,10 +83,31 @@ std::string hex_lines(const std::vector<std::vector<uint8_t>>& messages);
 // device 10h at 00 08 (20h + block) offset (block 0 common, 8..11 tones 1..4).
 uint8_t roland_sum(const std::vector<uint8_t>& covered);
 std::vector<uint8_t> data_set(int block, int offset, const std::vector<uint8_t>& data);
+// A data set for any device ID and four address digits (highest first).
+std::vector<uint8_t> data_set(uint8_t dev, const std::vector<uint8_t>& addr,
+                              const std::vector<uint8_t>& data);
+// The default patch "Analog Pad 1" as the instrument holds it, read from the
+// fixture file tests/fixtures/default_557.syx (not from the program): the 34
+// common bytes, and tone 1's 117 bytes (tones 2 to 4 differ in being switched off).
+std::vector<uint8_t> default_common();
+std::vector<uint8_t> default_tone();
 // The bytes a parameter of `size` holds for value v: a nibble pair or one byte.
 std::vector<uint8_t> param_bytes(int size, int v);
 std::vector<std::vector<uint8_t>> sent_long();      // CaptureTake(), long messages only
 std::vector<CAPTURED_MSG> sent_all();               // CaptureTake()
+
+// What a window or control looks like on screen, pixel by pixel (0xRRGGBB).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<DWORD> px;
+    DWORD at(int x, int y) const { return px[(size_t)y * width + x]; }
+    // Columns x where this picture and another of the same size differ.
+    std::vector<int> columns_differing(const Picture& other) const;
+    // How many different colours it holds.
+    size_t colours() const;
+};
+// Renders hwnd through the platform; an empty picture when it cannot.
+Picture grab(HWND hwnd);
 
 // A fresh temporary directory, removed at process exit.
 std::string temp_dir();

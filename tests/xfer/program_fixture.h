@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
-#include "shell/appglobals.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"
@@ -29,13 +29,8 @@ using Bytes = std::vector<uint8_t>;
 
 // ------------------------------------------------------------ message builders
 // Written from the instrument's protocol, not from the program's codec.
-inline uint8_t roland_sum(const Bytes& covered)
-{
-    unsigned s = 0;
-    for (uint8_t b : covered)
-        s += b;
-    return (uint8_t)((128 - s % 128) % 128);
-}
+using harness::data_set;
+using harness::roland_sum;
 
 // addr as sent, highest digit first
 // Built byte by byte: GCC 12 mistakes vector::insert after a short braced
@@ -53,17 +48,12 @@ inline Bytes frame(uint8_t dev, uint8_t cmd, const Bytes& covered)
     return m;
 }
 
-inline Bytes data_set(uint8_t dev, const Bytes& addr, const Bytes& data)
-{
-    Bytes covered = addr;
-    for (uint8_t b : data)
-        covered.push_back(b);
-    return frame(dev, 0x12, covered);
-}
-
 inline Bytes data_request(uint8_t dev, const Bytes& addr, unsigned size)
 {
-    Bytes covered = addr;
+    Bytes covered;
+    covered.reserve(addr.size() + 4);
+    for (uint8_t b : addr)
+        covered.push_back(b);
     covered.push_back((size >> 21) & 0x7F);
     covered.push_back((size >> 14) & 0x7F);
     covered.push_back((size >> 7) & 0x7F);
@@ -203,7 +193,7 @@ protected:
         cDeviceID = 16;
         MIDIthru_active = 1;
         JVType = JV880;
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         CaptureTake();

@@ -36,8 +36,10 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
 // next call.
 void MidiSelectDriver(const MIDI_SETTINGS& s);
 const MIDI_SETTINGS& MidiCurrentSettings();
-// Names of the system's MIDI ports, as --list-midi prints them.
-void MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs);
+// Names of the system's MIDI ports, as --list-midi prints them; FALSE with the
+// reason in why when there is no MIDI system to ask.
+bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                   std::string* why = nullptr);
 // Hand out the lowest free timer event identifier, as some systems do, instead
 // of counting up (tests: an identifier reused inside its own callback).
 void TimerReuseIdentifiers(bool on);

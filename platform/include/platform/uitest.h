@@ -45,7 +45,55 @@ BOOL UiType(HWND dlg, int id, const char* text);
 BOOL UiKey(HWND hwnd, int vk);
 // Clicks a window's close box.
 BOOL UiClose(HWND hwnd);
-// Renders a window to a PNG file. FALSE when it cannot be written.
+// Renders a window to a PNG file (what its procedures paint too, painting what
+// waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders a window (a dialog, or one control alone) as the user sees it: its
+// width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
+// window, or a picture of more than max pixels.
+BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
+
+// ---------------------------------------------------------------- keys
+// Modifier keys held during UiKeyEx, and what it does with the key.
+#define MOD_ALT 0x1
+#define MOD_CONTROL 0x2
+#define MOD_SHIFT 0x4
+#define UIKEY_TAP 0     // press, then release
+#define UIKEY_DOWN 1    // press only
+#define UIKEY_UP 2      // release only
+#define UIKEY_REPEAT 3  // a press the keyboard repeats while the key is held
+// Delivers key `vk` (any VK_ code, '0'..'9', 'A'..'Z') with `mods` held as a real
+// key event to the window with the focus, or to `hwnd` itself when the focus is
+// elsewhere. A disabled window gets it too and drops it, as it drops the user's.
+// FALSE when there is no such window or no such key.
+BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);
+
+// ---------------------------------------------------------------- list boxes
+// Clicks item `index` of a list box (scrolled into view first): selects it, or
+// toggles it in a multiple-selection list. The double click is a click, then
+// the second press. FALSE when the list is unreachable or has no such item.
+BOOL UiListClick(HWND dlg, int id, int index);
+BOOL UiListDoubleClick(HWND dlg, int id, int index);
+
+// ---------------------------------------------------------------- painting, mouse
+// Paints `hwnd` now, as the screen would, and returns the texts TextOut and
+// DrawText drew in that paint, in drawing order, one a line (a text's own line
+// breaks stay). 0 characters for a window that draws none.
+int UiPaintedText(HWND hwnd, char* buf, int max);
+// The mouse at client pixel (x, y) of `hwnd`: WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP or WM_LBUTTONDBLCLK as a real mouse event; WM_MOUSEWHEEL turns
+// the wheel one notch away from the user there. While the button is
+// held, the moves and the release go to the window that was pressed, as the
+// windowing system sends them. FALSE when the window is hidden or disabled.
+BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
+// The colour the user sees at client pixel (x, y) of `hwnd` (what waits for its
+// WM_PAINT painted first). CLR_INVALID outside the window or for no window.
+COLORREF UiPixel(HWND hwnd, int x, int y);
+
+// ---------------------------------------------------------------- push buttons
+// Presses (down TRUE) or lets go of (down FALSE) a push button with the mouse,
+// as the user holding it does; letting go over it is also a click. FALSE when
+// the button is unreachable, not a push button, or not held when let go.
+BOOL UiPress(HWND dlg, int id, BOOL down);

@@ -286,7 +286,8 @@ struct MENU_TEMPLATE {
 };
 
 struct DLG_ITEM {
-    const char* cls;   // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT"
+    const char* cls;   // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT", "LISTBOX", or a
+                       // class the program registered
     const char* text;
     int id;
     int x, y, cx, cy;  // dialog units
@@ -488,6 +489,31 @@ BOOL DeleteFile(LPCSTR path);
 // TRUE when a file can be created in the folder.
 BOOL IsDirectoryWritable(LPCSTR dir);
 
+// Replacing a file whole, so that no failure, crash or signal leaves it half
+// written. CreateReplacement checks the target and opens a new temporary file
+// beside it for _lwrite:
+//  - the path is at most MAX_PATH - 1 characters (else ENAMETOOLONG);
+//  - a symlink is written through: the link stays, the file it names is
+//    replaced; a dangling one is refused (ENOENT), as is a missing folder;
+//  - an existing target must be a regular file (a directory: EISDIR; a device,
+//    FIFO or socket: EPERM) whose owner-write bit is set, for root too (EACCES);
+//  - the temporary has an unpredictable name, is created exclusively and never
+//    through a symlink, in the folder of the file to be replaced; it takes that
+//    file's mode and, where allowed, its owner and group (a new file: 0666 less
+//    the umask).
+// CloseReplacement(h, TRUE) flushes the temporary to disk and renames it over
+// the target: TRUE when the target now holds the new contents. Another hard
+// link to the old file keeps the old contents. CloseReplacement(h, FALSE)
+// removes the temporary and leaves the target as it was (always TRUE).
+// The temporary is also removed when SIGINT, SIGTERM or SIGHUP ends the process.
+// On failure errno says why (CloseReplacement(h, FALSE) keeps it as it was).
+HFILE CreateReplacement(LPCSTR path);
+BOOL CloseReplacement(HFILE h, BOOL keep);
+// Opens the lock file `path` (created 0644 when missing, never through a
+// symlink; it stays afterwards) and waits for an exclusive advisory lock on it,
+// held until _lclose. HFILE_ERROR with errno on failure.
+HFILE OpenLockFile(LPCSTR path);
+
 DWORD GetModuleFileName(HINSTANCE inst, LPSTR buf, DWORD size);
 // A setting from the environment (name=value), copied into buf; 0 when unset.
 DWORD GetEnvironmentVariable(LPCSTR name, LPSTR buf, DWORD size);
@@ -503,3 +529,6 @@ HINSTANCE PlatformInit(int argc, char** argv, const RESOURCE_DIRECTORY* res);
 // Forget every window, posted message, timer and MIDI device: a fresh start for
 // the next test in the same process.
 void PlatformReset();
+
+// Keys, per-window data, list boxes, painting, mouse, accelerators, menu changes.
+#include "platform/winui.h"

@@ -1,5 +1,5 @@
 // dlgnode.cpp — the modeless dialog registry: newest first, doubly linked.
-#include "shell/dlgnode.h"
+#include "app/dlgnode.h"
 
 dlg_node* ActList = nullptr;
 

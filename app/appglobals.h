@@ -13,5 +13,5 @@ extern char szAppDir[APP_DIR_SIZE];
 extern char Str[STR_SIZE];
 extern short Mixer_entered;
 
-// The program's one message box: caption "RI Zazuv Udavar Message", warning icon, OK.
+// Every box of the program goes through here: one caption, a warning icon, OK.
 int windmsg(HWND owner, const char* text);

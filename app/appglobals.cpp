@@ -1,5 +1,5 @@
 // appglobals.cpp — the shared globals and the program's message box.
-#include "shell/appglobals.h"
+#include "app/appglobals.h"
 
 HWND App_hwnd = 0;
 HINSTANCE AppHInstance = 0;

@@ -1,6 +1,6 @@
 // loadfile.cpp — reading a file whole into one locked global block, and turning
 // a bar-separated filter text into the NUL-separated list of the file dialogs.
-#include "shell/loadfile.h"
+#include "app/loadfile.h"
 
 #include <cstring>
 

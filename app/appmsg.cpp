@@ -1,0 +1,35 @@
+// appmsg.cpp — the private messages: each one handed to the module that owns
+// what it reports (timeouts, the input queue, output headers, lost headers).
+#include "app/appmsg.h"
+
+#include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
+#include "midi/mmtimer.h"
+#include "midipost/midipost.h"
+
+long N_midi_short_errors = 0;
+long N_midi_long_errors = 0;
+
+BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    (void)hwnd;
+    switch (msg) {
+    case WMU_TIMER:
+        timeoutService(wp, lp);
+        return TRUE;
+    case WMU_MIDI_ERROR:
+        N_midi_short_errors++;
+        return TRUE;
+    case WMU_MIDI_INPUT:
+        got_MIDI_input();
+        return TRUE;
+    case WMU_OUTPUT_DONE:
+        midi_output_done((LPMIDIHDR)lp);
+        return TRUE;
+    case WMU_MIDI_LONG_ERROR:
+        N_midi_long_errors++;
+        rtn_lost_header((LPMIDIHDR)lp);  // its device keeps all its buffers
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,261 @@
+// jack_bench.cpp — the figures on the real path: the program's rtmidi driver on a
+// JACK dummy server of the group's own (256 frames at 48 kHz), jvsim on the far
+// side modelling the 31,250-baud wire for one model and its tone size, and the
+// whole kestro-cli process. jvsim stamps each message when its last byte is in.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/appglobals.h"
+#include "bench/bench.h"
+#include "config/settings.h"
+#include "jv/jvmem.h"
+#include "platform/mididrv.h"
+#include "shell/kestro.h"
+#include "support/jackenv.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kByteMs = 0.32;     // 10 bits at 31,250 baud
+constexpr int kRequestBytes = 15;    // F0 41 dev 46 11, address, size, sum, F7
+constexpr int kFrame = 11;           // a data set's bytes around its data
+constexpr double kReplyPauseMs = 25;
+constexpr double kSendPauseMs = 50;
+constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
+constexpr double kCliBudgetMs = 400;  // kestro-cli's own start and exit, beyond the transfer
+
+struct Model {
+    const char* name;  // as jvsim and the figure names spell it
+    int tone;          // the tone size the simulator answers with
+    short type;        // the program's JVType
+};
+// clang-format off
+const Model Models[] = {
+    {"JV-80", 115, JV80}, {"JV-880", 116, JV880}, {"JV-90", 117, JV90}, {"JV-1000", 117, JV1000},
+};
+// clang-format on
+
+const Model* find_model(const char* name)
+{
+    for (const Model& m : Models)
+        if (std::strcmp(m.name, name) == 0)
+            return &m;
+    return nullptr;
+}
+
+// A recognisable patch in every block, different for each seed.
+void fill_image(int seed)
+{
+    for (int b = 0; b < N_BLOCKS; ++b) {
+        dlg_bearings& blk = Default_patch.pbuf[b];
+        for (int i = 0; i < blk.count; ++i)
+            blk.memloc[i] = (unsigned char)((i * 7 + b * 13 + seed * 5 + 1) % 128);
+    }
+    std::memcpy(Default_patch.pbuf[0].memloc, "Jack Bench  ", 12);
+}
+
+// jvsim's receipt of the last data set for tone 4 (address 00 08 2B 00) after t0.
+bool last_receipt_after(const std::string& path, Clock::time_point t0, Clock::time_point* at)
+{
+    const long long t0_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+    std::ifstream f(path);
+    long long ns;
+    size_t len;
+    std::string addr;
+    bool found = false;
+    while (f >> ns >> len >> addr) {
+        if (ns >= t0_ns && addr == "00082B00" && len > (size_t)kRequestBytes) {
+            *at = Clock::time_point(std::chrono::nanoseconds(ns));
+            found = true;  // the last such line is the one this send ended with
+        }
+    }
+    return found;
+}
+
+std::string model_figure(const char* what, const Model& m)
+{
+    std::string n = m.name;
+    n.erase(0, 3);  // "JV-880" -> "880"
+    return std::string("jack_") + what + "_jv" + n + "_ms";
+}
+
+struct Stage {
+    jackenv::jack_server jack;
+    jackenv::sim_process sim;
+    std::string dir, receipts;
+};
+
+bool set_up(Stage* st, const Model& m, std::string* why)
+{
+    char tmpl[] = "/tmp/kestro-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        *why = "no temporary folder";
+        return false;
+    }
+    st->dir = tmpl;
+    st->receipts = st->dir + "/receipts.txt";
+    if (!st->jack.start(why))
+        return false;
+    return st->sim.start({"--model", m.name, "--unit", "17", "--baud", "31250", "--receipts",
+                          st->receipts},
+                         why);
+}
+
+double timed_fetch(std::string* why)
+{
+    take_prompts();
+    Clock::time_point t0 = Clock::now();
+    PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
+    Clock::time_point t1;
+    bool ok = wait_prompt("Patch received from JV", 5000, &t1);
+    std::vector<Prompt> seen = take_prompts();
+    if (!ok || seen.size() != 1) {
+        *why = seen.empty() ? "no box within 5 s" : "box: " + seen.front().text;
+        return -1;
+    }
+    pump_for(30);  // the last output headers come back
+    return ms_since(t0, t1);
+}
+
+double timed_send(const std::string& receipts, std::string* why)
+{
+    take_prompts();
+    Clock::time_point t0 = Clock::now();
+    PostMessage(App_hwnd, WM_COMMAND, IDM_PUT, 0);
+    Clock::time_point done;
+    bool ok = wait_prompt("Patch sent to JV", 5000, &done);
+    std::vector<Prompt> seen = take_prompts();
+    if (!ok || seen.size() != 1) {
+        *why = seen.empty() ? "no box within 5 s" : "box: " + seen.front().text;
+        return -1;
+    }
+    pump_for(30);
+    Clock::time_point got;
+    if (!last_receipt_after(receipts, t0, &got)) {
+        *why = "jvsim did not receive the fifth data set";
+        return -1;
+    }
+    return ms_since(t0, got);
+}
+
+}  // namespace
+
+void run_jack(const char* model)
+{
+    const Model* mp = find_model(model);
+    if (!mp) {
+        fail("jack", std::string("no model ") + model);
+        return;
+    }
+    const Model& m = *mp;
+    Stage st;
+    std::string why;
+    if (!set_up(&st, m, &why)) {
+        fail(model_figure("fetch", m), "JACK or jvsim did not start: " + why);
+        return;
+    }
+
+    MIDI_SETTINGS midi;
+    midi.driver = MIDI_DRIVER_RTMIDI;
+    midi.api = "jack";
+    midi.out_port = "jvsim";
+    midi.in_port = "jvsim";
+    if (!start_program_on(midi)) {
+        fail(model_figure("fetch", m), "the program did not start on JACK");
+        return;
+    }
+    JVType = m.type;
+    char note[200];
+
+    // Fetch: five requests out, five replies back, a pause after each reply;
+    // every message crosses JACK once, at most a period each.
+    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const double fetch_limit = bytes * kByteMs + 5 * kReplyPauseMs + 10 * kPeriodMs;
+    std::vector<double> ms;
+    bool ok = true;
+    for (int run = -1; run < kRuns && ok; ++run) {  // run -1 warms up
+        double t = timed_fetch(&why);
+        ok = t >= 0;
+        if (ok && run >= 0)
+            ms.push_back(t);
+    }
+    if (ok) {
+        std::snprintf(note, sizeof note,
+                      "physical: wire %.2f ms (%d bytes, tone %d) + 5 x 25 ms pauses + 10 JACK "
+                      "periods of %.2f ms; median of %d",
+                      bytes * kByteMs, bytes, m.tone, kPeriodMs, kRuns);
+        report({model_figure("fetch", m), median(ms), fetch_limit, 1.0, true, note});
+    } else {
+        fail(model_figure("fetch", m), why);
+    }
+
+    // Send: to jvsim's receipt of the fifth data set's last byte; the program
+    // pauses 50 ms after each data set, so four pauses lie before the last.
+    const int last_set = Default_patch.pbuf[4].count + kFrame;
+    const double send_limit = 4 * kSendPauseMs + last_set * kByteMs;
+    ms.clear();
+    ok = true;
+    for (int run = -1; run < kRuns && ok; ++run) {
+        fill_image(run + 3);
+        double t = timed_send(st.receipts, &why);
+        ok = t >= 0;
+        if (ok && run >= 0)
+            ms.push_back(t);
+    }
+    if (ok) {
+        std::snprintf(note, sizeof note,
+                      "physical: 4 x 50 ms pauses + the last data set's wire time %.2f ms (%d "
+                      "bytes); JACK period %.2f ms on top; median of %d",
+                      last_set * kByteMs, last_set, kPeriodMs, kRuns);
+        report({model_figure("send", m), median(ms), send_limit, 1.05, true, note});
+    } else {
+        fail(model_figure("send", m), why);
+    }
+    stop_program();
+
+    // The whole kestro-cli get, start to exit, with the program closed so the
+    // instrument has one listener.
+    const std::string cli = std::string(KESTRO_BINARY_DIR) + "/kestro-cli";
+    ms.clear();
+    ok = true;
+    for (int run = -1; run < kRuns && ok; ++run) {
+        const std::string out = st.dir + "/got" + std::to_string(run + 1) + ".syx";
+        Clock::time_point t0 = Clock::now();
+        jackenv::run_result r =
+            jackenv::run({cli, "--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim",
+                          "--unit", "17", "get", out},
+                         {"QT_QPA_PLATFORM=offscreen"}, 20000);
+        Clock::time_point t1 = Clock::now();
+        if (r.status != 0) {
+            why = "kestro-cli get ended with " + std::to_string(r.status) + ": " + r.err;
+            ok = false;
+        } else if (run >= 0) {
+            ms.push_back(ms_since(t0, t1));
+        }
+    }
+    if (ok) {
+        std::snprintf(note, sizeof note,
+                      "budget: the fetch's physical limit %.1f ms + %.0f ms for the process's start "
+                      "and exit; median of %d",
+                      fetch_limit, kCliBudgetMs, kRuns);
+        report({model_figure("cli_get", m), median(ms), fetch_limit + kCliBudgetMs, 1.0, true,
+                note});
+    } else {
+        fail(model_figure("cli_get", m), why);
+    }
+
+    st.sim.stop();
+    st.jack.stop();
+    jackenv::run({"rm", "-rf", st.dir});
+}
+
+}  // namespace bench
