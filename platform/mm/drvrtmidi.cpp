@@ -6,12 +6,12 @@
 #include <RtMidi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -154,7 +154,8 @@ bool contains_ci(const std::string& hay, const std::string& needle)
     return lower(hay).find(lower(needle)) != std::string::npos;
 }
 
-// Our own clients are all called KESTRO (JACK numbers duplicates: KESTRO-01).
+// Our own clients: KESTRO on ALSA, KESTRO-out-N / KESTRO-in-N on JACK (and
+// another program's of the same name, which JACK numbers: KESTRO-01).
 bool is_ours(const std::string& name)
 {
     size_t n = sizeof kClient - 1;
