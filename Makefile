@@ -58,11 +58,13 @@ fuzz: deps
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The main window, the mixer and a tone editor, rendered offscreen.
+# Every window and dialog, rendered offscreen at 96 dots per inch and with fonts
+# at 144 (larger fonts, no scaling: the dialogs grow with their font).
 screenshots: build
 	cmake --build $(BUILD) -j $(JOBS) --target kestro-screenshots
 	mkdir -p docs/screenshots
 	$(BUILD)/cli/kestro-screenshots docs/screenshots
+	QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan

@@ -15,3 +15,7 @@ extern short Mixer_entered;
 
 // Every box of the program goes through here: one caption, a warning icon, OK.
 int windmsg(HWND owner, const char* text);
+// How many windmsg boxes have been shown, and the last one's text: a command
+// tells from them what it reported.
+extern unsigned long Windmsg_count;
+const char* windmsg_last();

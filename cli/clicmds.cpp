@@ -11,11 +11,14 @@
 
 #include "app/appglobals.h"
 #include "cli/clihost.h"
+#include "config/cfgports.h"
 #include "config/settings.h"
+#include "jv/jvdetect.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
+#include "platform/portchoice.h"
 
 namespace {
 
@@ -99,22 +102,80 @@ int cli_write_patch_file(const char* path, const patchref* patch)
 }
 
 // ---------------------------------------------------------------- ports
-int cli_ports(const cli_options& o)
+namespace {
+
+// The remembered key that names port i of names, or "".
+std::string remembered_as(const std::vector<std::string>& names, size_t i,
+                          const std::vector<std::pair<std::string, std::string>>& keys)
 {
-    MidiSelectDriver(o.midi);
+    std::string api = MidiApiInUse();
+    for (const auto& [key, value] : keys)
+        if (PortMatch(names, value, api) == (int)i)
+            return key;
+    return "";
+}
+
+void print_ports(const char* title, const std::vector<std::string>& names,
+                 const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    std::printf("%s\n", title);
+    for (size_t i = 0; i < names.size(); i++) {
+        std::string key = remembered_as(names, i, keys);
+        if (key.empty())
+            std::printf("  %s\n", cli_one_line(names[i].c_str()).c_str());
+        else
+            std::printf("* %s  (%s)\n", cli_one_line(names[i].c_str()).c_str(), key.c_str());
+    }
+}
+
+}  // namespace
+
+int cli_ports(int argc, char** argv, const cli_options& o)
+{
+    if (!start_host(argc, argv))
+        return CLI_EXIT_FAILED;
+    cli_host_configure(0);
+    MIDI_SETTINGS s = o.midi;
+    PortApplyRemembered(&s, Cfg_midi_api, Cfg_midi_out, remembered_inputs());
+    MidiSelectDriver(s);
     std::vector<std::string> ins, outs;
     std::string why;
     if (!MidiListPorts(&ins, &outs, &why)) {
         std::fprintf(stderr, "kestro-cli: no MIDI system: %s\n", why.c_str());
+        cli_host_stop();
         return CLI_EXIT_FAILED;
     }
-    std::printf("MIDI inputs:\n");
-    for (const auto& n : ins)
-        std::printf("  %s\n", cli_one_line(n.c_str()).c_str());
-    std::printf("MIDI outputs:\n");
-    for (const auto& n : outs)
-        std::printf("  %s\n", cli_one_line(n.c_str()).c_str());
+    std::vector<std::pair<std::string, std::string>> in_keys, out_keys;
+    if (!Cfg_midi_out.empty())
+        out_keys.push_back({"MIDIout", Cfg_midi_out});
+    for (int n = 0; n < CFG_MIDI_INPUTS; n++)
+        if (!Cfg_midi_in[n].empty())
+            in_keys.push_back({midi_in_key(n), Cfg_midi_in[n]});
+    print_ports("MIDI inputs:", ins, in_keys);
+    print_ports("MIDI outputs:", outs, out_keys);
+    cli_host_stop();
     return CLI_EXIT_OK;
+}
+
+// ---------------------------------------------------------------- detect
+int cli_detect(int argc, char** argv, const cli_options& o)
+{
+    if (!start_host(argc, argv))
+        return CLI_EXIT_FAILED;
+    cli_host_configure(0);
+    if (!cli_host_open_midi(o.midi)) {
+        cli_host_stop();
+        return CLI_EXIT_FAILED;
+    }
+    std::vector<detected_jv> found;
+    int rc = detect_instruments(&found);
+    for (const detected_jv& d : found)
+        std::printf("%s\n", cli_one_line(detected_line(d, JVType).c_str()).c_str());
+    std::fflush(stdout);
+    if (rc == DETECT_OK && found.empty())
+        std::fprintf(stderr, "kestro-cli: no instrument answered\n");
+    cli_host_stop();
+    return rc == DETECT_OK && !found.empty() ? CLI_EXIT_OK : CLI_EXIT_FAILED;
 }
 
 // ---------------------------------------------------------------- get

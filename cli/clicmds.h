@@ -5,11 +5,12 @@
 #include "cli/cliopts.h"
 #include "jv/jvmem.h"
 
-int cli_ports(const cli_options& o);
+int cli_ports(int argc, char** argv, const cli_options& o);
 int cli_get(int argc, char** argv, const cli_options& o);
 int cli_put(int argc, char** argv, const cli_options& o);
 int cli_check(int argc, char** argv, const cli_options& o);
 int cli_config(int argc, char** argv, const cli_options& o);
+int cli_detect(int argc, char** argv, const cli_options& o);
 
 // Writes the patch as "Write Patch to disk" does, into a temporary file beside
 // path that then replaces path in one step: 0, or -1 with path untouched.

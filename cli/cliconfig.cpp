@@ -11,14 +11,27 @@
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
+#include "config/cfgports.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
+#include "platform/portchoice.h"
 
 namespace {
 
 bool same_text(const std::string& a, const char* b)
 {
     return strcasecmp(a.c_str(), b) == 0;
+}
+
+// MIDIout and MIDIin1..MIDIin8: an empty value removes the key.
+bool is_port_key(const std::string& key)
+{
+    if (key == "MIDIout")
+        return true;
+    for (int n = 0; n < CFG_MIDI_INPUTS; n++)
+        if (key == midi_in_key(n))
+            return true;
+    return false;
 }
 
 // The value as the file keeps it, or empty with the reason in why.
@@ -71,8 +84,27 @@ std::string file_value(const std::string& key, const std::string& value, std::st
         }
         return p;
     }
+    if (key == "MIDIapi") {
+        if (same_text(value, "alsa") || same_text(value, "jack"))
+            return same_text(value, "alsa") ? "alsa" : "jack";
+        *why = "MIDIapi is alsa or jack";
+        return "";
+    }
+    if (is_port_key(key)) {
+        // A name is kept as it is; one too long for a line of the file is cut,
+        // and still finds its port, which contains it.
+        if (value.find_first_of("\r\n") != std::string::npos) {
+            *why = "a port name is one line";
+            return "";
+        }
+        std::string v = value.substr(value.find_first_not_of(" \t") == std::string::npos
+                                         ? value.size()
+                                         : value.find_first_not_of(" \t"));
+        return v.substr(0, PORT_NAME_KEEP);
+    }
     *why = "unknown setting '" + cli_one_line(key.c_str()) +
-           "' (UnitNumber, MIDIthru, JVType, EXPboard or PCMcard)";
+           "' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, MIDIapi, MIDIout or "
+           "MIDIin1..MIDIin8)";
     return "";
 }
 
@@ -85,6 +117,13 @@ void print_settings(const char* path)
     std::printf("JVType %s\n", type);
     std::printf("EXPboard %s\n", cli_one_line(ExpWaveFile.filepath).c_str());
     std::printf("PCMcard %s\n", cli_one_line(PcmWaveFile.filepath).c_str());
+    if (!Cfg_midi_api.empty())
+        std::printf("MIDIapi %s\n", cli_one_line(Cfg_midi_api.c_str()).c_str());
+    if (!Cfg_midi_out.empty())
+        std::printf("MIDIout %s\n", cli_one_line(Cfg_midi_out.c_str()).c_str());
+    for (int n = 0; n < CFG_MIDI_INPUTS; n++)
+        if (!Cfg_midi_in[n].empty())
+            std::printf("%s %s\n", midi_in_key(n).c_str(), cli_one_line(Cfg_midi_in[n].c_str()).c_str());
 }
 
 bool names_wave_file(const cli_options& o, const std::string& value)
@@ -111,7 +150,8 @@ int cli_config(int argc, char** argv, const cli_options& o)
 {
     std::string why;
     std::string value;
-    if (!o.key.empty()) {
+    bool remove = is_port_key(o.key) && o.value.find_first_not_of(" \t") == std::string::npos;
+    if (!o.key.empty() && !remove) {
         if (o.value.find_first_of("\r\n") != std::string::npos) {
             std::fputs(kLineBreak, stderr);
             return CLI_EXIT_USAGE;
@@ -140,7 +180,8 @@ int cli_config(int argc, char** argv, const cli_options& o)
     } else if (names_wave_file(o, value) && !wave_file_loads(value)) {
         status = CLI_EXIT_FAILED;
     } else {
-        int rc = update_config_param(o.key.c_str(), value.c_str());
+        config_change gone = {o.key.c_str(), nullptr};
+        int rc = remove ? rewrite_config(&gone, 1) : update_config_param(o.key.c_str(), value.c_str());
         int err = errno;
         if (rc == CFG_BADTEXT) {
             std::fputs(kLineBreak, stderr);

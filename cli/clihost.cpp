@@ -10,11 +10,13 @@
 #include "app/appglobals.h"
 #include "app/appmsg.h"
 #include "config/cfgfile.h"
+#include "config/cfgports.h"
 #include "config/settings.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
+#include "platform/portchoice.h"
 #include "platform/userhook.h"
 
 namespace {
@@ -133,11 +135,19 @@ void cli_host_configure(int unit)
 
 BOOL cli_host_open_midi(const MIDI_SETTINGS& midi)
 {
-    MidiSelectDriver(midi);
+    // The ports KESTRO.CFG remembers, where the command line and environment chose none.
+    MIDI_SETTINGS s = midi;
+    PortApplyRemembered(&s, Cfg_midi_api, Cfg_midi_out, remembered_inputs());
+    MidiSelectDriver(s);
     init_mmtimer(kTimerPeriodMs);
     Timer_started = true;
     Midi_opened = true;
-    return initmidi() == 0;
+    int rc = initmidi();
+    for (const std::string& name : MidiMissingPorts()) {
+        std::snprintf(Str, STR_SIZE, "MIDI port not found: %s", name.c_str());
+        windmsg(App_hwnd, Str);
+    }
+    return rc == 0;
 }
 
 BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)

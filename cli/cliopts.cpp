@@ -8,14 +8,17 @@ const char* const Cli_usage =
     "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  ports               list the MIDI input and output ports\n"
+    "  ports               list the MIDI input and output ports (* remembered)\n"
+    "  detect              find the instruments: one line for each that answers\n"
     "  get FILE.syx        fetch the instrument's temporary patch into FILE.syx\n"
     "  put FILE.syx        send the patch in FILE.syx to the instrument\n"
     "  check FILE.syx      check a patch file and print its patch name\n"
     "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
     "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
     "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
-    "                      PCMcard FILE|None)\n"
+    "                      PCMcard FILE|None, MIDIapi alsa|jack,\n"
+    "                      MIDIout PORT, MIDIin1..MIDIin8 PORT; \"\" removes a\n"
+    "                      port key)\n"
     "\n"
     "Options:\n"
     "  --unit N                 talk to unit N (17..32) for this run only\n"
@@ -48,6 +51,7 @@ const command_name Commands[] = {
     {"put", CLI_PUT, 1, 1},
     {"check", CLI_CHECK, 1, 1},
     {"config", CLI_CONFIG, 0, 2},
+    {"detect", CLI_DETECT, 0, 0},
 };
 // clang-format on
 

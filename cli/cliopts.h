@@ -13,6 +13,7 @@ enum cli_command {
     CLI_PUT,
     CLI_CHECK,
     CLI_CONFIG,
+    CLI_DETECT,
     CLI_HELP,
     CLI_VERSION,
 };

@@ -22,7 +22,9 @@ int main(int argc, char** argv)
         std::printf("kestro-cli " CLI_VERSION_TEXT "\n");
         return CLI_EXIT_OK;
     case CLI_PORTS:
-        return cli_ports(o);
+        return cli_ports(argc, argv, o);
+    case CLI_DETECT:
+        return cli_detect(argc, argv, o);
     case CLI_GET:
         return cli_get(argc, argv, o);
     case CLI_PUT:

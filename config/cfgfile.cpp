@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/appglobals.h"
+#include "config/cfgports.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 
@@ -204,10 +205,13 @@ static void apply_config_line(const config_reader* rd, const char* line)
         set_wave_file(rd, &ExpWaveFile, &WaveNames[1]);
     else if (strcmp(line, "PCMcard") == 0)
         set_wave_file(rd, &PcmWaveFile, &WaveNames[2]);
+    else
+        apply_port_key(line, value);
 }
 
 int configure()
 {
+    forget_port_keys();
     config_reader rd{};
     if (!config_file_path(rd.fi.filepath, sizeof rd.fi.filepath))
         return 1;

@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/appglobals.h"
 #include "app/filedlg.h"
 #include "config/cfgfile.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
+#include "jv/jvdetect.h"
+#include "jv/sysexown.h"
+#include "platform/commdlg.h"
 
 const char Exp_filter[] = "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
 const char PCM_filter[] = "PCM Card Files (*.PCM)|*.PCM|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
@@ -84,6 +88,18 @@ static void drop_staged(const wave_group& g)
     *g.changed = 0;
 }
 
+static void show_write_error(HWND dlg, int rc)
+{
+    char path[FILEPATH_SIZE];
+    if (!config_file_path(path, sizeof path))
+        snprintf(path, sizeof path, "%s", CONFIG_FILE_NAME);
+    // A long path is cut at the end of Str; the text is still worth showing.
+    int n = snprintf(Str, STR_SIZE, "Error (%d) writing ", rc);
+    if (n > 0 && n < STR_SIZE)
+        snprintf(Str + n, STR_SIZE - n, "%.*s", STR_SIZE - n - 1, path);
+    windmsg(dlg, Str);
+}
+
 // A file that could not be rewritten (a full disk, a folder gone read-only)
 // keeps its old settings; say so instead of letting Update look done.
 static void write_configuration(HWND dlg)
@@ -95,15 +111,46 @@ static void write_configuration(HWND dlg)
         rc = update_config_param("EXPboard", SelWavesExpFile.filepath);
     if (rc == CFG_OK)
         rc = update_config_param("PCMcard", SelWavesPcmFile.filepath);
-    if (rc != CFG_OK) {
-        char path[FILEPATH_SIZE];
-        if (!config_file_path(path, sizeof path))
-            snprintf(path, sizeof path, "%s", CONFIG_FILE_NAME);
-        // A long path is cut at the end of Str; the text is still worth showing.
-        int n = snprintf(Str, STR_SIZE, "Error (%d) writing ", rc);
-        if (n > 0 && n < STR_SIZE)
-            snprintf(Str + n, STR_SIZE - n, "%.*s", STR_SIZE - n - 1, path);
-        windmsg(dlg, Str);
+    if (rc != CFG_OK)
+        show_write_error(dlg, rc);
+}
+
+// ---------------------------------------------------------------- detect
+
+// Offers each instrument that answered, in device-ID order, until one is taken:
+// its unit and model are used at once and written to KESTRO.CFG.
+static void detect_in_dialog(HWND dlg)
+{
+    std::vector<detected_jv> found;
+    int rc = detect_instruments(&found);
+    if (rc == DETECT_BUSY) {
+        windmsg(dlg, TRANSFER_BUSY_TEXT);
+        return;
+    }
+    if (rc != DETECT_OK)
+        return;  // the output refused the requests and has said so
+    if (found.empty()) {
+        windmsg(dlg, "No instrument answered.");
+        return;
+    }
+    for (const detected_jv& d : found) {
+        snprintf(Str, STR_SIZE, "Found %s. Use it and save it?", detected_line(d, JVType).c_str());
+        if (MessageBox(dlg, Str, "Detect", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            continue;
+        cDeviceID = (signed char)d.device_id;
+        // A 117-byte tone is a JV-90 or a JV-1000; this program treats both alike.
+        short type = detected_type(d, JVType);
+        JVType = type ? type : JV90;
+        Saved_type = JVType;  // taken and saved: Cancel keeps it
+        CheckRadioButton(dlg, IDC_CFG_JV80, IDC_CFG_JV1000, JVType);
+        char unit[8];
+        snprintf(unit, sizeof unit, "%d", cDeviceID + 1);
+        int w = update_config_param("UnitNumber", unit);
+        if (w == CFG_OK)
+            w = update_config_param("JVType", JVtype_strings[JVType - JV80]);
+        if (w != CFG_OK)
+            show_write_error(dlg, w);
+        return;
     }
 }
 
@@ -130,6 +177,9 @@ static BOOL config_command(HWND dlg, int id)
         }
         return TRUE;
     }
+    case IDC_CFG_DETECT:
+        detect_in_dialog(dlg);
+        return TRUE;
     case IDC_CFG_UPDATE:
         write_configuration(dlg);
         // The file now holds these settings: only OK may end the dialog.

@@ -16,6 +16,7 @@
 #define IDC_CFG_PCMCARD 108
 #define IDC_CFG_PCMNAME 109
 #define IDC_CFG_UPDATE 110
+#define IDC_CFG_DETECT 111  // finds the instrument: its unit number and model
 
 // File-chooser filters: bar-separated, ending with the bar.
 extern const char Exp_filter[];

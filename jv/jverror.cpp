@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/appglobals.h"
+#include "app/lastxfer.h"
 
 // clang-format off
 const char* const Emsg_table[7] = {
@@ -43,6 +44,7 @@ void logger(const char* text)
 
 void xferstatus(const char* text)
 {
+    note_transfer(text);  // the main window's last transfer, shown while the box is open
     windmsg(App_hwnd, text);
 }
 

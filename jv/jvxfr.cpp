@@ -4,10 +4,12 @@
 
 #include <cstdio>
 
+#include "app/appglobals.h"
 #include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
+#include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 
@@ -37,6 +39,10 @@ void set_state(short state)
 {
     Voice_state = state;
     ++Xfer_step;
+    if (state == S_INACTIVE)
+        sysex_release(SYSEX_FETCH, 0);
+    else
+        sysex_claim(SYSEX_FETCH, nullptr);
 }
 
 // Only one reply timeout may be armed: a second one would fire in the middle
@@ -85,6 +91,11 @@ void get_jv_patch()
         }
         return;
     }
+    // Detection or a bank transfer has the replies now.
+    if (sysex_owner() != SYSEX_NONE) {
+        windmsg(App_hwnd, TRANSFER_BUSY_TEXT);
+        return;
+    }
     set_state(0);
     GetVoiceRetries = 0;
     SysexRetries = 0;
@@ -107,6 +118,8 @@ void got_MIDI_input()
     midi_event ev;
     while (GETEVENT(MidiInputBuffer, &ev)) {
         if (ev.is_long) {
+            if (sysex_route(&ev))
+                continue;  // a reply to detection or to a bank transfer
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
             if (!(hdr->dwFlags & MHDR_DONE))
                 logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");

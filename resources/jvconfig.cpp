@@ -19,6 +19,7 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "JV-90", IDC_CFG_JV90, 136, 22, 32, 10, kRadio},
     {"BUTTON", "JV-1000", IDC_CFG_JV1000, 182, 22, 40, 10, kRadio},
     {"BUTTON", "Enable MIDI THRU", IDC_CFG_THRU, 90, 42, 78, 10, kCheck | WS_GROUP},
+    {"BUTTON", "Detect", IDC_CFG_DETECT, 186, 40, 50, 14, kButton},
     {"STATIC", "Select files containing the waveform names for ", -1, 28, 60, 204, 8, kCentre},
     {"STATIC", "Expansion board or PCM card installed in your JV.", -1, 28, 68, 204, 8, kCentre},
     {"STATIC", "Current Selections:", -1, 80, 79, 70, 8, kLabel},

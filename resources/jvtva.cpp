@@ -14,11 +14,11 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 // The value texts are placeholders until the window opens.
 // clang-format off
 const DLG_ITEM Items[] = {
-    {"BUTTON", "Tone Delay", -1, 10, 4, 74, 102, kGroupBox},
-    {"BUTTON", "Mode", -1, 16, 18, 62, 50, kGroupBox},
-    {"BUTTON", "Normal", IDC_TVA_NORMAL, 22, 30, 54, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "Hold", IDC_TVA_HOLD, 22, 42, 54, 10, kRadio},
-    {"BUTTON", "Play-Mate", IDC_TVA_PLAYMATE, 22, 54, 54, 10, kRadio},
+    {"BUTTON", "Tone Delay", -1, 10, 4, 68, 102, kGroupBox},
+    {"BUTTON", "Mode", -1, 16, 18, 56, 50, kGroupBox},
+    {"BUTTON", "Normal", IDC_TVA_NORMAL, 22, 30, 46, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Hold", IDC_TVA_HOLD, 22, 42, 46, 10, kRadio},
+    {"BUTTON", "Play-Mate", IDC_TVA_PLAYMATE, 22, 54, 46, 10, kRadio},
     {"STATIC", "Key Off", 101, 28, 78, 36, 8, kLabel | WS_GROUP},
     {"SCROLLBAR", "", 100, 16, 86, 56, 8, kBar},
     {"STATIC", "Time", -1, 32, 94, 18, 8, kLabel},
@@ -66,7 +66,7 @@ const DLG_ITEM Items[] = {
     {"STATIC", "127", 129, 224, 122, 20, 8, kRight},
     {"SCROLLBAR", "", 128, 214, 130, 56, 8, kBar},
     // No bar for a fourth level: the volume envelope finishes at zero anyway.
-    {"STATIC", "< Always to 0 >", -1, 216, 150, 52, 8, kCentre},
+    {"STATIC", "< Always to 0 >", -1, 218, 150, 48, 8, kCentre},
     {"STATIC", "Attack", -1, 34, 163, 56, 8, kCentre},
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},

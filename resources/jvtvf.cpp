@@ -15,9 +15,9 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 // clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Mode", -1, 10, 4, 54, 48, kGroupBox},
-    {"BUTTON", "OFF", IDC_TVF_OFF, 14, 18, 48, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "Lo Pass", IDC_TVF_LOPASS, 14, 28, 48, 10, kRadio},
-    {"BUTTON", "Hi Pass", IDC_TVF_HIPASS, 14, 38, 48, 10, kRadio},
+    {"BUTTON", "OFF", IDC_TVF_OFF, 18, 18, 40, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Lo Pass", IDC_TVF_LOPASS, 18, 28, 40, 10, kRadio},
+    {"BUTTON", "Hi Pass", IDC_TVF_HIPASS, 18, 38, 40, 10, kRadio},
 
     {"STATIC", "Depth", -1, 70, 18, 24, 8, kLabel | WS_GROUP},
     {"STATIC", "-63", 101, 112, 10, 20, 8, kRight},
@@ -35,9 +35,9 @@ const DLG_ITEM Items[] = {
     {"STATIC", "-100", 107, 218, 30, 20, 8, kRight},
     {"SCROLLBAR", "", 106, 210, 38, 56, 8, kBar},
 
-    {"BUTTON", "Resonance", -1, 10, 56, 74, 50, kGroupBox},
-    {"BUTTON", "Soft", IDC_TVF_SOFT, 14, 68, 32, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "Hard", IDC_TVF_HARD, 47, 68, 36, 10, kRadio},
+    {"BUTTON", "Resonance", -1, 10, 56, 70, 50, kGroupBox},
+    {"BUTTON", "Soft", IDC_TVF_SOFT, 16, 68, 28, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Hard", IDC_TVF_HARD, 46, 68, 28, 10, kRadio},
     {"STATIC", "127", 109, 26, 80, 20, 8, kRight | WS_GROUP},
     {"SCROLLBAR", "", 108, 16, 88, 56, 8, kBar},
     {"STATIC", "Depth", -1, 34, 96, 22, 8, kLabel},

@@ -10,9 +10,9 @@ constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
 // clang-format off
 const DLG_ITEM Items[] = {
     {"BUTTON", "Wave Group", -1, 20, 8, 90, 68, kChild | BS_GROUPBOX},
-    {"BUTTON", "Internal", IDC_WAVE_INTERNAL, 28, 24, 46, 10, kRadio | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", "Expansion Board", IDC_WAVE_EXPANSION, 28, 40, 78, 10, kRadio},
-    {"BUTTON", "PCM Card", IDC_WAVE_PCM, 28, 56, 56, 10, kRadio},
+    {"BUTTON", "Internal", IDC_WAVE_INTERNAL, 28, 24, 37, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Expansion Board", IDC_WAVE_EXPANSION, 28, 40, 67, 10, kRadio},
+    {"BUTTON", "PCM Card", IDC_WAVE_PCM, 28, 56, 44, 10, kRadio},
     {"STATIC", "Waveform", -1, 166, 6, 36, 8, kChild | SS_LEFT | WS_GROUP},
     {"COMBOBOX", "", IDC_WAVE_LIST, 130, 14, 128, 160,
      kChild | CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP},

@@ -20,6 +20,7 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_STRING, IDM_MIXER, "&Mixer"},
         {MF_STRING, IDM_CONFIG, "&Configure for your JV"},
         {MF_STRING, IDM_SELUNIT, "Select &Unit Number"},
+        {MF_STRING, IDM_PORTS, "MIDI &Ports..."},
         {MF_SEPARATOR, 0, nullptr},
         {MF_POPUP | MF_END, 0, "&Trouble shooting"},
             {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},

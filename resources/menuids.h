@@ -12,3 +12,4 @@
 #define IDM_CONFIG 9
 #define IDM_MIDIERRORS 10
 #define IDM_XFERTIMES 11
+#define IDM_PORTS 20

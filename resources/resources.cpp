@@ -3,6 +3,7 @@
 
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/jvlfo.h"
 #include "editors/jvmix.h"
@@ -25,6 +26,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlfo_template,
     Jvwave_template,
     Jvxpr_template,
+    Midiports_template,
 };
 // clang-format on
 

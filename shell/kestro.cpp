@@ -7,10 +7,13 @@
 #include "app/appglobals.h"
 #include "app/appmsg.h"
 #include "app/dlgnode.h"
+#include "app/lastxfer.h"
 #include "app/patchfile.h"
 #include "config/cfgfile.h"
+#include "config/cfgports.h"
 #include "config/jvabout.h"
 #include "config/jvconfig.h"
+#include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
@@ -20,6 +23,9 @@
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "midipost/midipost.h"
+#include "platform/mididrv.h"
+#include "platform/portchoice.h"
+#include "shell/mainstat.h"
 
 #define CLASS_NAME "Kestro"
 #define MAIN_TITLE "Roland JV Series Patch Editor"
@@ -68,6 +74,23 @@ static void find_app_dir(HINSTANCE inst)
     module_dir(szAppDir);
 }
 
+// The ports KESTRO.CFG remembers, where the command line and environment chose none.
+static void use_remembered_ports()
+{
+    MIDI_SETTINGS s = MidiCurrentSettings();
+    PortApplyRemembered(&s, Cfg_midi_api, Cfg_midi_out, remembered_inputs());
+    MidiSelectDriver(s);
+}
+
+// A remembered port that is not there is told once; the program runs on without it.
+static void tell_missing_ports()
+{
+    for (const std::string& name : MidiMissingPorts()) {
+        std::snprintf(Str, STR_SIZE, "MIDI port not found: %s", name.c_str());
+        windmsg(App_hwnd, Str);
+    }
+}
+
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
 {
     if (!prev && !JvAppInit(inst, CLASS_NAME))
@@ -86,11 +109,14 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     // The configuration file is read here, before the window is shown, so that
     // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
+    forget_transfers();
 
     ShowWindow(App_hwnd, show);
     UpdateWindow(App_hwnd);
     init_mmtimer(TIMER_PERIOD_MS);
+    use_remembered_ports();
     initmidi();  // reports its own failures; the program runs on without MIDI
+    tell_missing_ports();
     return TRUE;
 }
 
@@ -160,6 +186,22 @@ static void cmd_midi_errors(HWND hwnd)
 
 static void run_config_dialog(HWND hwnd, UINT id);
 static void run_mixer(HWND hwnd);
+static void run_ports_dialog(HWND hwnd);
+
+// The box a Put, Read or Write ended with is the main window's last transfer.
+static BOOL do_command(HWND hwnd, UINT id);
+
+static BOOL run_command(HWND hwnd, UINT id)
+{
+    unsigned long boxes = Windmsg_count;
+    BOOL known = do_command(hwnd, id);
+    if ((id == IDM_PUT || id == IDM_READ || id == IDM_WRITE) && Windmsg_count != boxes)
+        note_transfer(windmsg_last());
+    // A command may change what the window says: ports, unit, model, "edited".
+    if (known && IsWindow(hwnd))
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return known;
+}
 
 // Returns FALSE for a number that is not one of the menu's commands.
 static BOOL do_command(HWND hwnd, UINT id)
@@ -197,6 +239,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_XFERTIMES:
         log_transfers();
         break;
+    case IDM_PORTS:
+        run_ports_dialog(hwnd);
+        break;
     default:
         return FALSE;
     }
@@ -227,11 +272,37 @@ static void run_config_dialog(HWND hwnd, UINT id)
     }
 }
 
+// Its procedure instance lives only while it is open, as the configuration dialog's.
+static void run_ports_dialog(HWND hwnd)
+{
+    DLGPROC proc = MakeProcInstance(MIDIPORTSDLGPROC, hInst);
+    DialogBox(hInst, "MidiPorts", hwnd, proc);
+    FreeProcInstance(proc);
+}
+
 // The mixer may have changed what the window shows: repaint it when it ends.
 static void run_mixer(HWND hwnd)
 {
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The client area says where things stand: one line of plain text each, in
+// the window's font, on the white class background.
+static void paint_status(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    int step = tm.tmHeight + tm.tmExternalLeading;
+    int y = step / 2;
+    SetBkMode(hdc, TRANSPARENT);
+    for (const std::string& line : main_window_lines()) {
+        TextOut(hdc, tm.tmAveCharWidth, y, line.c_str(), (int)line.size());
+        y += step;
+    }
+    EndPaint(hwnd, &ps);
 }
 
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -253,15 +324,12 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         PostQuitMessage(0);
         return 0;
 
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        paint_status(hwnd);
         return 0;
-    }
 
     case WM_COMMAND:
-        if (do_command(hwnd, LOWORD(wp)))
+        if (run_command(hwnd, LOWORD(wp)))
             return 0;
         break;
 

@@ -1,16 +1,21 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
-// instrument, fetches its patch, and renders the main window, the mixer and the
-// TVA editor of tone 1 to PNG files, the way a user would reach them.
+// instrument, fetches its patch, and renders the main window, the mixer, the six
+// tone editors of tone 1, the three configuration dialogs and the MIDI Ports
+// dialog to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "config/jvconfig.h"
+#include "config/jvports.h"
+#include "config/selunit.h"
 #include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
@@ -21,9 +26,16 @@
 namespace {
 
 std::string Out_dir;
+std::string Suffix;  // added to every file name ("-144dpi")
 int Failures = 0;
 bool Mixer_done = false;
 UINT Poll_id = 0;
+
+// What the next modal dialog is rendered as, and the control that tells it is up.
+const char* Modal_name = nullptr;
+int Modal_probe = 0;
+int Modal_close = IDCANCEL;  // the button that closes it unchanged, or Escape
+bool Modal_done = false;
 
 int answer_ok(const USER_PROMPT* p, void*)
 {
@@ -48,7 +60,7 @@ void pump(DWORD ms, bool (*done)() = nullptr)
 
 void grab(HWND hwnd, const char* name)
 {
-    std::string path = Out_dir + "/" + name;
+    std::string path = Out_dir + "/" + name + Suffix + ".png";
     if (IsWindow(hwnd) && UiGrab(hwnd, path.c_str())) {
         std::printf("%s\n", path.c_str());
     } else {
@@ -67,29 +79,111 @@ void in_mixer(DWORD_PTR)
         return;
     Mixer_done = true;
     pump(200);
-    grab(dlg, "mixer.png");
-    HWND tva = 0;
-    if (UiClick(dlg, IDC_EDIT_FIRST + ED_TVA)) {
-        pump(200);
-        tva = Voice_dialogs[ED_TVA][0].hwnd;
+    grab(dlg, "mixer");
+    static const char* const Names[N_EDITOR_KINDS] = {"tva", "tvf", "pitch", "lfo", "wave", "xpr"};
+    for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+        HWND ed = 0;
+        if (UiClick(dlg, IDC_EDIT_FIRST + kind)) {
+            pump(200);
+            ed = Voice_dialogs[kind][0].hwnd;
+        }
+        grab(ed, Names[kind]);
+        if (IsWindow(ed))
+            UiClose(ed);
     }
-    grab(tva, "tva.png");
-    if (IsWindow(tva))
-        UiClose(tva);
     UiKey(dlg, VK_ESCAPE);
 }
 
+// The same for a configuration dialog, closed once rendered.
+void in_modal(DWORD_PTR)
+{
+    HWND dlg = GetActiveWindow();
+    if (Modal_done || !dlg || !GetDlgItem(dlg, Modal_probe))
+        return;
+    Modal_done = true;
+    pump(200);
+    grab(dlg, Modal_name);
+    if (Modal_close == IDCANCEL)
+        UiKey(dlg, VK_ESCAPE);
+    else
+        UiClick(dlg, Modal_close);
+}
+
+void render_modal(UINT command, const char* name, int probe, int close)
+{
+    Modal_name = name;
+    Modal_probe = probe;
+    Modal_close = close;
+    Modal_done = false;
+    UINT poll = timeoutSet(50, 5, in_modal, 0, 1);
+    UiMenuCommand(App_hwnd, command);
+    pump(5000, [] { return Modal_done; });
+    pump(100);
+    if (!Modal_done) {
+        std::fprintf(stderr, "screenshots: %s did not open\n", name);
+        Failures++;
+    }
+    if (poll)
+        timeoutCancel(poll);
+}
+
 bool patch_fetched() { return Voice_state == S_INACTIVE; }
+
+bool Ports_done = false;
+
+// In the MIDI Ports dialog's loop: render it with a port chosen, then cancel.
+void in_ports(DWORD_PTR)
+{
+    HWND dlg = GetActiveWindow();
+    if (Ports_done || !dlg || !GetDlgItem(dlg, IDC_PORTS_OUT))
+        return;
+    Ports_done = true;
+    pump(200);
+    grab(dlg, "ports");
+    UiClick(dlg, IDCANCEL);
+}
+
+// The dialog on a system with a few instruments and a keyboard (the capture
+// driver stands for it), as a user of the ALSA sequencer meets it.
+void shoot_ports_dialog()
+{
+    endmidi();
+    CaptureReset(0);  // the capture driver in use, so the settings below reach it
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_CAPTURE;
+    s.api = "alsa";
+    s.out_port = "JV-880";
+    s.in_ports = {"JV-880", "Keystation"};
+    MidiSelectDriver(s);
+    CaptureSetPorts({"Midi Through:Midi Through Port-0 14:0", "UM-ONE:UM-ONE MIDI 1 24:0",
+                     "JV-880:JV-880 MIDI 1 28:0", "Keystation 49:Keystation 49 MIDI 1 32:0"},
+                    {"Midi Through:Midi Through Port-0 14:0", "UM-ONE:UM-ONE MIDI 1 24:0",
+                     "JV-880:JV-880 MIDI 1 28:0"},
+                    {"alsa", "jack"});
+    initmidi();
+    Poll_id = timeoutSet(50, 5, in_ports, 0, 1);
+    UiMenuCommand(App_hwnd, IDM_PORTS);
+    pump(10000, [] { return Ports_done; });
+    pump(100);
+    if (Poll_id)
+        timeoutCancel(Poll_id);
+    if (!Ports_done) {
+        std::fprintf(stderr, "screenshots: the MIDI Ports dialog did not open\n");
+        Failures++;
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [NAME-SUFFIX]\n", argv[0]);
         return 2;
     }
     Out_dir = argv[1];
+    if (argc == 3)
+        Suffix = argv[2];
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     HINSTANCE inst = PlatformInit(1, argv, &Kestro_resources);
     SetUserHook(answer_ok, nullptr);
@@ -103,11 +197,12 @@ int main(int argc, char** argv)
     JVType = JV1000;
     cDeviceID = 16;
     pump(300);
-    grab(App_hwnd, "main.png");
 
     UiMenuCommand(App_hwnd, IDM_GET);
     pump(50);
     pump(10000, patch_fetched);
+    pump(100);
+    grab(App_hwnd, "main");  // with its lines: ports, instrument, patch, last transfer
 
     Poll_id = timeoutSet(50, 5, in_mixer, 0, 1);
     UiMenuCommand(App_hwnd, IDM_MIXER);
@@ -119,6 +214,10 @@ int main(int argc, char** argv)
     }
     if (Poll_id)
         timeoutCancel(Poll_id);
+    render_modal(IDM_CONFIG, "config", IDC_CFG_JV80, IDCANCEL);
+    render_modal(IDM_SELUNIT, "selunit", IDC_UNIT_FIRST, IDOK);  // the unit stays 17
+    render_modal(IDM_ABOUT, "about", IDOK, IDOK);
+    shoot_ports_dialog();
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();

@@ -1,9 +1,11 @@
 // drvcapture.cpp — the capture driver for tests: records what is sent, injects
 // input as if from a device, refuses chosen calls, runs a responder.
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 #include "mm/mmdrv.h"
+#include "platform/portchoice.h"
 
 namespace {
 
@@ -24,17 +26,56 @@ struct CaptureDriver : MmDriver {
     CAPTURE_ACCEPT_HOOK accept_hook = nullptr;
     void* accept_ctx = nullptr;
 
+    // Standing for a system with named ports (CaptureSetPorts): the devices are
+    // the ones the settings choose from them.
+    bool named = false;
+    std::vector<std::string> sys_ins, sys_outs, sys_apis;
+    PORT_CHOICE choice;
+
     explicit CaptureDriver(int n) : n_inputs(n < 0 ? 0 : n) {}
 
-    int in_count() override { return n_inputs; }
+    int in_count() override { return named ? (int)choice.ins.size() : n_inputs; }
     std::string in_name(int port) override
     {
+        if (named)
+            return port >= 0 && port < in_count() ? sys_ins[(size_t)choice.ins[(size_t)port]] : "";
         char name[MAXPNAMELEN];
         snprintf(name, sizeof name, "Capture In %d", port);
         return name;
     }
-    bool has_output() override { return true; }
-    std::string out_name() override { return "Capture Out"; }
+    bool has_output() override { return !named || choice.out >= 0 || choice.out_own; }
+    std::string out_name() override
+    {
+        if (!named)
+            return "Capture Out";
+        return choice.out >= 0 ? sys_outs[(size_t)choice.out] : Port_client_name;
+    }
+    bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs) override
+    {
+        if (named) {
+            *ins = sys_ins;
+            *outs = sys_outs;
+        } else {
+            for (int i = 0; i < n_inputs; i++)
+                ins->push_back(in_name(i));
+            outs->push_back(out_name());
+        }
+        return true;
+    }
+    std::vector<std::string> missing() override { return named ? choice.missing : std::vector<std::string>{}; }
+    std::vector<std::string> apis() override { return sys_apis; }
+    std::string api_name() override
+    {
+        const MIDI_SETTINGS& s = MidiCurrentSettings();
+        if (std::find(sys_apis.begin(), sys_apis.end(), s.api) != sys_apis.end())
+            return s.api;
+        return sys_apis.empty() ? "" : sys_apis[0];
+    }
+    void apply_settings(const MIDI_SETTINGS& s) override
+    {
+        if (named)
+            choice = PortChoose(s, sys_ins, sys_outs);
+    }
 
     MMRESULT refuse(CAPTURE_CALL call, int device) override
     {
@@ -94,6 +135,20 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs)
 void CaptureReset(int n_inputs)
 {
     mm_select_capture(n_inputs);
+}
+
+void CaptureSetPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                     const std::vector<std::string>& apis)
+{
+    CaptureDriver* c = capture();
+    if (!c)
+        return;
+    mm_close_all();
+    c->named = true;
+    c->sys_ins = inputs;
+    c->sys_outs = outputs;
+    c->sys_apis = apis;
+    c->apply_settings(MidiCurrentSettings());
 }
 
 std::vector<CAPTURED_MSG> CaptureTake()

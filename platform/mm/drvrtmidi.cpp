@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "mm/mmdrv.h"
+#include "platform/portchoice.h"
 #include "sim/rtjack.h"
 
 namespace {
@@ -149,38 +150,9 @@ std::string lower(std::string s)
     return s;
 }
 
-bool contains_ci(const std::string& hay, const std::string& needle)
-{
-    return lower(hay).find(lower(needle)) != std::string::npos;
-}
-
-// Our own clients: KESTRO on ALSA, KESTRO-out-N / KESTRO-in-N on JACK (and
-// another program's of the same name, which JACK numbers: KESTRO-01).
-bool is_ours(const std::string& name)
-{
-    size_t n = sizeof kClient - 1;
-    return name.compare(0, n, kClient) == 0 && name.size() > n && (name[n] == ':' || name[n] == '-');
-}
+bool is_ours(const std::string& name) { return PortIsOurs(name); }
 
 bool is_through(const std::string& name) { return name.find("Midi Through") != std::string::npos; }
-
-// "Midi Through Port-0" → "0": both ends of one loopback carry the same number.
-std::string through_number(const std::string& name)
-{
-    size_t p = name.rfind("Port-");
-    if (p == std::string::npos)
-        return "";
-    size_t e = p + 5;
-    while (e < name.size() && isdigit((unsigned char)name[e]))
-        e++;
-    return name.substr(p + 5, e - p - 5);
-}
-
-// An input that would hand back what we send to out.
-bool loopback_of(const std::string& out, const std::string& in)
-{
-    return is_through(out) && is_through(in) && through_number(out) == through_number(in);
-}
 
 template <class Rt>
 int find_port(Rt& rt, const std::string& name)
@@ -279,9 +251,9 @@ struct RtDriver : MmDriver {
         while (!watch_cv.wait_for(lk, std::chrono::milliseconds(50), [&] { return watch_stop; })) {
             try {
                 if (out_open && !out.empty())
-                    reconnect(*outc, out, "out", &out_lost);
+                    reconnect(*outc, out, own_port(false), &out_lost);
                 for (auto& [port, in] : open_ins)
-                    reconnect(*in->rt, inputs[port], "in", &in_lost[port]);
+                    reconnect(*in->rt, inputs[port], own_port(true), &in_lost[port]);
             } catch (RtMidiError& e) {
                 rt_error(e.getType(), e.getMessage(), nullptr);
             }
@@ -349,45 +321,31 @@ struct RtDriver : MmDriver {
             std::lock_guard<std::mutex> lk(port_mu);
             list_locked(&ins, &outs);
         }
-        if (!s.out_port.empty()) {
-            auto exact = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
-                return !is_ours(o) && lower(o) == lower(s.out_port);
-            });
-            auto part = std::find_if(outs.begin(), outs.end(), [&](const std::string& o) {
-                return !is_ours(o) && contains_ci(o, s.out_port);
-            });
-            if (exact != outs.end())
-                out = *exact;
-            else if (part != outs.end())
-                out = *part;
-            else {
-                out_missing = true;
-                fprintf(stderr, "kestro: no MIDI output port matches '%s'\n", s.out_port.c_str());
-            }
-        } else {
-            for (const std::string& o : outs)
-                if (!is_ours(o) && !is_through(o)) {
-                    out = o;
-                    break;
-                }
+        PORT_CHOICE c = PortChoose(s, ins, outs);
+        if (c.out >= 0)
+            out = outs[(size_t)c.out];
+        else if (!c.out_own) {
+            out_missing = true;
+            fprintf(stderr, "kestro: no MIDI output port matches '%s'\n", s.out_port.c_str());
         }
-        for (const std::string& i : ins) {
-            if (is_ours(i) || (!out.empty() && loopback_of(out, i)))
-                continue;
-            if (!s.in_port.empty() && !contains_ci(i, s.in_port))
-                continue;
-            inputs.push_back(i);
-        }
+        for (int i : c.ins)
+            inputs.push_back(ins[(size_t)i]);
         if (!s.in_port.empty() && inputs.empty())
             fprintf(stderr, "kestro: no MIDI input port matches '%s'\n", s.in_port.c_str());
+        missing_names = c.missing;
     }
+
+    std::vector<std::string> missing_names;
+    std::vector<std::string> missing() override { return missing_names; }
+    std::string api_name() override { return api == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
+    const char* own_port(bool input) { return PortOwnPortName(api_name(), input); }
 
     int in_count() override { return (int)inputs.size(); }
     std::string in_name(int port) override { return port >= 0 && port < in_count() ? inputs[port] : ""; }
     bool has_output() override { return !out_missing; }
     std::string out_name() override { return out.empty() ? kClient : out; }
 
-    bool list_ports(std::vector<std::string>* ins, std::vector<std::string>* outs) override
+    bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs) override
     {
         std::vector<std::string> all_in, all_out;
         {
@@ -420,7 +378,7 @@ struct RtDriver : MmDriver {
                 r = MIDIERR_NODEVICE;  // the port has gone since we looked
             } else {
                 c->bound.ring.store(ring, std::memory_order_release);
-                c->rt->openPort((unsigned)j, "in");
+                c->rt->openPort((unsigned)j, own_port(true));
                 if (!c->rt->isPortOpen())
                     r = MMSYSERR_ERROR;
             }
@@ -460,12 +418,12 @@ struct RtDriver : MmDriver {
             return MMSYSERR_ERROR;
         try {
             if (out.empty()) {
-                outc->openVirtualPort(kClient);
+                outc->openVirtualPort(own_port(false));
             } else {
                 int j = find_port(*outc, out);
                 if (j < 0)
                     return MIDIERR_NODEVICE;
-                outc->openPort((unsigned)j, "out");
+                outc->openPort((unsigned)j, own_port(false));
                 if (!outc->isPortOpen())
                     return MMSYSERR_ERROR;
             }
@@ -531,10 +489,37 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
     return d;
 }
 
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
+                    std::string* why)
+{
+    // Only for an API other than the one in use: its clients list, then go.
+    std::string reason;
+    std::unique_ptr<MmDriver> d = mm_make_rtmidi_driver(s, &reason);
+    if (!d || !d->system_ports(in, out)) {
+        if (why)
+            *why = d ? "the MIDI system could not be opened" : reason;
+        return false;
+    }
+    return true;
+}
+
+// Whether a JACK server runs is known only by opening a client (the driver's
+// first); JACK is offered when it is compiled in, and its driver says so when
+// no server answers.
+std::vector<std::string> mm_rtmidi_apis()
+{
+    std::vector<std::string> v;
+    if (alsa_usable())
+        v.push_back("alsa");
+    if (compiled(RtMidi::UNIX_JACK))
+        v.push_back("jack");
+    return v;
+}
+
 bool mm_rtmidi_any_port(MmDriver* d)
 {
     std::vector<std::string> ins, outs;
-    if (!d || !d->list_ports(&ins, &outs))
+    if (!d || !d->system_ports(&ins, &outs))
         return false;
     auto real = [](const std::string& n) { return !is_through(n); };
     return std::any_of(ins.begin(), ins.end(), real) || std::any_of(outs.begin(), outs.end(), real);

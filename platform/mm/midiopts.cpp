@@ -142,6 +142,7 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
     if (keep_capture) {
         // Capture again: keep the inputs CaptureReset gave it, close the devices.
         mm_close_all();
+        mm_current_driver()->apply_settings(s);
         return;
     }
     mm_set_driver(nullptr);  // made from the new settings on first use
@@ -157,7 +158,7 @@ bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
     // Through the clients of the driver in use; else through those of an
     // rtmidi driver made for the list, which stays the driver in use when the
     // settings choose rtmidi, so that its clients carry the ports later.
-    if (MmDriver* d = mm_current_driver(); d && d->list_ports(inputs, outputs))
+    if (MmDriver* d = mm_current_driver(); d && d->system_ports(inputs, outputs))
         return true;
     std::string reason;
     std::unique_ptr<MmDriver> d = mm_make_rtmidi_driver(settings(), &reason);
@@ -166,12 +167,65 @@ bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
             *why = reason;
         return false;
     }
-    bool listed = d->list_ports(inputs, outputs);
+    bool listed = d->system_ports(inputs, outputs);
     if (settings().driver == MIDI_DRIVER_RTMIDI && !mm_current_driver())
         mm_set_driver(std::move(d));
     if (!listed && why)
         *why = "the MIDI system could not be opened";
     return listed;
+}
+
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                     const std::string& api)
+{
+    inputs->clear();
+    outputs->clear();
+    // Through the clients of the driver in use when it runs on that API.
+    MmDriver* d = mm_current_driver();
+    bool same_api = api.empty() || !d || d->api_name().empty() || d->api_name() == api ||
+                    settings().driver == MIDI_DRIVER_CAPTURE;
+    if (d && same_api && d->system_ports(inputs, outputs))
+        return;
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return;
+    MIDI_SETTINGS s = settings();
+    if (!api.empty())
+        s.api = api;
+    mm_rtmidi_list(s, inputs, outputs);
+}
+
+std::vector<std::string> MidiAvailableApis()
+{
+    MmDriver* d = mm_current_driver();
+    if (settings().driver == MIDI_DRIVER_CAPTURE)
+        return d ? d->apis() : std::vector<std::string>{};
+    if (settings().driver == MIDI_DRIVER_VIRTUAL)
+        return {};
+    return mm_rtmidi_apis();
+}
+
+std::string MidiApiInUse()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->api_name() : "";
+}
+
+std::string MidiOutPortName()
+{
+    MmDriver* d = mm_current_driver();
+    return d && d->has_output() ? d->out_name() : "";
+}
+
+std::string MidiInPortName(int device)
+{
+    MmDriver* d = mm_current_driver();
+    return d && device >= 0 && device < d->in_count() ? d->in_name(device) : "";
+}
+
+std::vector<std::string> MidiMissingPorts()
+{
+    MmDriver* d = mm_current_driver();
+    return d ? d->missing() : std::vector<std::string>{};
 }
 
 void mm_select_capture(int n_inputs)

@@ -30,13 +30,20 @@ struct MmDriver {
     virtual void accept(const uint8_t* bytes, size_t len, bool is_long) { (void)bytes; (void)len; (void)is_long; }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
-    // The system's ports, listed through the driver's own clients (rtmidi only).
-    virtual bool list_ports(std::vector<std::string>* ins, std::vector<std::string>* outs)
+    // The ports to choose from, listed anew (rtmidi: through the driver's own
+    // clients); false: ask the system.
+    virtual bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs)
     {
         (void)ins;
         (void)outs;
         return false;
     }
+    // Remembered names that matched no port, and the API the driver runs on.
+    virtual std::vector<std::string> missing() { return {}; }
+    virtual std::string api_name() { return ""; }
+    virtual std::vector<std::string> apis() { return {}; }
+    // New settings for a driver that stays (the capture driver's tests).
+    virtual void apply_settings(const MIDI_SETTINGS& s) { (void)s; }
 };
 
 // Received input from a driver thread. The layer delivers it to the open,
@@ -91,5 +98,12 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
+// Names of the ports an rtmidi driver for these settings would see (its clients
+// list them and go: for an API other than the one in use); false, with the
+// reason in why, when no API is usable.
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
+                    std::string* why = nullptr);
+// The APIs that are compiled in and can be used now.
+std::vector<std::string> mm_rtmidi_apis();
 // Whether the driver sees any MIDI port besides ALSA's loopback and our own.
 bool mm_rtmidi_any_port(MmDriver* rtmidi_driver);

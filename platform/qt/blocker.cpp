@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 #include "qt/view.h"
@@ -12,6 +13,7 @@ namespace kp {
 namespace {
 
 std::vector<QPointer<QWidget>> Blocked;
+std::vector<QPointer<QWidget>> Modal;  // modal dialogs and boxes on screen, innermost last
 
 bool is_input(QEvent::Type t)
 {
@@ -32,13 +34,52 @@ bool is_input(QEvent::Type t)
     }
 }
 
+bool owned_by(const QWidget* w, const QWidget* owner)
+{
+    for (w = w ? w->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->window() == owner)
+            return true;
+    return false;
+}
+
+// A click on a window that a modal dialog or box blocks brings that one to the
+// front and gives it the keyboard, as the owner cannot take either.
+void bring_up_blocker(QWidget* owner)
+{
+    for (auto it = Modal.rbegin(); it != Modal.rend(); ++it) {
+        QWidget* m = it->data();
+        if (m && m->isVisible() && !input_blocked(m) && owned_by(m, owner)) {
+            raise_window(m);
+            m->activateWindow();
+            return;
+        }
+    }
+}
+
 class Blocker : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        if (e->type() == QEvent::WindowActivate && obj->isWidgetType() && !Blocked.empty()) {
+            // The window manager gave a blocked owner the keyboard (a click on
+            // it): hand it back to the dialog or box that blocks it, once the
+            // activation is over.
+            auto* w = static_cast<QWidget*>(obj);
+            if (w->isWindow() && input_blocked(w))
+                QTimer::singleShot(0, w, [w] {
+                    if (input_blocked(w) && w->isActiveWindow())
+                        bring_up_blocker(w);
+                });
+            return false;
+        }
         if (Blocked.empty() || !is_input(e->type()) || !obj->isWidgetType())
             return false;
-        return input_blocked(static_cast<QWidget*>(obj)->window());
+        QWidget* window = static_cast<QWidget*>(obj)->window();
+        if (!input_blocked(window))
+            return false;
+        if (e->type() == QEvent::MouseButtonPress)
+            bring_up_blocker(window);
+        return true;
     }
 };
 
@@ -58,6 +99,13 @@ void block_input(QWidget* window, bool block)
     std::erase_if(Blocked, [&](const QPointer<QWidget>& p) { return !p || p.data() == window; });
     if (block)
         Blocked.emplace_back(window);
+}
+
+void modal_shown(QWidget* window, bool shown)
+{
+    std::erase_if(Modal, [&](const QPointer<QWidget>& p) { return !p || p.data() == window; });
+    if (shown)
+        Modal.emplace_back(window);
 }
 
 void install_input_blocker()

@@ -3,7 +3,6 @@
 // actions into the notifications the dialog procedure expects.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +137,8 @@ void qt_sync_control(Wnd* w)
         static_cast<QLabel*>(q)->setText(without_mnemonics(w->text));
         break;
     case CTL_GROUP:
-        static_cast<QGroupBox*>(q)->setTitle(qstr(w->text));
+        static_cast<GroupFrame*>(q)->text = qstr(w->text);
+        q->update();
         break;
     case CTL_PUSH:
     case CTL_CHECK:
@@ -251,28 +251,76 @@ void ScrollBar::end_action()
         user_scrolled(hwnd, SB_ENDSCROLL, 0);
 }
 
+void ScrollBar::mousePressEvent(QMouseEvent* e)
+{
+    // A bar the Tab key stops at takes the focus on a click, as the classic one.
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    QScrollBar::mousePressEvent(e);
+}
+
 void ScrollBar::mouseReleaseEvent(QMouseEvent* e)
 {
     QScrollBar::mouseReleaseEvent(e);
     end_action();
 }
 
+// The keys of a focused bar send what its arrows, trough and ends send with the
+// mouse; letting go of the key ends the action.
+static int scroll_code_of_key(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: return SB_LINEUP;
+    case Qt::Key_Right:
+    case Qt::Key_Down: return SB_LINEDOWN;
+    case Qt::Key_PageUp: return SB_PAGEUP;
+    case Qt::Key_PageDown: return SB_PAGEDOWN;
+    case Qt::Key_Home: return SB_TOP;
+    case Qt::Key_End: return SB_BOTTOM;
+    default: return -1;
+    }
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* e)
+{
+    int code = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+                   ? -1
+                   : scroll_code_of_key(e->key());
+    if (code < 0) {
+        e->ignore();  // Enter, Escape and the rest belong to the dialog
+        return;
+    }
+    e->accept();
+    user_scrolled(hwnd, code, 0);
+}
+
 void ScrollBar::keyReleaseEvent(QKeyEvent* e)
 {
-    QScrollBar::keyReleaseEvent(e);
+    if (scroll_code_of_key(e->key()) < 0) {
+        e->ignore();
+        return;
+    }
+    e->accept();
     if (!e->isAutoRepeat())
         end_action();
 }
 
 void ScrollBar::wheelEvent(QWheelEvent* e)
 {
-    // A notch is a line, as the arrows give it.
+    // A notch (120) is a line, as the arrows give it; finer wheels add up to one.
     int dy = e->angleDelta().y() ? e->angleDelta().y() : -e->angleDelta().x();
-    if (dy == 0)
-        return;
-    user_scrolled(hwnd, dy > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-    end_action();
     e->accept();
+    wheel_rest += dy;
+    HWND h = hwnd;
+    bool moved = false;
+    while ((wheel_rest >= 120 || wheel_rest <= -120) && wnd(h)) {
+        user_scrolled(h, wheel_rest > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        wheel_rest -= wheel_rest > 0 ? 120 : -120;
+        moved = true;
+    }
+    if (moved && wnd(h))
+        end_action();
 }
 
 static void user_chose(HWND h, int index)
@@ -332,6 +380,14 @@ bool ComboKeys::eventFilter(QObject* obj, QEvent* e)
 
 // ---------------------------------------------------------------- building
 
+int button_mark_size(const QWidget* w)
+{
+    // Ten pixels at 96 dots per inch, as the templates leave room for; more at a
+    // larger font resolution.
+    int dpi = w ? w->logicalDpiY() : 96;
+    return std::max(10, (10 * dpi + 48) / 96);
+}
+
 static int control_kind(const char* cls, DWORD style)
 {
     if (same_name(cls, "BUTTON")) {
@@ -383,7 +439,7 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         return l;
     }
     case CTL_GROUP:
-        return new QGroupBox(parent);
+        return new GroupFrame(parent);
     case CTL_PUSH: {
         auto* b = new QPushButton(parent);
         b->setAutoDefault(false);
@@ -400,9 +456,12 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         b->setAutoExclusive(false);  // groups are ours: WS_GROUP, and none checked is allowed
         // The templates give a button room for a 10-pixel mark and its text, as
         // the classic controls drew it; the toolkit's larger mark would clip it.
+        int mark = button_mark_size(parent);
         b->setStyleSheet(QStringLiteral("QCheckBox::indicator, QRadioButton::indicator "
-                                        "{ width: 10px; height: 10px; } "
-                                        "QCheckBox, QRadioButton { spacing: 3px; }"));
+                                        "{ width: %1px; height: %1px; } "
+                                        "QCheckBox, QRadioButton { spacing: %2px; }")
+                             .arg(mark)
+                             .arg(std::max(2, mark / 3)));
         if (w->style & BS_LEFTTEXT)
             b->setLayoutDirection(Qt::RightToLeft);  // text first, then the mark
         QObject::connect(b, &QAbstractButton::clicked, b, [h] { user_clicked(h); });
@@ -410,6 +469,7 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
     }
     case CTL_SCROLL: {
         auto* sb = new ScrollBar(h, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        sb->setStyle(classic_bar_style());
         sb->setPageStep(1);
         QObject::connect(sb, &QAbstractSlider::actionTriggered, sb,
                          [sb](int a) { sb->on_action(a); });
@@ -475,8 +535,10 @@ HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
     QWidget* q = make_widget(w, parent, r);
     bind_widget(w, q);
     if (w->ctl == CTL_COMBO && (w->style & 3) != CBS_SIMPLE) {
-        // The template's height includes the dropped-down list.
-        r.setHeight(std::min(r.height(), q->sizeHint().height()));
+        // The template's height includes the dropped-down list; closed, the box
+        // is 12 dialog units high, as the classic one.
+        int closed = std::max((12 * d->base_y + 4) / 8, q->fontMetrics().height() + 4);
+        r.setHeight(std::min(r.height(), closed));
     }
     if (w->ctl == CTL_ICON)
         q->move(r.topLeft());
@@ -484,6 +546,9 @@ HWND create_control(HWND dlg, const DLG_ITEM& item, QWidget* parent, QRect r)
         q->setGeometry(r);
     if (w->ctl == CTL_STATIC || w->ctl == CTL_GROUP || w->ctl == CTL_ICON)
         q->setFocusPolicy(Qt::NoFocus);
+    else if (w->ctl == CTL_SCROLL)
+        // A bar takes the focus on a click only when the Tab key may stop at it.
+        q->setFocusPolicy((w->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
     else if (!(w->style & WS_TABSTOP))
         q->setFocusPolicy(Qt::ClickFocus);
     q->setEnabled(w->enabled);

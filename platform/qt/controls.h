@@ -18,14 +18,34 @@ class ScrollBar : public QScrollBar {
 public:
     ScrollBar(HWND h, Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent), hwnd(h) {}
     HWND hwnd;
+    int wheel_rest = 0;  // wheel turns short of a notch
     void on_action(int action);
     void on_released();
     void end_action();  // SB_ENDSCROLL once the user lets go
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+};
+
+// The style of every scroll bar: a square thumb over the whole track (classic.cpp).
+QStyle* classic_bar_style();
+// Where a bar's thumb is drawn, in the bar's own pixels.
+QRect scroll_thumb_rect(QScrollBar* sb);
+
+// A group box: a frame at half the caption's height, the caption on its line.
+class GroupFrame : public QWidget {
+public:
+    explicit GroupFrame(QWidget* parent) : QWidget(parent) {}
+    QString text;
+    QRect frame_rect() const;    // the frame's outer edge, in the box's pixels
+    QRect caption_rect() const;  // where the caption is written; empty for none
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A single-line edit that reports gaining and losing the focus.
@@ -79,5 +99,13 @@ QWidget* make_list(Wnd* w, QWidget* parent);
 void sync_list(Wnd* w);
 // Enter and Escape in a dialog: the command they stand for.
 void dialog_key(HWND dlg, int vk);
+// Tab, Shift+Tab and the arrow keys among a dialog's controls (dlgnav.cpp).
+void install_dialog_navigation();
+// Where the Tab key first stops in a dialog (a radio group at its checked button).
+HWND first_tab_stop(HWND dlg);
+// Moves the focus to a control by the keyboard, so that it shows its focus mark.
+void keyboard_focus(Wnd* w);
+// The size of a check box's or radio button's mark at the dialog font's size.
+int button_mark_size(const QWidget* w);
 
 }  // namespace kp

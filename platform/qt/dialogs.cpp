@@ -59,9 +59,10 @@ QFont dialog_font(const DLG_TEMPLATE* t)
 {
     QFont f = QApplication::font();
     if (t->font && *t->font && t->pointsize > 0) {
+        // In points: a larger font resolution makes every dialog larger alike,
+        // as the dialog units follow the font.
         f = QFont(qstr(t->font));
-        // Points at 96 dots per inch, as the templates were laid out.
-        f.setPixelSize((t->pointsize * 96 + 36) / 72);
+        f.setPointSize(t->pointsize);
     }
     return f;
 }
@@ -91,9 +92,16 @@ HWND create_dialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
     d->text = t->caption ? t->caption : "";
     d->modal = modal;
 
+    install_dialog_navigation();
     QWidget* owner_widget = widget_of(top_owner);
     auto* q = new DialogWidget(h, owner_widget ? owner_widget->window() : nullptr);
     bind_widget(d, q);
+    // Transient for its owner always; a modal one also modal to it, so that the
+    // window manager keeps it above the owner and gives it the owner's clicks.
+    if (modal && owner_widget)
+        q->setWindowModality(Qt::WindowModal);
+    // Focus marks show from the start, as the classic controls draw them.
+    q->setAttribute(Qt::WA_KeyboardFocusChange, true);
     q->setWindowTitle(qstr(d->text));
     QFont f = dialog_font(t);
     q->setFont(f);
@@ -123,7 +131,7 @@ HWND create_dialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
 
     if (call_proc(d, WM_INITDIALOG, 0, param) && wnd(h)) {
         // TRUE: the focus goes to the first control the Tab key reaches.
-        if (HWND first = GetNextDlgTabItem(h, 0, FALSE))
+        if (HWND first = first_tab_stop(h))
             SetFocus(first);
     }
     if (!(d = wnd(h)))
@@ -178,7 +186,10 @@ INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR tmpl, HWND owner, DLGPROC proc, LP
     HWND h = create_dialog(inst, tmpl, top, proc, param, true);
     bool completed = false;
     if (h) {
+        QPointer<QWidget> shown = widget_of(h);
+        modal_shown(shown, true);
         completed = run_nested_loop(modal_done, (void*)(uintptr_t)h);
+        modal_shown(shown, false);
     }
     Wnd* d = wnd(h);
     INT_PTR result = d && d->ended ? d->result : -1;

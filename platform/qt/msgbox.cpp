@@ -1,5 +1,7 @@
 // msgbox.cpp — MessageBox: asked of the user hook first, else a Qt box that
 // blocks its owner only while our own nested loop keeps dispatching messages.
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,6 +24,7 @@ struct ShownBox : ShownPrompt {
         wake_loop();
     }
     bool click(int id) override;
+    QWidget* window() override { return box.data(); }
 };
 
 QMessageBox::StandardButton button_of(int id)
@@ -59,6 +62,22 @@ int id_of(QMessageBox::StandardButton b)
     case QMessageBox::No: return IDNO;
     default: return 0;
     }
+}
+
+// The window manager cuts a caption that is wider than its box: the box is made
+// at least as wide as the caption written in a title bar's bold font, with room
+// for the title bar's icon and its three buttons, each about as wide as the bar
+// is high.
+void make_room_for_caption(QMessageBox* box)
+{
+    QFont title = QApplication::font();
+    title.setBold(true);
+    QFontMetrics fm(title);
+    int bar = fm.height() + 10;
+    int want = fm.horizontalAdvance(box->windowTitle()) + 4 * bar + 2 * fm.averageCharWidth();
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 int show_box(HWND owner, const char* text, const char* caption, UINT flags)
@@ -109,11 +128,14 @@ int show_box(HWND owner, const char* text, const char* caption, UINT flags)
     if (disabled_owner)
         EnableWindow(top, FALSE);
     prompt_shown(&shown);
+    make_room_for_caption(box);
+    modal_shown(box, true);
     box->show();
     raise_window(box);
     box->activateWindow();
     bool ended = run_nested_loop(box_done, &shown);
     prompt_closed(&shown);
+    modal_shown(shown.box.data(), false);
     if (disabled_owner && IsWindow(top))
         EnableWindow(top, TRUE);
     if (shown.box) {

@@ -33,6 +33,7 @@ struct PromptScope {
 struct ShownPrompt {
     virtual void answer(int result, const char* path) = 0;
     virtual bool click(int) { return false; }  // presses the button for this result
+    virtual QWidget* window() { return nullptr; }  // what is on screen
     virtual ~ShownPrompt() = default;
 };
 int ask_hook(const USER_PROMPT* p);  // USER_HOOK_SHOW when no hook is set
@@ -46,6 +47,8 @@ ShownPrompt* innermost_prompt();
 void block_input(QWidget* window, bool block);
 bool input_blocked(const QWidget* window);
 void install_input_blocker();
+// A modal dialog or box on screen (or gone): a click on its blocked owner brings it up.
+void modal_shown(QWidget* window, bool shown);
 
 void qt_bury(QWidget* w);
 // Brings a window to the front where the windowing system can.

@@ -31,6 +31,8 @@ const Line Lines[] = {
      "kestro-cli: put needs one file name\n"},
     {"ports with a file", false, {"ports", "a.syx"}, 2, "", nullptr,
      "kestro-cli: ports takes no arguments\n"},
+    {"detect with a file", false, {"detect", "a.syx"}, 2, "", nullptr,
+     "kestro-cli: detect takes no arguments\n"},
     {"config with a key alone", false, {"config", "UnitNumber"}, 2, "", nullptr,
      "kestro-cli: config takes no arguments, or a KEY and a VALUE\n"},
     {"unit below the range", false, {"--unit", "16", "check", "a.syx"}, 2, "", nullptr,
@@ -48,7 +50,8 @@ const Line Lines[] = {
     {"unknown MIDI API", false, {"--midi-api", "oss", "ports"}, 2, "", nullptr,
      "kestro-cli: --midi-api: unknown MIDI API 'oss' (use alsa or jack)\n"},
     {"unknown setting", false, {"config", "Colour", "red"}, 2, "", nullptr,
-     "kestro-cli: unknown setting 'Colour' (UnitNumber, MIDIthru, JVType, EXPboard or PCMcard)\n"},
+     "kestro-cli: unknown setting 'Colour' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, "
+     "MIDIapi, MIDIout or MIDIin1..MIDIin8)\n"},
     {"unit setting out of range", false, {"config", "UnitNumber", "33"}, 2, "", nullptr,
      "kestro-cli: UnitNumber is a number from 17 to 32\n"},
     {"model setting unknown", false, {"config", "JVType", "JV2080"}, 2, "", nullptr,

@@ -145,4 +145,54 @@ TEST_F(Installed, AReadOnlyCopyKeepsItsSettingsUnderXdgConfigHome)
     EXPECT_EQ(std::string(c.begin(), c.end()), "UnitNumber 20\r\n") << "--unit lasts one run";
 }
 
+TEST_F(Installed, PortKeysAreWrittenShownAndRemovedAndDetectFindsTheInstrument)
+{
+    xdg_ = user_dir("xdg");
+    home_ = user_dir("home");
+    ASSERT_EQ(chmod((prefix_ + "/bin").c_str(), 0555), 0);
+    std::string cfg = xdg_ + "/kestro/KESTRO.CFG";
+    struct Step {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } steps[] = {
+        {{"config", "MIDIapi", "JACK"}, 0, ""},
+        {{"config", "MIDIout", "jvsim"}, 0, ""},
+        {{"config", "MIDIin1", "jvsim:out"}, 0, ""},
+        {{"config", "MIDIin2", "Keystation 49:Keystation 49 MIDI 1"}, 0, ""},
+        {{"config", "MIDIin3", "pads"}, 0, ""},
+        {{"config", "MIDIin3", ""}, 0, ""},  // an empty value removes the key
+        {{"config", "MIDIapi", "oss"}, 2, "kestro-cli: MIDIapi is alsa or jack\n"},
+        {{"config", "MIDIin9", "x"}, 2,
+         "kestro-cli: unknown setting 'MIDIin9' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, "
+         "MIDIapi, MIDIout or MIDIin1..MIDIin8)\n"},
+    };
+    for (const Step& s : steps) {
+        jackenv::run_result r = run_installed("kestro-cli", s.args);
+        EXPECT_EQ(r.status, s.status) << report(r);
+        EXPECT_EQ(r.err, s.err) << s.args[1];
+    }
+    Bytes c = read_file(cfg);
+    EXPECT_EQ(std::string(c.begin(), c.end()),
+              "MIDIapi jack\r\nMIDIout jvsim\r\nMIDIin1 jvsim:out\r\n"
+              "MIDIin2 Keystation 49:Keystation 49 MIDI 1\r\n");
+    jackenv::run_result r = run_installed("kestro-cli", {"config"});
+    EXPECT_EQ(r.status, 0) << report(r);
+    EXPECT_NE(r.out.find("\nMIDIapi jack\nMIDIout jvsim\nMIDIin1 jvsim:out\n"
+                         "MIDIin2 Keystation 49:Keystation 49 MIDI 1\n"),
+              std::string::npos)
+        << r.out;
+
+    // Detect on the built-in instrument (unit 17); with JVType JV90 its
+    // 117-byte tones tell a JV-90.
+    r = run_installed("kestro-cli", {"--virtual=JV-1000", "detect"});
+    EXPECT_EQ(r.status, 0) << report(r);
+    EXPECT_EQ(r.out, "JV-90 or JV-1000 unit 17 on \"JV-1000\"\n");
+    ASSERT_EQ(run_installed("kestro-cli", {"config", "JVType", "JV90"}).status, 0);
+    r = run_installed("kestro-cli", {"--virtual=JV-90", "detect"});
+    EXPECT_EQ(r.out, "JV-90 unit 17 on \"JV-90\"\n") << report(r);
+    r = run_installed("kestro-cli", {"--virtual=JV-80", "detect"});
+    EXPECT_EQ(r.out, "JV-80 unit 17 on \"JV-80\"\n") << report(r);
+}
+
 }  // namespace

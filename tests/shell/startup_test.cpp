@@ -53,10 +53,11 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                 {{IDM_MIXER, "&Mixer"},
                  {IDM_CONFIG, "&Configure for your JV"},
                  {IDM_SELUNIT, "Select &Unit Number"},
+                 {IDM_PORTS, "MIDI &Ports..."},
                  {kPopup, ""},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 4),
+    expect_menu(GetSubMenu(edit, 5),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }

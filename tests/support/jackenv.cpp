@@ -309,11 +309,16 @@ bool jack_server::start(std::string* err, int timeout_ms)
             *err = std::string("cannot start jackd: ") + strerror(errno);
             return false;
         }
-        // Up as soon as our client gets in; gone at once when the name is taken
-        // or the registry is full.
+        // Up once it says it started and our client gets in. Our client asks
+        // only then: a server of that name that hangs on from another run must
+        // not be taken for ours. Gone at once when the name is taken or the
+        // registry is full.
         bool up = false;
         while (clock_type::now() < deadline && alive(pid_)) {
-            if (Observer.open(name_)) {
+            std::string said = log();
+            if (said.find("already active") != std::string::npos || said.find("Too many servers") != std::string::npos)
+                break;
+            if (said.find("server starting") != std::string::npos && Observer.open(name_)) {
                 up = true;
                 break;
             }
@@ -341,9 +346,12 @@ void jack_server::stop()
 {
     if (pid_ <= 0)
         return;
-    Observer.close();
+    // The server goes first: with a client of a killed program still in its
+    // graph it may take seconds to answer, and our client's close would wait
+    // for it. Once the server is gone our client closes at once.
     stop_group(pid_, SIGTERM);
     pid_ = -1;
+    Observer.close();
     // Clients that died with the server still connected (a test that failed
     // before closing its MIDI) leave their semaphores behind; the names carry
     // our server's, so nothing of another server is touched.

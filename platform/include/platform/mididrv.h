@@ -23,6 +23,13 @@ struct MIDI_SETTINGS {
     std::string api;          // "alsa", "jack" or empty (ALSA when available)
     std::string out_port;     // --midi-out / KESTRO_MIDI_OUT
     std::string in_port;      // --midi-in / KESTRO_MIDI_IN (listen on matching ports only)
+    // Inputs chosen one by one (the MIDI Ports dialog, KESTRO.CFG), up to eight.
+    std::vector<std::string> in_ports;
+    // The output and inputs were remembered in KESTRO.CFG: one that is not there
+    // is told (MidiMissingPorts) and the program runs on without it.
+    bool api_remembered = false;
+    bool out_remembered = false;
+    bool ins_remembered = false;
     std::string virtual_model = "JV-880";  // --virtual=MODEL
     std::string virtual_patch;             // a .SYX file the built-in instrument starts with
     int virtual_unit = 17;
@@ -40,6 +47,20 @@ const MIDI_SETTINGS& MidiCurrentSettings();
 // reason in why when there is no MIDI system to ask.
 bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
                    std::string* why = nullptr);
+// The ports the driver in use offers to choose from (the system's, KESTRO's own
+// left out), listed anew; for the rtmidi driver as MidiListPorts, on api when it
+// is given ("alsa", "jack"), else on the API of the settings.
+void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
+                     const std::string& api = "");
+// The APIs that can be chosen ("alsa", "jack"), and the one in use ("" for none).
+std::vector<std::string> MidiAvailableApis();
+std::string MidiApiInUse();
+// The whole name of the mapper's port and of input device i (the capabilities'
+// names are cut at MAXPNAMELEN); empty when there is none.
+std::string MidiOutPortName();
+std::string MidiInPortName(int device);
+// Remembered port names that matched no port when the devices were chosen.
+std::vector<std::string> MidiMissingPorts();
 // Hand out the lowest free timer event identifier, as some systems do, instead
 // of counting up (tests: an identifier reused inside its own callback).
 void TimerReuseIdentifiers(bool on);
@@ -67,6 +88,10 @@ enum CAPTURE_CALL {
 
 // Starts the capture driver afresh with n input devices (names "Capture In 0"...).
 void CaptureReset(int n_inputs);
+// Makes the capture driver stand for a system with these ports and APIs: its
+// devices are then chosen from them by the settings, as on a real system.
+void CaptureSetPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                     const std::vector<std::string>& apis);
 // Everything sent so far, in order; taking clears the record.
 std::vector<CAPTURED_MSG> CaptureTake();
 std::vector<CAPTURED_MSG> CapturePeek();

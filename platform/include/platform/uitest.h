@@ -97,3 +97,25 @@ COLORREF UiPixel(HWND hwnd, int x, int y);
 // as the user holding it does; letting go over it is also a click. FALSE when
 // the button is unreachable, not a push button, or not held when let go.
 BOOL UiPress(HWND dlg, int id, BOOL down);
+
+// ---------------------------------------------------------------- looks and the mouse
+// A dialog's controls in template order (group boxes and labels included); the
+// number there are, of which up to max are stored.
+int UiControls(HWND dlg, HWND* out, int max);
+// A group box as drawn, in screen pixels: its frame's outer edge and the
+// caption's rectangle on the top line (empty when it has no caption).
+BOOL UiGroupFrame(HWND box, RECT* frame, RECT* caption);
+// Where a scroll bar's thumb is drawn, in screen pixels.
+BOOL UiScrollThumb(HWND dlg, int id, RECT* thumb);
+// Turns the mouse wheel over a scroll bar: `delta` in eighths of a degree, as
+// the wheel reports it (120 a notch; positive away from the user).
+BOOL UiWheel(HWND dlg, int id, int delta);
+// Presses the mouse on a scroll bar's thumb, moves it `dx` pixels along the bar
+// (right or down) and lets go.
+BOOL UiDragThumb(HWND dlg, int id, int dx);
+// Clicks the middle of a window's client area with the mouse.
+BOOL UiClickWindow(HWND hwnd);
+// The innermost message box on screen, in screen pixels, frame included.
+BOOL UiBoxRect(RECT* rect);
+// The width of `text` in a title bar's font (the application's font, bold).
+int UiTitleTextWidth(const char* text);

@@ -374,6 +374,18 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buf, int max);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// Moves (and sizes) a window: a top-level window's x and y are its frame's
+// top-left corner on the screen, as GetWindowRect gives it.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// SM_CXSCREEN / SM_CYSCREEN: the screen's usable size; SM_CYCAPTION: a title bar's height.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CYCAPTION 4
+int GetSystemMetrics(int index);
 HMENU GetMenu(HWND hwnd);
 HMENU LoadMenu(HINSTANCE inst, LPCSTR name);
 HICON LoadIcon(HINSTANCE inst, LPCSTR name);
