@@ -24,11 +24,10 @@ BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         got_MIDI_input();
         return TRUE;
     case WMU_OUTPUT_DONE:
-        midi_output_done((LPMIDIHDR)lp);
+        free_sent_headers();
         return TRUE;
     case WMU_MIDI_LONG_ERROR:
-        N_midi_long_errors++;
-        rtn_lost_header((LPMIDIHDR)lp);  // its device keeps all its buffers
+        N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers
         return TRUE;
     }
     return FALSE;

@@ -27,7 +27,7 @@ int windwaitfor(short ms)
     WORD waiting = 1;
     if (ms <= 0)
         return 1;
-    UINT id = timeoutSet((WORD)ms, 5, expire, (DWORD_PTR)&waiting, 0);
+    UINT_PTR id = timeoutSet((WORD)ms, 5, expire, (DWORD_PTR)&waiting, 0);
     if (id == 0) {
         windmsg(App_hwnd, "timeoutSet() failed");
         return 1;

@@ -91,6 +91,8 @@ void run_xfer();
 void run_edit();
 void run_input();
 void run_timer();
+// The librarian over JACK (bank_bench.cpp).
+void run_bank();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the

@@ -52,6 +52,7 @@ const Group Groups[] = {
     {"jack880",  [](const char*) { bench::run_jack("JV-880"); }},
     {"jack90",   [](const char*) { bench::run_jack("JV-90"); }},
     {"jack1000", [](const char*) { bench::run_jack("JV-1000"); }},
+    {"bank",     [](const char*) { bench::run_bank(); }},
 };
 // clang-format on
 

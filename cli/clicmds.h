@@ -11,6 +11,12 @@ int cli_put(int argc, char** argv, const cli_options& o);
 int cli_check(int argc, char** argv, const cli_options& o);
 int cli_config(int argc, char** argv, const cli_options& o);
 int cli_detect(int argc, char** argv, const cli_options& o);
+// The librarian's commands (clibank.cpp); get and put with --slot go there too.
+int cli_backup(int argc, char** argv, const cli_options& o);
+int cli_restore(int argc, char** argv, const cli_options& o);
+int cli_list(int argc, char** argv, const cli_options& o);
+int cli_get_slot(int argc, char** argv, const cli_options& o);
+int cli_put_slot(int argc, char** argv, const cli_options& o);
 
 // Writes the patch as "Write Patch to disk" does, into a temporary file beside
 // path that then replaces path in one step: 0, or -1 with path untouched.

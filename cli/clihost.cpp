@@ -46,7 +46,7 @@ int print_prompt(const USER_PROMPT* p, void*)
     return IDOK;
 }
 
-void deadline_callback(UINT, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
+void deadline_callback(UINT_PTR, UINT, DWORD_PTR serial, DWORD_PTR, DWORD_PTR)
 {
     PostMessage(App_hwnd, WMU_DEADLINE, (WPARAM)serial, 0);
 }
@@ -154,7 +154,7 @@ BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)
 {
     Deadline_passed = false;
     ++Wait_serial;
-    UINT timer = timeSetEvent(limit_ms, 10, deadline_callback, Wait_serial, TIME_ONESHOT);
+    UINT_PTR timer = timeSetEvent(limit_ms, 10, deadline_callback, Wait_serial, TIME_ONESHOT);
     MSG msg = {};
     bool quit = false;
     while (!done() && !Deadline_passed) {

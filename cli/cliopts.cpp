@@ -13,6 +13,13 @@ const char* const Cli_usage =
     "  get FILE.syx        fetch the instrument's temporary patch into FILE.syx\n"
     "  put FILE.syx        send the patch in FILE.syx to the instrument\n"
     "  check FILE.syx      check a patch file and print its patch name\n"
+    "  backup FILE.syx     read the internal bank, and the card's when one is in,\n"
+    "                      into a bank file\n"
+    "  restore FILE.syx    write every patch of a bank file to the slot it carries,\n"
+    "                      each read back and compared (--no-verify: not)\n"
+    "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
+    "  get --slot I17 FILE.syx  fetch one slot (I01..I64, C01..C64) into FILE.syx\n"
+    "  put --slot I17 FILE.syx  write the one patch in FILE.syx into that slot\n"
     "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
     "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
     "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
@@ -50,6 +57,9 @@ const command_name Commands[] = {
     {"get", CLI_GET, 1, 1},
     {"put", CLI_PUT, 1, 1},
     {"check", CLI_CHECK, 1, 1},
+    {"backup", CLI_BACKUP, 1, 1},
+    {"restore", CLI_RESTORE, 1, 1},
+    {"list", CLI_LIST, 1, 1},
     {"config", CLI_CONFIG, 0, 2},
     {"detect", CLI_DETECT, 0, 0},
 };
@@ -128,6 +138,15 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
                 *err = "--unit needs a unit number from 17 to 32";
                 return false;
             }
+        } else if ((used = take_value(argc, argv, i, "--slot", &value)) != 0) {
+            if (!cli_slot_ok(value)) {
+                *err = "--slot needs a slot from I01 to I64 or C01 to C64";
+                return false;
+            }
+            opts->slot = value;
+        } else if (std::strcmp(a, "--no-verify") == 0) {
+            opts->verify = false;
+            used = 1;
         } else if ((used = take_value(argc, argv, i, "--virtual-patch", &value)) != 0) {
             if (value.empty()) {
                 *err = "--virtual-patch needs a file name";
@@ -168,6 +187,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         return false;
     }
     opts->command = cmd->command;
+    if (!opts->slot.empty() && cmd->command != CLI_GET && cmd->command != CLI_PUT) {
+        *err = "--slot goes with get and put only";
+        return false;
+    }
     // A script must not get the built-in instrument's patch when it meant the
     // real one: the simulated instrument only ever comes from --virtual.
     if (opts->midi.driver == MIDI_DRIVER_AUTO)

@@ -14,6 +14,9 @@ enum cli_command {
     CLI_CHECK,
     CLI_CONFIG,
     CLI_DETECT,
+    CLI_BACKUP,
+    CLI_RESTORE,
+    CLI_LIST,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -23,6 +26,8 @@ struct cli_options {
     std::string file;          // get, put, check
     std::string key, value;    // config KEY VALUE (both empty: show)
     int unit = 0;              // --unit 17..32; 0: as KESTRO.CFG says
+    std::string slot;          // get/put --slot I17: a memory slot instead of the temporary patch
+    bool verify = true;        // restore: read every slot back (--no-verify: don't)
     MIDI_SETTINGS midi;        // --midi-*, --virtual[=MODEL], --virtual-patch
 };
 
@@ -38,3 +43,6 @@ struct cli_options {
 bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err);
 
 extern const char* const Cli_usage;
+
+// "I17", "c64": a memory slot's name.
+bool cli_slot_ok(const std::string& text);

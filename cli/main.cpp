@@ -26,9 +26,15 @@ int main(int argc, char** argv)
     case CLI_DETECT:
         return cli_detect(argc, argv, o);
     case CLI_GET:
-        return cli_get(argc, argv, o);
+        return o.slot.empty() ? cli_get(argc, argv, o) : cli_get_slot(argc, argv, o);
     case CLI_PUT:
-        return cli_put(argc, argv, o);
+        return o.slot.empty() ? cli_put(argc, argv, o) : cli_put_slot(argc, argv, o);
+    case CLI_BACKUP:
+        return cli_backup(argc, argv, o);
+    case CLI_RESTORE:
+        return cli_restore(argc, argv, o);
+    case CLI_LIST:
+        return cli_list(argc, argv, o);
     case CLI_CHECK:
         return cli_check(argc, argv, o);
     case CLI_CONFIG:

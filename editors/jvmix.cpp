@@ -7,6 +7,7 @@
 #include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
+#include "editors/comfort.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
 
@@ -160,8 +161,11 @@ static void show_patchname(HWND dlg, const unsigned char* common) {
     SetDlgItemText(dlg, IDC_MIX_NAME, Str);
 }
 
-void init_jvmix_dlg(HWND dlg, unsigned char* common) {
-    Mixer_entered = 1;
+HWND Mixer_hwnd = 0;
+
+// What every control shows, from the image; run at opening and whenever the
+// image changes under the open mixer (undo, compare).
+static void show_jvmix_values(HWND dlg, unsigned char* common) {
     show_patchname(dlg, common);
 
     for (const mix_button& b : Mix_buttons) {
@@ -174,14 +178,28 @@ void init_jvmix_dlg(HWND dlg, unsigned char* common) {
                                (b.value == 0) == (v == 0) ? BST_CHECKED : BST_UNCHECKED);
         }
     }
-    combo_init(dlg, IDC_MIX_REVERB_TYPE, Reverb_types, 8, common[13]);
-    combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
-
     for (int i = 0; i < N_VC_SCROLLERS; i++)
         vc_init_scroller(dlg, IDC_MIX_FIRST_BAR + i, Vc_scrollers[i], i < N_VC_FADERS,
                          vc_load_text);
 
     refresh_waveforms(dlg, &Default_patch);
+}
+
+void refresh_jvmix_dlg(HWND dlg) {
+    show_jvmix_values(dlg, Voice_common_buffer);
+    const unsigned char* c = Voice_common_buffer;
+    // The lists are filled already: only their choice follows the image.
+    SendDlgItemMessage(dlg, IDC_MIX_REVERB_TYPE, CB_SETCURSEL,
+                       c[13] < 8 ? (WPARAM)c[13] : (WPARAM)-1, 0);
+    SendDlgItemMessage(dlg, IDC_MIX_CHORUS_TYPE, CB_SETCURSEL,
+                       c[17] < 3 ? (WPARAM)c[17] : (WPARAM)-1, 0);
+}
+
+void init_jvmix_dlg(HWND dlg, unsigned char* common) {
+    Mixer_entered = 1;
+    combo_init(dlg, IDC_MIX_REVERB_TYPE, Reverb_types, 8, common[13]);
+    combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
+    show_jvmix_values(dlg, common);
 
     // The JV-80 and JV-880 have no re-damper; the JV-80 has no output bus either.
     if (JVType < JV90) {
@@ -298,7 +316,21 @@ static BOOL mix_command(HWND dlg, int id, int code) {
     }
 }
 
+static INT_PTR mixer_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
 INT_PTR JVMIXDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        Mixer_hwnd = dlg;
+        SetWindowAccelerators(dlg, comfort_accelerators());
+    }
+    INT_PTR r;
+    if (comfort_message(dlg, msg, wp, lp, mixer_proc, &r)) return r;
+    r = mixer_proc(dlg, msg, wp, lp);
+    if (msg == WM_NCDESTROY && Mixer_hwnd == dlg) Mixer_hwnd = 0;
+    return r;
+}
+
+static INT_PTR mixer_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
         init_jvmix_dlg(dlg, Voice_common_buffer);

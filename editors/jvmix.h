@@ -73,6 +73,9 @@ extern const DLG_TEMPLATE Jvmixer_template;
 // ---------------------------------------------------------------- the dialog
 INT_PTR JVMIXDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 void init_jvmix_dlg(HWND dlg, unsigned char* common);
+// The open mixer (0 while closed), and showing the image again in it.
+extern HWND Mixer_hwnd;
+void refresh_jvmix_dlg(HWND dlg);
 void hide_ctrl(HWND dlg, int id);
 void refresh_waveforms(HWND dlg, const patchref* patch);
 void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/appglobals.h"
+#include "editors/comfort.h"
+#include "editors/envpic.h"
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 
@@ -20,9 +22,20 @@ struct editor_kind {
 };
 
 // clang-format off
+// Every editor's procedure behind the frame that adds undo, compare and the test
+// note to each of them alike.
+template <DLGPROC Proc>
+static INT_PTR framed(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    INT_PTR r;
+    if (comfort_message(dlg, msg, wp, lp, Proc, &r)) return r;
+    r = Proc(dlg, msg, wp, lp);
+    if (msg == WM_INITDIALOG) SetWindowAccelerators(dlg, comfort_accelerators());
+    return r;
+}
+
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
-    {"JVtva", TVADLGPROC}, {"JVtvf", TVFDLGPROC},  {"JVpit", PITDLGPROC},
-    {"JVlfo", LFODLGPROC}, {"JVwave", WaveDlgProc}, {"JVxpr", XPRDLGPROC},
+    {"JVtva", framed<TVADLGPROC>}, {"JVtvf", framed<TVFDLGPROC>},  {"JVpit", framed<PITDLGPROC>},
+    {"JVlfo", framed<LFODLGPROC>}, {"JVwave", framed<WaveDlgProc>}, {"JVxpr", framed<XPRDLGPROC>},
 };
 // clang-format on
 
@@ -85,6 +98,8 @@ static void place_editor(HWND w, HWND owner) {
     Last_opened = w;
 }
 
+void place_beside(HWND w, HWND owner) { place_editor(w, owner); }
+
 // ---------------------------------------------------------------- opening and closing
 
 void do_edit(HWND owner, int id) {
@@ -99,6 +114,7 @@ void do_edit(HWND owner, int id) {
     }
     const editor_kind& k = Editor_kinds[kind];
 
+    register_envelope_class(AppHInstance);
     activate(entry);
     HWND w = CreateDialogParam(AppHInstance, k.tmpl, owner, k.proc,
                                (LPARAM)&Default_patch.pbuf[tone]);

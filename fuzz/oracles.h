@@ -5,6 +5,7 @@
 // Each returns "" when the program behaved, else what went wrong.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -197,8 +198,9 @@ inline std::string check_syx_reader(const env& e, const uint8_t* d, size_t n)
 
 // ============================================================ got_sysex
 // Input: a state selector byte, then the bytes of one received SysEx buffer.
-// A reply is taken only in states 0..4, only with an accepted size whose data
-// fit the block, the right header bytes, the end byte and the checksum; then
+// A reply is taken only in states 0..4, only addressed to the block asked for,
+// with an accepted size whose data fit the block, the right header bytes, the
+// end byte and the checksum; then
 // its data go into that block, the rest of the block is cleared and the next
 // block is asked for (or the fetch ends).
 inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
@@ -245,7 +247,14 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
     e.drain();
 
     const bool active = state >= 0 && state <= 4;
-    bool ok = active && (size == 45 || size == 126 || size == 127 || size == 128);
+    // A data set of our instrument for another address than the block's is no
+    // reply to this request, whatever its size and checksum: the fetch leaves it
+    // and waits on in the same state.
+    static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+    const bool stale = active && size >= 9 && m[0] == 0xF0 && m[1] == 0x41 && m[2] == 0x10 &&
+                       m[3] == 0x46 && m[4] == 0x12 &&
+                       !(m[5] == 0x00 && m[6] == 0x08 && m[7] == mid[state] && m[8] == 0x00);
+    bool ok = active && !stale && (size == 45 || size == 126 || size == 127 || size == 128);
     if (ok) {
         const int count = state == 0 ? COMMON_SIZE : TONE_SIZE;
         ok = (int)size - 11 <= count && m[0] == 0xF0 && m[1] == 0x41 && m[2] == 0x10 &&
@@ -255,12 +264,6 @@ inline std::string check_got_sysex(const env& e, const uint8_t* d, size_t n)
             if (m[i] & 0x80)
                 ok = false;
     }
-    // A sound data set for another address than the block's is no reply to
-    // this request: the fetch leaves it and waits on in the same state.
-    static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
-    const bool stale = ok && !(m[5] == 0x00 && m[6] == 0x08 && m[7] == mid[state] && m[8] == 0x00);
-    if (stale)
-        ok = false;
 
     if (!g.fences_intact())
         return "a write outside a block";
@@ -694,7 +697,15 @@ inline std::string check_callback(const uint8_t* d, size_t n)
     bool overflow = false;
     std::vector<posted> want_posts;
     std::string fail;
+    // At most one input message waits: posted when the flag was clear. The
+    // reader clears the flag before it takes events, as got_MIDI_input does.
+    bool input_flag = false;
+    // Headers handed back wait on the device's stack, one wake message for them.
+    std::vector<MIDIHDR*> handed_back;  // oldest first
+    bool stack_flag = false;
     auto take = [&](int k) {
+        q->input_posted.store(0);
+        input_flag = false;
         for (int j = 0; j < k && fail.empty(); ++j) {
             midi_event got = {};
             int r = GETEVENT(q, &got);
@@ -709,7 +720,29 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             }
         }
     };
-    // A full queue drops the event; a dropped SysEx buffer is posted back as a
+    auto hand_back = [&](MIDIHDR* h) {
+        handed_back.push_back(h);
+        if (!stack_flag)
+            want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)inst});
+        stack_flag = true;
+    };
+    // What the window does on the wake message: the whole stack, newest first.
+    auto take_back = [&]() {
+        std::vector<MIDIHDR*> got;
+        for (LPMIDIHDR h = take_headers(&inst->headers); h; h = h->lpNext)
+            got.insert(got.begin(), h);
+        if (fail.empty() && got != handed_back)
+            fail = "the headers handed back are not the ones on the stack";
+        handed_back.clear();
+        stack_flag = false;
+    };
+    // A driver hands a header over once until it has it back.
+    auto with_driver = [&](MIDIHDR* h) {
+        if (std::find(handed_back.begin(), handed_back.end(), h) != handed_back.end())
+            take_back();
+        return h;
+    };
+    // A full queue drops the event; a dropped SysEx buffer is handed back as a
     // long error, so that its header is not lost to the device.
     auto appended = [&](const midi_event& ev) {
         if (model.size() < cap) {
@@ -717,9 +750,11 @@ inline std::string check_callback(const uint8_t* d, size_t n)
         } else {
             overflow = true;
             if (ev.is_long)
-                want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)ev.data});
+                hand_back((MIDIHDR*)ev.data);
         }
-        want_posts.push_back({WMU_MIDI_INPUT, (LPARAM)inst});
+        if (!input_flag)
+            want_posts.push_back({WMU_MIDI_INPUT, (LPARAM)inst});
+        input_flag = true;
     };
 
     size_t i = 1;
@@ -736,7 +771,7 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             break;
         }
         case 1: {  // a filled SysEx buffer
-            MIDIHDR* h = &hdrs[next() % 4];
+            MIDIHDR* h = with_driver(&hdrs[next() % 4]);
             DWORD p2 = next();
             MIDIINPUTHANDLER(0, MIM_LONGDATA, (DWORD_PTR)inst, (DWORD_PTR)h, p2);
             appended(midi_event{inst->device, p2, (DWORD_PTR)h, 1});
@@ -749,9 +784,9 @@ inline std::string check_callback(const uint8_t* d, size_t n)
             break;
         }
         case 3: {
-            MIDIHDR* h = &hdrs[next() % 4];
+            MIDIHDR* h = with_driver(&hdrs[next() % 4]);
             MIDIINPUTHANDLER(0, MIM_LONGERROR, (DWORD_PTR)inst, (DWORD_PTR)h, 0);
-            want_posts.push_back({WMU_MIDI_LONG_ERROR, (LPARAM)h});
+            hand_back(h);
             break;
         }
         case 4:  // open, close or anything else: nothing
@@ -765,6 +800,7 @@ inline std::string check_callback(const uint8_t* d, size_t n)
     if (fail.empty() && (q->overflow != 0) != overflow)
         fail = "the overflow flag is wrong";
     take((int)model.size() + 1);
+    take_back();
     if (fail.empty() && (q->read_pos < q->start || q->read_pos >= q->end ||
                          q->write_pos < q->start || q->write_pos >= q->end))
         fail = "a queue position left its slots";

@@ -7,6 +7,7 @@
 
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
+#include "platform/mmsystem.h"
 
 // clang-format off
 const char* const Emsg_table[7] = {
@@ -46,6 +47,55 @@ void xferstatus(const char* text)
 {
     note_transfer(text);  // the main window's last transfer, shown while the box is open
     windmsg(App_hwnd, text);
+}
+
+// ------------------------------------------------------------ stream boxes
+// A stray device (a second editor on the cable, a sequencer sending SysEx) can
+// send far faster than anyone closes boxes; a box per message, each running
+// its own loop inside the last, grows without bound until the program falls
+// over. So each kind of box is shown once at a time.
+namespace {
+
+const DWORD STREAM_QUIET_MS = 1000;
+
+struct stream_box {
+    bool open;            // its box (or its follow-up) is on screen
+    unsigned long more;   // of its kind while the first box was open
+    bool quiet;           // after a follow-up: counted until a quiet second
+    DWORD last_ms;        // when the last one came (or the follow-up closed)
+    char text[XFER_TEXT_SIZE];  // the open box's own copy: callers reuse theirs
+};
+
+stream_box Stream_boxes[SB_KINDS];
+
+}  // namespace
+
+void stream_logger(int kind, const char* text)
+{
+    if (kind < 0 || kind >= SB_KINDS)
+        return;
+    stream_box& b = Stream_boxes[kind];
+    const DWORD now = timeGetTime();
+    if (b.open || (b.quiet && now - b.last_ms < STREAM_QUIET_MS)) {
+        if (b.open && !b.quiet)
+            b.more++;
+        b.last_ms = now;
+        return;
+    }
+    b.quiet = false;
+    b.more = 0;
+    b.open = true;
+    std::snprintf(b.text, sizeof b.text, "%s", text);
+    logger(b.text);
+    if (b.more > 0) {
+        char follow[XFER_TEXT_SIZE + 48];
+        std::snprintf(follow, sizeof follow, "%s\n(%lu more while this box was open)", b.text,
+                      b.more);
+        b.quiet = true;  // what comes while the follow-up is open is only counted
+        logger(follow);
+        b.last_ms = timeGetTime();
+    }
+    b.open = false;
 }
 
 // Appends text to Ebufr, cutting it off at the end of the buffer.
@@ -107,6 +157,12 @@ void xferstatus_fmt(const char* fmt, ...)
 {
     FORMAT_XFER_TEXT(fmt);
     xferstatus(Xfer_text);
+}
+
+void stream_logger_fmt(int kind, const char* fmt, ...)
+{
+    FORMAT_XFER_TEXT(fmt);
+    stream_logger(kind, Xfer_text);
 }
 
 int errorhandler(HWND owner, long err)

@@ -32,6 +32,21 @@ extern char Xfer_text[XFER_TEXT_SIZE];  // the transfer text buffer
 
 void logger(const char* text);
 void xferstatus(const char* text);
+
+// Boxes that a stream of input can raise, one row each in the table of
+// stream_logger.
+enum stream_box_kind {
+    SB_SYSEX_INACTIVE,   // "got_sysex(): Voice_state is S_INACTIVE"
+    SB_NOT_DONE,         // "got_MIDI_input(): MHDR_DONE not set in dwFlags"
+    SB_SYSEX_RANGE,      // "got_sysex(): Voice_state (%d) - Out Of Range"
+    SB_TIMEOUT_RANGE,    // "sysex_timeout(): Voice_state (%d) - Out Of Range"
+    SB_KINDS
+};
+// logger for a box a stream can raise: never two of one kind at once. While
+// one is open, more of its kind are only counted; when it closes and some came,
+// one more box says so; after that they are only counted until a second passes
+// without any.
+void stream_logger(int kind, const char* text);
 void logerror(long err);
 // The formatted forms: each formats its text into the transfer text buffer and
 // then shows it. logerror_detail formats the detail that the append bit of err
@@ -39,4 +54,5 @@ void logerror(long err);
 __attribute__((format(printf, 2, 3))) void logerror_detail(long err, const char* fmt, ...);
 __attribute__((format(printf, 1, 2))) void logger_fmt(const char* fmt, ...);
 __attribute__((format(printf, 1, 2))) void xferstatus_fmt(const char* fmt, ...);
+__attribute__((format(printf, 2, 3))) void stream_logger_fmt(int kind, const char* fmt, ...);
 int errorhandler(HWND owner, long err);

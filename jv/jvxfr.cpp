@@ -15,7 +15,7 @@
 
 // ------------------------------------------------------------ transfer state
 short Voice_state = S_INACTIVE;
-UINT SysexTimerID = 0;
+UINT_PTR SysexTimerID = 0;
 unsigned short SysexRetries = 0;
 short GetVoiceRetries = 0;
 long Time_stamps[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -35,6 +35,10 @@ const short SEND_PAUSE_MS = 50;
 // state it saw before its wait.
 unsigned Xfer_step = 0;
 
+// When the last request's time is up. Data sets for other addresses do not
+// move it, or a chattering device would put the retry off for ever.
+DWORD Reply_deadline = 0;
+
 void set_state(short state)
 {
     Voice_state = state;
@@ -45,13 +49,35 @@ void set_state(short state)
         sysex_claim(SYSEX_FETCH, nullptr);
 }
 
+void disarm_reply_timeout()
+{
+    if (SysexTimerID != 0) {
+        timeoutCancel(SysexTimerID);
+        SysexTimerID = 0;
+    }
+}
+
 // Only one reply timeout may be armed: a second one would fire in the middle
 // of a later block and cause a retry nobody asked for.
 void arm_reply_timeout(DWORD_PTR user)
 {
-    if (SysexTimerID != 0)
-        timeoutCancel(SysexTimerID);
+    disarm_reply_timeout();
+    Reply_deadline = milliclock() + REPLY_TIMEOUT_MS;
     SysexTimerID = timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user,
+                              TIME_ONESHOT);
+}
+
+// After a reply meant for someone else, while the request's timeout was armed:
+// its deadline still holds. Past it, the timeout is due now (its message, if
+// the timer had already fired, went with the cancel).
+void rearm_until_deadline()
+{
+    const LONG left = (LONG)(Reply_deadline - milliclock());
+    if (left < 0) {
+        sysex_timeout(0);
+        return;
+    }
+    SysexTimerID = timeoutSet((WORD)(left < 1 ? 1 : left), REPLY_TIMEOUT_RES, sysex_timeout, 0,
                               TIME_ONESHOT);
 }
 
@@ -72,6 +98,17 @@ bool addressed_to(const dlg_bearings* block, const unsigned char* msg)
         if (msg[5 + d] != block->jvloc.adr_bytes[3 - d])
             return false;
     return true;
+}
+
+// A data set from our instrument for another address: the late answer to an
+// earlier request that a retry crossed, a duplicate arriving after the next
+// block was asked for, or the reply to another editor's request on the same
+// cable. It is no reply to this request, whatever its size or checksum: taken,
+// it would write one block's data into another, or end a fetch that is fine.
+bool foreign_reply(const dlg_bearings* block, const unsigned char* msg, unsigned short size)
+{
+    return size >= SYSEX_DATA_OFFSET && msg[0] == 0xF0 && msg[1] == 0x41 && msg[2] == cDeviceID &&
+           msg[3] == 0x46 && msg[4] == 0x12 && !addressed_to(block, msg);
 }
 
 }  // namespace
@@ -115,6 +152,9 @@ void got_MIDI_input()
 {
     if (MidiInputBuffer == nullptr)
         return;
+    // Cleared before the queue is looked at, so an event queued from here on
+    // posts a new message (see input_posted).
+    MidiInputBuffer->input_posted.store(0);
     midi_event ev;
     while (GETEVENT(MidiInputBuffer, &ev)) {
         if (ev.is_long) {
@@ -122,7 +162,7 @@ void got_MIDI_input()
                 continue;  // a reply to detection or to a bank transfer
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
             if (!(hdr->dwFlags & MHDR_DONE))
-                logger("got_MIDI_input(): MHDR_DONE not set in dwFlags");
+                stream_logger(SB_NOT_DONE, "got_MIDI_input(): MHDR_DONE not set in dwFlags");
             got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
@@ -145,20 +185,20 @@ void got_sysex(const midi_event* ev)
         logger("got_sysex(): lpev is NULL");
         return;
     }
-    if (SysexTimerID != 0) {
-        timeoutCancel(SysexTimerID);
-        SysexTimerID = 0;
-    }
+    // Armed means a request waits for its reply; not armed: a pause after a
+    // reply, a retry box, or no timeout to be had.
+    const bool awaited = SysexTimerID != 0;
+    disarm_reply_timeout();
     if (Voice_state < S_INACTIVE || Voice_state > 4) {
         rtn_header(ev);
         const short was = Voice_state;
         set_state(S_INACTIVE);
-        logger_fmt("got_sysex(): Voice_state (%d) - Out Of Range", was);
+        stream_logger_fmt(SB_SYSEX_RANGE, "got_sysex(): Voice_state (%d) - Out Of Range", was);
         return;
     }
     if (Voice_state == S_INACTIVE) {
         rtn_header(ev);
-        logger("got_sysex(): Voice_state is S_INACTIVE");
+        stream_logger(SB_SYSEX_INACTIVE, "got_sysex(): Voice_state is S_INACTIVE");
         return;
     }
 
@@ -167,6 +207,12 @@ void got_sysex(const midi_event* ev)
     const unsigned char* data = (const unsigned char*)hdr->lpData;
     const short state = Voice_state;
     const dlg_bearings* block = &Default_patch.pbuf[state];
+    if (foreign_reply(block, data, size)) {
+        rtn_header(ev);
+        if (awaited)
+            rearm_until_deadline();
+        return;
+    }
     Time_stamps[2 * state + 1] = now();
 
     // A reply that carries more data than the block holds (a tone-sized reply
@@ -183,16 +229,6 @@ void got_sysex(const midi_event* ev)
         set_state(S_INACTIVE);
         xferstatus_fmt("Invalid SYSEX Patch data!  State %d, eflags: 0x%x", state,
                        (unsigned)flags);
-        return;
-    }
-
-    // A sound data set for another address is no reply to this request: the late
-    // answer to an earlier one that a retry crossed, or a duplicate arriving
-    // after the next block was asked for. Taken, it would write one block's data
-    // into another; the fetch waits on for its own reply instead.
-    if (!addressed_to(block, data)) {
-        rtn_header(ev);
-        arm_reply_timeout(0);
         return;
     }
 
@@ -216,6 +252,7 @@ void got_sysex(const midi_event* ev)
         Time_stamps[2 * Voice_state] = now();
         jv_request(&Default_patch.pbuf[Voice_state]);
     } else {
+        disarm_reply_timeout();  // nothing is awaited any more
         set_state(S_INACTIVE);
         xferstatus("Patch received from JV");
     }
@@ -228,7 +265,8 @@ void sysex_timeout(DWORD_PTR user)
         const short was = Voice_state;
         SysexRetries = 0;
         set_state(S_INACTIVE);
-        logger_fmt("sysex_timeout(): Voice_state (%d) - Out Of Range", was);
+        stream_logger_fmt(SB_TIMEOUT_RANGE, "sysex_timeout(): Voice_state (%d) - Out Of Range",
+                          was);
         return;
     }
     const short state = Voice_state;

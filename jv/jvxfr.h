@@ -8,7 +8,7 @@
 #define S_INACTIVE (-1)
 
 extern short Voice_state;
-extern UINT SysexTimerID;
+extern UINT_PTR SysexTimerID;
 extern unsigned short SysexRetries;
 extern short GetVoiceRetries;
 extern long Time_stamps[10];

@@ -41,20 +41,31 @@ void show_out_error(MMRESULT r)
     windmsg(App_hwnd, Midi_error_text);
 }
 
+void free_in_header(DWORD device, LPMIDIHDR hdr)
+{
+    if (device < MAX_MIDI_IN && hMidiIn[device])
+        midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+    freemidihdr(hdr);
+}
+
 // Takes what is queued and frees the headers the devices handed back; the
-// devices have been reset, so every input header is in the queue by now.
+// devices have been reset, so every input header is in the queue by now, or
+// on its device's stack when the queue had no room for it.
 void drain_queue()
 {
-    if (!MidiInputBuffer)
-        return;
-    midi_event ev;
-    while (GETEVENT(MidiInputBuffer, &ev)) {
-        if (!ev.is_long || !ev.data)
+    if (MidiInputBuffer) {
+        midi_event ev;
+        while (GETEVENT(MidiInputBuffer, &ev))
+            if (ev.is_long && ev.data)
+                free_in_header(ev.device, (LPMIDIHDR)ev.data);
+    }
+    for (int i = 0; i < open_input_limit(); i++) {
+        if (!CallbackInputData[i])
             continue;
-        LPMIDIHDR hdr = (LPMIDIHDR)ev.data;
-        if (ev.device < MAX_MIDI_IN && hMidiIn[ev.device])
-            midiInUnprepareHeader(hMidiIn[ev.device], hdr, sizeof(MIDIHDR));
-        freemidihdr(hdr);
+        for (LPMIDIHDR h = take_headers(&CallbackInputData[i]->headers), next; h; h = next) {
+            next = h->lpNext;
+            free_in_header((DWORD)i, h);
+        }
     }
 }
 
@@ -170,7 +181,8 @@ void endmidi()
     if (!Midi_open)
         return;
     if (hMidiOut) {
-        midiOutClose(hMidiOut);
+        midiOutClose(hMidiOut);  // every header sent is on the stack after this
+        free_sent_headers();
         hMidiOut = 0;
     }
     close_inputs();
@@ -224,13 +236,6 @@ void freemidihdr(LPMIDIHDR hdr)
     }
 }
 
-void midi_output_done(LPMIDIHDR hdr)
-{
-    midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
-    freemidihdr(hdr);
-    Outputs_done++;
-}
-
 int InitMidiInBuffs(int device)
 {
     if (device >= 0 && device < MAX_MIDI_IN)
@@ -266,6 +271,34 @@ int rtn_lost_header(LPMIDIHDR hdr)
         }
     }
     return 1;
+}
+
+int free_sent_headers()
+{
+    if (!CallbackOutputData)
+        return 0;
+    int n = 0;
+    for (LPMIDIHDR h = take_headers(&CallbackOutputData->headers), next; h; h = next, n++) {
+        next = h->lpNext;  // read before the header is freed
+        midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR));
+        freemidihdr(h);
+    }
+    Outputs_done += (unsigned long)n;
+    return n;
+}
+
+int rtn_lost_headers()
+{
+    int n = 0;
+    for (int d = 0; d < open_input_limit(); d++) {
+        if (!CallbackInputData[d])
+            continue;
+        for (LPMIDIHDR h = take_headers(&CallbackInputData[d]->headers), next; h; h = next, n++) {
+            next = h->lpNext;  // the device may link it anew once it has it back
+            rtn_lost_header(h);
+        }
+    }
+    return n;
 }
 
 int rtn_header(const midi_event* ev)
@@ -308,6 +341,7 @@ circular_buffer* AllocCircularBuffer(DWORD n)
     cb->overflow = 0;
     cb->capacity = n;
     cb->count.store(0, std::memory_order_relaxed);
+    cb->input_posted.store(0, std::memory_order_relaxed);
     cb->start = cb->read_pos = cb->write_pos = (midi_event*)events;
     cb->end = cb->start + n;
     return cb;
@@ -330,7 +364,8 @@ void FreeCircularBuffer(circular_buffer* cb)
 
 int GETEVENT(circular_buffer* cb, midi_event* ev)
 {
-    if (cb->count.load(std::memory_order_acquire) == 0)
+    // Sequentially consistent: see input_posted in midipost.h.
+    if (cb->count.load() == 0)
         return 0;
     memcpy(ev, cb->read_pos, sizeof(midi_event));
     cb->count.fetch_sub(1, std::memory_order_release);  // the slot is free only now
@@ -351,6 +386,7 @@ callback_instance_data* ALLOCCALLBACKINSTANCEDATA()
     }
     GlobalPageLock(h);
     memset((void*)d, 0, sizeof *d);
+    d = new ((void*)d) callback_instance_data{};
     d->self_handle = h;
     return d;
 }
@@ -360,6 +396,7 @@ void FREECALLBACKINSTANCEDATA(callback_instance_data* d)
     if (!d)
         return;
     HGLOBAL h = d->self_handle;
+    d->~callback_instance_data();
     GlobalPageUnlock(h);
     GlobalUnlock(h);
     GlobalFree(h);

@@ -22,8 +22,6 @@ int initmidi();
 void endmidi();
 LPMIDIHDR newmidihdr(WORD size);
 void freemidihdr(LPMIDIHDR hdr);
-// An output header the driver is done with: unprepared and freed, and counted.
-void midi_output_done(LPMIDIHDR hdr);
 int InitMidiInBuffs(int device);
 int rtn_header(const midi_event* ev);
 // Gives back an input header that came back without an event (a SysEx the
@@ -31,6 +29,12 @@ int rtn_header(const midi_event* ev);
 // device keeps all its buffers. 0 when it went back, 1 when no open device
 // owns it.
 int rtn_lost_header(LPMIDIHDR hdr);
+// WMU_MIDI_LONG_ERROR: gives back every header the input devices handed over
+// without an event (each one a long error). Returns how many there were.
+int rtn_lost_headers();
+// WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent,
+// counting them in Outputs_done. Returns how many there were.
+int free_sent_headers();
 
 // Queue (application side)
 circular_buffer* AllocCircularBuffer(DWORD n);

@@ -46,7 +46,7 @@ void timeoutInit()
     Timeoutlist = nullptr;
 }
 
-UINT timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR user, WORD type)
+UINT_PTR timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR user, WORD type)
 {
     if (!Timeoutfree)
         return 0;
@@ -72,7 +72,7 @@ UINT timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR user
 
 void timeoutService(WPARAM id, LPARAM user)
 {
-    timeout_node* node = timeoutFind((UINT)id);
+    timeout_node* node = timeoutFind((UINT_PTR)id);
     if (!node)
         return;  // cancelled after its event fired
     if (node->periodic) {
@@ -87,17 +87,17 @@ void timeoutService(WPARAM id, LPARAM user)
     freeTimeoutNode(node);
 }
 
-void timeoutCancel(UINT id)
+void timeoutCancel(UINT_PTR id)
 {
     timeout_node* node = timeoutFind(id);
     if (!node)
         return;
     node->id = 0;
-    timeKillEvent((UINT)id);
+    timeKillEvent(id);
     freeTimeoutNode(node);
 }
 
-timeout_node* timeoutFind(UINT id)
+timeout_node* timeoutFind(UINT_PTR id)
 {
     if (id == 0)
         return nullptr;

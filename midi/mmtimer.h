@@ -7,7 +7,7 @@
 typedef void (*timeout_callback)(DWORD_PTR user);
 
 struct timeout_node {
-    UINT id;
+    UINT_PTR id;  // the timer event's identifier: 64 bits, never reused in a run
     timeout_callback callback;
     WORD periodic;
     timeout_node* next;
@@ -25,9 +25,9 @@ WORD init_mmtimer(WORD period);
 void end_mmtimer();
 DWORD milliclock();
 void timeoutInit();
-UINT timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR user, WORD type);
+UINT_PTR timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR user, WORD type);
 void timeoutService(WPARAM id, LPARAM user);
-void timeoutCancel(UINT id);
-timeout_node* timeoutFind(UINT id);
+void timeoutCancel(UINT_PTR id);
+timeout_node* timeoutFind(UINT_PTR id);
 void freeTimeoutNode(timeout_node* node);
 void timeoutShutdown();

@@ -34,6 +34,20 @@ struct circular_buffer {
     midi_event* end;
     midi_event* write_pos;  // producer only
     midi_event* read_pos;   // consumer only
+    // 1 while a WMU_MIDI_INPUT waits: set by the callback that posts it, cleared
+    // by got_MIDI_input before it drains. So one message, not one per event,
+    // stands for whatever is queued, and a flood cannot fill the posted queue.
+    std::atomic<WORD> input_posted;
+};
+
+// Headers that are done (output) or handed back without an event (input) wait
+// here for the UI thread: a lock-free stack linked through MIDIHDR.lpNext, so
+// the callback neither allocates nor can lose one to a refused post. One wake
+// post (WMU_OUTPUT_DONE or WMU_MIDI_LONG_ERROR) waits at a time; the UI thread
+// clears `posted` and then takes the whole stack at once.
+struct header_stack {
+    std::atomic<LPMIDIHDR> top;
+    std::atomic<WORD> posted;
 };
 
 struct callback_instance_data {
@@ -41,11 +55,20 @@ struct callback_instance_data {
     HGLOBAL self_handle;
     DWORD device;
     circular_buffer* buffer;
+    header_stack headers;  // output: sent headers; input: headers handed back
 };
+
+// The UI thread's half of a header_stack: clears the wake flag, then takes
+// every header (oldest last, linked through lpNext). Null when empty.
+inline LPMIDIHDR take_headers(header_stack* s)
+{
+    s->posted.store(0);
+    return s->top.exchange(nullptr);
+}
 
 extern "C" {
 void MIDIINPUTHANDLER(HMIDIIN h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2);
 void MIDIOUTPUTHANDLER(HMIDIOUT h, UINT msg, DWORD_PTR instance, DWORD_PTR p1, DWORD_PTR p2);
-void MMTIMERFUNC(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2);
+void MMTIMERFUNC(UINT_PTR id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2);
 WORD MMSETUPMIDI(HWND hwnd);
 }

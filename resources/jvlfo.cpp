@@ -1,5 +1,6 @@
 // jvlfo.cpp — dialog template "JVLFO", the LFO editor window.
 #include "editors/jvlfo.h"
+#include "editors/comfort.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ const DLG_ITEM Items[] = {
     {"STATIC", "-63", 119, 258, 140, 12, 8, kRight},
     {"STATIC", "-63", 121, 258, 150, 12, 8, kRight},
     {"STATIC", "-63", 123, 258, 160, 12, 8, kRight},
+    // Below the editor's own area: the test note.
+    {"BUTTON", "Play", IDC_PLAY, 232, 182, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
 
@@ -98,7 +101,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvlfo_template = {
-    "JVLFO", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "JVLFO", "", 20, 20, 280, 200, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
 // clang-format on

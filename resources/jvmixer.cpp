@@ -1,4 +1,5 @@
 // jvmixer.cpp — dialog template "JVMIXER", the patch mixer.
+#include "editors/comfort.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 
@@ -148,6 +149,9 @@ const DLG_ITEM Items[] = {
     {"EDIT", "", IDC_MIX_NAME, 412, 314, 88, 12,
      kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_GROUP | WS_TABSTOP},
     {"BUTTON", "DONE", IDC_MIX_DONE, 430, 334, 40, 14, kPush},
+    // Below the mixer's own area: the comforts every editor window has.
+    {"BUTTON", "Copy Tone...", IDC_MIX_COPY_TONE, 354, 362, 56, 14, kPush},
+    {"BUTTON", "Play", IDC_MIX_PLAY, 430, 362, 40, 14, kPush | BS_NOTIFY},
 };
 // clang-format on
 
@@ -158,7 +162,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvmixer_template = {
-    "JVMIXER", "Patch   Mixer", 10, 10, 506, 360,
+    "JVMIXER", "Patch   Mixer", 10, 10, 506, 382,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };

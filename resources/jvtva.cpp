@@ -1,5 +1,6 @@
 // jvtva.cpp — dialog template "JVTVA", the TVA editor window.
 #include "editors/jvtva.h"
+#include "editors/comfort.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
     {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
+    // Below the editor's own area: its envelope drawn, and the test note.
+    {"EnvPicture", "TVA", IDC_ENV_PICTURE, 4, 182, 222, 60, kChild | WS_BORDER},
+    {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
 
@@ -78,7 +82,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvtva_template = {
-    "JVTVA", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "JVTVA", "", 20, 20, 280, 246, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
 // clang-format on

@@ -1,5 +1,6 @@
 // jvtvf.cpp — dialog template "JVTVF", the TVF editor window.
 #include "editors/jvtvf.h"
+#include "editors/comfort.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
     {"STATIC", "Release", -1, 214, 162, 56, 8, kCentre},
+    // Below the editor's own area: its envelope drawn, and the test note.
+    {"EnvPicture", "TVF", IDC_ENV_PICTURE, 4, 182, 222, 60, kChild | WS_BORDER},
+    {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
 
@@ -86,7 +90,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvtvf_template = {
-    "JVTVF", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "JVTVF", "", 20, 20, 280, 246, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
 // clang-format on

@@ -1,5 +1,6 @@
 // jvwave.cpp — dialog template "JVWAVE", the Waveform selector window.
 #include "editors/jvwave.h"
+#include "editors/comfort.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const DLG_ITEM Items[] = {
     {"STATIC", "Waveform", -1, 166, 6, 36, 8, kChild | SS_LEFT | WS_GROUP},
     {"COMBOBOX", "", IDC_WAVE_LIST, 130, 14, 128, 160,
      kChild | CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP},
+    // Below the editor's own area: the test note.
+    {"BUTTON", "Play", IDC_PLAY, 232, 182, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
 
@@ -23,7 +26,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvwave_template = {
-    "JVWAVE", "Waveform Selector", 20, 20, 280, 180,
+    "JVWAVE", "Waveform Selector", 20, 20, 280, 200,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };

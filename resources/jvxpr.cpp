@@ -1,5 +1,6 @@
 // jvxpr.cpp — dialog template "JVXPR", the Expressivity editor window.
 #include "editors/jvxpr.h"
+#include "editors/comfort.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ const DLG_ITEM Items[] = {
     {"SCROLLBAR", "", 118, 78, 162, 56, 8, kBar},
     {"SCROLLBAR", "", 120, 146, 162, 56, 8, kBar},
     {"SCROLLBAR", "", 122, 214, 162, 56, 8, kBar},
+    // Below the editor's own area: the test note.
+    {"BUTTON", "Play", IDC_PLAY, 232, 182, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
 
@@ -68,7 +71,7 @@ const DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvxpr_template = {
-    "JVXPR", "", 20, 20, 280, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "JVXPR", "", 20, 20, 280, 200, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 7, Items, int(sizeof Items / sizeof Items[0]),
 };
 // clang-format on

@@ -13,3 +13,7 @@
 #define IDM_MIDIERRORS 10
 #define IDM_XFERTIMES 11
 #define IDM_PORTS 20
+#define IDM_LIBRARY 21
+#define IDM_UNDO 22
+#define IDM_REDO 23
+#define IDM_COMPARE 24

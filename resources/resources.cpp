@@ -5,7 +5,9 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
+#include "editors/comfort.h"
 #include "editors/jvlfo.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvpit.h"
 #include "editors/jvtva.h"
@@ -27,6 +29,8 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvwave_template,
     Jvxpr_template,
     Midiports_template,
+    Jvlibrary_template,
+    Jvcopy_template,
 };
 // clang-format on
 

@@ -15,6 +15,8 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
+#include "editors/comfort.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
@@ -165,7 +167,10 @@ static void cmd_read_patch(HWND hwnd)
                    MB_OKCANCEL) != IDOK)
         return;
     // The edits count as gone only once a file has really replaced them.
-    if (read_one_SYX_patch(hwnd, &Default_patch) != 0)
+    history_patch_begin("Read Patch");
+    int rc = read_one_SYX_patch(hwnd, &Default_patch);
+    history_patch_end(rc == 0);
+    if (rc != 0)
         return;
     Mixer_entered = 0;
     if (send_whole_patch())
@@ -208,7 +213,18 @@ static BOOL do_command(HWND hwnd, UINT id)
 {
     switch (id) {
     case IDM_GET:
+        if (Voice_state == S_INACTIVE)
+            history_patch_begin("Get Patch");
         get_jv_patch();
+        break;
+    case IDM_UNDO:
+        history_undo(hwnd);
+        break;
+    case IDM_REDO:
+        history_redo(hwnd);
+        break;
+    case IDM_COMPARE:
+        compare_toggle(hwnd);
         break;
     case IDM_PUT:
         if (send_whole_patch())
@@ -224,6 +240,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_MIXER:
         run_mixer(hwnd);
+        break;
+    case IDM_LIBRARY:
+        library_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
@@ -283,8 +302,10 @@ static void run_ports_dialog(HWND hwnd)
 // The mixer may have changed what the window shows: repaint it when it ends.
 static void run_mixer(HWND hwnd)
 {
+    library_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
+    library_enable(TRUE);
 }
 
 // The client area says where things stand: one line of plain text each, in

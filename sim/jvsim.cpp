@@ -2,6 +2,7 @@
 #include "sim/jvsim.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -19,10 +20,20 @@ struct patch_mem {
     uint8_t tones[4][MAX_TONE_SIZE];
 };
 
+// Memory banks: 64 internal slots, 64 on the card (when one is in).
+constexpr int BANK_SLOTS = 64;
+
 struct jvsim {
     jvsim_model model;
     int device_id;
     patch_mem mem;
+    patch_mem bank[2][BANK_SLOTS];  // [0] internal (01), [1] card (02)
+    bool card = false;
+    bool protect = false;
+    jvsim_options opts;
+    // The last data set written to a bank ended at this time (microseconds of
+    // the steady clock); 0 before the first.
+    int64_t bank_write_end_us = 0;
     jvsim_faults faults;
     std::deque<std::vector<uint8_t>> log;
     mutable std::mutex mu;
@@ -59,7 +70,30 @@ static void load_default(patch_mem* m) {
     }
 }
 
+// Slot n of a bank: the default patch named "Internal 01", "Card 01" ...,
+// with a few bytes that differ from slot to slot, so a patch read from or
+// written to the wrong slot shows.
+static void load_slot_default(patch_mem* m, int bank, int slot) {
+    load_default(m);
+    // "Internal 01 " / "Card     01 ": the word, blanks to nine, the number, a blank.
+    char name[12];
+    memset(name, ' ', sizeof name);
+    memcpy(name, bank == 0 ? "Internal" : "Card", bank == 0 ? 8 : 4);
+    name[9] = (char)('0' + (slot + 1) / 10);
+    name[10] = (char)('0' + (slot + 1) % 10);
+    memcpy(m->common, name, 12);
+    m->common[14] = (uint8_t)((slot * 3 + bank * 64) % 128);
+    for (int t = 0; t < 4; t++) m->tones[t][20] = (uint8_t)((slot + t * 16 + bank * 7) % 128);
+}
+
 // ---------------------------------------------------------------- memory map
+// The temporary patch sits at 00 08 xx xx, bank slot n at 01/02 (40h+n) xx xx;
+// within a patch the blocks sit at the same offsets.
+static const uint32_t Temp_base = addr_value(0x00, 0x08, 0x00, 0x00);
+
+static uint32_t slot_base(int bank, int slot) {
+    return addr_value((uint8_t)(bank + 1), (uint8_t)(0x40 + slot), 0, 0);
+}
 // Block b (0 common, 1..4 tones): its base address, size and bytes.
 static uint8_t* block_bytes(patch_mem* m, int b) { return b == 0 ? m->common : m->tones[b - 1]; }
 static const uint8_t* block_bytes(const patch_mem* m, int b) {
@@ -69,11 +103,31 @@ static uint32_t block_size(const patch_mem* m, int b) {
     return b == 0 ? COMMON_SIZE : (uint32_t)m->tone_size;
 }
 
-// The block that holds address a, or -1.
+// The block that holds address a (relative to its patch), or -1.
 static int block_at(const patch_mem* m, uint32_t a) {
     for (int b = 0; b < 5; b++)
-        if (a >= Block_base[b] && a < Block_base[b] + block_size(m, b)) return b;
+        if (a >= Block_base[b] - Temp_base && a < Block_base[b] - Temp_base + block_size(m, b))
+            return b;
     return -1;
+}
+
+// The patch memory an address falls in and the patch's base; null for none
+// (a card slot without a card, or an address of no patch).
+struct located {
+    patch_mem* mem;
+    uint32_t base;
+    int bank;  // -1 temporary, 0 internal, 1 card
+};
+
+static located locate(jvsim* s, uint32_t a) {
+    uint32_t a3 = a >> 21, a2 = a >> 14 & 0x7F;
+    if (a3 == 0 && a2 == 0x08) return {&s->mem, Temp_base, -1};
+    if ((a3 == 1 || a3 == 2) && a2 >= 0x40) {
+        int bank = (int)a3 - 1, slot = (int)a2 - 0x40;
+        if (bank == 1 && !s->card) return {nullptr, 0, bank};
+        return {&s->bank[bank][slot], slot_base(bank, slot), bank};
+    }
+    return {nullptr, 0, -1};
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -97,6 +151,11 @@ jvsim* jvsim_create(jvsim_model model, int unit) {
     s->mem.tone_size = ts;
     s->device_id = unit - 1;
     load_default(&s->mem);
+    for (int b = 0; b < 2; b++)
+        for (int n = 0; n < BANK_SLOTS; n++) {
+            s->bank[b][n].tone_size = ts;
+            load_slot_default(&s->bank[b][n], b, n);
+        }
     return s;
 }
 
@@ -157,12 +216,13 @@ int jvsim_late_ms(const jvsim* s) {
 }
 
 // ---------------------------------------------------------------- receiving
-// Writes a data set's run into memory; a run stops at its block's end, and a
-// run that starts outside the temporary patch changes nothing.
+// Writes a data set's run into a patch; addr is relative to the patch's base.
+// A run stops at its block's end, and a run that starts outside every block
+// changes nothing.
 static void apply_data_set(patch_mem* m, uint32_t addr, const uint8_t* data, size_t n) {
     int b = block_at(m, addr);
     if (b < 0) return;
-    uint32_t off = addr - Block_base[b];
+    uint32_t off = addr - (Block_base[b] - Temp_base);
     size_t room = block_size(m, b) - off;
     memcpy(block_bytes(m, b) + off, data, std::min(n, room));
 }
@@ -181,22 +241,45 @@ static void shape_reply(const jvsim* s, uint32_t addr, const uint8_t* data, size
     if (f.twice) replies->push_back(m);
 }
 
-// A data request: one data set for each block the requested range touches,
-// each holding just the part of the block inside the range.
-static void answer_request(const jvsim* s, uint32_t addr, uint32_t size,
+// A data request: one data set for each block of the addressed patch the
+// requested range touches, each holding just the part of the block inside the
+// range. Nothing for an address of no patch (a card slot without a card).
+static void answer_request(jvsim* s, uint32_t addr, uint32_t size,
                            std::vector<std::vector<uint8_t>>* replies) {
+    located at = locate(s, addr);
+    if (!at.mem) return;
     uint64_t lo = addr, hi = (uint64_t)addr + size;
     for (int b = 0; b < 5; b++) {
-        uint64_t base = Block_base[b], end = base + block_size(&s->mem, b);
+        uint64_t base = at.base + (Block_base[b] - Temp_base), end = base + block_size(at.mem, b);
         uint64_t from = std::max(lo, base), to = std::min(hi, end);
         if (from >= to) continue;
-        shape_reply(s, (uint32_t)from, block_bytes(&s->mem, b) + (from - base),
+        shape_reply(s, (uint32_t)from, block_bytes(at.mem, b) + (from - base),
                     (size_t)(to - from), replies);
     }
 }
 
-void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
-                   std::vector<std::vector<uint8_t>>* replies) {
+static int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A data set for a bank: dropped while the instrument is still busy with the
+// previous one (less than the write gap from its end to this one's start), and
+// for internal memory while the memory protect is on.
+static void apply_bank_write(jvsim* s, const located& at, const parsed& p, int64_t start_us,
+                             int64_t end_us) {
+    if (s->bank_write_end_us != 0 &&
+        start_us - s->bank_write_end_us < (int64_t)s->opts.write_gap_ms * 1000)
+        return;
+    s->bank_write_end_us = end_us;
+    if (at.bank == 0 && s->protect && s->opts.protect_drops) return;
+    apply_data_set(at.mem, p.address - at.base, p.data, p.size);
+}
+
+void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
+                         std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
+                         int64_t end_us) {
     std::lock_guard<std::mutex> lk(s->mu);
     if (msg && len) {
         s->log.emplace_back(msg, msg + len);
@@ -204,10 +287,23 @@ void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
     }
     parsed p;
     if (!parse(msg, len, &p) || p.device != s->device_id) return;
-    if (p.command == CMD_REQUEST)
+    if (p.command == CMD_REQUEST) {
         answer_request(s, p.address, p.size, replies);
+        return;
+    }
+    located at = locate(s, p.address);
+    if (!at.mem) return;
+    if (at.bank < 0)
+        apply_data_set(at.mem, p.address - at.base, p.data, p.size);
     else
-        apply_data_set(&s->mem, p.address, p.data, p.size);
+        apply_bank_write(s, at, p, start_us, end_us);
+}
+
+void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
+                   std::vector<std::vector<uint8_t>>* replies) {
+    // Without the wire model the message takes no time: it starts as it ends.
+    int64_t t = now_us();
+    jvsim_receive_timed(s, msg, len, replies, t, t);
 }
 
 std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s) {
@@ -233,8 +329,8 @@ bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len) {
         size_t mlen = (size_t)(end - (bytes + pos)) + 1;
         parsed p;
         if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET) return false;
-        if (block_at(&copy_of, p.address) < 0) return false;
-        apply_data_set(&copy_of, p.address, p.data, p.size);
+        if (block_at(&copy_of, p.address - Temp_base) < 0) return false;
+        apply_data_set(&copy_of, p.address - Temp_base, p.data, p.size);
         pos += mlen;
     }
     s->mem = copy_of;
@@ -251,4 +347,99 @@ std::vector<uint8_t> jvsim_dump_syx(const jvsim* s) {
         out.insert(out.end(), m.begin(), m.end());
     }
     return out;
+}
+
+// ---------------------------------------------------------------- banks
+static std::vector<uint8_t> patch_data_sets(uint8_t dev, uint32_t base, const patch_mem* m) {
+    std::vector<uint8_t> out;
+    for (int b = 0; b < 5; b++) {
+        std::vector<uint8_t> msg = build_data_set(dev, base + (Block_base[b] - Temp_base),
+                                                  block_bytes(m, b), block_size(m, b));
+        out.insert(out.end(), msg.begin(), msg.end());
+    }
+    return out;
+}
+
+void jvsim_set_card(jvsim* s, bool present) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->card = present;
+}
+
+bool jvsim_has_card(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    return s->card;
+}
+
+void jvsim_set_protect(jvsim* s, bool on) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->protect = on;
+}
+
+void jvsim_set_options(jvsim* s, const jvsim_options& o) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    s->opts = o;
+}
+
+jvsim_options jvsim_get_options(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    return s->opts;
+}
+
+static const patch_mem* slot_mem(const jvsim* s, int bank, int slot) {
+    if (bank < JVSIM_INTERNAL || bank > JVSIM_CARD || slot < 1 || slot > BANK_SLOTS) return nullptr;
+    return &s->bank[bank - 1][slot - 1];
+}
+
+const uint8_t* jvsim_slot_common(const jvsim* s, int bank, int slot) {
+    const patch_mem* m = slot_mem(s, bank, slot);
+    return m ? m->common : nullptr;
+}
+
+const uint8_t* jvsim_slot_tone(const jvsim* s, int bank, int slot, int tone) {
+    const patch_mem* m = slot_mem(s, bank, slot);
+    return m && tone >= 1 && tone <= 4 ? m->tones[tone - 1] : nullptr;
+}
+
+std::vector<uint8_t> jvsim_dump_slot(const jvsim* s, int bank, int slot) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    const patch_mem* m = slot_mem(s, bank, slot);
+    if (!m) return {};
+    return patch_data_sets((uint8_t)s->device_id, slot_base(bank - 1, slot - 1), m);
+}
+
+std::vector<uint8_t> jvsim_dump_banks(const jvsim* s) {
+    std::lock_guard<std::mutex> lk(s->mu);
+    std::vector<uint8_t> out;
+    for (int b = 0; b < (s->card ? 2 : 1); b++)
+        for (int n = 0; n < BANK_SLOTS; n++) {
+            std::vector<uint8_t> p = patch_data_sets((uint8_t)s->device_id, slot_base(b, n),
+                                                     &s->bank[b][n]);
+            out.insert(out.end(), p.begin(), p.end());
+        }
+    return out;
+}
+
+bool jvsim_load_card(jvsim* s, const uint8_t* bytes, size_t len) {
+    if (!bytes || len == 0) return false;
+    std::lock_guard<std::mutex> lk(s->mu);
+    // Into a copy first, so a bad file leaves the card as it was.
+    std::vector<patch_mem> card(s->bank[1], s->bank[1] + BANK_SLOTS);
+    size_t pos = 0;
+    while (pos < len) {
+        const uint8_t* end = (const uint8_t*)memchr(bytes + pos, SYSEX_END, len - pos);
+        if (!end) return false;
+        size_t mlen = (size_t)(end - (bytes + pos)) + 1;
+        parsed p;
+        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET) return false;
+        uint32_t a3 = p.address >> 21, a2 = p.address >> 14 & 0x7F;
+        if ((a3 != 1 && a3 != 2) || a2 < 0x40) return false;
+        patch_mem* m = &card[a2 - 0x40];
+        uint32_t rel = p.address - slot_base((int)a3 - 1, (int)a2 - 0x40);
+        if (block_at(m, rel) < 0) return false;
+        apply_data_set(m, rel, p.data, p.size);
+        pos += mlen;
+    }
+    std::copy(card.begin(), card.end(), s->bank[1]);
+    s->card = true;
+    return true;
 }

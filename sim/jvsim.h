@@ -65,6 +65,48 @@ void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
 std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s);
 void jvsim_clear_received(jvsim* s);
 
+// Handles a message whose first byte arrived at start_us and last at end_us
+// (microseconds of the steady clock), as the timed transport delivers it.
+void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
+                         std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
+                         int64_t end_us);
+
+// ------------------------------------------------------------ memory banks
+// 64 internal slots at 01 (40h+n) xx xx and, with a card in, 64 card slots at
+// 02 (40h+n) xx xx; each a patch laid out as the temporary one. Slots start as
+// the default patch named "Internal 01" .. "Card 64". A request for a card
+// slot without a card is not answered; a data set for it changes nothing.
+enum { JVSIM_INTERNAL = 1, JVSIM_CARD = 2 };
+
+// Assumptions about the real instrument, kept as options so that either
+// answer can be tried.
+struct jvsim_options {
+    // A data set for a bank arriving sooner than this after the end of the
+    // previous one is dropped, as a busy instrument drops it.
+    int write_gap_ms = 20;
+    // Pause between the replies to one request (0: back to back).
+    int reply_gap_ms = 0;
+    // Memory protect drops writes to internal memory without a word (false:
+    // the protect guards the front panel only and the write is taken).
+    bool protect_drops = true;
+};
+void jvsim_set_options(jvsim* s, const jvsim_options& o);
+jvsim_options jvsim_get_options(const jvsim* s);
+void jvsim_set_card(jvsim* s, bool present);
+bool jvsim_has_card(const jvsim* s);
+void jvsim_set_protect(jvsim* s, bool on);
+// Fills the card from data sets addressed to bank slots (internal or card:
+// the slot number is what counts) and puts it in; false if malformed, and
+// then nothing changes.
+bool jvsim_load_card(jvsim* s, const uint8_t* bytes, size_t len);
+// bank JVSIM_INTERNAL or JVSIM_CARD, slot 1..64, tone 1..4; null outside.
+const uint8_t* jvsim_slot_common(const jvsim* s, int bank, int slot);
+const uint8_t* jvsim_slot_tone(const jvsim* s, int bank, int slot, int tone);
+// One slot as five data sets at its own address; both banks (the card's only
+// when one is in) as 5 data sets a slot, internal first.
+std::vector<uint8_t> jvsim_dump_slot(const jvsim* s, int bank, int slot);
+std::vector<uint8_t> jvsim_dump_banks(const jvsim* s);
+
 // ------------------------------------------------------------ timed transport
 // Puts the instrument behind a model of the MIDI wire: each message takes
 // 320 us a byte at 31,250 baud (0 = instant), and replies leave after the

@@ -2,25 +2,29 @@
 // sequencer or JACK), for trying the editor without hardware and for tests.
 #include <rtmidi/RtMidi.h>
 
-#include "sim/rtjack.h"
-
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/rtjack.h"
 #include "sim/simfiles.h"
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
-    "             [--receipts FILE]\n";
+    "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
+    "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n";
 
 struct options {
     bool jack = false;
@@ -30,7 +34,14 @@ struct options {
     int baud = 31250;
     int reply_delay_ms = 0;
     std::string dump;
+    bool card = false;
+    std::string card_file;
+    bool protect = false;
+    std::string dump_banks;
+    jvsim_options sim;
     std::string receipts;  // one line a message received: monotonic ns, length, address
+    int stray_ms = 0;    // send the common block's data set this often, unasked
+    int stray_for_s = 0; // for this long (0: as long as it runs)
 };
 
 // ---------------------------------------------------------------- options
@@ -95,11 +106,44 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
                 *err = "--dump needs a file name";
                 return false;
             }
+        } else if (a == "--card") {
+            o->card = true;
+            // The bank file is optional: taken when the next word is no option.
+            if (i + 1 < argc && argv[i + 1][0] != '-') o->card_file = argv[++i];
+        } else if (a == "--protect") {
+            o->protect = true;
+        } else if (a == "--protect-takes-writes") {
+            o->sim.protect_drops = false;
+        } else if (a == "--reply-gap") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 60000, &o->sim.reply_gap_ms)) {
+                *err = std::string("reply gap must be 0..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--dump-banks") {
+            if (!need_value()) return false;
+            o->dump_banks = value;
+            if (o->dump_banks.empty()) {
+                *err = "--dump-banks needs a file name";
+                return false;
+            }
         } else if (a == "--receipts") {
             if (!need_value()) return false;
             o->receipts = value;
             if (o->receipts.empty()) {
                 *err = "--receipts needs a file name";
+                return false;
+            }
+        } else if (a == "--stray") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 1, 60000, &o->stray_ms)) {
+                *err = std::string("stray interval must be 1..60000 ms, not \"") + value + "\"";
+                return false;
+            }
+        } else if (a == "--stray-for") {
+            if (!need_value()) return false;
+            if (!parse_int(value, 0, 86400, &o->stray_for_s)) {
+                *err = std::string("stray time must be 0..86400 s, not \"") + value + "\"";
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
@@ -114,16 +158,24 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool dump(const options& o, jvsim* sim) {
-    if (o.dump.empty()) return true;
+static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const char* what) {
+    if (path.empty()) return true;
     // Replaced in one step, so a reader never sees half a dump.
-    if (!sim_replace_file(o.dump, jvsim_dump_syx(sim))) {
-        fprintf(stderr, "jvsim: cannot write %s: %s\n", o.dump.c_str(), strerror(errno));
+    if (!sim_replace_file(path, bytes)) {
+        fprintf(stderr, "jvsim: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return false;
     }
-    printf("jvsim dumped %s\n", o.dump.c_str());
+    printf("jvsim %s %s\n", what, path.c_str());
     fflush(stdout);
     return true;
+}
+
+// The banks first, so that whoever waits for the temporary patch's dump finds
+// both written.
+static bool dump(const options& o, jvsim* sim) {
+    bool ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to");
+    return dump_one(o.dump, jvsim_dump_syx(sim), "dumped") && ok;
 }
 
 // ---------------------------------------------------------------- MIDI
@@ -144,6 +196,31 @@ static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, voi
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
     Rt_failed = true;
     fprintf(stderr, "jvsim: %s\n", text.c_str());
+}
+
+// Replies and strays share the output, one message at a time.
+static std::mutex Out_lock;
+static std::atomic<bool> Stray_stop{false};
+
+// A second editor on the same cable: the common block's data set, unasked,
+// every `ms` milliseconds for `for_s` seconds (0: until the end).
+static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int for_s) {
+    if (dump.size() < 45) return;
+    const std::vector<uint8_t> common(dump.begin(), dump.begin() + 45);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto next = start;
+    long sent = 0;
+    while (!Stray_stop.load() && (for_s == 0 || clock::now() - start < std::chrono::seconds(for_s))) {
+        {
+            std::lock_guard<std::mutex> g(Out_lock);
+            out->sendMessage(common.data(), common.size());
+        }
+        sent++;
+        next += std::chrono::milliseconds(ms);
+        std::this_thread::sleep_until(next);
+    }
+    fprintf(stderr, "jvsim: %ld strays sent\n", sent);
 }
 
 int main(int argc, char** argv) {
@@ -175,6 +252,24 @@ int main(int argc, char** argv) {
         }
     }
 
+    jvsim_set_options(sim.get(), o.sim);
+    jvsim_set_protect(sim.get(), o.protect);
+    jvsim_set_card(sim.get(), o.card);
+    if (!o.card_file.empty()) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        sim_read_result rr = sim_read_patch_file(o.card_file, &bytes, &why);
+        if (rr == SIM_READ_CANNOT) {
+            fprintf(stderr, "jvsim: cannot read %s: %s\n", o.card_file.c_str(), why.c_str());
+            return 2;
+        }
+        if (rr == SIM_READ_TOO_LARGE || !jvsim_load_card(sim.get(), bytes.data(), bytes.size())) {
+            fprintf(stderr, "jvsim: %s is not a bank file (data sets for bank slots)\n",
+                    o.card_file.c_str());
+            return 2;
+        }
+    }
+
     // Signals are taken by sigwait below; every thread started from here on
     // inherits the mask, so none of them is interrupted.
     sigset_t sigs;
@@ -200,8 +295,10 @@ int main(int argc, char** argv) {
         in->setErrorCallback(on_rtmidi_error);
         out->setErrorCallback(on_rtmidi_error);
         RtMidiOut* sink = out.get();
-        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
-                                 [sink](const uint8_t* b, size_t n) { sink->sendMessage(b, n); });
+        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms, [sink](const uint8_t* b, size_t n) {
+            std::lock_guard<std::mutex> g(Out_lock);
+            sink->sendMessage(b, n);
+        });
         if (Receipts) {
             jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
                 timespec ts;
@@ -233,6 +330,10 @@ int main(int argc, char** argv) {
 
     printf("jvsim ready\n");
     fflush(stdout);
+    std::thread stray;
+    if (o.stray_ms > 0)
+        stray = std::thread(send_strays, out.get(), jvsim_dump_syx(sim.get()), o.stray_ms,
+                            o.stray_for_s);
 
     int rc = 0;
     for (;;) {
@@ -246,6 +347,9 @@ int main(int argc, char** argv) {
         }
         break;
     }
+    Stray_stop = true;
+    if (stray.joinable())
+        stray.join();
     // The input goes first (closing its client stops RtMidi's thread), so no
     // callback can reach the port once it is gone.
     in.reset();

@@ -48,10 +48,19 @@ static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
                            const std::vector<uint8_t>& msg) {
     std::vector<std::vector<uint8_t>> replies;
     if (p->receipt) p->receipt(msg.data(), msg.size());
-    jvsim_receive(p->sim, msg.data(), msg.size(), &replies);
+    auto us = [](port_clock::time_point t) {
+        return (int64_t)std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch())
+            .count();
+    };
+    jvsim_receive_timed(p->sim, msg.data(), msg.size(), &replies,
+                        us(arrived - wire_time(p, msg.size())), us(arrived));
     auto ready = arrived + p->reply_delay + std::chrono::milliseconds(jvsim_late_ms(p->sim));
+    auto gap = std::chrono::milliseconds(jvsim_get_options(p->sim).reply_gap_ms);
     std::lock_guard<std::mutex> lk(p->mu);
+    bool first = true;
     for (auto& r : replies) {
+        if (!first) ready = p->out_wire_free + gap;
+        first = false;
         auto start = std::max(ready, p->out_wire_free);
         p->out_wire_free = start + wire_time(p, r.size());
         p->outbound.emplace(std::make_pair(p->out_wire_free, p->seq++), std::move(r));

@@ -1,7 +1,7 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
-// tone editors of tone 1, the three configuration dialogs and the MIDI Ports
-// dialog to PNG files, the way a user would reach them.
+// tone editors of tone 1, the three configuration dialogs, the MIDI Ports
+// dialog and the Library window to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,7 +12,9 @@
 #include "config/jvports.h"
 #include "config/selunit.h"
 #include "config/settings.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "jv/jvbank.h"
 #include "editors/seldlg.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -29,7 +31,7 @@ std::string Out_dir;
 std::string Suffix;  // added to every file name ("-144dpi")
 int Failures = 0;
 bool Mixer_done = false;
-UINT Poll_id = 0;
+UINT_PTR Poll_id = 0;
 
 // What the next modal dialog is rendered as, and the control that tells it is up.
 const char* Modal_name = nullptr;
@@ -115,7 +117,7 @@ void render_modal(UINT command, const char* name, int probe, int close)
     Modal_probe = probe;
     Modal_close = close;
     Modal_done = false;
-    UINT poll = timeoutSet(50, 5, in_modal, 0, 1);
+    UINT_PTR poll = timeoutSet(50, 5, in_modal, 0, 1);
     UiMenuCommand(App_hwnd, command);
     pump(5000, [] { return Modal_done; });
     pump(100);
@@ -218,6 +220,18 @@ int main(int argc, char** argv)
     render_modal(IDM_SELUNIT, "selunit", IDC_UNIT_FIRST, IDOK);  // the unit stays 17
     render_modal(IDM_ABOUT, "about", IDOK, IDOK);
     shoot_ports_dialog();
+
+    // The Library window after Get Bank (the built-in instrument has no card).
+    UiMenuCommand(App_hwnd, IDM_LIBRARY);
+    pump(100);
+    HWND lib = library_window();
+    if (lib && UiClick(lib, IDC_LIB_GETBANK)) {
+        pump(60000, [] { return bank_status() != BANK_RUNNING; });
+        pump(200);
+        UiListClick(lib, IDC_LIB_INTERNAL, 16);
+        pump(100);
+    }
+    grab(lib, "library.png");
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();

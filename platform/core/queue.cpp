@@ -179,7 +179,7 @@ int loop_depth() { return Depth; }
 
 using namespace kp;
 
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+static BOOL post(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool always)
 {
     if (hwnd && !wnd_alive(hwnd))
         return FALSE;
@@ -191,13 +191,23 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     m.time = GetTickCount();
     {
         std::lock_guard<std::mutex> g(Lock);
-        if (Queue.size() >= Queue_limit && !kp::Post_always_room)
+        if (Queue.size() >= Queue_limit && !always)
             return FALSE;
         Queue.push_back(m);
     }
     if (Sleepers.load() > 0)
         qt_wake();
     return TRUE;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return post(hwnd, msg, wp, lp, kp::Post_always_room);
+}
+
+BOOL PostMessageAlways(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return post(hwnd, msg, wp, lp, true);
 }
 
 void PostQuitMessage(int code)

@@ -30,10 +30,11 @@ struct TimerState {
     std::mutex mu;
     std::condition_variable wake;      // the timer thread: a new earliest deadline, or stop
     std::condition_variable finished;  // killers: a callback has returned
-    std::map<UINT, TimerEvent> events;
-    UINT next_id = 1;
+    std::map<UINT_PTR, TimerEvent> events;
+    uint32_t next_low = 1;  // the lower half handed out next, when counting up
+    uint32_t sets = 0;      // events set so far in the run: the upper half
     bool reuse_ids = false;
-    UINT running_id = 0;  // the event whose callback runs now
+    UINT_PTR running_id = 0;  // the event whose callback runs now
     long periods = 0;     // timeBeginPeriod calls not yet ended
     bool stop = false;
     bool thread_live = false;
@@ -92,7 +93,7 @@ void timer_main()
             s.wake.wait_until(lk, due);
             continue;
         }
-        UINT id = first->first;
+        UINT_PTR id = first->first;
         TimerEvent ev = first->second;
         if (ev.period_ms == 0) {
             s.events.erase(first);
@@ -143,6 +144,15 @@ void reap(TimerState& s, std::unique_lock<std::mutex>& lk)
     lk.lock();
 }
 
+// Whether a pending event's identifier has this lower half.
+bool low_in_use(const TimerState& s, uint32_t low)
+{
+    for (const auto& e : s.events)
+        if ((uint32_t)e.first == low)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size)
@@ -177,20 +187,23 @@ MMRESULT timeEndPeriod(UINT period)
     return TIMERR_NOERROR;
 }
 
-MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR user, UINT flags)
+UINT_PTR timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR user, UINT flags)
 {
     (void)resolution;  // the thread wakes at the deadline itself
     if (!cb || delay < kPeriodMin || delay > kPeriodMax)
         return 0;
     TimerState& s = state();
     std::unique_lock<std::mutex> lk(s.mu);
-    // Identifiers count up and skip 0 and live ones, so a stale identifier
-    // stays stale for a long time.
-    UINT id = s.reuse_ids ? 1 : s.next_id;
-    while (id == 0 || s.events.count(id) || id == s.running_id)
-        id++;
+    // The lower half counts up (or starts from 1 when reuse is forced) and skips
+    // 0 and pending events; the upper half makes the whole identifier new.
+    uint32_t low = s.reuse_ids ? 1 : s.next_low;
+    while (low == 0 || low_in_use(s, low))
+        low++;
     if (!s.reuse_ids)
-        s.next_id = id + 1;
+        s.next_low = low + 1;
+    if (++s.sets == 0)
+        s.sets = 1;  // after 2^32 events in one run; never reached in practice
+    UINT_PTR id = (UINT_PTR)s.sets << 32 | low;
     TimerEvent ev;
     ev.due = Clock::now() + std::chrono::milliseconds(delay);
     ev.period_ms = (flags & TIME_PERIODIC) ? delay : 0;
@@ -202,7 +215,7 @@ MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR 
     return id;
 }
 
-MMRESULT timeKillEvent(UINT id)
+MMRESULT timeKillEvent(UINT_PTR id)
 {
     TimerState& s = state();
     std::unique_lock<std::mutex> lk(s.mu);

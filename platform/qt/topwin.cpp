@@ -103,7 +103,8 @@ void fill_menu(QWidget* into, HWND owner, HMENU h, int depth)
         }
         UINT id = it.id;
         QObject::connect(a, &QAction::triggered, a, [owner, id] {
-            PostMessage(owner, WM_COMMAND, id, 0);
+            // The user's command is not lost to a queue that input has filled.
+            PostMessageAlways(owner, WM_COMMAND, id, 0);
         });
         into->addAction(a);
     }

@@ -122,16 +122,17 @@ TEST_P(Larger, DialogsGrowWithTheirFont) {
         HWND tva = open_editor(mixer, 1, ED_TVA);
         RECT e;
         GetClientRect(tva, &e);
-        // 506 x 360 units at 8 points, 280 x 180 at 7 points: about 760 x 540 and
-        // 350 x 225 pixels at 96 dpi. A font half as large again makes them about
+        // 506 x 382 units at 8 points, 280 x 246 at 7 points (each grown below its
+        // own area for the controls every editor window has): about 760 x 573 and
+        // 350 x 308 pixels at 96 dpi. A font half as large again makes them about
         // half as large again (font heights round), and keeps their proportions.
         double lo = dpi == 96 ? 0.95 : 1.25, hi = dpi == 96 ? 1.05 : 1.6;
-        for (double got : {m.right / 760.0, m.bottom / 540.0, e.right / 350.0, e.bottom / 225.0}) {
+        for (double got : {m.right / 760.0, m.bottom / 573.0, e.right / 350.0, e.bottom / 308.0}) {
             EXPECT_GE(got, lo);
             EXPECT_LE(got, hi);
         }
-        EXPECT_NEAR((double)m.right / m.bottom, 760.0 / 540.0, 0.1);
-        EXPECT_NEAR((double)e.right / e.bottom, 350.0 / 225.0, 0.1);
+        EXPECT_NEAR((double)m.right / m.bottom, 760.0 / 573.0, 0.1);
+        EXPECT_NEAR((double)e.right / e.bottom, 350.0 / 308.0, 0.1);
     });
 }
 

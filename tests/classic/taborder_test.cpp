@@ -7,6 +7,7 @@
 #include <set>
 
 #include "classic_fixture.h"
+#include "editors/comfort.h"
 
 using namespace classic;
 
@@ -100,12 +101,14 @@ TEST_F(ClassicTest, TabReachesTheBarsTheTemplatesMarkAndSkipsHiddenOnes) {
         HWND xpr = open_editor(mixer, 2, ED_XPR);
         activate(xpr);
         std::vector<int> xs = visit(xpr, 0, 13);
-        for (int id : xs) EXPECT_TRUE(id >= 124 && id <= 135) << id;
+        // The lists, and the Play button every editor window has below its own area.
+        for (int id : xs) EXPECT_TRUE((id >= 124 && id <= 135) || id == IDC_PLAY) << id;
+        EXPECT_EQ(std::count(xs.begin(), xs.end(), IDC_PLAY), 1);
 
         HWND lfo = open_editor(mixer, 2, ED_LFO);
         activate(lfo);
         SetFocus(GetDlgItem(lfo, 100));
-        std::vector<int> want = {102, 156, 130, 104, 106, 108, 110, 112, 114, 157, 136, 116, 118, 120, 122, 100};
+        std::vector<int> want = {102, 156, 130, 104, 106, 108, 110, 112, 114, 157, 136, 116, 118, 120, 122, IDC_PLAY, 100};
         EXPECT_EQ(visit(lfo, 0, want.size()), want);
     });
 }

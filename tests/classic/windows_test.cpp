@@ -106,7 +106,7 @@ TEST_F(ClassicTest, ABoxIsWideEnoughForItsCaption) {
         SCOPED_TRACE(cap);
         Box_measured = false;
         // Measured from inside the box's own loop, then answered.
-        UINT id = timeoutSet(30, 5, measure_box, 0, 1);
+        UINT_PTR id = timeoutSet(30, 5, measure_box, 0, 1);
         MessageBox(App_hwnd, "OK", cap, MB_OK | MB_ICONEXCLAMATION);
         timeoutCancel(id);
         ASSERT_TRUE(Box_measured);

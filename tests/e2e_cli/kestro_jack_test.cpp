@@ -123,7 +123,7 @@ TEST_F(KestroOverJack, GetMixerStepAndPutReachTheInstrument)
 
     // Edit > Mixer, one step up on tone 1's level fader, then Escape.
     Visit = MixerVisit();
-    UINT poll = timeoutSet(50, 5, act_in_mixer, 0, 1);
+    UINT_PTR poll = timeoutSet(50, 5, act_in_mixer, 0, 1);
     ASSERT_NE(poll, 0u);
     ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_MIXER));
     bool visited = harness::pump_until([] { return Visit.done; }, 15000);

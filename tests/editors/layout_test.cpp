@@ -59,7 +59,9 @@ TEST_P(Template, FitsItsWindowWithoutOverlapsAndPairsEveryBarWithItsText) {
     const DLG_TEMPLATE& t = *l.tmpl;
     EXPECT_STREQ(t.name, l.name);
     EXPECT_EQ(t.cx, 280);
-    EXPECT_EQ(t.cy, 180);
+    // The window grows only below its own 280 x 180 area, for the controls every
+    // editor window has beyond its own (IDs outside 100..199).
+    EXPECT_GE(t.cy, 180);
     EXPECT_STREQ(t.font, "Arial");
     EXPECT_EQ(t.pointsize, 7);
     EXPECT_TRUE(t.style & WS_CAPTION);
@@ -73,6 +75,11 @@ TEST_P(Template, FitsItsWindowWithoutOverlapsAndPairsEveryBarWithItsText) {
         EXPECT_GE(it.y, 0);
         EXPECT_LE(it.x + it.cx, t.cx);
         EXPECT_LE(it.y + height(it), t.cy);
+        bool added = it.id >= 200;
+        if (added)
+            EXPECT_GE(it.y, 180) << "an added control inside the editor's own area";
+        else
+            EXPECT_LE(it.y + height(it), 180);
         if (it.id != -1) {
             EXPECT_TRUE(ids.insert(it.id).second) << "ID used twice";
         }

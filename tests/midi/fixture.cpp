@@ -76,3 +76,17 @@ std::vector<midi_event> take_events()
         out.push_back(ev);
     return out;
 }
+
+std::vector<LPMIDIHDR> stacked(header_stack* s)
+{
+    std::vector<LPMIDIHDR> out;
+    for (LPMIDIHDR h = s->top.load(); h; h = h->lpNext)
+        out.insert(out.begin(), h);
+    return out;
+}
+
+bool still_posted(UINT msg)
+{
+    MSG m;
+    return PeekMessage(&m, 0, msg, msg, PM_NOREMOVE) != FALSE;
+}

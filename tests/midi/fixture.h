@@ -37,3 +37,7 @@ protected:
 
 // An event taken from the input queue.
 std::vector<midi_event> take_events();
+// The headers waiting on a stack, oldest first, left where they are.
+std::vector<LPMIDIHDR> stacked(header_stack* s);
+// Whether a message of this kind is still waiting in the posted queue.
+bool still_posted(UINT msg);

@@ -3,20 +3,6 @@
 // device, so a faulty sender cannot use up its buffers.
 #include "fixture.h"
 
-namespace {
-
-// Gives back every header posted as a long error, as the main window does.
-void return_lost_headers()
-{
-    for (const PostedMsg& p : Posted) {
-        if (p.msg == WMU_MIDI_LONG_ERROR) {
-            EXPECT_EQ(rtn_lost_header((LPMIDIHDR)p.lp), 0);
-        }
-    }
-}
-
-}  // namespace
-
 TEST_F(MidiTest, BrokenSysexBuffersGoBackToTheirDeviceAndItStillReceives)
 {
     ASSERT_EQ(initmidi(), 0);
@@ -26,7 +12,7 @@ TEST_F(MidiTest, BrokenSysexBuffersGoBackToTheirDeviceAndItStillReceives)
         CaptureInjectSysex(0, no_end.data(), no_end.size());
         CaptureFlush();
         ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_LONG_ERROR) == 1; }));
-        return_lost_headers();
+        EXPECT_EQ(rtn_lost_headers(), 1);  // as the main window does
         Posted.clear();
         ASSERT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS) << "after broken message " << i;
     }
@@ -41,7 +27,7 @@ TEST_F(MidiTest, BrokenSysexBuffersGoBackToTheirDeviceAndItStillReceives)
     EXPECT_EQ(std::vector<uint8_t>(hdr->lpData, hdr->lpData + hdr->dwBytesRecorded), good);
 }
 
-TEST_F(MidiTest, SysexThatTheFullQueueDropsIsPostedAsALongErrorAndItsHeaderReturns)
+TEST_F(MidiTest, SysexThatTheFullQueueDropsComesBackAsALongErrorAndItsHeaderReturns)
 {
     ASSERT_EQ(initmidi(), 0);
     for (int i = 0; i < MIDI_QUEUE_EVENTS; i++)
@@ -52,17 +38,14 @@ TEST_F(MidiTest, SysexThatTheFullQueueDropsIsPostedAsALongErrorAndItsHeaderRetur
     EXPECT_EQ(MidiInputBuffer->overflow, 1);
     ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_LONG_ERROR) == 1; }, 10000));
     EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS - 1);
-    const PostedMsg* lost = nullptr;
-    for (const PostedMsg& p : Posted)
-        if (p.msg == WMU_MIDI_LONG_ERROR)
-            lost = &p;
-    ASSERT_NE(lost, nullptr);
-    EXPECT_EQ(((const MIDIHDR*)lost->lp)->dwBytesRecorded, m.size());
-    // Every event still gets its input message, the dropped one too.
-    ASSERT_TRUE(harness::pump_until(
-        [] { return posted_count(WMU_MIDI_INPUT) == MIDI_QUEUE_EVENTS + 1; }, 10000));
+    std::vector<LPMIDIHDR> lost = stacked(&CallbackInputData[0]->headers);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0]->dwBytesRecorded, m.size());
+    // One input message stands for the whole queue, the dropped event too.
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1; }));
+    EXPECT_FALSE(still_posted(WMU_MIDI_INPUT));
 
-    return_lost_headers();
+    EXPECT_EQ(rtn_lost_headers(), 1);
     EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);
     std::vector<midi_event> ev = take_events();
     ASSERT_EQ(ev.size(), (size_t)MIDI_QUEUE_EVENTS);

@@ -24,9 +24,11 @@ TEST_F(MidiTest, QueueKeepsTheFirstThousandAndFlagsTheOverflow)
     CaptureFlush();
     EXPECT_EQ(MidiInputBuffer->count.load(), 1000u);
     EXPECT_EQ(MidiInputBuffer->overflow, 1);
-    // Posted for every event, the dropped one included.
-    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1001; }, 10000));
+    // One message stands for all of them while nobody has drained the queue.
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1; }));
     EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackInputData[0]);
+    EXPECT_FALSE(still_posted(WMU_MIDI_INPUT));
+    EXPECT_EQ(MidiInputBuffer->input_posted.load(), 1);
 
     std::vector<midi_event> ev = take_events();
     ASSERT_EQ(ev.size(), 1000u);
@@ -68,9 +70,29 @@ TEST_F(TwoInputs, EventsOfTwoDevicesComeOutInArrivalOrder)
         EXPECT_EQ(ev[i].data, note(i)) << i;
         EXPECT_EQ(ev[i].device, i % 3 == 0 ? 1u : 0u) << i;
     }
-    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 20; }));
+    // One message for the queue both devices share, from the first to arrive.
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1; }));
     EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackInputData[1]);
-    EXPECT_EQ(Posted[1].lp, (LPARAM)CallbackInputData[0]);
+    EXPECT_FALSE(still_posted(WMU_MIDI_INPUT));
+}
+
+// The reader clears the flag before it drains: input after that posts again,
+// input before it does not.
+TEST_F(MidiTest, InputAfterTheReaderClearedTheFlagPostsOnceMore)
+{
+    ASSERT_EQ(initmidi(), 0);
+    CaptureInjectShort(0, note(1));
+    CaptureInjectShort(0, note(2));
+    CaptureFlush();
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 1; }));
+    MidiInputBuffer->input_posted.store(0);
+    EXPECT_EQ(take_events().size(), 2u);
+    CaptureInjectShort(0, note(3));
+    CaptureInjectShort(0, note(4));
+    CaptureFlush();
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_MIDI_INPUT) == 2; }));
+    EXPECT_FALSE(still_posted(WMU_MIDI_INPUT));
+    EXPECT_EQ(take_events().size(), 2u);
 }
 
 TEST_F(MidiTest, ActiveSensingIsNeitherQueuedNorPosted)
@@ -128,11 +150,16 @@ TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
     EXPECT_EQ(Posted[1].msg, (UINT)WMU_MIDI_ERROR);
     EXPECT_EQ(Posted[1].lp, 0x45);
     EXPECT_EQ(Posted[2].msg, (UINT)WMU_MIDI_LONG_ERROR);
-    const MIDIHDR* hdr = (const MIDIHDR*)Posted[2].lp;
-    ASSERT_NE(hdr, nullptr);
-    EXPECT_EQ(hdr->dwBytesRecorded, no_end.size());
+    EXPECT_EQ(Posted[2].lp, (LPARAM)CallbackInputData[0]);
+    // The header waits on its device's stack until the window gives it back.
+    std::vector<LPMIDIHDR> back = stacked(&CallbackInputData[0]->headers);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->dwBytesRecorded, no_end.size());
     EXPECT_TRUE(take_events().empty());
-    EXPECT_EQ(CaptureQueuedBuffers(0), 3);  // that header is lost to its device
+    EXPECT_EQ(CaptureQueuedBuffers(0), 3);
+    EXPECT_EQ(rtn_lost_headers(), 1);
+    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+    EXPECT_TRUE(stacked(&CallbackInputData[0]->headers).empty());
 }
 
 TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
@@ -148,10 +175,15 @@ TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
     ASSERT_EQ(midiOutLongMsg(hMidiOut, a, sizeof(MIDIHDR)), 0u);
     ASSERT_EQ(midiOutShortMsg(hMidiOut, 0x403C90), 0u);
     ASSERT_EQ(midiOutLongMsg(hMidiOut, b, sizeof(MIDIHDR)), 0u);
-    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_OUTPUT_DONE) == 2; }));
-    EXPECT_EQ(Posted[0].lp, (LPARAM)a);
-    EXPECT_EQ(Posted[1].lp, (LPARAM)b);
+    // Both come back on the output's stack, with one wake message for the two.
+    ASSERT_TRUE(harness::pump_until(
+        [] { return stacked(&CallbackOutputData->headers).size() == 2; }));
+    ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_OUTPUT_DONE) == 1; }));
+    EXPECT_FALSE(still_posted(WMU_OUTPUT_DONE));
+    EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackOutputData);
+    EXPECT_EQ(stacked(&CallbackOutputData->headers), (std::vector<LPMIDIHDR>{a, b}));
     EXPECT_TRUE(a->dwFlags & MHDR_DONE);
+    EXPECT_TRUE(b->dwFlags & MHDR_DONE);
 
     std::vector<CAPTURED_MSG> sent = harness::sent_all();
     ASSERT_EQ(sent.size(), 3u);
@@ -159,8 +191,8 @@ TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
     EXPECT_EQ(harness::hex(sent[1].bytes), "90 3C 40");
     EXPECT_FALSE(sent[1].is_long);
     EXPECT_EQ(harness::hex(sent[2].bytes), "F0 02 F7");
-    for (LPMIDIHDR h : {a, b}) {
-        EXPECT_EQ(midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR)), 0u);
-        freemidihdr(h);
-    }
+    const long blocks = GlobalBlockCount();
+    EXPECT_EQ(free_sent_headers(), 2);
+    EXPECT_EQ(GlobalBlockCount(), blocks - 4);  // two headers, two buffers
+    EXPECT_EQ(free_sent_headers(), 0);
 }

@@ -43,7 +43,7 @@ bool timer_message_posted()
 TEST_F(MidiTest, ThirtyThirdTimeoutIsRefusedUntilOneHasFired)
 {
     Fired.clear();
-    std::set<UINT> ids;
+    std::set<UINT_PTR> ids;
     ids.insert(timeoutSet(20, 5, record_cb, 100, 0));
     for (int i = 1; i < TIMEOUT_POOL_SIZE; i++)
         ids.insert(timeoutSet(60000, 5, record_cb, (DWORD_PTR)i, 0));
@@ -62,7 +62,7 @@ TEST_F(MidiTest, ThirtyThirdTimeoutIsRefusedUntilOneHasFired)
 TEST_F(MidiTest, TimeoutCancelledAfterItsMessageWasPostedRunsNothing)
 {
     Fired.clear();
-    UINT id = timeoutSet(10, 5, record_cb, 1, 0);
+    UINT_PTR id = timeoutSet(10, 5, record_cb, 1, 0);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(timer_message_posted());
     timeoutCancel(id);
@@ -90,8 +90,8 @@ TEST_F(MidiTest, ShutdownCancelsEveryPendingTimeout)
 
 namespace {
 
-UINT First_id = 0;
-UINT Second_id = 0;
+UINT_PTR First_id = 0;
+UINT_PTR Second_id = 0;
 int Second_runs = 0;
 void second_cb(DWORD_PTR) { Second_runs++; }
 void first_cb(DWORD_PTR) { Second_id = timeoutSet(30, 5, second_cb, 0, 0); }
@@ -105,7 +105,9 @@ TEST_F(MidiTest, TimeoutSetInsideItsCallbackSurvivesEvenWithTheSameIdentifier)
     First_id = timeoutSet(10, 5, first_cb, 0, 0);
     ASSERT_NE(First_id, 0u);
     ASSERT_TRUE(harness::pump_until([] { return Second_id != 0; }, 5000));
-    EXPECT_EQ(Second_id, First_id);
+    // The number is the one that just fired; the whole identifier is new.
+    EXPECT_EQ((uint32_t)Second_id, (uint32_t)First_id);
+    EXPECT_NE(Second_id, First_id);
     EXPECT_NE(timeoutFind(Second_id), nullptr);
     EXPECT_EQ(pending_nodes(), 1);
     ASSERT_TRUE(harness::pump_until([] { return Second_runs == 1; }, 5000));
@@ -114,9 +116,34 @@ TEST_F(MidiTest, TimeoutSetInsideItsCallbackSurvivesEvenWithTheSameIdentifier)
     TimerReuseIdentifiers(false);
 }
 
+// A timer message already posted for a timeout that is then cancelled must not
+// run the next timeout, even when the system hands that one the same number.
+TEST_F(MidiTest, TimerMessageOfACancelledTimeoutRunsNoLaterTimeout)
+{
+    TimerReuseIdentifiers(true);
+    Fired.clear();
+    UINT_PTR gone = timeoutSet(10, 5, record_cb, 1, 0);
+    ASSERT_NE(gone, 0u);
+    ASSERT_TRUE(timer_message_posted());
+    timeoutCancel(gone);
+    UINT_PTR later = timeoutSet(60000, 5, record_cb, 2, 0);
+    ASSERT_NE(later, 0u);
+    EXPECT_EQ((uint32_t)later, (uint32_t)gone);
+    // The stale message is handled: nothing runs, the later timeout stays.
+    ASSERT_TRUE(harness::pump_until([] {
+        MSG m;
+        return !PeekMessage(&m, 0, WMU_TIMER, WMU_TIMER, PM_NOREMOVE);
+    }));
+    EXPECT_TRUE(Fired.empty()) << "ran the timeout with user value " << Fired[0];
+    EXPECT_NE(timeoutFind(later), nullptr);
+    EXPECT_EQ(pending_nodes(), 1);
+    timeoutCancel(later);
+    TimerReuseIdentifiers(false);
+}
+
 namespace {
 
-UINT Periodic_id = 0;
+UINT_PTR Periodic_id = 0;
 int Periodic_runs = 0;
 void periodic_cb(DWORD_PTR)
 {

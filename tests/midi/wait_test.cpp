@@ -92,7 +92,7 @@ TEST_F(MidiTest, AWaitEndsEvenWhenAFloodHasFilledThePostedQueue)
     });
     flood.join();
     ASSERT_FALSE(PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 0)) << "the queue is full";
-    UINT id = timeoutSet(10, 5, nothing_cb, 0, TIME_ONESHOT);
+    UINT_PTR id = timeoutSet(10, 5, nothing_cb, 0, TIME_ONESHOT);
     ASSERT_NE(id, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the timer has fired
     // Had its post been refused, this wait would never end.

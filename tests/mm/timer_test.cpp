@@ -11,7 +11,7 @@
 namespace {
 
 std::atomic<int> Runs{0};
-void count_cb(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { ((std::atomic<int>*)user)->fetch_add(1); }
+void count_cb(UINT_PTR, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { ((std::atomic<int>*)user)->fetch_add(1); }
 
 bool wait_for(const std::atomic<int>& v, int at_least, int ms = 5000)
 {
@@ -22,7 +22,7 @@ bool wait_for(const std::atomic<int>& v, int at_least, int ms = 5000)
 
 std::atomic<int> Slow_started{0};
 std::atomic<int> Slow_finished{0};
-void slow_cb(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+void slow_cb(UINT_PTR, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
 {
     Slow_started++;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -35,7 +35,7 @@ TEST(Timer, OneShotRunsOnceAfterItsDelay)
 {
     std::atomic<int> runs{0};
     DWORD t0 = timeGetTime();
-    UINT id = timeSetEvent(30, 5, count_cb, (DWORD_PTR)&runs, TIME_ONESHOT);
+    UINT_PTR id = timeSetEvent(30, 5, count_cb, (DWORD_PTR)&runs, TIME_ONESHOT);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(runs, 1));
     EXPECT_GE(timeGetTime() - t0, 30u);
@@ -47,7 +47,7 @@ TEST(Timer, OneShotRunsOnceAfterItsDelay)
 TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
 {
     std::atomic<int> runs{0};
-    UINT id = timeSetEvent(10, 5, count_cb, (DWORD_PTR)&runs, TIME_PERIODIC);
+    UINT_PTR id = timeSetEvent(10, 5, count_cb, (DWORD_PTR)&runs, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(runs, 3));
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);
@@ -58,7 +58,7 @@ TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
 
 TEST(Timer, KillWaitsForTheRunningCallback)
 {
-    UINT id = timeSetEvent(5, 1, slow_cb, 0, TIME_PERIODIC);
+    UINT_PTR id = timeSetEvent(5, 1, slow_cb, 0, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(Slow_started, 1));
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);

@@ -35,20 +35,20 @@ class PoolHog {
 public:
     PoolHog()
     {
-        for (UINT id; (id = timeoutSet(60000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
+        for (UINT_PTR id; (id = timeoutSet(60000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
             held_.push_back(id);
     }
     ~PoolHog() { release(); }
     void release()
     {
-        for (UINT id : held_)
+        for (UINT_PTR id : held_)
             timeoutCancel(id);
         held_.clear();
     }
     size_t size() const { return held_.size(); }
 
 private:
-    std::vector<UINT> held_;
+    std::vector<UINT_PTR> held_;
 };
 
 }  // namespace

@@ -15,11 +15,20 @@ namespace {
 bool box_shown() { return !harness::prompts().empty(); }
 
 // ---------------------------------------------------------------- MIDI errors
+// A SysEx that ends without F7: the driver hands its buffer back as a long error.
+void inject_broken_sysex()
+{
+    const uint8_t bytes[] = {0xF0, 0x41, 0x10, 0x46, 0x12};
+    CaptureInjectSysex(0, bytes, sizeof bytes);
+}
+
 TEST_F(Program, MidiErrorsReportsWhatCameSinceTheLastReport)
 {
-    PostMessage(App_hwnd, WMU_MIDI_ERROR, 0, 0);
-    PostMessage(App_hwnd, WMU_MIDI_ERROR, 0, 0);
-    PostMessage(App_hwnd, WMU_MIDI_LONG_ERROR, 0, 0);
+    CaptureInjectError(0, 0x000090F5);
+    CaptureInjectError(0, 0x000090F5);
+    inject_broken_sysex();
+    CaptureFlush();
+    ASSERT_TRUE(harness::pump_until([] { return N_midi_long_errors == 1; }));
     post_command(IDM_MIDIERRORS);
     ASSERT_TRUE(harness::pump_until(box_shown));
     auto prompts = harness::take_prompts();
@@ -36,10 +45,13 @@ TEST_F(Program, MidiErrorsReportsWhatCameSinceTheLastReport)
 TEST_F(Program, MidiErrorsArrivingWhileABoxIsOpenAreCounted)
 {
     harness::answer({IDOK, "", [] {
-                         PostMessage(App_hwnd, WMU_MIDI_ERROR, 0, 0);
-                         PostMessage(App_hwnd, WMU_MIDI_LONG_ERROR, 0, 0);
-                         PostMessage(App_hwnd, WMU_MIDI_LONG_ERROR, 0, 0);
-                         harness::pump_until([] { return N_midi_long_errors == 2; });
+                         CaptureInjectError(0, 0x000090F5);
+                         inject_broken_sysex();
+                         inject_broken_sysex();
+                         CaptureFlush();
+                         harness::pump_until([] {
+                             return N_midi_short_errors == 1 && N_midi_long_errors == 2;
+                         });
                      }});
     run_command(IDM_MIDIERRORS);
     EXPECT_EQ(1, N_midi_short_errors);

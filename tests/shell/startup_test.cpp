@@ -54,10 +54,14 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_CONFIG, "&Configure for your JV"},
                  {IDM_SELUNIT, "Select &Unit Number"},
                  {IDM_PORTS, "MIDI &Ports..."},
+                 {IDM_LIBRARY, "&Library..."},
                  {kPopup, ""},
+                 {IDM_UNDO, "U&ndo\tCtrl+Z"},
+                 {IDM_REDO, "&Redo\tCtrl+Y"},
+                 {IDM_COMPARE, "Compare with &Original\tCtrl+K"},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 5),
+    expect_menu(GetSubMenu(edit, 9),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }

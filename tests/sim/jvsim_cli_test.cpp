@@ -61,6 +61,10 @@ TEST(JvsimCommandLine, BadOptionsExitWithTwoAndSayWhy)
         {"--frobnicate", "unknown option \"--frobnicate\"", true},
         {"--patch /nonexistent/x.syx", "cannot read /nonexistent/x.syx", false},
         {"--patch '" + bad_patch + "'", "is not a patch file", false},
+        {"--reply-gap x", "reply gap must be 0..60000 ms, not \"x\"", true},
+        {"--dump-banks", "--dump-banks needs a value", true},
+        {"--card /nonexistent/b.syx", "cannot read /nonexistent/b.syx", false},
+        {"--card '" + bad_patch + "'", "is not a bank file", false},
     };
     for (const auto& c : cases) {
         run_result r = run_jvsim(c.args);

@@ -362,8 +362,8 @@ TEST_F(ProgramTest, GetTwiceDuringAFetchAbandonsIt)
     set_faults(f);
     // With every timeout slot taken the fetch can only wait: nothing but the
     // commands below can end it.
-    std::vector<UINT> held;
-    for (UINT id; (id = timeoutSet(10000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
+    std::vector<UINT_PTR> held;
+    for (UINT_PTR id; (id = timeoutSet(10000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
         held.push_back(id);
     ASSERT_FALSE(held.empty());
 
@@ -383,7 +383,7 @@ TEST_F(ProgramTest, GetTwiceDuringAFetchAbandonsIt)
     EXPECT_EQ(GetVoiceRetries, 0);
     EXPECT_EQ(harness::sent_long().size(), 1u);
 
-    for (UINT id : held)
+    for (UINT_PTR id : held)
         timeoutCancel(id);
     // Idle again: the next command starts a new fetch.
     harness::take_prompts();

@@ -85,10 +85,14 @@ TEST_F(ProgramTest, RandomRepliesInEveryStateNeverWriteOutsideABlock)
     for (int i = 0; i < 2500; ++i) {
         const short state = states[rng() % (sizeof states / sizeof states[0])];
         Bytes reply = random_reply(rng);
-        const bool sound = state >= 0 && state <= 4 && acceptable(state, reply);
-        // A sound data set for another block's address is no reply to this
-        // request: the fetch leaves it and waits on.
-        const bool stale = sound && Bytes(reply.begin() + 5, reply.begin() + 9) != block_addr(state);
+        const bool active = state >= 0 && state <= 4;
+        const bool sound = active && acceptable(state, reply);
+        // A data set of our instrument for another block's address is no reply
+        // to this request, whatever its size and checksum: the fetch leaves it
+        // and waits on.
+        const bool stale = active && reply.size() >= 9 &&
+                           Bytes(reply.begin(), reply.begin() + 5) == Bytes{0xF0, 0x41, 0x10, 0x46, 0x12} &&
+                           Bytes(reply.begin() + 5, reply.begin() + 9) != block_addr(state);
         const bool ok = sound && !stale;
         valid += sound;
         SCOPED_TRACE(::testing::Message() << "case " << i << ", state " << state << ", "

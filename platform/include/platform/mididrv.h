@@ -61,8 +61,9 @@ std::string MidiOutPortName();
 std::string MidiInPortName(int device);
 // Remembered port names that matched no port when the devices were chosen.
 std::vector<std::string> MidiMissingPorts();
-// Hand out the lowest free timer event identifier, as some systems do, instead
-// of counting up (tests: an identifier reused inside its own callback).
+// Make the lower half of a timer event identifier the lowest free number, as
+// some systems hand out, instead of counting up (tests: a number reused at once,
+// inside its own callback or after a cancel). The whole identifier stays unique.
 void TimerReuseIdentifiers(bool on);
 // The rtmidi driver's input callback, as RtMidi calls it on JACK's process
 // thread, with the user value that binds it to input port `port` (tests: our

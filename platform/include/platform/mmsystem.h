@@ -37,7 +37,11 @@ struct TIMECAPS {
     UINT wPeriodMin;
     UINT wPeriodMax;
 };
-typedef void (*LPTIMECALLBACK)(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2);
+// A timer event's identifier is 64 bits wide and never handed out twice in a run:
+// the count of events set so far in its upper half, the small number a system
+// would hand out (and may reuse) in its lower half. So a message still on its
+// way for an event that is gone can never be taken for a later event.
+typedef void (*LPTIMECALLBACK)(UINT_PTR id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2);
 #define TIME_ONESHOT 0
 #define TIME_PERIODIC 1
 
@@ -45,9 +49,9 @@ MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size);
 MMRESULT timeBeginPeriod(UINT period);
 MMRESULT timeEndPeriod(UINT period);
 // Returns the event's identifier (non-zero), or 0 when refused.
-MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR user, UINT flags);
+UINT_PTR timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR user, UINT flags);
 // Returns only when the event's callback is not running and will not run again.
-MMRESULT timeKillEvent(UINT id);
+MMRESULT timeKillEvent(UINT_PTR id);
 DWORD timeGetTime();  // milliseconds of the monotonic clock
 
 // ---------------------------------------------------------------- MIDI

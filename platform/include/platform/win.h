@@ -403,7 +403,12 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 // ---------------------------------------------------------------- message loop
 // PostMessage is safe from any thread; the others belong to the UI thread.
+// A full queue (10,000 messages) refuses a post, so a flood cannot eat the memory.
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// The same, but a full queue takes it anyway: for posts of which the sender lets
+// at most one wait at a time (a coalesced notification), so the queue stays
+// bounded and such a post is never lost. The menu bar's commands post this way.
+BOOL PostMessageAlways(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);

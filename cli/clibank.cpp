@@ -1,0 +1,255 @@
+// clibank.cpp — kestro-cli's librarian commands: backup, restore and list of
+// bank files, get and put of one memory slot, over the program's bank engine.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/clicmds.h"
+#include "cli/clihost.h"
+#include "jv/jvbank.h"
+#include "jv/jvbankfile.h"
+#include "app/appglobals.h"
+
+namespace {
+
+// A whole bank takes well under a minute; every slot's retries on a silent
+// instrument still end within minutes. This only stops a hang.
+const unsigned kBankLimitMs = 15 * 60 * 1000;
+// JACK's dummy and most sound cards run 256-frame periods at 48 kHz: 5.3 ms.
+const int kJackPeriodMs = 6;
+// The ALSA sequencer has no period; this covers its threads' lateness.
+const int kOtherPeriodMs = 5;
+
+bank_set Set;    // large: kept off the stack
+bank_file File;
+
+// The texts the Library window shows in its boxes go out as they are, one a
+// line, as every box of kestro-cli does; the tool's own remarks carry its name.
+void tell(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", cli_one_line(text.c_str()).c_str());
+}
+
+void say(const std::string& text)
+{
+    std::fprintf(stderr, "kestro-cli: %s\n", cli_one_line(text.c_str()).c_str());
+}
+
+// "Patch 17 of 64" on one line that keeps being rewritten, for a person
+// watching; nothing when standard error is a file or a pipe.
+bool Progress_shown = false;
+void progress(int done, int total, bool ended)
+{
+    if (!isatty(2))
+        return;
+    if (ended) {
+        if (Progress_shown)
+            std::fputs("\n", stderr);
+        Progress_shown = false;
+        return;
+    }
+    std::fprintf(stderr, "\rPatch %d of %d", done, total);
+    Progress_shown = true;
+}
+
+bool job_ended() { return bank_status() != BANK_RUNNING; }
+
+// Starts the host, reads the settings and opens MIDI; false when it cannot.
+bool open_host(int argc, char** argv, const cli_options& o)
+{
+    if (!cli_host_start(argc, argv)) {
+        say("the hidden main window could not be created");
+        cli_host_stop();
+        return false;
+    }
+    cli_host_configure(o.unit);
+    if (!cli_host_open_midi(o.midi)) {
+        cli_host_stop();
+        return false;
+    }
+    Bank_driver_period_ms = o.midi.api == "jack" ? kJackPeriodMs : kOtherPeriodMs;
+    return true;
+}
+
+// Runs a started job to its end; the outcome, with the failure said.
+int finish_job(bool started)
+{
+    if (!started)
+        return BANK_FAILED;  // the refusal's box has been printed
+    if (!cli_host_pump_until(job_ended, kBankLimitMs)) {
+        bank_cancel();
+        say("the transfer did not end in time");
+        return BANK_FAILED;
+    }
+    int s = bank_take_status();
+    if (s == BANK_FAILED)
+        tell(Bank_text);
+    return s;
+}
+
+bool folder_writable(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return IsDirectoryWritable(dir.c_str());
+}
+
+// Reads a bank file, saying what it found; false (said why) when it cannot.
+bool read_file(const std::string& path)
+{
+    int r = read_bank_file(path.c_str(), &File);
+    if (r == 0)
+        return true;
+    if (r == 3)
+        tell(path + " holds no complete patch");
+    else if (r == 2)
+        say(path + " is too large for a bank file");
+    else
+        tell("Error (" + std::to_string(r) + ") reading " + path);
+    return false;
+}
+
+// The written file or the reason it is not.
+int write_outcome(int r, const std::string& path)
+{
+    if (r != 0) {
+        tell("Error (" + std::to_string(r) + ") writing " + path);
+        return CLI_EXIT_FAILED;
+    }
+    tell(path + "  written");
+    return CLI_EXIT_OK;
+}
+
+}  // namespace
+
+bool cli_slot_ok(const std::string& text)
+{
+    int bank, slot;
+    return bank_parse_slot(text.c_str(), &bank, &slot);
+}
+
+// ---------------------------------------------------------------- backup
+int cli_backup(int argc, char** argv, const cli_options& o)
+{
+    // Nothing is read that could not be kept.
+    if (!folder_writable(o.file)) {
+        tell("Error (-1) writing " + o.file);
+        return CLI_EXIT_FAILED;
+    }
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    bank_target all[2 * BANK_SLOTS];
+    int n = bank_all_targets(-1, all);
+    int s = finish_job(bank_start_read(all, n, &Set, progress));
+    int status = CLI_EXIT_FAILED;
+    if (s == BANK_DONE) {
+        if (Set.no_card)
+            tell("no card: the internal bank only");
+        // The file is written only once every slot is in.
+        status = write_outcome(write_bank_file(o.file.c_str(), &Set), o.file);
+    }
+    cli_host_stop();
+    return status;
+}
+
+// ---------------------------------------------------------------- restore
+int cli_restore(int argc, char** argv, const cli_options& o)
+{
+    if (!read_file(o.file))
+        return CLI_EXIT_FAILED;
+    char line[600];
+    bank_file_report(&File, o.file.c_str(), line, sizeof line);
+    tell(line);
+    if (File.n_temp > 0)
+        say(std::to_string(File.n_temp) + " temporary patches skipped: they belong to no slot");
+    bank_target targets[2 * BANK_SLOTS];
+    int n = 0;
+    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
+        for (int s = 0; s < BANK_SLOTS; ++s)
+            if (File.set.slot[b][s].present)
+                targets[n++] = bank_target{(short)b, (short)s};
+    if (n == 0) {
+        say("no internal or card patch to restore in " + o.file);
+        return CLI_EXIT_FAILED;
+    }
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    int s = finish_job(bank_start_write(targets, n, &File.set, o.verify, progress));
+    cli_host_stop();
+    if (Bank_rewrites > 0)
+        say(std::to_string(Bank_rewrites) + " slots read back different once and were sent again");
+    if (s != BANK_DONE)
+        return CLI_EXIT_FAILED;
+    say(std::to_string(n) + (o.verify ? " patches written and read back" : " patches written"));
+    return CLI_EXIT_OK;
+}
+
+// ---------------------------------------------------------------- list
+int cli_list(int, char**, const cli_options& o)
+{
+    if (!read_file(o.file))
+        return CLI_EXIT_FAILED;
+    char slot[4], name[13];
+    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
+        for (int s = 0; s < BANK_SLOTS; ++s)
+            if (File.set.slot[b][s].present) {
+                bank_slot_name(b, s, slot);
+                bank_patch_name(&File.set.slot[b][s], name);
+                std::printf("%s %s\n", slot, name);
+            }
+    for (int t = 0; t < File.n_temp && t < BANK_FILE_TEMP_NAMES; ++t)
+        std::printf("TMP %s\n", File.temp_names[t]);
+    return CLI_EXIT_OK;
+}
+
+// ---------------------------------------------------------------- one slot
+int cli_get_slot(int argc, char** argv, const cli_options& o)
+{
+    int bank = 0, slot = 0;
+    bank_parse_slot(o.slot.c_str(), &bank, &slot);
+    if (!folder_writable(o.file)) {
+        tell("Error (-1) writing " + o.file);
+        return CLI_EXIT_FAILED;
+    }
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    const bank_target one = {(short)bank, (short)slot};
+    int s = finish_job(bank_start_read(&one, 1, &Set, nullptr));
+    int status = CLI_EXIT_FAILED;
+    if (s == BANK_DONE && Set.no_card)
+        tell("no card");
+    else if (s == BANK_DONE)
+        status = write_outcome(write_slot_file(o.file.c_str(), &Set.slot[bank][slot], bank, slot),
+                               o.file);
+    cli_host_stop();
+    return status;
+}
+
+int cli_put_slot(int argc, char** argv, const cli_options& o)
+{
+    int bank = 0, slot = 0;
+    bank_parse_slot(o.slot.c_str(), &bank, &slot);
+    if (!read_file(o.file))
+        return CLI_EXIT_FAILED;
+    const int patches = File.n_internal + File.n_card + File.n_temp;
+    if (patches != 1) {
+        say(o.file + " holds " + std::to_string(patches) + " patches; put --slot takes a file of one");
+        return CLI_EXIT_FAILED;
+    }
+    memset(&Set, 0, sizeof Set);
+    Set.slot[bank][slot] = File.first;
+    Set.slot[bank][slot].present = true;
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    const bank_target one = {(short)bank, (short)slot};
+    int s = finish_job(bank_start_write(&one, 1, &Set, o.verify, nullptr));
+    cli_host_stop();
+    if (s != BANK_DONE)
+        return CLI_EXIT_FAILED;
+    char name[4];
+    bank_slot_name(bank, slot, name);
+    tell(std::string("Patch written to ") + name);
+    return CLI_EXIT_OK;
+}

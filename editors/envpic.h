@@ -1,0 +1,45 @@
+// envpic.h — the envelope picture of the TVA, TVF and Pitch editors: where its
+// points lie for a tone's bytes, and the control that draws it and lets the
+// user drag its points.
+#pragma once
+
+#include "editors/params.h"
+#include "platform/win.h"
+
+#define ENV_TVA 0
+#define ENV_TVF 1
+#define ENV_PITCH 2
+
+#define ENV_SUSTAIN_UNITS 32  // the held part, drawn after T3 at a fixed width
+#define ENV_WIDTH_UNITS (4 * 127 + ENV_SUSTAIN_UNITS)
+#define ENV_NPOINTS 6         // start, end of T1, T2, T3 (sustain), end of sustain, end of T4
+#define ENV_SUSTAIN_POINT 3
+
+struct env_point {
+    int x;  // running sum of the times, 0 .. ENV_WIDTH_UNITS
+    int y;  // level 0..127
+};
+
+// One envelope: the offsets of T1..T4 and L1..L4 in the tone block (-1 for a level
+// that is fixed), the fixed levels, the level range, and the bars that show them.
+struct env_layout {
+    short time_off[4];
+    short level_off[4];
+    short start_level;
+    short last_level;  // when level_off[3] is -1
+    short level_min;
+    short time_bar[4];
+    short level_bar[4];  // 0 for none
+};
+extern const env_layout Env_layouts[3];
+
+// The six points of an envelope of `kind` for the tone block `tone`.
+void envelope_points(int kind, const unsigned char* tone, env_point out[ENV_NPOINTS]);
+
+// The control's class name, as the templates name it; registered once.
+#define ENV_CLASS "EnvPicture"
+void register_envelope_class(HINSTANCE inst);
+
+// Model units to client pixels of a picture of w x h pixels, and back.
+POINT env_to_pixel(env_point p, int w, int h);
+env_point env_from_pixel(int x, int y, int w, int h);

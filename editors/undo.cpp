@@ -1,0 +1,416 @@
+// undo.cpp — the edit history (undo, redo), the original patch and comparing with it.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "app/appglobals.h"
+#include "editors/comfort.h"
+#include "editors/jvlfo.h"
+#include "editors/jvmix.h"
+#include "editors/jvpit.h"
+#include "editors/jvtva.h"
+#include "editors/jvtvf.h"
+#include "editors/jvwave.h"
+#include "editors/jvxpr.h"
+#include "editors/seldlg.h"
+#include "jv/jvsysex.h"
+#include "jv/jvxfr.h"
+#include "resources/menuids.h"
+
+// ---------------------------------------------------------------- the image
+
+void image_take(patch_image* img)
+{
+    for (int i = 0; i < 5; i++)
+        memcpy(img->b[i], Default_patch.pbuf[i].memloc, Default_patch.pbuf[i].count);
+}
+
+void image_put(const patch_image* img)
+{
+    for (int i = 0; i < 5; i++)
+        memcpy(Default_patch.pbuf[i].memloc, img->b[i], Default_patch.pbuf[i].count);
+}
+
+static bool image_same(const patch_image& a, const patch_image& b)
+{
+    for (int i = 0; i < 5; i++)
+        if (memcmp(a.b[i], b.b[i], Default_patch.pbuf[i].count) != 0)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- steps
+
+enum step_kind { STEP_PARAMS, STEP_BLOCK, STEP_PATCH };
+#define LABEL_SIZE 48
+
+struct edit_step {
+    short kind;
+    short block;  // STEP_BLOCK only
+    char label[LABEL_SIZE];
+    patch_image before;
+    patch_image after;
+};
+
+// Steps[0 .. Done) can be undone, Steps[Done ..) redone. Unlimited while the
+// program runs: a step is two images of under 600 bytes each.
+static std::vector<edit_step> Steps;
+static size_t Done = 0;
+
+static bool Open = false;
+static HWND Open_win = 0;
+static int Open_ctl = 0;
+static edit_step Open_step;
+
+static bool Pending = false;  // a Get, Read or Load whose end is not yet seen
+static edit_step Pending_step;
+
+BOOL Comparing = FALSE;
+const char* const Compare_refusal =
+    "Edits are off while comparing; choose Compare with Original again to return to your edits.";
+static patch_image Edited;  // the edits, kept while the original is shown
+
+// The patch as it was last fetched, read or loaded; at start, the patch the
+// program starts with.
+static patch_image Original;
+static bool Original_set = false;
+
+static patch_image& original()
+{
+    if (!Original_set) {
+        patch_image now;
+        image_take(&now);
+        reset_default_patch();
+        image_take(&Original);
+        image_put(&now);
+        Original_set = true;
+    }
+    return Original;
+}
+
+static const char* const Short_names[N_EDITOR_KINDS] = {
+    "TVA Editor", "TVF Editor",        "Pitch Editor",
+    "LFO Editor", "Waveform Selector", "Expressivity Editor",
+};
+
+static void window_label(HWND w, char* out, size_t n)
+{
+    if (w != 0 && w == Mixer_hwnd) {
+        snprintf(out, n, "Mixer");
+        return;
+    }
+    for (int k = 0; k < N_EDITOR_KINDS; k++)
+        for (int t = 0; t < N_TONES; t++)
+            if (w != 0 && Voice_dialogs[k][t].hwnd == w) {
+                snprintf(out, n, "Tone %d, %s", t + 1, Short_names[k]);
+                return;
+            }
+    snprintf(out, n, "Edit");
+}
+
+static void push_step(const edit_step& s)
+{
+    Steps.resize(Done);  // a new step ends what could be redone
+    Steps.push_back(s);
+    Done = Steps.size();
+}
+
+// A fetch ends on its own, long after its command: its step is closed when the
+// history is next used and no fetch runs any more.
+static void sync_pending()
+{
+    // Whether it got the whole patch is not known here; one that changed the
+    // image is taken as the new original.
+    if (Pending && Voice_state == S_INACTIVE)
+        history_patch_end(FALSE);
+}
+
+void history_close()
+{
+    if (!Open)
+        return;
+    Open = false;
+    image_take(&Open_step.after);
+    if (!image_same(Open_step.before, Open_step.after))
+        push_step(Open_step);
+    history_menu_update();
+}
+
+BOOL history_is_open(HWND win, int ctl)
+{
+    return Open && Open_win == win && Open_ctl == ctl;
+}
+
+void history_open(HWND win, int ctl)
+{
+    if (history_is_open(win, ctl))
+        return;
+    history_close();
+    sync_pending();
+    Open = true;
+    Open_win = win;
+    Open_ctl = ctl;
+    Open_step.kind = STEP_PARAMS;
+    Open_step.block = 0;
+    window_label(win, Open_step.label, sizeof Open_step.label);
+    image_take(&Open_step.before);
+}
+
+void history_block_step(HWND win, int block, const patch_image* before)
+{
+    history_close();
+    edit_step s;
+    s.kind = STEP_BLOCK;
+    s.block = (short)block;
+    window_label(win, s.label, sizeof s.label);
+    s.before = *before;
+    image_take(&s.after);
+    if (!image_same(s.before, s.after))
+        push_step(s);
+    history_menu_update();
+}
+
+void history_patch_begin(const char* what)
+{
+    history_close();
+    if (Pending)
+        history_patch_end(FALSE);
+    // A new patch replaces the edits, not the original being listened to: the
+    // edits come back first, in the image and at the instrument alike, so that a
+    // cancelled Read leaves the two agreeing.
+    if (Comparing)
+        compare_toggle(0);
+    Pending = true;
+    Pending_step.kind = STEP_PATCH;
+    Pending_step.block = 0;
+    snprintf(Pending_step.label, sizeof Pending_step.label, "%s", what);
+    image_take(&Pending_step.before);
+    history_menu_update();
+}
+
+void history_patch_end(BOOL replaced)
+{
+    if (!Pending)
+        return;
+    Pending = false;
+    image_take(&Pending_step.after);
+    bool changed = !image_same(Pending_step.before, Pending_step.after);
+    if (replaced || changed) {
+        original();
+        Original = Pending_step.after;
+    }
+    if (changed)
+        push_step(Pending_step);
+    history_menu_update();
+}
+
+void history_reset()
+{
+    Steps.clear();
+    Done = 0;
+    Open = false;
+    Pending = false;
+    Comparing = FALSE;
+    Original_set = false;
+    history_menu_update();
+}
+
+// ---------------------------------------------------------------- sending
+
+// The parameter a changed byte belongs to, as the editors send it: the patch
+// name whole, the wave group with its number, each nibble pair whole.
+static int unit_start(int block, int off)
+{
+    if (block == 0)
+        return off < 12 ? 0 : off;
+    if (off <= 2)
+        return 0;
+    for (int first : {38, 49, 94, 98})
+        if (off == first + 1)
+            return first;
+    return off;
+}
+
+static int unit_size(int block, int start)
+{
+    if (block == 0)
+        return start == 0 ? 12 : 1;
+    if (start == 0)
+        return 3;
+    for (int first : {38, 49, 94, 98})
+        if (start == first)
+            return 2;
+    return 1;
+}
+
+// One data set per parameter that differs between the two images.
+static void send_changes(const patch_image& from, const patch_image& to)
+{
+    for (int b = 0; b < 5; b++) {
+        const dlg_bearings* blk = &Default_patch.pbuf[b];
+        for (int off = 0; off < blk->count;) {
+            int start = unit_start(b, off);
+            int size = unit_size(b, start);
+            if (start + size > blk->count)
+                size = blk->count - start;
+            if (memcmp(from.b[b] + start, to.b[b] + start, size) != 0) {
+                jvaddr a;
+                jvaddr_add(&a, &blk->jvloc, (short)start);
+                jv_send(&a, blk->memloc + start, (short)size);
+            }
+            off = start + size;
+        }
+    }
+}
+
+static void apply(const edit_step& s, const patch_image& from, const patch_image& to)
+{
+    image_put(&to);
+    if (s.kind == STEP_PATCH) {
+        send_patch_to_jv(&Default_patch);
+    } else if (s.kind == STEP_BLOCK) {
+        const dlg_bearings* blk = &Default_patch.pbuf[s.block];
+        jv_send(&blk->jvloc, blk->memloc, blk->count);
+    } else {
+        send_changes(from, to);
+    }
+    refresh_open_windows();
+}
+
+BOOL history_undo(HWND owner)
+{
+    if (Comparing) {
+        refuse_edit(owner);
+        return FALSE;
+    }
+    history_close();
+    if (Pending)
+        history_patch_end(FALSE);
+    if (Done == 0)
+        return FALSE;
+    Done--;
+    // Copied: sending runs nested loops in which the history may grow.
+    edit_step s = Steps[Done];
+    apply(s, s.after, s.before);
+    history_menu_update();
+    return TRUE;
+}
+
+BOOL history_redo(HWND owner)
+{
+    if (Comparing) {
+        refuse_edit(owner);
+        return FALSE;
+    }
+    history_close();
+    if (Pending)
+        history_patch_end(FALSE);
+    if (Done >= Steps.size())
+        return FALSE;
+    edit_step s = Steps[Done];
+    Done++;
+    apply(s, s.before, s.after);
+    history_menu_update();
+    return TRUE;
+}
+
+void history_menu_update()
+{
+    HMENU m = App_hwnd ? GetMenu(App_hwnd) : 0;
+    if (m == 0)
+        return;
+    char text[96];
+    const char* undo = Open ? Open_step.label
+                       : Pending ? Pending_step.label
+                       : Done > 0 ? Steps[Done - 1].label
+                                  : nullptr;
+    if (undo != nullptr)
+        snprintf(text, sizeof text, "U&ndo %s\tCtrl+Z", undo);
+    else
+        snprintf(text, sizeof text, "U&ndo\tCtrl+Z");
+    ModifyMenu(m, IDM_UNDO, MF_BYCOMMAND | MF_STRING | (undo ? 0 : MF_GRAYED), IDM_UNDO, text);
+    const char* redo = (!Open && !Pending && Done < Steps.size()) ? Steps[Done].label : nullptr;
+    if (redo != nullptr)
+        snprintf(text, sizeof text, "&Redo %s\tCtrl+Y", redo);
+    else
+        snprintf(text, sizeof text, "&Redo\tCtrl+Y");
+    ModifyMenu(m, IDM_REDO, MF_BYCOMMAND | MF_STRING | (redo ? 0 : MF_GRAYED), IDM_REDO, text);
+}
+
+// ---------------------------------------------------------------- compare
+
+void compare_toggle(HWND)
+{
+    history_close();
+    if (Pending && Voice_state == S_INACTIVE)
+        history_patch_end(FALSE);
+    if (!Comparing) {
+        patch_image& o = original();
+        image_take(&Edited);
+        image_put(&o);
+        Comparing = TRUE;
+    } else {
+        image_put(&Edited);
+        Comparing = FALSE;
+    }
+    send_patch_to_jv(&Default_patch);
+    refresh_open_windows();
+}
+
+void refuse_edit(HWND dlg)
+{
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    windmsg(dlg, Compare_refusal);
+    showing = false;
+    refresh_open_windows();
+}
+
+// ---------------------------------------------------------------- windows
+
+static bool Refreshing = false;
+
+static void refresh_editor(HWND w, int kind)
+{
+    const dlg_bearings* t = editor_bearings(w);
+    if (t == nullptr)
+        return;
+    switch (kind) {
+    case ED_TVA: init_tva_dlg(w, t); break;
+    case ED_TVF: init_tvf_dlg(w, t); break;
+    case ED_PITCH: init_pit_dlg(w, t); break;
+    case ED_LFO: init_lfo_dlg(w, t); break;
+    case ED_WAVE: init_wave_dlg(w, t); break;
+    case ED_XPR:
+        // Its initialiser appends the destination names: empty the lists first.
+        for (int id = IDC_XPR_FIRST_COMBO; id <= IDC_XPR_LAST_COMBO; id++)
+            SendDlgItemMessage(w, id, CB_RESETCONTENT, 0, 0);
+        init_xpr_dlg(w);
+        break;
+    }
+    if (HWND pic = GetDlgItem(w, IDC_ENV_PICTURE)) {
+        InvalidateRect(pic, nullptr, FALSE);
+        UpdateWindow(pic);
+    }
+}
+
+void refresh_open_windows()
+{
+    if (Refreshing)
+        return;
+    Refreshing = true;
+    HWND focus = GetFocus();
+    if (Mixer_hwnd != 0 && IsWindow(Mixer_hwnd))
+        refresh_jvmix_dlg(Mixer_hwnd);
+    for (int k = 0; k < N_EDITOR_KINDS; k++)
+        for (int t = 0; t < N_TONES; t++)
+            if (Voice_dialogs[k][t].hwnd != 0 && IsWindow(Voice_dialogs[k][t].hwnd))
+                refresh_editor(Voice_dialogs[k][t].hwnd, k);
+    // The initialisers place the focus; the user's stays where it was.
+    if (focus != 0 && IsWindow(focus))
+        SetFocus(focus);
+    Refreshing = false;
+}

@@ -1,0 +1,230 @@
+// jvbankfile.cpp — writing and reading bank files: data sets at patch
+// addresses, five per patch, built and checked here.
+#include "jv/jvbankfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "config/settings.h"
+#include "jv/jvsysex.h"
+#include "platform/win.h"
+
+namespace {
+
+const int FRAME_BYTES = 11;
+const int DATA_OFFSET = 9;
+const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+
+void put_data_set(std::vector<unsigned char>* out, const unsigned char addr[4],
+                  const unsigned char* data, int n)
+{
+    const size_t at = out->size();
+    const unsigned char head[DATA_OFFSET] = {SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID,
+                                             JV_MODEL_ID, CMD_DT1, addr[0], addr[1], addr[2],
+                                             addr[3]};
+    out->insert(out->end(), head, head + DATA_OFFSET);
+    out->insert(out->end(), data, data + n);
+    out->push_back(calc_cksum(out->data() + at + 5, n + 4));
+    out->push_back(SYSEX_END);
+}
+
+// a3 is the address's first byte: 00 (with 08 after it) temporary, 01 internal, 02 card.
+void put_patch(std::vector<unsigned char>* out, const bank_patch& p, unsigned char a3,
+               unsigned char a2)
+{
+    for (int b = 0; b < 5; ++b) {
+        const unsigned char addr[4] = {a3, a2, BLOCK_MID[b], 0};
+        put_data_set(out, addr, b == 0 ? p.common : p.tone[b - 1],
+                     b == 0 ? COMMON_SIZE : p.tone_size);
+    }
+}
+
+// The whole file, or nothing: a failed write leaves the old file as it was.
+int replace_file(const char* path, const std::vector<unsigned char>& bytes)
+{
+    HFILE fh = CreateReplacement(path);
+    if (fh == HFILE_ERROR)
+        return -1;
+    bool ok = _lwrite(fh, bytes.data(), (UINT)bytes.size()) == (UINT)bytes.size();
+    if (!CloseReplacement(fh, ok))
+        ok = false;
+    return ok ? 0 : -1;
+}
+
+bool read_whole(const char* path, std::vector<unsigned char>* out, int* err)
+{
+    OFSTRUCT of;
+    HFILE fh = OpenFile(path, &of, OF_READ);
+    if (fh == HFILE_ERROR) {
+        *err = 1;
+        return false;
+    }
+    unsigned char chunk[8192];
+    for (;;) {
+        UINT got = _lread(fh, chunk, sizeof chunk);
+        if (got == (UINT)HFILE_ERROR) {
+            *err = 1;
+            _lclose(fh);
+            return false;
+        }
+        if (got == 0)
+            break;
+        if ((long)(out->size() + got) > BANK_FILE_MAX) {
+            *err = 2;
+            _lclose(fh);
+            return false;
+        }
+        out->insert(out->end(), chunk, chunk + got);
+    }
+    _lclose(fh);
+    return true;
+}
+
+// A patch being gathered from the file: its blocks as they turn up.
+struct gathering {
+    int where;  // -1 temporary, else bank * BANK_SLOTS + slot
+    unsigned got;
+    bank_patch p;
+};
+
+}  // namespace
+
+int write_bank_file(const char* path, const bank_set* set)
+{
+    std::vector<unsigned char> bytes;
+    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
+        for (int s = 0; s < BANK_SLOTS; ++s)
+            if (set->slot[b][s].present)
+                put_patch(&bytes, set->slot[b][s], (unsigned char)(b + 1),
+                          (unsigned char)(0x40 + s));
+    return replace_file(path, bytes);
+}
+
+int write_slot_file(const char* path, const bank_patch* p, int bank, int slot)
+{
+    std::vector<unsigned char> bytes;
+    put_patch(&bytes, *p, (unsigned char)(bank + 1), (unsigned char)(0x40 + slot));
+    return replace_file(path, bytes);
+}
+
+int read_bank_file(const char* path, bank_file* out)
+{
+    std::vector<unsigned char> bytes;
+    int err = 0;
+    if (!read_whole(path, &bytes, &err))
+        return err;
+
+    static bank_file f;  // large: kept off the stack
+    memset(&f, 0, sizeof f);
+    bool have_first = false;
+    std::vector<gathering> open;  // patches with some blocks in
+
+    auto complete = [&](const gathering& g) {
+        if (g.got != 0x1F) {
+            ++f.n_incomplete;
+            return;
+        }
+        if (!have_first) {
+            f.first = g.p;
+            have_first = true;
+        }
+        if (g.where < 0) {
+            if (f.n_temp < BANK_FILE_TEMP_NAMES)
+                bank_patch_name(&g.p, f.temp_names[f.n_temp]);
+            ++f.n_temp;
+            return;
+        }
+        bank_patch& slot = f.set.slot[g.where / BANK_SLOTS][g.where % BANK_SLOTS];
+        if (!slot.present)
+            ++(g.where / BANK_SLOTS == BANK_INTERNAL ? f.n_internal : f.n_card);
+        slot = g.p;
+        slot.present = true;
+    };
+
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const unsigned char* m = bytes.data() + pos;
+        const void* end = memchr(m, SYSEX_END, bytes.size() - pos);
+        if (!end)
+            return -1;
+        const size_t len = (size_t)((const unsigned char*)end - m) + 1;
+        pos += len;
+        // Any device ID: a file from another unit is still a patch.
+        if (len < (size_t)FRAME_BYTES || len > 0xFFFF ||
+            (verify(m, (unsigned short)len) & ~VF_DEVICE) != 0)
+            return -1;
+        const int n = (int)len - FRAME_BYTES;
+        int where;
+        if (m[5] == 0x00 && m[6] == 0x08)
+            where = -1;
+        else if ((m[5] == 0x01 || m[5] == 0x02) && m[6] >= 0x40)
+            where = (m[5] - 1) * BANK_SLOTS + (m[6] - 0x40);
+        else
+            continue;  // no patch's data (a system setting): not ours to take
+        int block = -1;
+        for (int b = 0; b < 5; ++b)
+            if (m[7] == BLOCK_MID[b] && m[8] == 0)
+                block = b;
+        if (block < 0 || (block == 0 && n != COMMON_SIZE) || (block > 0 && (n < 115 || n > TONE_SIZE)))
+            continue;
+
+        // A block seen before at the same place starts the next patch there
+        // (a file of several temporary patches, back to back).
+        gathering* g = nullptr;
+        for (gathering& o : open)
+            if (o.where == where)
+                g = &o;
+        if (g && (g->got & (1u << block))) {
+            complete(*g);
+            *g = gathering{};
+            g->where = where;
+        }
+        if (!g) {
+            open.push_back(gathering{});
+            g = &open.back();
+            g->where = where;
+        }
+        if (block == 0) {
+            memcpy(g->p.common, m + DATA_OFFSET, COMMON_SIZE);
+        } else {
+            memcpy(g->p.tone[block - 1], m + DATA_OFFSET, (size_t)n);
+            // Bytes a shorter tone lacks stay zero; the patch keeps the
+            // longest tone it came with.
+            if (n > g->p.tone_size)
+                g->p.tone_size = (short)n;
+        }
+        g->p.present = true;
+        g->got |= 1u << block;
+        if (g->got == 0x1F) {
+            complete(*g);
+            open.erase(open.begin() + (g - open.data()));
+        }
+    }
+    for (const gathering& g : open)
+        complete(g);
+    if (!have_first)
+        return 3;
+    *out = f;
+    return 0;
+}
+
+void bank_patch_name(const bank_patch* p, char* buf)
+{
+    int n = 12;
+    while (n > 0 && (p->common[n - 1] == ' ' || p->common[n - 1] == 0))
+        --n;
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = p->common[i];
+        buf[i] = (c >= 32 && c < 127) ? (char)c : '?';
+    }
+    buf[n] = '\0';
+}
+
+void bank_file_report(const bank_file* f, const char* path, char* buf, int size)
+{
+    int n = snprintf(buf, (size_t)size, "%d internal, %d card, %d temporary patches read from %s",
+                     f->n_internal, f->n_card, f->n_temp, path);
+    if (f->n_incomplete > 0 && n > 0 && n < size)
+        snprintf(buf + n, (size_t)(size - n), " (%d incomplete skipped)", f->n_incomplete);
+}

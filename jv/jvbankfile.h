@@ -1,0 +1,37 @@
+// jvbankfile.h — bank files: the data sets of many patches at their slots' own
+// addresses, written whole through a temporary file, and read tolerantly.
+#pragma once
+
+#include "jv/jvbank.h"
+
+// The most a bank file may hold; a file larger than this is refused unread.
+#define BANK_FILE_MAX (1024L * 1024L)
+#define BANK_FILE_TEMP_NAMES 128
+
+struct bank_file {
+    bank_set set;        // internal and card patches, at their slots
+    int n_internal, n_card, n_temp;
+    int n_incomplete;    // patches some of whose five blocks were missing: not taken
+    bank_patch first;    // the file's first complete patch, at whatever address
+    // The names of the first BANK_FILE_TEMP_NAMES temporary patches, in file order.
+    char temp_names[BANK_FILE_TEMP_NAMES][13];
+};
+
+// A patch's name for a line of text: the 12 name bytes, trailing blanks cut,
+// anything unprintable as '?' (buf: at least 13 bytes).
+void bank_patch_name(const bank_patch* p, char* buf);
+
+// Every present patch of the set: internal slots first, then card, 5 data sets
+// each, device ID as configured, each patch at its own tone size. 0, or -1
+// with the file at path left as it was.
+int write_bank_file(const char* path, const bank_set* set);
+// One patch as five data sets at slot's address (bank, slot), tone_size bytes a tone.
+int write_slot_file(const char* path, const bank_patch* p, int bank, int slot);
+// Reads any file of data sets: one patch or many, at the temporary, internal or
+// card address, of any model's tone size, in any order. 0 and out filled, or
+// -1 (not a file of data sets: a message is malformed or has a bad checksum;
+// nothing taken), 1 (cannot be opened), 2 (larger than BANK_FILE_MAX), 3 (no
+// complete patch in it).
+int read_bank_file(const char* path, bank_file* out);
+// "%d internal, %d card, %d temporary patches read from %s" into buf.
+void bank_file_report(const bank_file* f, const char* path, char* buf, int size);

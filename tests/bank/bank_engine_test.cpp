@@ -1,0 +1,276 @@
+// bank_engine_test.cpp — reading and writing the instrument's banks against the
+// in-process simulated instrument: what goes on the wire, what comes back,
+// and every way a bank job ends.
+#include <ostream>
+
+#include "bank/bank_fixture.h"
+#include "jv/jverror.h"
+#include "jv/sysexown.h"
+#include "midi/mmmidi.h"
+
+using namespace bx;
+
+namespace {
+
+bank_set Set;  // large: one for the whole program
+bank_file File;
+
+// The patch as its five data sets at the slot's address.
+Bytes slot_bytes(const bank_patch& p, int bank, int slot)
+{
+    std::string path = harness::temp_dir() + "/slot.syx";
+    if (write_slot_file(path.c_str(), &p, bank, slot) != 0)
+        return {};
+    return file_bytes(path);
+}
+
+struct ModelCase {
+    jvsim_model model;
+    int tone_size;
+};
+inline void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.tone_size << "-byte tones"; }
+
+}  // namespace
+
+// ------------------------------------------------------------ backup
+class BankBackup : public BankTest, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(BankBackup, BothBanksEqualTheInstrumentsMemoryAndNothingElseChanges)
+{
+    const ModelCase c = GetParam();
+    attach_sim(c.model);
+    sim_card(true);
+    load_sim_pattern(4);
+    const Bytes temp_before = sim_temp();
+    const Bytes image_before = fx::image_snapshot();
+
+    bank_target all[128];
+    ASSERT_EQ(bank_all_targets(-1, all), 128);
+    ASSERT_EQ(run(bank_start_read(all, 128, &Set, nullptr)), BANK_DONE) << Bank_text;
+
+    std::vector<Bytes> reqs = requests_sent();
+    ASSERT_EQ(reqs.size(), 128u);
+    EXPECT_EQ(harness::hex(reqs[0]), "F0 41 10 46 11 01 40 20 00 00 00 0C 00 13 F7");
+    EXPECT_EQ(harness::hex(reqs[127]), "F0 41 10 46 11 02 7F 20 00 00 00 0C 00 53 F7");
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ(reqs[i], slot_request(i / 64, i % 64)) << i;
+    EXPECT_FALSE(Set.no_card);
+    EXPECT_EQ(Bank_tone_size, c.tone_size);
+    for (int b = 0; b < 2; ++b)
+        for (int s = 0; s < 64; ++s) {
+            ASSERT_TRUE(Set.slot[b][s].present) << b << " " << s;
+            EXPECT_EQ(Set.slot[b][s].tone_size, c.tone_size);
+            EXPECT_EQ(slot_bytes(Set.slot[b][s], b, s), sim_slot(b, s)) << b << " " << s;
+        }
+    // The replies went to the bank job, none to the patch fetch; the patch
+    // being edited and the instrument's temporary patch are as they were.
+    EXPECT_TRUE(box_texts().empty()) << box_texts()[0];
+    EXPECT_EQ(fx::image_snapshot(), image_before);
+    EXPECT_EQ(sim_temp(), temp_before);
+    EXPECT_TRUE(wait_buffers_back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BankBackup,
+                         ::testing::Values(ModelCase{JVSIM_JV80, 115}, ModelCase{JVSIM_JV880, 116},
+                                           ModelCase{JVSIM_JV90, 117}, ModelCase{JVSIM_JV1000, 117}));
+
+TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
+{
+    attach_sim(JVSIM_JV880);
+    bank_target all[128];
+    bank_all_targets(-1, all);
+    int last_total = 0;
+    static int* total = &last_total;
+    total = &last_total;
+    ASSERT_EQ(run(bank_start_read(all, 128, &Set, [](int, int t, bool) { *total = t; })), BANK_DONE);
+    EXPECT_TRUE(Set.no_card);
+    EXPECT_EQ(last_total, 64);
+    std::vector<Bytes> reqs = requests_sent();
+    // 64 internal slots, then card slot 1 asked three times.
+    ASSERT_EQ(reqs.size(), 67u);
+    for (int i = 64; i < 67; ++i)
+        EXPECT_EQ(reqs[i], slot_request(BANK_CARD, 0));
+    for (int s = 0; s < 64; ++s) {
+        EXPECT_TRUE(Set.slot[BANK_INTERNAL][s].present);
+        EXPECT_FALSE(Set.slot[BANK_CARD][s].present);
+    }
+}
+
+TEST_F(BankTest, ASilentSlotIsAskedThreeTimesThenReportedByName)
+{
+    attach_sim(JVSIM_JV880);
+    link_.answer_requests = 2;  // slots 1 and 2 answer, then silence
+    bank_target all[64];
+    bank_all_targets(BANK_INTERNAL, all);
+    ASSERT_EQ(run(bank_start_read(all, 64, &Set, nullptr)), BANK_FAILED);
+    EXPECT_STREQ(Bank_text, "Slot I03 did not answer");
+    std::vector<Bytes> reqs = requests_sent();
+    ASSERT_EQ(reqs.size(), 5u);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(reqs[i], slot_request(BANK_INTERNAL, 2));
+    EXPECT_EQ(sysex_owner(), SYSEX_NONE);
+}
+
+TEST_F(BankTest, CancelStopsAfterTheSlotUnderWay)
+{
+    attach_sim(JVSIM_JV880);
+    bank_target all[64];
+    bank_all_targets(BANK_INTERNAL, all);
+    auto cancel_at_five = [](int done, int, bool ended) {
+        if (!ended && done == 5)
+            bank_cancel();
+    };
+    ASSERT_EQ(run(bank_start_read(all, 64, &Set, cancel_at_five)), BANK_CANCELLED);
+    EXPECT_EQ(requests_sent().size(), 5u);
+    EXPECT_TRUE(Set.slot[BANK_INTERNAL][4].present);
+    EXPECT_FALSE(Set.slot[BANK_INTERNAL][5].present);
+    // The next job may start at once.
+    ASSERT_EQ(run(bank_start_read(all, 1, &Set, nullptr)), BANK_DONE);
+}
+
+// ------------------------------------------------------------ restore
+TEST_F(BankTest, RestoreThenBackupGivesTheFileBackByteForByte)
+{
+    attach_sim(JVSIM_JV880);
+    sim_card(true);
+    // A file of three patches at I02, I03 and C64, taken from other slots of a
+    // differently filled instrument.
+    const std::string path = harness::temp_dir() + "/three.syx";
+    Bytes file;
+    auto slot_of = [&](int bank, int slot, const char* name) {
+        Bytes one = sim_slot(0, 40);
+        for (int i = 0; i < 12; ++i)
+            one[9 + i] = (uint8_t)name[i];
+        one[5] = (uint8_t)(bank + 1);
+        one[6] = (uint8_t)(0x40 + slot);
+        for (size_t at = 0, n = 0; n < 5; ++n) {
+            size_t end = at;
+            while (one[end] != 0xF7)
+                ++end;
+            one[at + 5] = (uint8_t)(bank + 1);
+            one[at + 6] = (uint8_t)(0x40 + slot);
+            unsigned sum = 0;
+            for (size_t k = at + 5; k < end - 1; ++k)
+                sum += one[k];
+            one[end - 1] = (uint8_t)((128 - sum % 128) % 128);
+            at = end + 1;
+        }
+        file.insert(file.end(), one.begin(), one.end());
+    };
+    slot_of(0, 1, "Restored 2  ");
+    slot_of(0, 2, "Restored 3  ");
+    slot_of(1, 63, "Restored C64");
+    put_file(path, file);
+    ASSERT_EQ(read_bank_file(path.c_str(), &File), 0);
+    const Bytes temp_before = sim_temp();
+    const Bytes image_before = fx::image_snapshot();
+
+    const bank_target targets[3] = {{0, 1}, {0, 2}, {1, 63}};
+    ASSERT_EQ(run(bank_start_write(targets, 3, &File.set, true, nullptr)), BANK_DONE) << Bank_text;
+
+    // Five data sets a slot, exactly as in the file, each after the pause the
+    // instrument needs (wire time, 20 ms), then the read-back request.
+    std::vector<CAPTURED_MSG> sent = harness::sent_all();
+    std::vector<Bytes> data_sets;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i].bytes[4] != 0x12)
+            continue;
+        data_sets.push_back(sent[i].bytes);
+        if (i > 0 && sent[i - 1].bytes[4] == 0x12) {
+            const CAPTURED_MSG& prev = sent[i - 1];
+            EXPECT_GE(sent[i].time_ms - prev.time_ms, (DWORD)((prev.bytes.size() * 320 + 999) / 1000 + 20)) << i;
+        }
+    }
+    Bytes joined;
+    for (const Bytes& d : data_sets)
+        joined.insert(joined.end(), d.begin(), d.end());
+    EXPECT_EQ(joined, file);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(sent[5].bytes, slot_request(0, 1));
+
+    ASSERT_EQ(run(bank_start_read(targets, 3, &Set, nullptr)), BANK_DONE);
+    const std::string back = harness::temp_dir() + "/back.syx";
+    ASSERT_EQ(write_bank_file(back.c_str(), &Set), 0);
+    EXPECT_EQ(file_bytes(back), file);
+    EXPECT_EQ(sim_temp(), temp_before);
+    EXPECT_EQ(fx::image_snapshot(), image_before);
+    EXPECT_TRUE(box_texts().empty());
+}
+
+static int count_data_sets(const std::vector<Bytes>& sent)
+{
+    int n = 0;
+    for (const Bytes& m : sent)
+        n += m[4] == 0x12;
+    return n;
+}
+
+TEST_F(BankTest, MemoryProtectShowsInTheReadBack)
+{
+    attach_sim(JVSIM_JV880);
+    sim_protect(true);
+    const bank_target one[1] = {{BANK_INTERNAL, 16}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    memcpy(Set.slot[BANK_INTERNAL][16].common, "Changed     ", 12);
+    CaptureTake();
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_FAILED);
+    EXPECT_STREQ(Bank_text, "Slot I17 differs after writing: is the instrument's memory protect on?");
+    // Sent twice, read back twice, before it is called a difference.
+    std::vector<Bytes> sent = harness::sent_long();
+    EXPECT_EQ(count_data_sets(sent), 10);
+    EXPECT_EQ(sent.size(), 12u);
+    // Without the read-back nothing can tell.
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, false, nullptr)), BANK_DONE);
+}
+
+// A data set lost on the way (a busy instrument drops one that comes too soon)
+// shows in the read-back; the slot is sent once more and then holds.
+TEST_F(BankTest, ALostDataSetIsMendedBySendingTheSlotAgain)
+{
+    attach_sim(JVSIM_JV880);
+    const bank_target one[1] = {{BANK_INTERNAL, 30}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    memcpy(Set.slot[BANK_INTERNAL][30].tone[2], "changed", 7);
+    const Bytes wanted = slot_bytes(Set.slot[BANK_INTERNAL][30], 0, 30);
+    CaptureTake();
+    pacer_.drop_nth = 4;  // tone 3's data set: common, tone 1, tone 2, tone 3
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_DONE) << Bank_text;
+    EXPECT_EQ(count_data_sets(harness::sent_long()), 10);
+    EXPECT_EQ(sim_slot(0, 30), wanted);
+}
+
+// ------------------------------------------------------------ one owner
+TEST_F(BankTest, GetPatchIsRefusedDuringABankTransfer)
+{
+    attach_sim(JVSIM_JV880);
+    jvsim_faults f;
+    f.silent = true;
+    set_faults(f);
+    const bank_target one[1] = {{BANK_INTERNAL, 0}};
+    ASSERT_TRUE(bank_start_read(one, 1, &Set, nullptr));
+    CaptureTake();
+    command(IDM_GET);
+    ASSERT_TRUE(wait_box("A transfer is in progress; try again when it has ended."));
+    EXPECT_EQ(Voice_state, S_INACTIVE);
+    EXPECT_TRUE(requests_sent().empty());
+    bank_cancel();
+    EXPECT_EQ(run(true), BANK_CANCELLED);
+}
+
+TEST_F(BankTest, ABankTransferIsRefusedDuringGetPatch)
+{
+    attach_sim(JVSIM_JV880);
+    jvsim_faults f;
+    f.silent = true;
+    set_faults(f);
+    command(IDM_GET);
+    ASSERT_TRUE(harness::pump_until([] { return Voice_state == 0; }));
+    CaptureTake();
+    const bank_target one[1] = {{BANK_INTERNAL, 0}};
+    EXPECT_FALSE(bank_start_read(one, 1, &Set, nullptr));
+    EXPECT_TRUE(box_shown("A transfer is in progress; try again when it has ended."));
+    EXPECT_TRUE(requests_sent().empty());
+    EXPECT_EQ(bank_status(), BANK_IDLE);
+    // The fetch runs on to its own end.
+    ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 0", 5000));
+}

@@ -1,0 +1,110 @@
+// stream_box_test.cpp — boxes a stream of input can raise: one of a kind at a
+// time, one follow-up that counts what came meanwhile, then quiet for a second.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jv/jverror.h"
+#include "platform/mmsystem.h"
+#include "app/appglobals.h"
+#include "support/harness.h"
+
+namespace {
+
+class StreamBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppHInstance = harness::init(1);
+        harness::take_prompts();
+        harness::clear_answers();
+    }
+};
+
+struct StreamCase {
+    int kind;
+    const char* text;
+};
+
+const StreamCase Cases[] = {
+    {SB_SYSEX_INACTIVE, "got_sysex(): Voice_state is S_INACTIVE"},
+    {SB_NOT_DONE, "got_MIDI_input(): MHDR_DONE not set in dwFlags"},
+    {SB_SYSEX_RANGE, "got_sysex(): Voice_state (9) - Out Of Range"},
+    {SB_TIMEOUT_RANGE, "sysex_timeout(): Voice_state (-1) - Out Of Range"},
+};
+
+std::string follow_up(const char* text, int more)
+{
+    return std::string(text) + "\n(" + std::to_string(more) + " more while this box was open)";
+}
+
+}  // namespace
+
+TEST_F(StreamBoxes, OneBoxOfAKindAtATimeThenOneFollowUpThenOnlyCounted)
+{
+    for (const StreamCase& c : Cases) {
+        SCOPED_TRACE(c.text);
+        // Three more while the first box is open (their own texts are not shown:
+        // the follow-up repeats the first one's), two while the follow-up is.
+        harness::answer({IDOK, "", [&c] {
+                             for (int i = 0; i < 3; ++i)
+                                 stream_logger(c.kind, "another text of the same kind");
+                         }});
+        harness::answer({IDOK, "", [&c] {
+                             stream_logger(c.kind, c.text);
+                             stream_logger(c.kind, c.text);
+                         }});
+        stream_logger(c.kind, c.text);
+        EXPECT_EQ(harness::take_box_texts(),
+                  (std::vector<std::string>{c.text, follow_up(c.text, 3)}));
+        // Within a second of the last one: counted, no box.
+        stream_logger(c.kind, c.text);
+        EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(StreamBoxes, ABoxClosedWithNothingMeanwhileNeedsNoFollowUpAndTheNextOneShows)
+{
+    for (const StreamCase& c : Cases) {
+        stream_logger(c.kind, c.text);
+        stream_logger(c.kind, c.text);
+        EXPECT_EQ(harness::take_box_texts(), (std::vector<std::string>{c.text, c.text}));
+    }
+}
+
+TEST_F(StreamBoxes, KindsAreCountedApart)
+{
+    // Inside an open S_INACTIVE box, a box of another kind still shows, and it
+    // does not count towards the first one's follow-up.
+    harness::answer({IDOK, "", [] {
+                         stream_logger(SB_NOT_DONE, Cases[1].text);
+                         stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
+                     }});
+    stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
+    EXPECT_EQ(harness::take_box_texts(),
+              (std::vector<std::string>{Cases[0].text, Cases[1].text, follow_up(Cases[0].text, 1)}));
+}
+
+TEST_F(StreamBoxes, AfterAQuietSecondTheNextOneGetsItsBoxAgain)
+{
+    harness::answer({IDOK, "", [] { stream_logger(SB_SYSEX_INACTIVE, Cases[0].text); }});
+    stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
+    ASSERT_EQ(harness::take_box_texts().size(), 2u);
+
+    // A stream that keeps coming keeps the boxes away...
+    DWORD last = timeGetTime();
+    const DWORD until = last + 1500;
+    while ((LONG)(timeGetTime() - until) < 0) {
+        if (timeGetTime() - last >= 100) {
+            stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
+            last = timeGetTime();
+        }
+        harness::pump_until([&] { return timeGetTime() - last >= 100; }, 200);
+    }
+    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{});
+    // ... and once it has paused for a second, the next one is told again.
+    ASSERT_TRUE(harness::pump_until([&] { return timeGetTime() - last >= 1000; }, 3000));
+    stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
+    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{Cases[0].text});
+}
