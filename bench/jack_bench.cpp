@@ -34,6 +34,7 @@ constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
 constexpr double kCliBudgetMs = 400;  // kestro-cli's own start and exit, beyond the transfer
+constexpr double kFirstPaintBudget = 1.5;  // first paint over JACK against --virtual's
 constexpr int kEditKeys = 41;        // keys timed, after warm-up keys not counted
 constexpr int kEditWarmUp = 5;
 constexpr int kEditSet = 12;         // a one-byte data set: tone 1's "Dry Level"
@@ -219,6 +220,24 @@ std::vector<double> edit_latency(const std::string& receipts, std::string* why)
     return ms;
 }
 
+// First paint as bench/firstpaint measures it: process start to painted pixels
+// in the main window's menu bar on Xvfb with a window manager, median of three.
+// -1 with the reason when the tool could not measure.
+double first_paint_ms(const std::vector<std::string>& args, std::string* why)
+{
+    const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
+    std::vector<std::string> argv = {tool, "--xvfb", "--runs", "3", "--",
+                                     std::string(KESTRO_BINARY_DIR) + "/kestro"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    jackenv::run_result r = jackenv::run(argv, {}, 120000);
+    const size_t at = r.out.rfind("median: ");
+    if (r.status != 0 || at == std::string::npos) {
+        *why = "firstpaint ended with " + std::to_string(r.status) + ": " + r.err;
+        return -1;
+    }
+    return std::atof(r.out.c_str() + at + 8);
+}
+
 }  // namespace
 
 void run_jack(const char* model)
@@ -344,6 +363,25 @@ void run_jack(const char* model)
                 note});
     } else {
         fail(model_figure("cli_get", m), why);
+    }
+
+    // First paint with JACK ports, against the built-in instrument's.
+    why.clear();
+    const double fp_virtual = first_paint_ms({"--virtual"}, &why);
+    const double fp_jack =
+        fp_virtual < 0 ? -1
+                       : first_paint_ms({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in",
+                                         "jvsim"},
+                                        &why);
+    if (fp_jack >= 0) {
+        std::snprintf(note, sizeof note,
+                      "budget: %.1f x the first paint with --virtual, %.0f ms; process start to "
+                      "the menu bar painted on Xvfb with openbox; median of 3",
+                      kFirstPaintBudget, fp_virtual);
+        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
+                true, note});
+    } else {
+        fail(model_figure("first_paint", m), why);
     }
 
     st.sim.stop();
