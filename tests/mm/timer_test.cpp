@@ -62,28 +62,29 @@ TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
 TEST(Timer, SkippingAheadFiresWhatFallsDueAndMovesTheClock)
 {
     std::atomic<int> first{0}, second{0};
-    UINT_PTR a = timeSetEvent(200, 5, count_cb, (DWORD_PTR)&first, TIME_ONESHOT);
-    UINT_PTR b = timeSetEvent(400, 5, count_cb, (DWORD_PTR)&second, TIME_ONESHOT);
+    // Seconds apart, so a loaded machine's real delays stay far inside the margins.
+    UINT_PTR a = timeSetEvent(2000, 5, count_cb, (DWORD_PTR)&first, TIME_ONESHOT);
+    UINT_PTR b = timeSetEvent(4000, 5, count_cb, (DWORD_PTR)&second, TIME_ONESHOT);
     ASSERT_NE(a, 0u);
     ASSERT_NE(b, 0u);
     const long due = TimerNextDue();
-    EXPECT_GT(due, 150);
-    EXPECT_LE(due, 200);
+    EXPECT_GT(due, 1500);
+    EXPECT_LE(due, 2000);
     const auto real0 = std::chrono::steady_clock::now();
     const DWORD t0 = timeGetTime();
-    TimerSkip((DWORD)due - 20);
+    TimerSkip((DWORD)due - 500);
     EXPECT_EQ(first.load(), 0);
-    TimerSkip(20);
+    TimerSkip(500);
     EXPECT_EQ(first.load(), 1);
     EXPECT_EQ(second.load(), 0);
     EXPECT_GE(timeGetTime() - t0, (DWORD)due);
     const long next = TimerNextDue();
-    EXPECT_GT(next, 150);
-    EXPECT_LE(next, 200);
-    TimerSkip(1000);
+    EXPECT_GT(next, 1500);
+    EXPECT_LE(next, 2000);
+    TimerSkip(10000);
     EXPECT_EQ(second.load(), 1);
     EXPECT_EQ(TimerNextDue(), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - real0, std::chrono::milliseconds(150))
+    EXPECT_LT(std::chrono::steady_clock::now() - real0, std::chrono::milliseconds(1500))
         << "the skipped time was waited for";
 }
 
