@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/rtjack.h"
 #include "sim/simfiles.h"
 
 static const char Usage[] =
@@ -353,7 +354,7 @@ int main(int argc, char** argv) {
     // callback can reach the port once it is gone.
     in.reset();
     jvsim_port_destroy(port);
-    out.reset();
+    rtjack::close_output(out);  // not out.reset(): see rtjack.h
     if (Receipts) fclose(Receipts);
     if (!dump(o, sim.get())) rc = 1;
     return rc;

@@ -175,6 +175,7 @@ void qt_create_top(Wnd* w, int show_x, int show_y);
 void qt_destroy(Wnd* w);
 void qt_set_text(Wnd* w);
 void qt_show(Wnd* w, bool show);
+void qt_present(Wnd* w);  // a top window shown for the first time: on screen and painted
 void qt_enable(Wnd* w, bool enable);
 void qt_focus(Wnd* w);
 HWND qt_focus_hwnd();

@@ -1,29 +1,32 @@
 // drvrtmidi.cpp — the rtmidi driver: the system's MIDI ports through the ALSA
 // sequencer or JACK; inputs are the system's ports, the mapper one chosen output.
 #include <dlfcn.h>
-#include <jack/jack.h>  // types only: the calls are looked up at run time
 #include <unistd.h>
 
 #include <RtMidi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "mm/mmdrv.h"
 #include "platform/portchoice.h"
+#include "sim/rtjack.h"
 
 namespace {
 
 const char kClient[] = "KESTRO";
 
-// ---------------------------------------------------------------- quiet probing
+// ---------------------------------------------------------------- clients
 bool debug_midi() { return getenv("KESTRO_MIDI_DEBUG") != nullptr; }
 
 void jack_message(const char* text)
@@ -39,27 +42,15 @@ void rt_error(RtMidiError::Type type, const std::string& text, void*)
     fprintf(stderr, "kestro: MIDI: %s\n", text.c_str());
 }
 
-// libjack comes with librtmidi; asking the server ourselves (quietly) spares the
-// user libjack's complaints on every start without JACK.
-bool jack_server_running()
+// libjack comes with librtmidi and complains on stderr about every client it
+// cannot open (no server): spare the user that unless asked for.
+void quiet_jack()
 {
-    typedef jack_client_t* (*open_fn)(const char*, jack_options_t, jack_status_t*, ...);
-    typedef int (*close_fn)(jack_client_t*);
     typedef void (*setter_fn)(void (*)(const char*));
-    auto open = (open_fn)dlsym(RTLD_DEFAULT, "jack_client_open");
-    auto close = (close_fn)dlsym(RTLD_DEFAULT, "jack_client_close");
-    if (!open || !close)
-        return false;
     if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_error_function"))
         set(jack_message);
     if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_info_function"))
         set(jack_message);
-    jack_status_t status;
-    jack_client_t* c = open(kClient, JackNoStartServer, &status);
-    if (!c)
-        return false;
-    close(c);
-    return true;
 }
 
 bool compiled(RtMidi::Api api)
@@ -70,9 +61,66 @@ bool compiled(RtMidi::Api api)
 }
 
 bool alsa_usable() { return compiled(RtMidi::LINUX_ALSA) && access("/dev/snd/seq", R_OK | W_OK) == 0; }
-bool jack_usable() { return compiled(RtMidi::UNIX_JACK) && jack_server_running(); }
+
+// JACK2 now and then refuses a client name that was closed a moment before, so
+// no JACK client name is asked for twice in a run: each carries a run-wide
+// number, and a refused open is tried again under the next one. ALSA numbers
+// its clients itself.
+std::atomic<unsigned> Client_serial{0};
+
+std::string client_name(RtMidi::Api api, const char* role)
+{
+    if (api != RtMidi::UNIX_JACK)
+        return kClient;
+    return std::string(kClient) + "-" + role + "-" + std::to_string(++Client_serial);
+}
+
+// RtMidi reports a JACK client it could not open as a warning on std::cerr, from
+// its constructor, before an error callback can be set. Caught here, it tells us
+// the open failed and keeps the noise from the user.
+class CerrCatch {
+public:
+    CerrCatch() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~CerrCatch() { std::cerr.rdbuf(old_); }
+    std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+// One client of the MIDI system (for JACK: one JACK client), or null.
+template <class Rt>
+std::unique_ptr<Rt> open_client(RtMidi::Api api, const char* role, int attempts)
+{
+    quiet_jack();
+    for (int i = 0; i < attempts; ++i) {
+        if (i > 0)
+            usleep(100 * 1000);  // a busy server may turn one client away
+        std::unique_ptr<Rt> rt;
+        std::string said;
+        {
+            CerrCatch c;
+            try {
+                rt = std::make_unique<Rt>(api, client_name(api, role));
+            } catch (RtMidiError& e) {
+                rt.reset();
+                said = e.getMessage();
+            }
+            said += c.text();
+        }
+        if (rt && said.empty()) {
+            rt->setErrorCallback(rt_error);
+            return rt;
+        }
+        if (debug_midi())
+            fprintf(stderr, "kestro: MIDI: %s\n", said.c_str());
+    }
+    return nullptr;
+}
 
 // ALSA when it is available, else JACK; UNSPECIFIED with a reason when neither.
+// Nothing is opened here: for JACK, opening the driver's first client is the test.
 RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
 {
     std::string api = s.api;
@@ -82,18 +130,13 @@ RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
             return RtMidi::LINUX_ALSA;
         *why = "the ALSA sequencer (/dev/snd/seq) is not available";
     } else if (api == "jack") {
-        // Asked for by name: a busy server may turn one client away, so try a
-        // few times before saying there is none.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (jack_usable())
-                return RtMidi::UNIX_JACK;
-            usleep(100 * 1000);
-        }
+        if (compiled(RtMidi::UNIX_JACK))
+            return RtMidi::UNIX_JACK;
         *why = "no JACK server is running";
     } else {
         if (alsa_usable())
             return RtMidi::LINUX_ALSA;
-        if (jack_usable())
+        if (compiled(RtMidi::UNIX_JACK))
             return RtMidi::UNIX_JACK;
         *why = "neither the ALSA sequencer nor a JACK server is available";
     }
@@ -101,26 +144,15 @@ RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
 }
 
 // ---------------------------------------------------------------- port names
-bool is_ours(const std::string& name) { return PortIsOurs(name); }
-bool is_through(const std::string& name) { return name.find("Midi Through") != std::string::npos; }
-
-bool list_ports(RtMidi::Api api, std::vector<std::string>* ins, std::vector<std::string>* outs)
+std::string lower(std::string s)
 {
-    try {
-        RtMidiIn in(api, kClient);
-        in.setErrorCallback(rt_error);
-        for (unsigned i = 0, n = in.getPortCount(); i < n; i++)
-            ins->push_back(in.getPortName(i));
-        RtMidiOut out(api, kClient);
-        out.setErrorCallback(rt_error);
-        for (unsigned i = 0, n = out.getPortCount(); i < n; i++)
-            outs->push_back(out.getPortName(i));
-    } catch (RtMidiError& e) {
-        rt_error(e.getType(), e.getMessage(), nullptr);
-        return false;
-    }
-    return true;
+    std::transform(s.begin(), s.end(), s.begin(), ::tolower);
+    return s;
 }
+
+bool is_ours(const std::string& name) { return PortIsOurs(name); }
+
+bool is_through(const std::string& name) { return name.find("Midi Through") != std::string::npos; }
 
 template <class Rt>
 int find_port(Rt& rt, const std::string& name)
@@ -131,27 +163,69 @@ int find_port(Rt& rt, const std::string& name)
     return -1;
 }
 
+template <class Rt>
+void port_names(Rt& rt, std::vector<std::string>* names)
+{
+    for (unsigned i = 0, n = rt.getPortCount(); i < n; i++)
+        names->push_back(rt.getPortName(i));
+}
+
+// What RtMidi's input callback is bound to: the ring of the port the client
+// carries, or null while it carries none.
+struct InBinding {
+    std::atomic<MmInRing*> ring{nullptr};
+};
+
+// RtMidi calls this on JACK's process thread (ALSA: RtMidi's input thread), so
+// it only writes into the port's ring: no lock, no allocation.
 void in_callback(double, std::vector<unsigned char>* msg, void* user)
 {
-    if (msg && !msg->empty())
-        mm_in_bytes((int)(intptr_t)user, msg->data(), msg->size());
+    MmInRing* ring = ((InBinding*)user)->ring.load(std::memory_order_acquire);
+    if (ring && msg && !msg->empty())
+        mm_in_rt(ring, msg->data(), msg->size());
+}
+
+// An input client and what its callback is bound to; the client goes first.
+struct InClient {
+    InBinding bound;
+    std::unique_ptr<RtMidiIn> rt;
+};
+
+// Its callback is set once for the client's life: RtMidi cannot take a
+// callback away safely while JACK may be calling it.
+std::unique_ptr<InClient> make_in_client(RtMidi::Api api)
+{
+    auto c = std::make_unique<InClient>();
+    c->rt = open_client<RtMidiIn>(api, "in", 3);
+    if (!c->rt)
+        return nullptr;
+    c->rt->ignoreTypes(false, true, false);  // SysEx and active sensing reach us
+    c->rt->setCallback(in_callback, &c->bound);
+    return c;
 }
 
 // ---------------------------------------------------------------- the driver
+// One client per port, as RtMidi makes them: the output's client is opened with
+// the driver and lists the outputs; the first input client too, listing the
+// inputs until it carries the first input port. A client whose port closes is
+// kept for the next port, so closing and opening the devices again (a change of
+// ports) opens no client and no name twice.
 struct RtDriver : MmDriver {
     RtMidi::Api api;
     std::vector<std::string> inputs;  // device i is inputs[i]
     std::string out;                  // the mapper's port; empty: our own virtual port
     bool out_missing = false;         // --midi-out named a port that is not there
-    std::map<int, std::unique_ptr<RtMidiIn>> open_ins;
-    std::unique_ptr<RtMidiOut> open_out_port;
+    std::mutex port_mu;               // every RtMidi object, against the watcher and the output thread
+    std::unique_ptr<RtMidiOut> outc;
+    bool out_open = false;
+    std::vector<std::unique_ptr<InClient>> idle_ins;
+    std::map<int, std::unique_ptr<InClient>> open_ins;
 
     // A port that goes away (the instrument's program ends, a USB cable is
     // pulled) takes its connection with it. The watcher looks for the ports we
     // are connected to twenty times a second (a program cannot end and start
     // again in less) and connects again to a port of the same name that has
     // come back, so Get works again without a restart.
-    std::mutex port_mu;  // the open ports, against the watcher
     std::thread watcher;
     std::condition_variable watch_cv;
     bool watch_stop = false;
@@ -176,10 +250,10 @@ struct RtDriver : MmDriver {
         std::unique_lock<std::mutex> lk(port_mu);
         while (!watch_cv.wait_for(lk, std::chrono::milliseconds(50), [&] { return watch_stop; })) {
             try {
-                if (open_out_port && !out.empty())
-                    reconnect(*open_out_port, out, own_port(false), &out_lost);
+                if (out_open && !out.empty())
+                    reconnect(*outc, out, own_port(false), &out_lost);
                 for (auto& [port, in] : open_ins)
-                    reconnect(*in, inputs[port], own_port(true), &in_lost[port]);
+                    reconnect(*in->rt, inputs[port], own_port(true), &in_lost[port]);
             } catch (RtMidiError& e) {
                 rt_error(e.getType(), e.getMessage(), nullptr);
             }
@@ -204,10 +278,49 @@ struct RtDriver : MmDriver {
             watcher.join();
     }
 
-    RtDriver(RtMidi::Api a, const MIDI_SETTINGS& s, const std::vector<std::string>& ins,
-             const std::vector<std::string>& outs)
-        : api(a)
+    // An input client: a kept one, or a new one.
+    std::unique_ptr<InClient> take_in_client()
     {
+        if (idle_ins.empty())
+            return make_in_client(api);
+        std::unique_ptr<InClient> c = std::move(idle_ins.back());
+        idle_ins.pop_back();
+        return c;
+    }
+
+    // Caller holds port_mu. Inputs through any input client (RtMidi lists the
+    // same ports on each), outputs through the output's.
+    bool list_locked(std::vector<std::string>* ins, std::vector<std::string>* outs)
+    {
+        try {
+            RtMidiIn* lister = !idle_ins.empty() ? idle_ins.front()->rt.get()
+                               : !open_ins.empty() ? open_ins.begin()->second->rt.get()
+                                                   : nullptr;
+            if (lister)
+                port_names(*lister, ins);
+            if (outc)
+                port_names(*outc, outs);
+        } catch (RtMidiError& e) {
+            rt_error(e.getType(), e.getMessage(), nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    RtDriver(RtMidi::Api a, std::unique_ptr<RtMidiOut> o, std::unique_ptr<InClient> first_in)
+        : api(a), outc(std::move(o))
+    {
+        idle_ins.push_back(std::move(first_in));
+    }
+
+    // Picks the mapper's port and the input devices from what the clients list.
+    void choose_ports(const MIDI_SETTINGS& s)
+    {
+        std::vector<std::string> ins, outs;
+        {
+            std::lock_guard<std::mutex> lk(port_mu);
+            list_locked(&ins, &outs);
+        }
         PORT_CHOICE c = PortChoose(s, ins, outs);
         if (c.out >= 0)
             out = outs[(size_t)c.out];
@@ -225,37 +338,62 @@ struct RtDriver : MmDriver {
     std::vector<std::string> missing_names;
     std::vector<std::string> missing() override { return missing_names; }
     std::string api_name() override { return api == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
-    const char* own_port(bool input) const { return PortOwnPortName(api_name_of(api), input); }
-    static std::string api_name_of(RtMidi::Api a) { return a == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
+    const char* own_port(bool input) { return PortOwnPortName(api_name(), input); }
 
     int in_count() override { return (int)inputs.size(); }
     std::string in_name(int port) override { return port >= 0 && port < in_count() ? inputs[port] : ""; }
     bool has_output() override { return !out_missing; }
     std::string out_name() override { return out.empty() ? kClient : out; }
 
+    bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs) override
+    {
+        std::vector<std::string> all_in, all_out;
+        {
+            std::lock_guard<std::mutex> lk(port_mu);
+            if (!list_locked(&all_in, &all_out))
+                return false;
+        }
+        for (const std::string& n : all_in)
+            if (!is_ours(n))
+                ins->push_back(n);
+        for (const std::string& n : all_out)
+            if (!is_ours(n))
+                outs->push_back(n);
+        return true;
+    }
+
     MMRESULT open_in(int port) override
     {
         if (port < 0 || port >= in_count())
             return MMSYSERR_BADDEVICEID;
+        MmInRing* ring = mm_in_ring(port);
         std::lock_guard<std::mutex> lk(port_mu);
+        std::unique_ptr<InClient> c = take_in_client();
+        if (!c)
+            return MMSYSERR_ERROR;
+        MMRESULT r = MMSYSERR_NOERROR;
         try {
-            auto in = std::make_unique<RtMidiIn>(api, kClient);
-            in->setErrorCallback(rt_error);
-            int j = find_port(*in, inputs[port]);
-            if (j < 0)
-                return MIDIERR_NODEVICE;  // the port has gone since we looked
-            in->ignoreTypes(false, true, false);  // SysEx and active sensing reach us
-            in->setCallback(in_callback, (void*)(intptr_t)port);
-            in->openPort((unsigned)j, own_port(true));
-            if (!in->isPortOpen())
-                return MMSYSERR_ERROR;
-            open_ins[port] = std::move(in);
-            in_lost[port] = false;
-            start_watcher();
+            int j = find_port(*c->rt, inputs[port]);
+            if (j < 0) {
+                r = MIDIERR_NODEVICE;  // the port has gone since we looked
+            } else {
+                c->bound.ring.store(ring, std::memory_order_release);
+                c->rt->openPort((unsigned)j, own_port(true));
+                if (!c->rt->isPortOpen())
+                    r = MMSYSERR_ERROR;
+            }
         } catch (RtMidiError& e) {
             rt_error(e.getType(), e.getMessage(), nullptr);
-            return MMSYSERR_ERROR;
+            r = MMSYSERR_ERROR;
         }
+        if (r != MMSYSERR_NOERROR) {
+            c->bound.ring.store(nullptr, std::memory_order_release);
+            idle_ins.push_back(std::move(c));
+            return r;
+        }
+        open_ins[port] = std::move(c);
+        in_lost[port] = false;
+        start_watcher();
         return MMSYSERR_NOERROR;
     }
 
@@ -265,29 +403,31 @@ struct RtDriver : MmDriver {
         auto it = open_ins.find(port);
         if (it == open_ins.end())
             return;
-        it->second->cancelCallback();
-        it->second->closePort();
+        std::unique_ptr<InClient> c = std::move(it->second);
         open_ins.erase(it);
         in_lost.erase(port);
+        c->bound.ring.store(nullptr, std::memory_order_release);
+        c->rt->closePort();
+        idle_ins.push_back(std::move(c));
     }
 
     MMRESULT open_out() override
     {
         std::lock_guard<std::mutex> lk(port_mu);
+        if (!outc)
+            return MMSYSERR_ERROR;
         try {
-            auto o = std::make_unique<RtMidiOut>(api, kClient);
-            o->setErrorCallback(rt_error);
             if (out.empty()) {
-                o->openVirtualPort(own_port(false));
+                outc->openVirtualPort(own_port(false));
             } else {
-                int j = find_port(*o, out);
+                int j = find_port(*outc, out);
                 if (j < 0)
                     return MIDIERR_NODEVICE;
-                o->openPort((unsigned)j, own_port(false));
-                if (!o->isPortOpen())
+                outc->openPort((unsigned)j, own_port(false));
+                if (!outc->isPortOpen())
                     return MMSYSERR_ERROR;
             }
-            open_out_port = std::move(o);
+            out_open = true;
             out_lost = false;
             start_watcher();
         } catch (RtMidiError& e) {
@@ -300,23 +440,26 @@ struct RtDriver : MmDriver {
     void close_out() override
     {
         std::lock_guard<std::mutex> lk(port_mu);
-        open_out_port.reset();
+        if (out_open)
+            outc->closePort();
+        out_open = false;
     }
 
     void transmit(const uint8_t* bytes, size_t len) override
     {
         std::lock_guard<std::mutex> lk(port_mu);
-        if (open_out_port)
-            open_out_port->sendMessage(bytes, len);
+        if (out_open)
+            outc->sendMessage(bytes, len);
     }
 
+    // The clients end with the driver: the inputs' as RtMidi closes them, the
+    // output's in the order that is safe with JACK.
     ~RtDriver() override
     {
         stop_watcher();
-        for (auto& [p, in] : open_ins)
-            in->cancelCallback();
         open_ins.clear();
-        open_out_port.reset();
+        idle_ins.clear();
+        rtjack::close_output(outc);
     }
 };
 
@@ -327,51 +470,67 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
     RtMidi::Api api = choose_api(s, why);
     if (api == RtMidi::UNSPECIFIED)
         return nullptr;
-    std::vector<std::string> ins, outs;
-    if (!list_ports(api, &ins, &outs)) {
-        *why = "the MIDI system could not be opened";
+    // JACK asked for by name: a busy server may turn a client away, so try a
+    // few times before saying there is none.
+    bool named = lower(s.api) == "jack";
+    std::unique_ptr<RtMidiOut> o = open_client<RtMidiOut>(api, "out", named ? 5 : 1);
+    if (!o) {
+        *why = api == RtMidi::UNIX_JACK ? "no JACK server is running" : "the MIDI system could not be opened";
         return nullptr;
     }
-    return std::make_unique<RtDriver>(api, s, ins, outs);
+    std::unique_ptr<InClient> first_in = make_in_client(api);
+    if (!first_in) {
+        *why = "the MIDI system could not be opened";
+        rtjack::close_output(o);
+        return nullptr;
+    }
+    auto d = std::make_unique<RtDriver>(api, std::move(o), std::move(first_in));
+    d->choose_ports(s);
+    return d;
 }
 
 bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
                     std::string* why)
 {
+    // Only for an API other than the one in use: its clients list, then go.
     std::string reason;
-    RtMidi::Api api = choose_api(s, &reason);
-    std::vector<std::string> ins, outs;
-    if (api != RtMidi::UNSPECIFIED && !list_ports(api, &ins, &outs))
-        reason = "the MIDI system could not be opened";
-    if (!reason.empty()) {
+    std::unique_ptr<MmDriver> d = mm_make_rtmidi_driver(s, &reason);
+    if (!d || !d->system_ports(in, out)) {
         if (why)
-            *why = reason;
+            *why = d ? "the MIDI system could not be opened" : reason;
         return false;
     }
-    for (const std::string& n : ins)
-        if (!is_ours(n))
-            in->push_back(n);
-    for (const std::string& n : outs)
-        if (!is_ours(n))
-            out->push_back(n);
     return true;
 }
 
+// Whether a JACK server runs is known only by opening a client (the driver's
+// first); JACK is offered when it is compiled in, and its driver says so when
+// no server answers.
 std::vector<std::string> mm_rtmidi_apis()
 {
     std::vector<std::string> v;
     if (alsa_usable())
         v.push_back("alsa");
-    if (jack_usable())
+    if (compiled(RtMidi::UNIX_JACK))
         v.push_back("jack");
     return v;
 }
 
-bool mm_rtmidi_any_port(const MIDI_SETTINGS& s)
+bool mm_rtmidi_any_port(MmDriver* d)
 {
     std::vector<std::string> ins, outs;
-    if (!mm_rtmidi_list(s, &ins, &outs))
+    if (!d || !d->system_ports(&ins, &outs))
         return false;
     auto real = [](const std::string& n) { return !is_through(n); };
     return std::any_of(ins.begin(), ins.end(), real) || std::any_of(outs.begin(), outs.end(), real);
+}
+
+// The rtmidi driver's input callback as RtMidi calls it, bound to port's ring
+// (tests: what our part of the real-time path does).
+MIDI_RT_INPUT MidiRtInputCallback(int port, void** user)
+{
+    static InBinding binding;
+    binding.ring.store(mm_in_ring(port), std::memory_order_release);
+    *user = &binding;
+    return in_callback;
 }

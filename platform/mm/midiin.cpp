@@ -137,6 +137,23 @@ void push_in(InItem item)
 
 }  // namespace mml
 
+void mm_in_bytes_at(int port, const uint8_t* bytes, size_t len, DWORD at_ms)
+{
+    if (!bytes || len == 0)
+        return;
+    if (bytes[0] == 0xF0) {
+        push_in({InItem::SYSEX, port, 0, at_ms, std::vector<uint8_t>(bytes, bytes + len), nullptr});
+        return;
+    }
+    DWORD packed = 0;
+    for (size_t i = 0; i < len && i < 3; i++)
+        packed |= (DWORD)bytes[i] << (8 * i);
+    if (mm_short_length((BYTE)(packed & 0xFF)) == 0)
+        push_in({InItem::ERROR, port, packed, at_ms, {}, nullptr});  // status < 80h: MIM_ERROR
+    else
+        push_in({InItem::SHORT, port, packed, at_ms, {}, nullptr});
+}
+
 void mm_in_short(int port, DWORD packed)
 {
     BYTE status = (BYTE)(packed & 0xFF);
@@ -161,16 +178,7 @@ void mm_in_sysex(int port, const uint8_t* bytes, size_t len)
 
 void mm_in_bytes(int port, const uint8_t* bytes, size_t len)
 {
-    if (!bytes || len == 0)
-        return;
-    if (bytes[0] == 0xF0) {
-        mm_in_sysex(port, bytes, len);
-        return;
-    }
-    DWORD packed = 0;
-    for (size_t i = 0; i < len && i < 3; i++)
-        packed |= (DWORD)bytes[i] << (8 * i);
-    mm_in_short(port, packed);
+    mm_in_bytes_at(port, bytes, len, timeGetTime());
 }
 
 

@@ -9,6 +9,7 @@ namespace mml {
 
 Layer::~Layer()
 {
+    mm_rings_stop();  // nothing is handed in from the rings any more
     {
         std::unique_lock<std::mutex> lk(mu);
         forget_all(*this, lk);
@@ -206,6 +207,9 @@ void mm_flush()
     // Output may make a responder inject input, and input handlers may send:
     // wait until both are quiet together.
     for (int round = 0; round < 100; round++) {
+        lk.unlock();
+        mm_rings_flush();
+        lk.lock();
         wait_out_idle(l, lk);
         wait_in_idle(l, lk);
         bool out_quiet = l.out.q.empty() && !l.out.busy;

@@ -155,7 +155,24 @@ bool MidiListPorts(std::vector<std::string>* inputs, std::vector<std::string>* o
 {
     inputs->clear();
     outputs->clear();
-    return mm_rtmidi_list(settings(), inputs, outputs, why);
+    // Through the clients of the driver in use; else through those of an
+    // rtmidi driver made for the list, which stays the driver in use when the
+    // settings choose rtmidi, so that its clients carry the ports later.
+    if (MmDriver* d = mm_current_driver(); d && d->system_ports(inputs, outputs))
+        return true;
+    std::string reason;
+    std::unique_ptr<MmDriver> d = mm_make_rtmidi_driver(settings(), &reason);
+    if (!d) {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    bool listed = d->system_ports(inputs, outputs);
+    if (settings().driver == MIDI_DRIVER_RTMIDI && !mm_current_driver())
+        mm_set_driver(std::move(d));
+    if (!listed && why)
+        *why = "the MIDI system could not be opened";
+    return listed;
 }
 
 void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>* outputs,
@@ -163,8 +180,11 @@ void MidiSystemPorts(std::vector<std::string>* inputs, std::vector<std::string>*
 {
     inputs->clear();
     outputs->clear();
+    // Through the clients of the driver in use when it runs on that API.
     MmDriver* d = mm_current_driver();
-    if (d && d->system_ports(inputs, outputs))
+    bool same_api = api.empty() || !d || d->api_name().empty() || d->api_name() == api ||
+                    settings().driver == MIDI_DRIVER_CAPTURE;
+    if (d && same_api && d->system_ports(inputs, outputs))
         return;
     if (settings().driver == MIDI_DRIVER_VIRTUAL)
         return;
@@ -229,10 +249,9 @@ std::unique_ptr<MmDriver> mm_make_selected_driver()
         fprintf(stderr, "kestro: MIDI unavailable: %s\n", why.c_str());
         return std::make_unique<NullDriver>();
     default:
-        if (mm_rtmidi_any_port(s)) {
-            if (auto d = mm_make_rtmidi_driver(s, &why))
-                return d;
-        }
+        // The driver's own clients look for ports; without any, they go again.
+        if (auto d = mm_make_rtmidi_driver(s, &why); d && mm_rtmidi_any_port(d.get()))
+            return d;
         fprintf(stderr, "kestro: no MIDI ports found; using the built-in %s (--virtual)\n",
                 s.virtual_model.c_str());
         return mm_make_virtual_driver(s);

@@ -30,7 +30,8 @@ struct MmDriver {
     virtual void accept(const uint8_t* bytes, size_t len, bool is_long) { (void)bytes; (void)len; (void)is_long; }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
-    // The ports to choose from, listed anew; false: ask the system (rtmidi).
+    // The ports to choose from, listed anew (rtmidi: through the driver's own
+    // clients); false: ask the system.
     virtual bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs)
     {
         (void)ins;
@@ -51,6 +52,23 @@ void mm_in_bytes(int port, const uint8_t* bytes, size_t len);  // one whole mess
 void mm_in_short(int port, DWORD packed);                      // status < 80h: MIM_ERROR
 void mm_in_error(int port, DWORD packed);
 void mm_in_sysex(int port, const uint8_t* bytes, size_t len);
+// The same as mm_in_bytes, received at at_ms (timeGetTime).
+void mm_in_bytes_at(int port, const uint8_t* bytes, size_t len, DWORD at_ms);
+
+// Input from a driver's real-time thread (JACK's process callback): each input
+// port has one single-producer ring, written there without a lock or an
+// allocation and drained by the layer's intake thread into mm_in_bytes_at.
+struct MmInRing;
+// The ring of port, made on first use and kept for the whole run (a late
+// callback of a closing port may still write to it). Not for real-time threads.
+MmInRing* mm_in_ring(int port);
+// One whole message into the ring; false (and the message dropped, as a full
+// hardware FIFO drops it) when it does not fit.
+bool mm_in_rt(MmInRing* ring, const uint8_t* bytes, size_t len);
+// Stops the intake thread (the layer's end); rings stay.
+void mm_rings_stop();
+// Waits until every ring has been handed on.
+void mm_rings_flush();
 // Waits until the output queue and every received message have been handled.
 void mm_flush();
 // Whether port is open / started, and how many buffers it holds.
@@ -80,11 +98,12 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
-// Names of the ports an rtmidi driver for these settings would see; false, with
-// the reason in why, when no API is usable.
+// Names of the ports an rtmidi driver for these settings would see (its clients
+// list them and go: for an API other than the one in use); false, with the
+// reason in why, when no API is usable.
 bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
                     std::string* why = nullptr);
 // The APIs that are compiled in and can be used now.
 std::vector<std::string> mm_rtmidi_apis();
-// Whether the system has any MIDI port besides ALSA's loopback.
-bool mm_rtmidi_any_port(const MIDI_SETTINGS& s);
+// Whether the driver sees any MIDI port besides ALSA's loopback and our own.
+bool mm_rtmidi_any_port(MmDriver* rtmidi_driver);

@@ -187,6 +187,8 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     if (w->invalid && paints_itself(w))
         call_proc(w, WM_PAINT, 0, 0);
+    if (w->kind == WK_TOP && w->visible)
+        qt_present(w);
     return TRUE;
 }
 

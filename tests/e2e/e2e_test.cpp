@@ -246,3 +246,58 @@ TEST_F(EndToEnd, GetPatchFetchesAJv80PatchOverJack)
     close_program();
     EXPECT_EQ(sim_.stop(), 0) << sim_.log();
 }
+
+// Closing the devices and opening them again (a change of ports) keeps the
+// driver's JACK clients: none is opened or closed, and Get works after it.
+TEST_F(EndToEnd, ReopeningTheDevicesOpensAndClosesNoJackClient)
+{
+    start_sim({"--model", "JV-880", "--unit", "17"});
+    start_program();
+    ASSERT_EQ(harness::take_box_texts(), std::vector<std::string>{});
+    size_t before = jack_.client_events().size();
+
+    for (int round = 0; round < 3; ++round) {
+        endmidi();
+        ASSERT_EQ(initmidi(), 0) << ::testing::PrintToString(harness::take_box_texts());
+    }
+    PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
+    ASSERT_TRUE(harness::pump_until(
+        [] {
+            for (const auto& p : harness::prompts())
+                if (p.kind == PROMPT_MESSAGEBOX)
+                    return true;
+            return false;
+        },
+        15000))
+        << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
+    std::vector<jackenv::client_event> events = jack_.client_events();
+    std::vector<std::string> changed;
+    for (size_t i = before; i < events.size(); ++i)
+        changed.push_back((events[i].registered ? "+" : "-") + events[i].name);
+    EXPECT_EQ(changed, std::vector<std::string>{});
+}
+
+// A driver that ends while its output sends (new settings, the program's end)
+// closes its JACK client before RtMidi frees the output's buffer; the other
+// order let a running process cycle read freed memory.
+TEST_F(EndToEnd, DriversThatEndWhileSendingLeaveTheProgramRunning)
+{
+    start_sim({"--model", "JV-880", "--unit", "17"});
+    open_midi_layer();
+    jvaddr level;
+    jvaddr_add(&level, &Default_patch.pbuf[1].jvloc, 92);
+    for (int round = 0; round < 20; ++round) {
+        for (unsigned char v = 0; v < 40; ++v)
+            jv_send(&level, &v, 1);
+        endmidi();
+        set_midi_on_jack();  // the old driver ends here, its output just written
+        ASSERT_EQ(initmidi(), 0) << ::testing::PrintToString(harness::take_box_texts());
+    }
+    unsigned char v = 99;
+    jv_send(&level, &v, 1);
+    Bytes mem;
+    // A JV-880's memory: 553 bytes, tone 1's data from byte 54.
+    EXPECT_TRUE(sim_memory_until([](const Bytes& m) { return m.size() == 553 && m[45 + 9 + 92] == 99; }, &mem))
+        << err_ << "\njvsim's log:\n" << sim_.log();
+}

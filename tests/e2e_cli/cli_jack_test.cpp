@@ -186,3 +186,36 @@ TEST_F(CliOverJack, PortsListsTheInstrumentsPorts)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ JACK clients
+// A get needs one client per direction; probing the server and listing its
+// ports go through those two, and no name comes twice.
+TEST_F(CliOverJack, AGetRegistersOneJackClientPerDirectionInItsWholeRun)
+{
+    start_sim({"--model", "JV-880", "--unit", "17"});
+    size_t before = jack_.client_events().size();
+    std::string got = path("got.syx");
+    jackenv::run_result r = cli(with_jack({"--unit", "17", "get", got}));
+    ASSERT_EQ(r.status, 0) << report(r);
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Patch received from JV", got + "  written"}));
+
+    // Every client it registered has gone once the server says so.
+    auto of_the_run = [&] {
+        std::vector<jackenv::client_event> all = jack_.client_events();
+        return std::vector<jackenv::client_event>(all.begin() + (long)before, all.end());
+    };
+    auto all_gone = [&] {
+        int open = 0;
+        for (const auto& e : of_the_run())
+            open += e.registered ? 1 : -1;
+        return open == 0;
+    };
+    for (int i = 0; i < 500 && !all_gone(); ++i)
+        usleep(20 * 1000);
+    std::vector<std::string> registered, gone;
+    for (const auto& e : of_the_run())
+        (e.registered ? registered : gone).push_back(e.name);
+    EXPECT_EQ(registered, (std::vector<std::string>{"KESTRO-out-1", "KESTRO-in-2"}));
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (std::vector<std::string>{"KESTRO-in-2", "KESTRO-out-1"}));
+}

@@ -1,6 +1,7 @@
 // loop_test.cpp — posting across threads, sleeping while idle, quitting, painting.
 #include <atomic>
 #include <chrono>
+#include <numeric>
 #include <thread>
 #include <time.h>
 
@@ -160,7 +161,22 @@ TEST_F(PlatformTest, AFullQueueRefusesPostsUntilItDrains)
     PostQuitMessage(1);  // the quit message needs no room
     MSG m;
     EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
-    ASSERT_TRUE(harness::pump_until([] { return count_of(WMU_PING) == 10000; }, 10000));
+    // Done when the last one accepted has been dispatched: a look at the log's
+    // end, not a count over the whole log after every message (that made the
+    // wait quadratic, seconds under a sanitizer on a busy machine).
+    auto last_seen = [] {
+        for (auto it = Log.rbegin(); it != Log.rend(); ++it)
+            if (it->msg == WMU_PING)
+                return it->lp == 9999;
+        return false;
+    };
+    ASSERT_TRUE(harness::pump_until(last_seen, 10000));
+    std::vector<LPARAM> order;
+    for (auto& m : Log)
+        if (m.msg == WMU_PING)
+            order.push_back(m.lp);
+    std::vector<LPARAM> first(10000);
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(order, first) << "the first ten thousand, each once, in order";
     EXPECT_TRUE(PostMessage(h, WMU_PING, 0, 0)) << "room again";
-    EXPECT_EQ(Log.back().lp, 9999) << "the first ten thousand, in order";
 }

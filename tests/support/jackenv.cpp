@@ -3,9 +3,11 @@
 #include "support/jackenv.h"
 
 #include <fcntl.h>
+#include <jack/jack.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,42 +193,90 @@ bool alive(pid_t& p)
     return false;
 }
 
-// Runs a JACK tool to completion; its exit status (-1 on failure or timeout)
-// and its stdout.
-int run_tool(const std::vector<std::string>& argv, std::string* out, int timeout_ms = 5000)
-{
-    int fd = -1;
-    pid_t p = spawn(argv, &fd, "", SIGKILL);
-    if (p < 0)
-        return -1;
-    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
-    char buf[4096];
-    for (;;) {
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
-        if (left <= 0)
-            break;
-        pollfd pf = {fd, POLLIN, 0};
-        if (poll(&pf, 1, left) <= 0)
-            continue;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        if (out)
-            out->append(buf, (size_t)n);
-    }
-    close(fd);
-    int st = wait_exit(p, 2000);
-    if (st == -2) {
-        stop_group(p, SIGKILL);  // it hung
-        return -1;
-    }
-    return st;
-}
-
 std::string read_text(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// ---------------------------------------------------------------- the harness's client
+// The harness's own client of the server under test: it tells when the server
+// accepts clients, lists and connects ports, and records every client that
+// registers or goes. JACK2 now and then refuses a client name that was closed a
+// moment before, so a refused open is tried again under the next name.
+struct observer {
+    jack_client_t* client = nullptr;
+    std::string own;
+    mutable std::mutex mu;
+    std::vector<client_event> events;
+
+    static void on_client(const char* name, int reg, void* arg)
+    {
+        auto* o = (observer*)arg;
+        std::lock_guard<std::mutex> lk(o->mu);
+        if (o->own != name)
+            o->events.push_back({name, reg != 0});
+    }
+
+    bool open(const std::string& server)
+    {
+        static int serial = 0;
+        for (int attempt = 0; attempt < 3 && !client; ++attempt) {
+            std::string name = "kestro-harness-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+            jack_status_t st;
+            client = jack_client_open(name.c_str(), (jack_options_t)(JackNoStartServer | JackServerName |
+                                                                     JackUseExactName),
+                                      &st, server.c_str());
+            if (!client)
+                continue;
+            own = jack_get_client_name(client);
+            jack_set_client_registration_callback(client, on_client, this);
+            if (jack_activate(client) != 0) {
+                jack_client_close(client);
+                client = nullptr;
+            }
+        }
+        return client != nullptr;
+    }
+
+    void close()
+    {
+        if (client)
+            jack_client_close(client);
+        client = nullptr;
+        std::lock_guard<std::mutex> lk(mu);
+        events.clear();
+    }
+};
+
+observer Observer;  // of the one server a test runs at a time
+
+void quiet(const char*) {}
+
+// JACK2 keeps running servers in a registry of eight; a server that was killed
+// (a test run out of time) keeps its entry, and only a server of the same name
+// takes it back. An entry whose server is gone is freed here the same way, so
+// killed servers of other runs do not lock every test out of JACK.
+void free_dead_registry_entries()
+{
+    int fd = ::open("/dev/shm/jack-shm-registry", O_RDWR);
+    if (fd < 0)
+        return;
+    const size_t first = 24, size = 264, count = 8;  // JACK2 1.9's layout
+    void* m = mmap(nullptr, first + size * count, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (m == MAP_FAILED)
+        return;
+    auto* base = (unsigned char*)m;
+    if (memcmp(base, "KCAJ", 4) == 0) {
+        for (size_t i = 0; i < count; ++i) {
+            pid_t pid;
+            memcpy(&pid, base + first + size * i, sizeof pid);
+            if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+                memset(base + first + size * i, 0, size);
+        }
+    }
+    munmap(m, first + size * count);
 }
 
 }  // namespace
@@ -242,36 +292,52 @@ jack_server::~jack_server() { stop(); }
 bool jack_server::start(std::string* err, int timeout_ms)
 {
     stop();
-    int n = next_serial();
-    char name[64];
-    snprintf(name, sizeof name, "kestro-test-%d-%d", (int)getpid(), n);
-    name_ = name;
-    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    log_path_ = temp_path("jackd-" + std::to_string(n) + ".log");
-    // Synchronous mode: each cycle waits for every client (up to 5 s), so a
-    // client slowed down by a loaded machine or a sanitizer neither misses nor
-    // repeats MIDI events. 256 frames at 48 kHz: a cycle every 5.3 ms.
-    pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy", "-r",
-                  "48000", "-p", "256", "-w", "5333"},
-                 nullptr, log_path_);
-    if (pid_ < 0) {
-        *err = std::string("cannot start jackd: ") + strerror(errno);
-        return false;
-    }
+    jack_set_error_function(quiet);  // the refusals below are expected
+    jack_set_info_function(quiet);
     auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
-    while (clock_type::now() < deadline) {
-        if (!alive(pid_)) {
-            *err = "jackd exited at start-up (is jackd2 installed?):\n" + log();
+    for (int slot = 0; clock_type::now() < deadline; slot = (slot + 1) % 16) {
+        int n = next_serial();
+        name_ = "kestro-test-" + std::to_string(slot);
+        log_path_ = temp_path("jackd-" + std::to_string(n) + ".log");
+        // Synchronous mode: each cycle waits for every client (up to 5 s), so a
+        // client slowed down by a loaded machine or a sanitizer neither misses
+        // nor repeats MIDI events. 256 frames at 48 kHz: a cycle every 5.3 ms.
+        pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy", "-r",
+                      "48000", "-p", "256", "-w", "5333"},
+                     nullptr, log_path_);
+        if (pid_ < 0) {
+            *err = std::string("cannot start jackd: ") + strerror(errno);
             return false;
         }
-        std::string out;
-        if (run_tool({"jack_wait", "-s", name_, "-c"}, &out, 3000) == 0 &&
-            out.find("not running") == std::string::npos && out.find("running") != std::string::npos)
+        // Up once it says it started and our client gets in. Our client asks
+        // only then: a server of that name that hangs on from another run must
+        // not be taken for ours. Gone at once when the name is taken or the
+        // registry is full.
+        bool up = false;
+        while (clock_type::now() < deadline && alive(pid_)) {
+            std::string said = log();
+            if (said.find("already active") != std::string::npos || said.find("Too many servers") != std::string::npos)
+                break;
+            if (said.find("server starting") != std::string::npos && Observer.open(name_)) {
+                up = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (up) {
+            setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+            setenv("JACK_NO_START_SERVER", "1", 1);
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::string said = log();
+        stop_group(pid_, SIGTERM);
+        pid_ = -1;
+        if (said.find("Too many servers") != std::string::npos)
+            free_dead_registry_entries();
+        else if (said.find("already active") == std::string::npos)
+            break;  // not a name or a slot: say why
     }
-    *err = "jackd " + name_ + " did not accept clients in time:\n" + log();
+    *err = "jackd " + name_ + " did not accept clients in time (is jackd2 installed?):\n" + log();
     stop();
     return false;
 }
@@ -280,8 +346,12 @@ void jack_server::stop()
 {
     if (pid_ <= 0)
         return;
+    // The server goes first: with a client of a killed program still in its
+    // graph it may take seconds to answer, and our client's close would wait
+    // for it. Once the server is gone our client closes at once.
     stop_group(pid_, SIGTERM);
     pid_ = -1;
+    Observer.close();
     // Clients that died with the server still connected (a test that failed
     // before closing its MIDI) leave their semaphores behind; the names carry
     // our server's, so nothing of another server is touched.
@@ -295,6 +365,12 @@ void jack_server::stop()
         std::filesystem::remove(p, ec);
 }
 
+std::vector<client_event> jack_server::client_events() const
+{
+    std::lock_guard<std::mutex> lk(Observer.mu);
+    return Observer.events;
+}
+
 bool jack_server::running() const { return alive(pid_); }
 
 std::string jack_server::log() const { return read_text(log_path_); }
@@ -302,38 +378,28 @@ std::string jack_server::log() const { return read_text(log_path_); }
 // ---------------------------------------------------------------- ports
 std::vector<port_info> list_ports()
 {
-    std::string out;
     std::vector<port_info> ports;
-    if (run_tool({"jack_lsp", "-p", "-t"}, &out) != 0)
+    if (!Observer.client)
         return ports;
-    size_t pos = 0;
-    while (pos < out.size()) {
-        size_t end = out.find('\n', pos);
-        if (end == std::string::npos)
-            end = out.size();
-        std::string line = out.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty())
-            continue;
-        if (line[0] != '\t') {
-            ports.push_back({line, false, false});
-        } else if (!ports.empty()) {
-            if (line.find("properties:") != std::string::npos)
-                ports.back().is_input = line.find("input") != std::string::npos;
-            else if (line.find("midi") != std::string::npos)
-                ports.back().is_midi = true;
-        }
+    const char** names = jack_get_ports(Observer.client, nullptr, nullptr, 0);
+    for (const char** n = names; n && *n; ++n) {
+        jack_port_t* p = jack_port_by_name(Observer.client, *n);
+        if (!p)
+            continue;  // gone since it was listed
+        const char* type = jack_port_type(p);
+        ports.push_back({*n, (jack_port_flags(p) & JackPortIsInput) != 0,
+                         type && std::string(type).find("midi") != std::string::npos});
     }
+    jack_free(names);
     return ports;
 }
 
 bool connect(const std::string& from, const std::string& to, std::string* err)
 {
-    std::string out;
-    int st = run_tool({"jack_connect", from, to}, &out);
-    if (st == 0)
+    int st = Observer.client ? jack_connect(Observer.client, from.c_str(), to.c_str()) : -1;
+    if (st == 0 || st == EEXIST)
         return true;
-    *err = "jack_connect " + from + " " + to + " failed (" + std::to_string(st) + ") " + out;
+    *err = "connecting " + from + " to " + to + " failed (" + std::to_string(st) + ")";
     return false;
 }
 
@@ -485,14 +551,20 @@ bool sim_process::start(const std::vector<std::string>& args, std::string* err, 
         return false;
     }
     // Its two ports are the new MIDI ports named after it.
-    in_port_.clear();
-    out_port_.clear();
-    for (const auto& p : list_ports()) {
-        if (!p.is_midi || p.name.find("jvsim") == std::string::npos ||
-            std::find(before.begin(), before.end(), p.name) != before.end())
-            continue;
-        (p.is_input ? in_port_ : out_port_) = p.name;
-    }
+    auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+        in_port_.clear();
+        out_port_.clear();
+        for (const auto& p : list_ports()) {
+            if (!p.is_midi || p.name.find("jvsim") == std::string::npos ||
+                std::find(before.begin(), before.end(), p.name) != before.end())
+                continue;
+            (p.is_input ? in_port_ : out_port_) = p.name;
+        }
+        if (!in_port_.empty() && !out_port_.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (clock_type::now() < deadline);
     if (in_port_.empty() || out_port_.empty()) {
         *err = "jvsim is ready but its JACK ports are not listed:\n" + log();
         stop();

@@ -13,12 +13,22 @@ namespace jackenv {
 // Where the build put jvsim.
 std::string jvsim_path();
 
-// `jackd --no-realtime -d dummy` under a server name of its own
-// (kestro-test-<pid>-<n>). start() also points this process at it through
-// JACK_DEFAULT_SERVER (and JACK_NO_START_SERVER), so RtMidi here and every
-// program started afterwards use it; call it before any MIDI thread runs.
-// The server is killed with its process group by stop(), the destructor, at
-// exit, and by the kernel should the test process die.
+// What the harness's own client of a server saw: every client registered and
+// unregistered while it was there, in order.
+struct client_event {
+    std::string name;
+    bool registered;
+};
+
+// `jackd --no-realtime -d dummy` under a server name of its own (the first of
+// kestro-test-0, -1, ... that no running server has, so that an entry a killed
+// server left in JACK's server registry is taken back by the next start).
+// start() also points this process at it through JACK_DEFAULT_SERVER (and
+// JACK_NO_START_SERVER), so RtMidi here and every program started afterwards
+// use it; call it before any MIDI thread runs. The harness watches the server
+// through a client of its own (an open it refused is tried again under a new
+// name). The server is killed with its process group by stop(), the
+// destructor, at exit, and by the kernel should the test process die.
 class jack_server {
 public:
     jack_server() = default;
@@ -33,6 +43,9 @@ public:
     bool running() const;
     const std::string& name() const { return name_; }
     std::string log() const;
+    // Clients registered and unregistered since start(), the harness's own
+    // excepted.
+    std::vector<client_event> client_events() const;
 
 private:
     mutable pid_t pid_ = -1;
@@ -88,14 +101,14 @@ struct run_result {
 run_result run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                int timeout_ms = 60000, const std::string& cwd = "");
 
-// A JACK MIDI port as jack_lsp lists it.
+// A JACK port of the running server.
 struct port_info {
     std::string name;
     bool is_input;  // a sink: others write to it
     bool is_midi;
 };
 std::vector<port_info> list_ports();
-// jack_connect source destination.
+// Connects source to destination.
 bool connect(const std::string& from, const std::string& to, std::string* err);
 
 }  // namespace jackenv

@@ -65,6 +65,11 @@ std::vector<std::string> MidiMissingPorts();
 // some systems hand out, instead of counting up (tests: a number reused at once,
 // inside its own callback or after a cancel). The whole identifier stays unique.
 void TimerReuseIdentifiers(bool on);
+// The rtmidi driver's input callback, as RtMidi calls it on JACK's process
+// thread, with the user value that binds it to input port `port` (tests: our
+// part of the real-time path takes no lock and allocates nothing).
+typedef void (*MIDI_RT_INPUT)(double stamp, std::vector<unsigned char>* msg, void* user);
+MIDI_RT_INPUT MidiRtInputCallback(int port, void** user);
 // Closes every MIDI device and kills every timer event, without callbacks
 // (PlatformReset calls it).
 void MmPlatformReset();
