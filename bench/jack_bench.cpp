@@ -2,6 +2,7 @@
 // JACK dummy server of the group's own (256 frames at 48 kHz), jvsim on the far
 // side modelling the 31,250-baud wire for one model and its tone size, and the
 // whole kestro-cli process. jvsim stamps each message when its last byte is in.
+// Edit latency runs from a key on the mixer's focused bar to that stamp.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include "app/appglobals.h"
 #include "bench/bench.h"
 #include "config/settings.h"
+#include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
+#include "platform/uitest.h"
 #include "shell/kestro.h"
 #include "support/jackenv.h"
 
@@ -31,6 +34,11 @@ constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
 constexpr double kCliBudgetMs = 400;  // kestro-cli's own start and exit, beyond the transfer
+constexpr double kFirstPaintBudget = 1.5;  // first paint over JACK against --virtual's
+constexpr int kEditKeys = 41;        // keys timed, after warm-up keys not counted
+constexpr int kEditWarmUp = 5;
+constexpr int kEditSet = 12;         // a one-byte data set: tone 1's "Dry Level"
+constexpr char kEditAddress[] = "00082870";  // tone 1, offset 112
 
 struct Model {
     const char* name;  // as jvsim and the figure names spell it
@@ -79,6 +87,25 @@ bool last_receipt_after(const std::string& path, Clock::time_point t0, Clock::ti
         }
     }
     return found;
+}
+
+// jvsim's first receipt after t0 of a data set of `len` bytes for `addr`.
+bool receipt_after(const std::string& path, Clock::time_point t0, const char* addr, size_t len,
+                   Clock::time_point* at)
+{
+    const long long t0_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+    std::ifstream f(path);
+    long long ns;
+    size_t n;
+    std::string a;
+    while (f >> ns >> n >> a) {
+        if (ns > t0_ns && n == len && a == addr) {
+            *at = Clock::time_point(std::chrono::nanoseconds(ns));
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string model_figure(const char* what, const Model& m)
@@ -145,6 +172,70 @@ double timed_send(const std::string& receipts, std::string* why)
         return -1;
     }
     return ms_since(t0, got);
+}
+
+// Key presses on the mixer's focused "Dry Level" bar of tone 1, right and left
+// in turn so the value stays in range: each timed from just before the platform
+// receives the key press to jvsim's receipt of the data set it sends. The
+// release's data set (SB_ENDSCROLL) is waited for before the next key.
+std::vector<double> edit_latency(const std::string& receipts, std::string* why)
+{
+    std::vector<double> ms;
+    Default_patch.pbuf[1].memloc[112] = 64;
+    in_mixer([&](HWND dlg) {
+        HWND bar = GetDlgItem(dlg, IDC_MIX_DRY);
+        SetFocus(bar);
+        if (!bar || GetFocus() != bar) {
+            *why = "the mixer's bar did not take the focus";
+            return;
+        }
+        for (int i = 0; i < kEditWarmUp + kEditKeys; ++i) {
+            const int vk = i % 2 ? VK_LEFT : VK_RIGHT;
+            Clock::time_point t0 = Clock::now(), got, end;
+            if (!UiKeyEx(dlg, vk, 0, UIKEY_DOWN) ||
+                !pump_until([&] { return receipt_after(receipts, t0, kEditAddress, kEditSet, &got); },
+                            2000)) {
+                *why = "jvsim received no data set for the key within 2 s";
+                ms.clear();
+                return;
+            }
+            if (!UiKeyEx(dlg, vk, 0, UIKEY_UP) ||
+                !pump_until([&] { return receipt_after(receipts, got, kEditAddress, kEditSet, &end); },
+                            2000)) {
+                *why = "jvsim received no data set for the key's release within 2 s";
+                ms.clear();
+                return;
+            }
+            if (Default_patch.pbuf[1].memloc[112] != (vk == VK_RIGHT ? 65 : 64)) {
+                *why = "a key did not move the bar by one step";
+                ms.clear();
+                return;
+            }
+            if (i >= kEditWarmUp)
+                ms.push_back(ms_since(t0, got));
+        }
+    });
+    if (ms.empty() && why->empty())
+        *why = "the mixer did not run";
+    return ms;
+}
+
+// First paint as bench/firstpaint measures it: process start to painted pixels
+// in the main window's menu bar on Xvfb with a window manager, median of three.
+// -1 with the reason when the tool could not measure.
+double first_paint_ms(const std::vector<std::string>& args, std::string* why)
+{
+    const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
+    std::vector<std::string> argv = {tool, "--xvfb", "--runs", "3", "--",
+                                     std::string(KESTRO_BINARY_DIR) + "/kestro"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    jackenv::run_result r = jackenv::run(argv, {}, 120000);
+    const size_t at = r.out.rfind("median: ");
+    if (r.status != 0 || at == std::string::npos) {
+        *why = "firstpaint ended with " + std::to_string(r.status) + ": " + r.err;
+        return -1;
+    }
+    return std::atof(r.out.c_str() + at + 8);
 }
 
 }  // namespace
@@ -220,6 +311,27 @@ void run_jack(const char* model)
     } else {
         fail(model_figure("send", m), why);
     }
+
+    // Edit latency: the data set's wire time after the key, and the JACK
+    // period it waits for at most to cross to jvsim.
+    why.clear();
+    ms = edit_latency(st.receipts, &why);
+    if (!ms.empty()) {
+        const double wire = kEditSet * kByteMs;
+        std::snprintf(note, sizeof note,
+                      "physical: the %d-byte data set's wire time %.2f ms + 1 JACK period of %.2f "
+                      "ms (256 frames at 48 kHz); key on the focused bar to jvsim's receipt; "
+                      "median of %d keys",
+                      kEditSet, wire, kPeriodMs, kEditKeys);
+        report({model_figure("edit_latency", m), median(ms), wire + kPeriodMs, 1.0, true, note});
+        std::snprintf(note, sizeof note,
+                      "%s over JACK: slowest of %d keys %.2f ms, against the wire time + 2 JACK "
+                      "periods, %.2f ms",
+                      m.name, kEditKeys, maximum(ms), wire + 2 * kPeriodMs);
+        remark(note);
+    } else {
+        fail(model_figure("edit_latency", m), why);
+    }
     stop_program();
 
     // The whole kestro-cli get, start to exit, with the program closed so the
@@ -251,6 +363,25 @@ void run_jack(const char* model)
                 note});
     } else {
         fail(model_figure("cli_get", m), why);
+    }
+
+    // First paint with JACK ports, against the built-in instrument's.
+    why.clear();
+    const double fp_virtual = first_paint_ms({"--virtual"}, &why);
+    const double fp_jack =
+        fp_virtual < 0 ? -1
+                       : first_paint_ms({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in",
+                                         "jvsim"},
+                                        &why);
+    if (fp_jack >= 0) {
+        std::snprintf(note, sizeof note,
+                      "budget: %.1f x the first paint with --virtual, %.0f ms; process start to "
+                      "the menu bar painted on Xvfb with openbox; median of 3",
+                      kFirstPaintBudget, fp_virtual);
+        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
+                true, note});
+    } else {
+        fail(model_figure("first_paint", m), why);
     }
 
     st.sim.stop();

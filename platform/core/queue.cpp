@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "core/internal.h"
+#include "mm/mmdrv.h"
+#include "platform/testclock.h"
 
 namespace {
 
@@ -132,6 +134,17 @@ static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_
         }
         if (!qt_ready())
             return -1;  // nothing can wake us: no application yet
+        if (mm_timer_may_skip()) {
+            // A test's clock: with nothing in flight, the next deadline comes at once.
+            mm_flush();
+            if ((r = take(msg, hwnd, first, last, true)) >= 0)
+                return r;
+            long due = TimerNextDue();
+            if (due >= 0 && mm_timer_may_skip()) {
+                TimerSkip((DWORD)due);
+                continue;
+            }
+        }
         // Counted before the last look, so a post made after that look sees a
         // sleeper and wakes it.
         Sleepers.fetch_add(1);

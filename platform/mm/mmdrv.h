@@ -89,6 +89,9 @@ MmDriver* mm_current_driver();
 void mm_select_capture(int n_inputs);
 void mm_close_all();
 void mm_timer_reset();
+// Whether an idle message loop may skip the clock ahead now (TimerSkipWhenIdle,
+// and no answering thread of the test's busy).
+bool mm_timer_may_skip();
 
 // The number of bytes a short message with this status byte carries.
 int mm_short_length(BYTE status);

@@ -2,6 +2,7 @@
 // and runs each event's callback there.
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -11,6 +12,7 @@
 #include "core/internal.h"
 #include "mm/mmdrv.h"
 #include "platform/mmsystem.h"
+#include "platform/testclock.h"
 
 namespace {
 
@@ -69,6 +71,14 @@ TimerState& state()
     return s;
 }
 
+// How far tests have moved the clock ahead (TimerSkip); only ever grows.
+std::atomic<long long> Skipped_ms{0};
+std::atomic<bool> Skip_when_idle{false};
+bool (*Skip_busy)(void*) = nullptr;  // set by the UI thread, read there only
+void* Skip_busy_ctx = nullptr;
+
+Clock::time_point now() { return Clock::now() + std::chrono::milliseconds(Skipped_ms.load()); }
+
 // The thread lives while an event is set or a period is begun, so a program
 // that has ended its timer leaves no thread behind.
 bool idle(const TimerState& s) { return s.events.empty() && s.periods == 0; }
@@ -87,9 +97,10 @@ void timer_main()
         for (auto it = s.events.begin(); it != s.events.end(); ++it)
             if (it->second.due < first->second.due)
                 first = it;
-        Clock::time_point now = Clock::now();
+        Clock::time_point now = ::now();
         if (first->second.due > now) {
-            Clock::time_point due = first->second.due;  // the event may go while we wait
+            // The event may go while we wait; a skip ahead wakes us too.
+            Clock::time_point due = first->second.due - std::chrono::milliseconds(Skipped_ms.load());
             s.wake.wait_until(lk, due);
             continue;
         }
@@ -205,7 +216,7 @@ UINT_PTR timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK cb, DWORD_PTR 
         s.sets = 1;  // after 2^32 events in one run; never reached in practice
     UINT_PTR id = (UINT_PTR)s.sets << 32 | low;
     TimerEvent ev;
-    ev.due = Clock::now() + std::chrono::milliseconds(delay);
+    ev.due = now() + std::chrono::milliseconds(delay);
     ev.period_ms = (flags & TIME_PERIODIC) ? delay : 0;
     ev.cb = cb;
     ev.user = user;
@@ -235,7 +246,8 @@ DWORD timeGetTime()
 {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (DWORD)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u);
+    return (DWORD)((uint64_t)ts.tv_sec * 1000u + (uint64_t)ts.tv_nsec / 1000000u +
+                   (uint64_t)Skipped_ms.load());
 }
 
 void TimerReuseIdentifiers(bool on)
@@ -252,4 +264,53 @@ void mm_timer_reset()
     std::lock_guard<std::mutex> lk(s.mu);
     s.periods = 0;
     s.running_id = 0;
+}
+
+void TimerSkip(DWORD ms)
+{
+    TimerState& s = state();
+    std::unique_lock<std::mutex> lk(s.mu);
+    Skipped_ms += ms;
+    s.wake.notify_all();
+    // Done when no event is due any more and no callback is running.
+    auto settled = [&] {
+        if (s.running_id != 0)
+            return false;
+        if (!s.thread_live)
+            return true;
+        Clock::time_point t = ::now();
+        for (const auto& e : s.events)
+            if (e.second.due <= t)
+                return false;
+        return true;
+    };
+    while (!settled())
+        s.finished.wait_for(lk, std::chrono::milliseconds(1));
+}
+
+long TimerNextDue()
+{
+    TimerState& s = state();
+    std::lock_guard<std::mutex> lk(s.mu);
+    if (s.events.empty())
+        return -1;
+    Clock::time_point t = ::now(), first = s.events.begin()->second.due;
+    for (const auto& e : s.events)
+        first = std::min(first, e.second.due);
+    if (first <= t)
+        return 0;
+    // Rounded up, so skipping this far makes the event due.
+    return (long)std::chrono::ceil<std::chrono::milliseconds>(first - t).count();
+}
+
+void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx), void* ctx)
+{
+    Skip_busy = on ? busy : nullptr;
+    Skip_busy_ctx = on ? ctx : nullptr;
+    Skip_when_idle = on;
+}
+
+bool mm_timer_may_skip()
+{
+    return Skip_when_idle.load() && !(Skip_busy && Skip_busy(Skip_busy_ctx));
 }

@@ -60,7 +60,16 @@ struct ReplyPacer {
     bool stop = false;
     std::atomic<int> drop_nth{0};  // this data set (1 = the first) is lost before the instrument
     std::atomic<int> writes_seen{0};
+    bool in_hand = false;  // a reply taken from the queue and not yet delivered
     std::thread thread;
+
+    // Whether a reply is still on its way: the clock may not skip past it.
+    static bool busy(void* ctx)
+    {
+        ReplyPacer* p = (ReplyPacer*)ctx;
+        std::lock_guard<std::mutex> lk(p->mu);
+        return p->in_hand || !p->queue.empty();
+    }
 
     void run()
     {
@@ -71,6 +80,7 @@ struct ReplyPacer {
                 return;
             Bytes r = std::move(queue.front());
             queue.pop_front();
+            in_hand = true;
             lk.unlock();
             auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (CaptureQueuedBuffers(0) < 1 && std::chrono::steady_clock::now() < give_up)
@@ -79,6 +89,7 @@ struct ReplyPacer {
             CaptureInjectSysex(0, r.data(), r.size());
             CaptureFlush();
             lk.lock();
+            in_hand = false;
         }
     }
 
@@ -117,6 +128,8 @@ protected:
         pacer_.link = &link_;
         pacer_.thread = std::thread([this] { pacer_.run(); });
         CaptureSetResponder(ReplyPacer::respond, &pacer_);
+        TimerSkipWhenIdle(false);  // the pacer's thread answers in real time
+
         return link_.sim;
     }
 
@@ -141,6 +154,11 @@ protected:
         }
         fx::ProgramTest::TearDown();
     }
+
+    // For a test that only reads: the clock skips ahead while the pacer holds
+    // no reply. (Writes keep real time: the instrument's write gap is timed on
+    // the real clock.)
+    void skip_idle_time_while_reading() { TimerSkipWhenIdle(true, ReplyPacer::busy, &pacer_); }
 
     ReplyPacer pacer_;
 

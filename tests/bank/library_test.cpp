@@ -62,6 +62,7 @@ protected:
 TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
 {
     attach_sim(JVSIM_JV880);
+    skip_idle_time_while_reading();
     HWND dlg = open_library();
     ASSERT_NE(dlg, 0u);
     EXPECT_EQ(list_count(dlg, IDC_LIB_INTERNAL), 64);

@@ -129,7 +129,7 @@ TEST_F(SyxFileTest, CancelledSaveWritesAndShowsNothing)
     harness::answer({0, "", nullptr});
     command(IDM_WRITE);
     ASSERT_TRUE(harness::pump_until([] { return !harness::prompts().empty(); }));
-    harness::pump_for(100);
+    harness::let_time_pass(100);
     ASSERT_EQ(harness::prompts().size(), 1u);
     EXPECT_EQ(harness::prompts()[0].kind, PROMPT_SAVEFILE);
     EXPECT_TRUE(folder(dir_).empty());
@@ -144,7 +144,7 @@ TEST_F(SyxFileTest, FailedDialogsShowTheirCode)
     harness::answer({-FNERR_INVALIDFILENAME, "", nullptr});
     command(IDM_READ);
     ASSERT_TRUE(wait_box("GetOpenFileName() failed, ecode is 0x3002"));
-    harness::pump_for(100);
+    harness::let_time_pass(100);
     EXPECT_EQ(box_texts().size(), 2u);
     EXPECT_TRUE(harness::sent_all().empty());
 }
@@ -261,7 +261,7 @@ TEST_P(RefusedFile, IsNotAPatchAndLeavesTheImage)
     run_with_file(IDM_READ, path, "Error (-1) reading " + path);
 
     EXPECT_EQ(image_snapshot(), before);
-    harness::pump_for(100);
+    harness::let_time_pass(100);
     EXPECT_EQ(box_texts().size(), 1u);
     EXPECT_TRUE(harness::sent_all().empty()) << "nothing sent after a failed read";
 }
@@ -305,7 +305,7 @@ TEST_F(SyxFileTest, CancelledReadSendsAndShowsNothing)
     harness::answer({0, "", nullptr});
     command(IDM_READ);
     ASSERT_TRUE(harness::pump_until([] { return !harness::prompts().empty(); }));
-    harness::pump_for(400);
+    harness::let_time_pass(400);
     ASSERT_EQ(harness::prompts().size(), 1u);
     EXPECT_EQ(harness::prompts()[0].kind, PROMPT_OPENFILE);
     EXPECT_EQ(image_snapshot(), before);

@@ -7,6 +7,7 @@
 
 #include "jv/jverror.h"
 #include "platform/mmsystem.h"
+#include "platform/testclock.h"
 #include "app/appglobals.h"
 #include "support/harness.h"
 
@@ -92,19 +93,20 @@ TEST_F(StreamBoxes, AfterAQuietSecondTheNextOneGetsItsBoxAgain)
     stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
     ASSERT_EQ(harness::take_box_texts().size(), 2u);
 
-    // A stream that keeps coming keeps the boxes away...
-    DWORD last = timeGetTime();
-    const DWORD until = last + 1500;
-    while ((LONG)(timeGetTime() - until) < 0) {
-        if (timeGetTime() - last >= 100) {
-            stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
-            last = timeGetTime();
-        }
-        harness::pump_until([&] { return timeGetTime() - last >= 100; }, 200);
+    // A stream that keeps coming keeps the boxes away (the clock skips the
+    // tenth of a second between messages)...
+    for (int i = 0; i < 15; ++i) {
+        TimerSkip(100);
+        stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
     }
+    harness::settle();
+    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{});
+    // ... a pause shorter than a second only starts the quiet second again...
+    TimerSkip(900);
+    stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{});
     // ... and once it has paused for a second, the next one is told again.
-    ASSERT_TRUE(harness::pump_until([&] { return timeGetTime() - last >= 1000; }, 3000));
+    TimerSkip(1000);
     stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{Cases[0].text});
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/mmsystem.h"
+#include "platform/testclock.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(Timer, OneShotRunsOnceAfterItsDelay)
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(wait_for(runs, 1));
     EXPECT_GE(timeGetTime() - t0, 30u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TimerSkip(100);
     EXPECT_EQ(runs.load(), 1);
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)MMSYSERR_INVALPARAM);  // already gone
 }
@@ -52,8 +53,38 @@ TEST(Timer, PeriodicRunsUntilKilledAndNeverAfter)
     ASSERT_TRUE(wait_for(runs, 3));
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);
     int after = runs.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TimerSkip(100);
     EXPECT_EQ(runs.load(), after);
+}
+
+// Skipping ahead moves the clock and the deadlines together: an event fires
+// when the skip reaches its deadline, not before, and without its delay passing.
+TEST(Timer, SkippingAheadFiresWhatFallsDueAndMovesTheClock)
+{
+    std::atomic<int> first{0}, second{0};
+    UINT_PTR a = timeSetEvent(200, 5, count_cb, (DWORD_PTR)&first, TIME_ONESHOT);
+    UINT_PTR b = timeSetEvent(400, 5, count_cb, (DWORD_PTR)&second, TIME_ONESHOT);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    const long due = TimerNextDue();
+    EXPECT_GT(due, 150);
+    EXPECT_LE(due, 200);
+    const auto real0 = std::chrono::steady_clock::now();
+    const DWORD t0 = timeGetTime();
+    TimerSkip((DWORD)due - 20);
+    EXPECT_EQ(first.load(), 0);
+    TimerSkip(20);
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_EQ(second.load(), 0);
+    EXPECT_GE(timeGetTime() - t0, (DWORD)due);
+    const long next = TimerNextDue();
+    EXPECT_GT(next, 150);
+    EXPECT_LE(next, 200);
+    TimerSkip(1000);
+    EXPECT_EQ(second.load(), 1);
+    EXPECT_EQ(TimerNextDue(), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - real0, std::chrono::milliseconds(150))
+        << "the skipped time was waited for";
 }
 
 TEST(Timer, KillWaitsForTheRunningCallback)

@@ -8,6 +8,7 @@
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
+#include "platform/testclock.h"
 #include "resources/menuids.h"
 #include "sim/jvsim.h"
 
@@ -44,8 +45,16 @@ struct Instrument {
 
 class Detect : public DialogTest {
 protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        // The rack answers from the driver's thread, so an idle loop may skip
+        // the clock through the listening time.
+        TimerSkipWhenIdle(true);
+    }
     void TearDown() override
     {
+        TimerSkipWhenIdle(false);
         CaptureSetResponder(nullptr, nullptr);
         for (jvsim* s : rack_.sims)
             jvsim_destroy(s);
@@ -165,7 +174,7 @@ TEST_F(Detect, RepliesNeverReachThePatchFetch)
     ASSERT_EQ(late.size(), 2u);
     CaptureInjectSysex(0, late[0].data(), late[0].size());
     CaptureFlush();
-    harness::pump_for(50);
+    harness::let_time_pass(50);
     EXPECT_EQ(harness::take_box_texts(), Names{});
     EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);  // every buffer given back
 }

@@ -7,6 +7,7 @@
 #include "config/dialog_fixture.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/testclock.h"
 #include "resources/menuids.h"
 #include "sim/jvsim.h"
 
@@ -40,9 +41,11 @@ protected:
         DialogTest::SetUp();
         link_.sim = jvsim_create(JVSIM_JV80, 17);
         CaptureSetResponder(responder, &link_);
+        TimerSkipWhenIdle(true);  // it answers from the driver's thread
     }
     void TearDown() override
     {
+        TimerSkipWhenIdle(false);
         CaptureSetResponder(nullptr, nullptr);
         jvsim_destroy(link_.sim);
         DialogTest::TearDown();

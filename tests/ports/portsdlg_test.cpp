@@ -115,7 +115,8 @@ TEST_F(PortsDialog, OkReopensTheDevicesAndWritesExactlyTheChosenPortKeys)
     ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
     EXPECT_EQ(harness::hex(harness::sent_long()[0]), "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
     harness::answer_boxes(IDOK, 5);
-    harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);
+    harness::let_time_pass(3000);  // nothing answers: three timeouts end the fetch
+    EXPECT_EQ(Voice_state, S_INACTIVE);
 }
 
 TEST_F(PortsDialog, CancelChangesNothing)
@@ -151,7 +152,8 @@ TEST_F(PortsDialog, OkIsRefusedWhileATransferRuns)
     EXPECT_EQ(boxes[0], "A transfer is in progress; try again when it has ended.");
     EXPECT_FALSE(file_exists(cfg_));
     EXPECT_EQ(out_in_use(), "one:one 130:0");
-    harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);
+    harness::let_time_pass(3000);  // nothing answers: three timeouts end the fetch
+    EXPECT_EQ(Voice_state, S_INACTIVE);
 }
 
 TEST_F(PortsDialog, WithoutAnyPortOkKeepsTheRememberedOnes)

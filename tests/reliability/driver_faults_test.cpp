@@ -35,6 +35,7 @@ class PoolHog {
 public:
     PoolHog()
     {
+        TimerSkipWhenIdle(false);  // what it holds must not come due
         for (UINT_PTR id; (id = timeoutSet(60000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
             held_.push_back(id);
     }
@@ -107,7 +108,7 @@ TEST_F(WiredTest, PutThatTheDriverRefusesIsToldBlockByBlockAndNotConfirmed)
 
     command(IDM_PUT);
     ASSERT_TRUE(harness::pump_until([] { return box_texts().size() == 5; }));
-    harness::pump_for(400);
+    harness::let_time_pass(400);
     const std::string refused = "jv_send():  midiOutLongMsg() error - " + out_error_text(MMSYSERR_ERROR);
     EXPECT_EQ(box_texts(), std::vector<std::string>(5, refused));
     EXPECT_TRUE(harness::sent_long().empty());
@@ -161,7 +162,7 @@ TEST_F(WiredTest, UsedUpTimeoutPoolIsToldOncePerPauseAndTheFetchStillCompletes)
     f.silent = true;
     set_faults(f);
     command(IDM_GET);
-    harness::pump_for(500);
+    harness::let_time_pass(500);
     EXPECT_EQ(Voice_state, 0);
     command(IDM_GET);
     command(IDM_GET);
@@ -189,7 +190,7 @@ TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
     for (int i = 0; i < 20; ++i)
         CaptureInjectShort(0, 0x403C90 | (DWORD)i << 8);
     CaptureFlush();
-    harness::pump_for(200);
+    harness::let_time_pass(200);
     EXPECT_EQ(box_texts(), std::vector<std::string>{refused});
     EXPECT_TRUE(CaptureTake().empty());
 
@@ -199,7 +200,7 @@ TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
     for (int i = 0; i < 3; ++i)
         CaptureInjectShort(0, 0x403C90);
     CaptureFlush();
-    harness::pump_for(200);
+    harness::let_time_pass(200);
     EXPECT_EQ(box_texts(), (std::vector<std::string>{refused, refused}));
     EXPECT_EQ(CaptureTake().size(), 1u);
 
@@ -207,7 +208,7 @@ TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
     for (int i = 0; i < 5; ++i)
         CaptureInjectShort(0, 0x403C90);
     CaptureFlush();
-    harness::pump_for(200);
+    harness::let_time_pass(200);
     EXPECT_EQ(box_texts().size(), 2u) << "a busy port is no failure to tell";
 }
 

@@ -25,6 +25,22 @@ using fx::Bytes;
 // the wire, replies leave after the reply delay (plus the faults' late time).
 class WiredTest : public fx::ProgramTest {
 protected:
+    void SetUp() override
+    {
+        fx::ProgramTest::SetUp();
+        // Real time unless the instrument answers from the driver's thread.
+        TimerSkipWhenIdle(false);
+    }
+
+    // The instrument without a wire, answering from the driver's thread: an
+    // idle loop may skip the clock ahead again.
+    jvsim* attach_sim(jvsim_model model)
+    {
+        jvsim* sim = fx::ProgramTest::attach_sim(model);
+        TimerSkipWhenIdle(true);
+        return sim;
+    }
+
     void TearDown() override
     {
         CaptureSetResponder(nullptr, nullptr);
@@ -176,6 +192,7 @@ public:
     Flooder(DWORD packed, int burst, int pause_us, long limit = -1)
         : packed_(packed), burst_(burst), pause_us_(pause_us), limit_(limit)
     {
+        TimerSkipWhenIdle(false);  // it injects in real time
         thread_ = std::thread([this] {
             while (!stop_.load() && (limit_ < 0 || sent_.load() < limit_)) {
                 CaptureInjectShort(0, packed_);

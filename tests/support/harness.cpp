@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/commdlg.h"
+#include "platform/testclock.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
 #include <cstring>
@@ -199,6 +200,23 @@ void settle()
         }
         if (!any)
             return;
+    }
+}
+
+void let_time_pass(int ms)
+{
+    settle();
+    long left = ms;
+    for (;;) {
+        long due = TimerNextDue();
+        if (due < 0 || due > left) {
+            TimerSkip((DWORD)left);
+            settle();
+            return;
+        }
+        TimerSkip((DWORD)due);
+        left -= due;
+        settle();
     }
 }
 

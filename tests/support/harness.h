@@ -58,6 +58,11 @@ void pump_for(int ms);
 // already queued is handled, until neither has anything left. Timeouts still to
 // come stay armed.
 void settle();
+// Lets `ms` of the program's time pass without waiting for it: the timer's clock
+// skips ahead to each deadline in turn (TimerSkip) and the program settles after
+// each, so every timeout due within `ms` fires and is handled, and whatever it
+// leads to. For checks that wait for a timeout or for nothing to happen.
+void let_time_pass(int ms);
 // The long messages sent from now on: waits (up to timeout_ms) until at least n
 // have gone out, then settles and takes whatever else the same action sent, so
 // an extra message is seen as surely as a missing one.

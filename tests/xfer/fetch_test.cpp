@@ -135,7 +135,7 @@ TEST_F(ProgramTest, DuplicatedRepliesDoNotSkipABlock)
 
     command(IDM_GET);
     ASSERT_TRUE(wait_box("Patch received from JV"));
-    harness::pump_for(300);
+    harness::let_time_pass(300);
 
     EXPECT_EQ(harness::sent_long(), expected_requests());
     for (int b = 0; b < 5; ++b)
@@ -171,7 +171,7 @@ TEST_F(ProgramTest, SilentInstrumentIsAskedThreeTimesThenGivenUp)
     EXPECT_EQ(SysexTimerID, 0u);
 
     // Nothing more comes: no timeout is left armed.
-    harness::pump_for(500);
+    harness::let_time_pass(500);
     EXPECT_EQ(box_texts().size(), 3u);
     EXPECT_TRUE(harness::sent_long().empty());
 }
@@ -216,7 +216,7 @@ TEST_F(ProgramTest, ReplyWhileTheRetryBoxIsOpenCarriesTheFetchOn)
 
     command(IDM_GET);
     ASSERT_TRUE(wait_box("Patch received from JV"));
-    harness::pump_for(400);
+    harness::let_time_pass(400);
 
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
                                                      "Patch received from JV"}));
@@ -239,7 +239,7 @@ TEST_F(ProgramTest, FetchAbandonedWhileTheRetryBoxIsOpenSendsNoRetry)
 
     command(IDM_GET);
     ASSERT_TRUE(wait_box("get_JV_voice():  Voice retrys exceed limit"));
-    harness::pump_for(500);
+    harness::let_time_pass(500);
 
     std::vector<std::string> boxes = box_texts();
     ASSERT_EQ(boxes.size(), 5u) << ::testing::PrintToString(boxes);
@@ -266,7 +266,7 @@ TEST_F(ProgramTest, ReplyWhileTheNoResponseBoxIsOpenFindsTheFetchOver)
 
     command(IDM_GET);
     ASSERT_TRUE(wait_box("got_sysex(): Voice_state is S_INACTIVE"));
-    harness::pump_for(400);
+    harness::let_time_pass(400);
 
     EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
                                                      "sysex_timeout(): Retry state 0",
@@ -313,7 +313,7 @@ TEST_P(WrongReply, EndsTheFetchInStateZeroAndLeavesTheImageAlone)
     EXPECT_EQ(harness::sent_long().size(), 1u);
     EXPECT_TRUE(wait_buffers_back());
     // The fetch is over: no retry follows.
-    harness::pump_for(400);
+    harness::let_time_pass(400);
     EXPECT_EQ(box_texts().size(), 1u);
 }
 
@@ -424,7 +424,7 @@ TEST_F(ProgramTest, NewFetchRightAfterAnAbandonedOneRunsWithoutStrayRetries)
     for (int i = 0; i < 4; ++i)
         command(IDM_GET);
     ASSERT_TRUE(wait_box("Patch received from JV"));
-    harness::pump_for(500);
+    harness::let_time_pass(500);
 
     std::vector<std::string> boxes = box_texts();
     ASSERT_EQ(boxes.size(), 5u) << ::testing::PrintToString(boxes);
@@ -483,7 +483,7 @@ TEST_F(ProgramTest, ThruOffDropsShortMessages)
     CaptureInjectShort(0, 0x7F3C90);
     CaptureInjectShort(0, 0x0040B0);
     CaptureFlush();
-    harness::pump_for(200);
+    harness::let_time_pass(200);
     EXPECT_TRUE(harness::sent_all().empty());
     EXPECT_TRUE(box_texts().empty());
 }

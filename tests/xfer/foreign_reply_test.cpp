@@ -100,6 +100,7 @@ TEST_F(ProgramTest, ChatterForOtherAddressesDoesNotPutTheRetriesOff)
 {
     std::atomic<bool> stop{false};
     std::atomic<int> chattered{0};
+    TimerSkipWhenIdle(false);  // the chatter comes in real time
     command(IDM_GET);
     ASSERT_TRUE(harness::pump_until([] { return CapturePeek().size() == 1; }));
     const DWORD asked = CapturePeek()[0].time_ms;

@@ -17,6 +17,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
+#include "platform/testclock.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
 #include "shell/kestro.h"
@@ -193,6 +194,9 @@ protected:
         cDeviceID = 16;
         MIDIthru_active = 1;
         JVType = JV880;
+        // The simulated instrument answers from the driver's thread, so an idle
+        // loop may skip the clock to its next timeout or pause.
+        TimerSkipWhenIdle(true);
         harness::settle();
         harness::take_prompts();
         harness::clear_answers();
@@ -203,6 +207,7 @@ protected:
     {
         CaptureSetResponder(nullptr, nullptr);
         kestro_shutdown();
+        TimerSkipWhenIdle(false);
         if (link_.sim)
             jvsim_destroy(link_.sim);
         link_.sim = nullptr;

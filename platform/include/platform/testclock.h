@@ -1,0 +1,22 @@
+// testclock.h — for tests: move the multimedia timer's clock ahead, so a check
+// that waits for a timeout, or for nothing to happen, takes no real time.
+// Program modules never include this.
+#pragma once
+
+#include "platform/win.h"
+
+// Moves timeGetTime and the timer's deadlines `ms` ahead at once, as if the
+// process had been stalled that long; returns when every event that fell due
+// has had its callback run. Real time keeps passing on top.
+void TimerSkip(DWORD ms);
+// Milliseconds until the earliest pending timer event is due (0 when one is
+// due now); -1 when no event is set.
+long TimerNextDue();
+// While on, a message loop that has nothing to do (no message waiting once the
+// MIDI layer has delivered what was in flight) skips the clock to the next
+// deadline instead of sleeping until it. Only for tests whose instrument answers
+// from the MIDI layer's own threads (a capture responder), or whose other
+// answering thread says through `busy` whether it still holds something to
+// deliver: a thread that posts later in real time unasked would be overtaken.
+// Off by default.
+void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx) = nullptr, void* ctx = nullptr);
