@@ -7,6 +7,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kList = kChild | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
 
+// clang-format off
 const DLG_ITEM Items[] = {
     {"STATIC", "Internal", IDC_LIB_INTERNAL_LABEL, 6, 4, 100, 8, kChild | SS_LEFT},
     {"LISTBOX", "", IDC_LIB_INTERNAL, 6, 14, 100, 130, kList},
@@ -30,3 +31,4 @@ constinit const DLG_TEMPLATE Jvlibrary_template = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

@@ -9,6 +9,7 @@ constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
 constexpr DWORD kButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kLabel = kChild | SS_LEFT;
 
+// clang-format off
 const DLG_ITEM Items[] = {
     {"STATIC", "Output port (choose one):", -1, 8, 6, 180, 8, kLabel},
     {"LISTBOX", "", IDC_PORTS_OUT, 8, 16, 244, 50, kList},
@@ -29,3 +30,4 @@ constinit const DLG_TEMPLATE Midiports_template = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
+// clang-format on

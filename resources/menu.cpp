@@ -25,7 +25,7 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_SEPARATOR, 0, nullptr},
         {MF_STRING | MF_GRAYED, IDM_UNDO, "U&ndo\tCtrl+Z"},
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},
-        {MF_STRING, IDM_COMPARE, "Compare with &Original\tCtrl+K"},
+        {MF_STRING, IDM_COMPARE, "Compare with &Original"},
         {MF_POPUP | MF_END, 0, "&Trouble shooting"},
             {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},
             {MF_STRING | MF_END, IDM_XFERTIMES, "&Transfer Times"},

@@ -113,6 +113,8 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     configure();  // a missing file leaves the defaults
     forget_transfers();
 
+    // The shortcuts the Edit menu shows work in the main window too.
+    SetWindowAccelerators(App_hwnd, comfort_accelerators());
     ShowWindow(App_hwnd, show);
     UpdateWindow(App_hwnd);
     init_mmtimer(TIMER_PERIOD_MS);

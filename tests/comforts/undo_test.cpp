@@ -87,6 +87,9 @@ TEST_F(ComfortTest, UndoAndRedoAcrossTheMixerAndTwoEditors)
     harness::settle();
     EXPECT_EQ(sent(), std::vector<Bytes>{data_set(8, 97, {0})});
     EXPECT_EQ(tone_mem(1)[97], 0);
+    // ... and so do the keys they show.
+    ctrl(App_hwnd, 'Y');
+    EXPECT_EQ(sent(), std::vector<Bytes>{data_set(8, 97, {1})});
 }
 
 struct StepCase {

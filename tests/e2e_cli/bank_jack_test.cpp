@@ -25,7 +25,7 @@ Bytes slot_syx(int n, const Patch& p)
 
 std::string slot_name(int n)
 {
-    char buf[16];
+    char buf[24];  // room for any int
     snprintf(buf, sizeof buf, "Restored %02d ", n + 1);
     return buf;
 }

@@ -58,7 +58,7 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {kPopup, ""},
                  {IDM_UNDO, "U&ndo\tCtrl+Z"},
                  {IDM_REDO, "&Redo\tCtrl+Y"},
-                 {IDM_COMPARE, "Compare with &Original\tCtrl+K"},
+                 {IDM_COMPARE, "Compare with &Original"},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
     expect_menu(GetSubMenu(edit, 9),
