@@ -80,7 +80,7 @@ TEST(Timer, SkippingAheadFiresWhatFallsDueAndMovesTheClock)
     EXPECT_GE(timeGetTime() - t0, (DWORD)due);
     const long next = TimerNextDue();
     EXPECT_GT(next, 1500);
-    EXPECT_LE(next, 2000);
+    EXPECT_LE(next, 4000 - due);  // the second was set 4000 ms ahead; `due` was skipped
     TimerSkip(10000);
     EXPECT_EQ(second.load(), 1);
     EXPECT_EQ(TimerNextDue(), -1);
