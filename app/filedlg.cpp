@@ -7,8 +7,8 @@
 
 #include "app/loadfile.h"
 
-BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* title,
-                 DWORD flags, BOOL save)
+BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* title, DWORD flags,
+                 BOOL save)
 {
     memset(d, 0, sizeof *d);
     snprintf(d->dir, sizeof d->dir, "%s", szAppDir);

@@ -17,5 +17,5 @@ struct file_dialog {
 // Shows the open dialog (save FALSE) or the save dialog (save TRUE) with the
 // filter given as "Name|pattern|...|" and the title; TRUE with d->file chosen.
 // A cancel is silent; a failure is shown with the dialog's error code.
-BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* title,
-                 DWORD flags, BOOL save);
+BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* title, DWORD flags,
+                 BOOL save);

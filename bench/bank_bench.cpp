@@ -15,7 +15,7 @@ namespace bench {
 
 namespace {
 
-constexpr double kByteMs = 0.32;       // 10 bits at 31,250 baud
+constexpr double kByteMs = 0.32;  // 10 bits at 31,250 baud
 constexpr double kPeriodMs = 256.0 / 48000.0 * 1000.0;
 constexpr double kWriteGapMs = 20;
 constexpr int kRequestBytes = 15;
@@ -26,8 +26,10 @@ struct Model {
     const char* key;   // in the figure's name
     int tone;
 };
-const Model Models[] = {
-    {"JV-80", "jv80", 115}, {"JV-880", "jv880", 116}, {"JV-90", "jv90", 117}, {"JV-1000", "jv1000", 117}};
+const Model Models[] = {{"JV-80", "jv80", 115},
+                        {"JV-880", "jv880", 116},
+                        {"JV-90", "jv90", 117},
+                        {"JV-1000", "jv1000", 117}};
 
 int patch_bytes(int tone) { return 34 + 11 + 4 * (tone + 11); }
 
@@ -38,7 +40,8 @@ double backup_budget_ms(int tone)
 }
 double restore_budget_ms(int tone)
 {
-    return 64 * ((patch_bytes(tone) + kRequestBytes + patch_bytes(tone)) * kByteMs + 5 * kWriteGapMs) +
+    return 64 * ((patch_bytes(tone) + kRequestBytes + patch_bytes(tone)) * kByteMs +
+                 5 * kWriteGapMs) +
            64 * 7 * kPeriodMs;
 }
 
@@ -93,8 +96,15 @@ std::vector<uint8_t> read_all(const std::string& path)
 // Runs kestro-cli on jack; its wall time in ms, or -1 (with the reason said).
 double timed_cli(const std::vector<std::string>& args, std::string* why)
 {
-    std::vector<std::string> argv = {std::string(KESTRO_BINARY_DIR) + "/kestro-cli", "--midi-api",
-                                     "jack", "--midi-out", "jvsim", "--midi-in", "jvsim", "--unit", "17"};
+    std::vector<std::string> argv = {std::string(KESTRO_BINARY_DIR) + "/kestro-cli",
+                                     "--midi-api",
+                                     "jack",
+                                     "--midi-out",
+                                     "jvsim",
+                                     "--midi-in",
+                                     "jvsim",
+                                     "--unit",
+                                     "17"};
     argv.insert(argv.end(), args.begin(), args.end());
     Clock::time_point t0 = Clock::now();
     jackenv::run_result r = jackenv::run(argv, {}, 300000);

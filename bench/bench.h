@@ -35,7 +35,7 @@ struct Figure {
     std::string name;  // with its unit: fetch_wire_ms, edit_throughput_steps_per_s, ...
     double measured;
     double limit;
-    double target;     // the ratio to meet
+    double target;  // the ratio to meet
     bool lower_is_better;
     std::string note;  // how it was measured, shown in the table
 };

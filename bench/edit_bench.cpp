@@ -19,10 +19,10 @@ namespace {
 constexpr int kLatencySteps = 10000;
 constexpr int kThroughputSteps = 40000;
 constexpr int kThroughputRuns = 5;
-constexpr int kBurst = 1000;             // well inside the 10,000 the queue holds
-constexpr int kBar = IDC_MIX_DRY;        // tone 1 "Dry Level": tone offset 112, 0..127
+constexpr int kBurst = 1000;       // well inside the 10,000 the queue holds
+constexpr int kBar = IDC_MIX_DRY;  // tone 1 "Dry Level": tone offset 112, 0..127
 constexpr int kToneOffset = 112;
-constexpr int kMessageBytes = 12;        // a one-byte data set
+constexpr int kMessageBytes = 12;  // a one-byte data set
 constexpr double kWireMs = kMessageBytes * 0.32;
 constexpr UINT WM_RUN_BODY = WM_USER + 300;
 
@@ -73,8 +73,8 @@ void on_data_set(void* ctx, const uint8_t* b, size_t n, bool is_long)
     if (!is_long)
         return;
     a->messages++;
-    if (n != (size_t)kMessageBytes || b[4] != 0x12 || b[5] != 0x00 || b[6] != 0x08 || b[7] != 0x28 ||
-        b[8] != kToneOffset)
+    if (n != (size_t)kMessageBytes || b[4] != 0x12 || b[5] != 0x00 || b[6] != 0x08 ||
+        b[7] != 0x28 || b[8] != kToneOffset)
         a->wrong++;
     if (Pending) {
         Pending = false;
@@ -144,8 +144,9 @@ void run_edit()
             Clock::time_point t0 = Clock::now();
             for (long posted = 0; posted < kThroughputSteps && reached;) {
                 for (int k = 0; k < kBurst; ++k, ++posted)
-                    reached = reached &&
-                              PostMessage(dlg, WM_HSCROLL, posted % 2 ? SB_LINEUP : SB_LINEDOWN, (LPARAM)bar);
+                    reached =
+                        reached && PostMessage(dlg, WM_HSCROLL,
+                                               posted % 2 ? SB_LINEUP : SB_LINEDOWN, (LPARAM)bar);
                 reached = reached && pump_until([&] { return acc.messages >= posted; }, 5000);
             }
             bool freed = pump_until([&] { return GlobalBlockCount() <= before; }, 5000);
@@ -176,17 +177,20 @@ void run_edit()
     } else {
         double med = median(acc.latency_us), p99 = percentile(acc.latency_us, 99);
         char note[160];
-        std::snprintf(note, sizeof note, "budget: %zu scroll messages, dialog procedure to driver", acc.latency_us.size());
+        std::snprintf(note, sizeof note, "budget: %zu scroll messages, dialog procedure to driver",
+                      acc.latency_us.size());
         report({"edit_latency_median_us", med, 20, 1.0, true, note});
         report({"edit_latency_p99_us", p99, 200, 1.0, true, note});
         std::snprintf(note, sizeof note,
-                      "edit latency against the 12-byte data set's wire time (%.2f ms): median %.4f%%, p99 %.4f%%",
+                      "edit latency against the 12-byte data set's wire time (%.2f ms): median "
+                      "%.4f%%, p99 %.4f%%",
                       kWireMs, med / 10.0 / kWireMs, p99 / 10.0 / kWireMs);
         remark(note);
     }
     if (!rates.empty()) {
         char note[128];
-        std::snprintf(note, sizeof note, "budget: median of %d runs of %d steps queued in bursts of %d, headers freed",
+        std::snprintf(note, sizeof note,
+                      "budget: median of %d runs of %d steps queued in bursts of %d, headers freed",
                       kThroughputRuns, kThroughputSteps, kBurst);
         report({"edit_throughput_steps_per_s", median(rates), 50000, 1.0, false, note});
     } else {

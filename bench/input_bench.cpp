@@ -26,12 +26,10 @@ constexpr int kBursts = 20;  // bursts of a full queue's worth, injected at once
 // shows both loss and order.
 DWORD packed(long i)
 {
-    return (DWORD)(0x90 | ((i >> 14) & 0x0F)) | (DWORD)(((i >> 7) & 0x7F) << 8) | (DWORD)((i & 0x7F) << 16);
+    return (DWORD)(0x90 | ((i >> 14) & 0x0F)) | (DWORD)(((i >> 7) & 0x7F) << 8) |
+           (DWORD)((i & 0x7F) << 16);
 }
-long unpacked(const uint8_t* b)
-{
-    return ((long)(b[0] & 0x0F) << 14) | ((long)b[1] << 7) | b[2];
-}
+long unpacked(const uint8_t* b) { return ((long)(b[0] & 0x0F) << 14) | ((long)b[1] << 7) | b[2]; }
 
 struct Echo {
     std::atomic<long> seen{0};
@@ -122,7 +120,8 @@ void run_input()
 
     char note[160];
     if (!stalled) {
-        std::snprintf(note, sizeof note, "budget: median of %d runs of %ld events, at most %ld in flight", kStreamRuns,
+        std::snprintf(note, sizeof note,
+                      "budget: median of %d runs of %ld events, at most %ld in flight", kStreamRuns,
                       kStreamEvents, kWindow);
         report({"input_throughput_events_per_s", median(rates), 200000, 1.0, false, note});
     } else {
@@ -130,7 +129,9 @@ void run_input()
     }
     long missing = injected - echo.seen.load();
     long wrong = (missing < 0 ? -missing : missing) + echo.skipped + echo.backwards;
-    std::snprintf(note, sizeof note, "budget (none may be lost): of %ld (streams + %d bursts of %d): %ld not echoed, %ld skipped, %ld reordered",
+    std::snprintf(note, sizeof note,
+                  "budget (none may be lost): of %ld (streams + %d bursts of %d): %ld not echoed, "
+                  "%ld skipped, %ld reordered",
                   injected, kBursts, MIDI_QUEUE_EVENTS, missing, echo.skipped, echo.backwards);
     // Lost, repeated and reordered events all count against the figure.
     report({"input_lost_events", (double)wrong, (double)injected, 0.0, true, note});

@@ -27,17 +27,17 @@ namespace bench {
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kByteMs = 0.32;     // 10 bits at 31,250 baud
-constexpr int kRequestBytes = 15;    // F0 41 dev 46 11, address, size, sum, F7
-constexpr int kFrame = 11;           // a data set's bytes around its data
+constexpr double kByteMs = 0.32;   // 10 bits at 31,250 baud
+constexpr int kRequestBytes = 15;  // F0 41 dev 46 11, address, size, sum, F7
+constexpr int kFrame = 11;         // a data set's bytes around its data
 constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
-constexpr double kCliBudgetMs = 400;  // kestro-cli's own start and exit, beyond the transfer
-constexpr double kFirstPaintBudget = 1.5;  // first paint over JACK against --virtual's
-constexpr int kEditKeys = 41;        // keys timed, after warm-up keys not counted
+constexpr double kCliBudgetMs = 400;        // kestro-cli's own start and exit, beyond the transfer
+constexpr double kFirstPaintBudget = 1.5;   // first paint over JACK against --virtual's
+constexpr int kEditKeys = 41;               // keys timed, after warm-up keys not counted
 constexpr int kEditWarmUp = 5;
-constexpr int kEditSet = 12;         // a one-byte data set: tone 1's "Dry Level"
+constexpr int kEditSet = 12;                 // a one-byte data set: tone 1's "Dry Level"
 constexpr char kEditAddress[] = "00082870";  // tone 1, offset 112
 
 struct Model {
@@ -132,9 +132,8 @@ bool set_up(Stage* st, const Model& m, std::string* why)
     st->receipts = st->dir + "/receipts.txt";
     if (!st->jack.start(why))
         return false;
-    return st->sim.start({"--model", m.name, "--unit", "17", "--baud", "31250", "--receipts",
-                          st->receipts},
-                         why);
+    return st->sim.start(
+        {"--model", m.name, "--unit", "17", "--baud", "31250", "--receipts", st->receipts}, why);
 }
 
 double timed_fetch(std::string* why)
@@ -193,15 +192,17 @@ std::vector<double> edit_latency(const std::string& receipts, std::string* why)
             const int vk = i % 2 ? VK_LEFT : VK_RIGHT;
             Clock::time_point t0 = Clock::now(), got, end;
             if (!UiKeyEx(dlg, vk, 0, UIKEY_DOWN) ||
-                !pump_until([&] { return receipt_after(receipts, t0, kEditAddress, kEditSet, &got); },
-                            2000)) {
+                !pump_until(
+                    [&] { return receipt_after(receipts, t0, kEditAddress, kEditSet, &got); },
+                    2000)) {
                 *why = "jvsim received no data set for the key within 2 s";
                 ms.clear();
                 return;
             }
             if (!UiKeyEx(dlg, vk, 0, UIKEY_UP) ||
-                !pump_until([&] { return receipt_after(receipts, got, kEditAddress, kEditSet, &end); },
-                            2000)) {
+                !pump_until(
+                    [&] { return receipt_after(receipts, got, kEditAddress, kEditSet, &end); },
+                    2000)) {
                 *why = "jvsim received no data set for the key's release within 2 s";
                 ms.clear();
                 return;
@@ -226,8 +227,8 @@ std::vector<double> edit_latency(const std::string& receipts, std::string* why)
 double first_paint_ms(const std::vector<std::string>& args, std::string* why)
 {
     const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
-    std::vector<std::string> argv = {tool, "--xvfb", "--runs", "3", "--",
-                                     std::string(KESTRO_BINARY_DIR) + "/kestro"};
+    std::vector<std::string> argv = {tool, "--xvfb", "--runs",
+                                     "3",  "--",     std::string(KESTRO_BINARY_DIR) + "/kestro"};
     argv.insert(argv.end(), args.begin(), args.end());
     jackenv::run_result r = jackenv::run(argv, {}, 120000);
     const size_t at = r.out.rfind("median: ");
@@ -342,10 +343,9 @@ void run_jack(const char* model)
     for (int run = -1; run < kRuns && ok; ++run) {
         const std::string out = st.dir + "/got" + std::to_string(run + 1) + ".syx";
         Clock::time_point t0 = Clock::now();
-        jackenv::run_result r =
-            jackenv::run({cli, "--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim",
-                          "--unit", "17", "get", out},
-                         {"QT_QPA_PLATFORM=offscreen"}, 20000);
+        jackenv::run_result r = jackenv::run({cli, "--midi-api", "jack", "--midi-out", "jvsim",
+                                              "--midi-in", "jvsim", "--unit", "17", "get", out},
+                                             {"QT_QPA_PLATFORM=offscreen"}, 20000);
         Clock::time_point t1 = Clock::now();
         if (r.status != 0) {
             why = "kestro-cli get ended with " + std::to_string(r.status) + ": " + r.err;
@@ -355,12 +355,13 @@ void run_jack(const char* model)
         }
     }
     if (ok) {
-        std::snprintf(note, sizeof note,
-                      "budget: the fetch's physical limit %.1f ms + %.0f ms for the process's start "
-                      "and exit; median of %d",
-                      fetch_limit, kCliBudgetMs, kRuns);
-        report({model_figure("cli_get", m), median(ms), fetch_limit + kCliBudgetMs, 1.0, true,
-                note});
+        std::snprintf(
+            note, sizeof note,
+            "budget: the fetch's physical limit %.1f ms + %.0f ms for the process's start "
+            "and exit; median of %d",
+            fetch_limit, kCliBudgetMs, kRuns);
+        report(
+            {model_figure("cli_get", m), median(ms), fetch_limit + kCliBudgetMs, 1.0, true, note});
     } else {
         fail(model_figure("cli_get", m), why);
     }
@@ -369,17 +370,17 @@ void run_jack(const char* model)
     why.clear();
     const double fp_virtual = first_paint_ms({"--virtual"}, &why);
     const double fp_jack =
-        fp_virtual < 0 ? -1
-                       : first_paint_ms({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in",
-                                         "jvsim"},
-                                        &why);
+        fp_virtual < 0
+            ? -1
+            : first_paint_ms({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"},
+                             &why);
     if (fp_jack >= 0) {
         std::snprintf(note, sizeof note,
                       "budget: %.1f x the first paint with --virtual, %.0f ms; process start to "
                       "the menu bar painted on Xvfb with openbox; median of 3",
                       kFirstPaintBudget, fp_virtual);
-        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
-                true, note});
+        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0, true,
+                note});
     } else {
         fail(model_figure("first_paint", m), why);
     }

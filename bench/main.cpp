@@ -88,7 +88,8 @@ std::vector<std::string> split_tabs(const std::string& line)
     size_t start = 0;
     for (;;) {
         size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        out.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos)
             return out;
         start = tab + 1;
@@ -154,8 +155,9 @@ void run_group(const std::string& self, const char* group, std::vector<Row>* row
             Row r;
             r.name = group;
             r.failed = true;
-            r.note = WIFSIGNALED(status) ? "the group's process died of signal " + std::to_string(WTERMSIG(status))
-                                         : "the group's process failed";
+            r.note = WIFSIGNALED(status)
+                         ? "the group's process died of signal " + std::to_string(WTERMSIG(status))
+                         : "the group's process failed";
             rows->push_back(r);
             any = true;
         }
@@ -204,7 +206,8 @@ void print_table(FILE* out, const std::vector<Row>& rows, const std::vector<std:
         std::fprintf(out, "|---|---:|---:|---:|---:|---|---|\n");
         for (const Row& r : rows) {
             if (r.failed)
-                std::fprintf(out, "| %s | — | — | — | — | MISSED | %s |\n", r.name.c_str(), r.note.c_str());
+                std::fprintf(out, "| %s | — | — | — | — | MISSED | %s |\n", r.name.c_str(),
+                             r.note.c_str());
             else
                 std::fprintf(out, "| %s | %s | %s | %s | %s | %s | %s |\n", r.name.c_str(),
                              num(r.measured).c_str(), num(r.limit).c_str(), ratio_text(r).c_str(),
@@ -218,16 +221,16 @@ void print_table(FILE* out, const std::vector<Row>& rows, const std::vector<std:
     }
     std::fprintf(out, "KESTRO benchmarks — %u cores; load average before: %s, after: %s\n\n", cores,
                  load0.c_str(), load1.c_str());
-    std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", "figure", "measured", "limit", "ratio", "target",
-                 "result", "how");
+    std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", "figure", "measured", "limit", "ratio",
+                 "target", "result", "how");
     for (const Row& r : rows) {
         if (r.failed)
-            std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", r.name.c_str(), "-", "-", "-", "-",
-                         "MISSED", r.note.c_str());
+            std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", r.name.c_str(), "-", "-", "-",
+                         "-", "MISSED", r.note.c_str());
         else
-            std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", r.name.c_str(), num(r.measured).c_str(),
-                         num(r.limit).c_str(), ratio_text(r).c_str(), target_text(r).c_str(),
-                         r.ok() ? "ok" : "MISSED", r.note.c_str());
+            std::fprintf(out, "%-34s %12s %12s %8s %8s  %-6s  %s\n", r.name.c_str(),
+                         num(r.measured).c_str(), num(r.limit).c_str(), ratio_text(r).c_str(),
+                         target_text(r).c_str(), r.ok() ? "ok" : "MISSED", r.note.c_str());
     }
     for (const std::string& s : remarks)
         std::fprintf(out, "# %s\n", s.c_str());
@@ -273,8 +276,10 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--markdown") == 0 && i + 1 < argc)
             markdown = argv[++i];
         else {
-            std::fprintf(stderr, "usage: kestro_bench [--only GROUP] [--markdown FILE]\n"
-                                 "groups: %s\n", group_names().c_str());
+            std::fprintf(stderr,
+                         "usage: kestro_bench [--only GROUP] [--markdown FILE]\n"
+                         "groups: %s\n",
+                         group_names().c_str());
             return 2;
         }
     }
@@ -304,9 +309,9 @@ int main(int argc, char** argv)
         if (r.failed)
             std::printf("%s measured=- limit=- ratio=- target=- MISSED\n", r.name.c_str());
         else
-            std::printf("%s measured=%s limit=%s ratio=%s target=%s %s\n", r.name.c_str(), num(r.measured).c_str(),
-                        num(r.limit).c_str(), ratio_text(r).c_str(), target_text(r).c_str(),
-                        r.ok() ? "ok" : "MISSED");
+            std::printf("%s measured=%s limit=%s ratio=%s target=%s %s\n", r.name.c_str(),
+                        num(r.measured).c_str(), num(r.limit).c_str(), ratio_text(r).c_str(),
+                        target_text(r).c_str(), r.ok() ? "ok" : "MISSED");
         all_ok = all_ok && r.ok();
     }
     return all_ok ? 0 : 1;

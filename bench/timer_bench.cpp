@@ -45,9 +45,10 @@ bool reply_timeouts(std::vector<double>* over, std::string* why)
             return false;
         }
         std::vector<Prompt> seen = take_prompts();
-        if (seen.size() != 3 || Requests.size() != 3 || seen[0].text != retry || seen[1].text != retry) {
-            *why = "expected three requests and boxes, got " + std::to_string(Requests.size()) + " and " +
-                   std::to_string(seen.size());
+        if (seen.size() != 3 || Requests.size() != 3 || seen[0].text != retry ||
+            seen[1].text != retry) {
+            *why = "expected three requests and boxes, got " + std::to_string(Requests.size()) +
+                   " and " + std::to_string(seen.size());
             return false;
         }
         for (int i = 0; i < 3; ++i)
@@ -81,7 +82,8 @@ void run_timer()
     over.clear();
     std::string why;
     if (reply_timeouts(&over, &why)) {
-        std::snprintf(note, sizeof note, "budget: %zu timeouts, request accepted to retry box", over.size());
+        std::snprintf(note, sizeof note, "budget: %zu timeouts, request accepted to retry box",
+                      over.size());
         report({"reply_timeout_overshoot_median_ms", median(over), 1.0, 1.0, true, note});
         report({"reply_timeout_overshoot_max_ms", maximum(over), 5.0, 1.0, true, note});
     } else {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRuns = 9;
 constexpr int kBaud = 31250;
-constexpr double kByteMs = 0.32;  // 10 bits at 31,250 baud
+constexpr double kByteMs = 0.32;   // 10 bits at 31,250 baud
 constexpr int kRequestBytes = 15;  // F0 41 dev 46 11, address, size, sum, F7
 constexpr int kDataSetOverhead = 11;
 constexpr int kJv880Tone = 116;
@@ -40,9 +40,9 @@ struct Instrument {
                                  [](const uint8_t* b, size_t n) { CaptureInjectSysex(0, b, n); });
         if (!port)
             return false;
-        CaptureSetResponder([](void* ctx, const uint8_t* b, size_t n) {
-            jvsim_port_send(((Instrument*)ctx)->port, b, n);
-        }, this);
+        CaptureSetResponder([](void* ctx, const uint8_t* b,
+                               size_t n) { jvsim_port_send(((Instrument*)ctx)->port, b, n); },
+                            this);
         return true;
     }
     void close()
@@ -74,7 +74,8 @@ bool image_matches(const jvsim* sim)
     if (std::memcmp(Default_patch.pbuf[0].memloc, jvsim_common(sim), COMMON_SIZE) != 0)
         return false;
     for (int t = 1; t <= 4; ++t)
-        if (std::memcmp(Default_patch.pbuf[t].memloc, jvsim_tone(sim, t), (size_t)jvsim_tone_size(sim)) != 0)
+        if (std::memcmp(Default_patch.pbuf[t].memloc, jvsim_tone(sim, t),
+                        (size_t)jvsim_tone_size(sim)) != 0)
             return false;
     return true;
 }
@@ -164,15 +165,16 @@ void run_xfer()
     std::vector<double> ms;
     std::string why;
     if (fetch_runs(kBaud, &ms, &why)) {
-        std::snprintf(note, sizeof note, "physical: wire %.2f ms (%d bytes) + 5 x 25 ms pauses", wire_ms,
-                      5 * kRequestBytes + reply_bytes);
+        std::snprintf(note, sizeof note, "physical: wire %.2f ms (%d bytes) + 5 x 25 ms pauses",
+                      wire_ms, 5 * kRequestBytes + reply_bytes);
         report({"fetch_wire_ms", median(ms), wire_ms + pauses_ms, 1.05, true, note});
     } else {
         fail("fetch_wire_ms", why);
     }
     ms.clear();
     if (fetch_runs(0, &ms, &why))
-        report({"fetch_nowire_ms", median(ms), pauses_ms, 1.05, true, "physical: 5 x 25 ms pauses, wire model off"});
+        report({"fetch_nowire_ms", median(ms), pauses_ms, 1.05, true,
+                "physical: 5 x 25 ms pauses, wire model off"});
     else
         fail("fetch_nowire_ms", why);
     ms.clear();

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
-#include "app/appglobals.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const int kJackPeriodMs = 6;
 // The ALSA sequencer has no period; this covers its threads' lateness.
 const int kOtherPeriodMs = 5;
 
-bank_set Set;    // large: kept off the stack
+bank_set Set;  // large: kept off the stack
 bank_file File;
 
 // The texts the Library window shows in its boxes go out as they are, one a
@@ -235,7 +235,8 @@ int cli_put_slot(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     const int patches = File.n_internal + File.n_card + File.n_temp;
     if (patches != 1) {
-        say(o.file + " holds " + std::to_string(patches) + " patches; put --slot takes a file of one");
+        say(o.file + " holds " + std::to_string(patches) +
+            " patches; put --slot takes a file of one");
         return CLI_EXIT_FAILED;
     }
     memset(&Set, 0, sizeof Set);

@@ -18,10 +18,7 @@
 
 namespace {
 
-bool same_text(const std::string& a, const char* b)
-{
-    return strcasecmp(a.c_str(), b) == 0;
-}
+bool same_text(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // MIDIout and MIDIin1..MIDIin8: an empty value removes the key.
 bool is_port_key(const std::string& key)
@@ -123,7 +120,8 @@ void print_settings(const char* path)
         std::printf("MIDIout %s\n", cli_one_line(Cfg_midi_out.c_str()).c_str());
     for (int n = 0; n < CFG_MIDI_INPUTS; n++)
         if (!Cfg_midi_in[n].empty())
-            std::printf("%s %s\n", midi_in_key(n).c_str(), cli_one_line(Cfg_midi_in[n].c_str()).c_str());
+            std::printf("%s %s\n", midi_in_key(n).c_str(),
+                        cli_one_line(Cfg_midi_in[n].c_str()).c_str());
 }
 
 bool names_wave_file(const cli_options& o, const std::string& value)
@@ -181,7 +179,8 @@ int cli_config(int argc, char** argv, const cli_options& o)
         status = CLI_EXIT_FAILED;
     } else {
         config_change gone = {o.key.c_str(), nullptr};
-        int rc = remove ? rewrite_config(&gone, 1) : update_config_param(o.key.c_str(), value.c_str());
+        int rc =
+            remove ? rewrite_config(&gone, 1) : update_config_param(o.key.c_str(), value.c_str());
         int err = errno;
         if (rc == CFG_BADTEXT) {
             std::fputs(kLineBreak, stderr);

@@ -276,10 +276,7 @@ static int replace_line(HFILE h, const config_reader* rd, const char* value)
     return put_line(h, raw, rd->key_len, blanks, blen, value, strlen(value));
 }
 
-static bool one_line_text(const char* s)
-{
-    return !strpbrk(s, "\r\n");
-}
+static bool one_line_text(const char* s) { return !strpbrk(s, "\r\n"); }
 
 // A line end inside the key or value would add lines of its own to the file.
 static bool change_fits(const config_change& c)

@@ -53,7 +53,8 @@ std::vector<std::string> remembered_inputs()
     return v;
 }
 
-int save_midi_ports(const std::string& api, const std::string& out, const std::vector<std::string>& ins)
+int save_midi_ports(const std::string& api, const std::string& out,
+                    const std::vector<std::string>& ins)
 {
     // One rewrite of the file for all of them; an empty name is no choice, so
     // its key goes.
@@ -65,7 +66,8 @@ int save_midi_ports(const std::string& api, const std::string& out, const std::v
     changes[n++] = {"MIDIout", out.empty() ? nullptr : out.c_str()};
     for (int i = 0; i < CFG_MIDI_INPUTS; i++) {
         keys[i] = midi_in_key(i);
-        const std::string* name = i < (int)ins.size() && !ins[(size_t)i].empty() ? &ins[(size_t)i] : nullptr;
+        const std::string* name =
+            i < (int)ins.size() && !ins[(size_t)i].empty() ? &ins[(size_t)i] : nullptr;
         changes[n++] = {keys[i].c_str(), name ? name->c_str() : nullptr};
     }
     int rc = rewrite_config(changes, n);

@@ -24,4 +24,5 @@ std::vector<std::string> remembered_inputs();
 // input; the MIDIinN keys of inputs no longer chosen are removed, all in one
 // rewrite of the file. CFG_OK, or rewrite_config's failure. What was written is
 // also what Cfg_midi_* hold afterwards.
-int save_midi_ports(const std::string& api, const std::string& out, const std::vector<std::string>& ins);
+int save_midi_ports(const std::string& api, const std::string& out,
+                    const std::vector<std::string>& ins);

@@ -14,8 +14,10 @@
 #include "jv/sysexown.h"
 #include "platform/commdlg.h"
 
-const char Exp_filter[] = "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
-const char PCM_filter[] = "PCM Card Files (*.PCM)|*.PCM|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+const char Exp_filter[] =
+    "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+const char PCM_filter[] =
+    "PCM Card Files (*.PCM)|*.PCM|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
 
 // Model and thru as the dialog found them, put back by Cancel.
 static short Saved_thru = 1;

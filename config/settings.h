@@ -6,7 +6,7 @@
 #define JV90 103
 #define JV1000 104
 
-extern signed char cDeviceID;    // SysEx device ID, 16..31 (unit number less one)
-extern short MIDIthru_active;    // 1: echo short input to the output
-extern short JVType;             // JV80 .. JV1000
+extern signed char cDeviceID;  // SysEx device ID, 16..31 (unit number less one)
+extern short MIDIthru_active;  // 1: echo short input to the output
+extern short JVType;           // JV80 .. JV1000
 extern const char* const JVtype_strings[4];

@@ -85,7 +85,8 @@ static void paint(HWND hwnd)
         env_point pts[ENV_NPOINTS];
         envelope_points(kind, tone->memloc, pts);
         POINT px[ENV_NPOINTS];
-        for (int i = 0; i < ENV_NPOINTS; i++) px[i] = env_to_pixel(pts[i], w, h);
+        for (int i = 0; i < ENV_NPOINTS; i++)
+            px[i] = env_to_pixel(pts[i], w, h);
 
         HPEN grid = CreatePen(PS_DOT, 1, RGB(160, 160, 160));
         HGDIOBJ old = SelectObject(dc, grid);
@@ -110,7 +111,8 @@ static void paint(HWND hwnd)
         // Handles on the points that can be dragged; the sustain point filled.
         SelectObject(dc, GetStockObject(BLACK_PEN));
         for (int i : {1, 2, 3, 5}) {
-            if (i == ENV_SUSTAIN_POINT) continue;
+            if (i == ENV_SUSTAIN_POINT)
+                continue;
             Rectangle(dc, px[i].x - 3, px[i].y - 3, px[i].x + 4, px[i].y + 4);
         }
         HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
@@ -136,7 +138,8 @@ static int point_stage(int point) { return point == 5 ? 3 : point - 1; }
 static int nearest_point(HWND hwnd, int x, int y)
 {
     const dlg_bearings* tone = picture_tone(hwnd);
-    if (tone == nullptr) return -1;
+    if (tone == nullptr)
+        return -1;
     RECT rc;
     GetClientRect(hwnd, &rc);
     env_point pts[ENV_NPOINTS];
@@ -158,8 +161,9 @@ static int nearest_point(HWND hwnd, int x, int y)
 // Shows the byte at `off` in its bar, as the scroll rule would.
 static void show_bar(HWND dlg, int kind, int bar, const dlg_bearings* tone)
 {
-    if (bar == 0) return;
-    const tone_scroller* table = kind == ENV_TVA ? Tva_scrollers
+    if (bar == 0)
+        return;
+    const tone_scroller* table = kind == ENV_TVA   ? Tva_scrollers
                                  : kind == ENV_TVF ? Tvf_scrollers
                                                    : Pit_scrollers;
     value_text_fn text = kind == ENV_TVA   ? tva_load_text
@@ -174,7 +178,8 @@ static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; 
 static void drag_to(HWND hwnd, int x, int y)
 {
     dlg_bearings* tone = picture_tone(hwnd);
-    if (tone == nullptr) return;
+    if (tone == nullptr)
+        return;
     int kind = picture_kind(hwnd);
     const env_layout& e = Env_layouts[kind];
     RECT rc;
@@ -188,7 +193,8 @@ static void drag_to(HWND hwnd, int x, int y)
     // Written like a thumb being tracked: the bytes and the bars follow, the
     // instrument hears the result on release.
     mem[e.time_off[s]] = (unsigned char)clamp(m.x - from, 0, 127);
-    if (e.level_off[s] >= 0) mem[e.level_off[s]] = (unsigned char)clamp(m.y, e.level_min, 127);
+    if (e.level_off[s] >= 0)
+        mem[e.level_off[s]] = (unsigned char)clamp(m.y, e.level_min, 127);
     HWND dlg = GetParent(hwnd);
     show_bar(dlg, kind, e.time_bar[s], tone);
     show_bar(dlg, kind, e.level_bar[s], tone);
@@ -200,8 +206,10 @@ static void drag_end(HWND hwnd)
 {
     dlg_bearings* tone = picture_tone(hwnd);
     Drag.hwnd = 0;
-    if (GetCapture() == hwnd) ReleaseCapture();
-    if (tone == nullptr) return;
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (tone == nullptr)
+        return;
     const env_layout& e = Env_layouts[picture_kind(hwnd)];
     int s = point_stage(Drag.point);
     // One data set per parameter that changed.
@@ -230,9 +238,11 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONDOWN: {
         dlg_bearings* tone = picture_tone(hwnd);
-        if (tone == nullptr || Drag.hwnd != 0) return 0;
+        if (tone == nullptr || Drag.hwnd != 0)
+            return 0;
         int p = nearest_point(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (p < 0) return 0;
+        if (p < 0)
+            return 0;
         if (Comparing) {
             refuse_edit(GetParent(hwnd));
             return 0;
@@ -246,7 +256,8 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (Drag.hwnd == hwnd) drag_to(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        if (Drag.hwnd == hwnd)
+            drag_to(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_LBUTTONUP:
         if (Drag.hwnd == hwnd) {
@@ -255,7 +266,8 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     case WM_DESTROY:
-        if (Drag.hwnd == hwnd) drag_end(hwnd);
+        if (Drag.hwnd == hwnd)
+            drag_end(hwnd);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wp, lp);
@@ -264,7 +276,8 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 void register_envelope_class(HINSTANCE inst)
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     WNDCLASS wc = {};
     wc.lpfnWndProc = envelope_proc;
     wc.hInstance = inst;

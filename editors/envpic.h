@@ -12,7 +12,7 @@
 
 #define ENV_SUSTAIN_UNITS 32  // the held part, drawn after T3 at a fixed width
 #define ENV_WIDTH_UNITS (4 * 127 + ENV_SUSTAIN_UNITS)
-#define ENV_NPOINTS 6         // start, end of T1, T2, T3 (sustain), end of sustain, end of T4
+#define ENV_NPOINTS 6  // start, end of T1, T2, T3 (sustain), end of sustain, end of T4
 #define ENV_SUSTAIN_POINT 3
 
 struct env_point {

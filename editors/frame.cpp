@@ -65,13 +65,16 @@ static BOOL command(HWND dlg, WPARAM wp, LPARAM lp, DLGPROC proc, INT_PTR* resul
     if (lp == 0 && (code == ACCEL_PRESSED || code == ACCEL_RELEASED)) {
         switch (id) {
         case IDM_UNDO:
-            if (code == ACCEL_PRESSED) history_undo(dlg);
+            if (code == ACCEL_PRESSED)
+                history_undo(dlg);
             return TRUE;
         case IDM_REDO:
-            if (code == ACCEL_PRESSED) history_redo(dlg);
+            if (code == ACCEL_PRESSED)
+                history_redo(dlg);
             return TRUE;
         case IDM_COMPARE:
-            if (code == ACCEL_PRESSED) compare_toggle(dlg);
+            if (code == ACCEL_PRESSED)
+                compare_toggle(dlg);
             return TRUE;
         case IDA_TEST_NOTE:
             test_note(code == ACCEL_PRESSED);
@@ -79,18 +82,22 @@ static BOOL command(HWND dlg, WPARAM wp, LPARAM lp, DLGPROC proc, INT_PTR* resul
         }
     }
     if (id == (is_mixer(dlg) ? IDC_MIX_PLAY : IDC_PLAY)) {
-        if (code == BN_PUSHED) test_note(TRUE);
-        if (code == BN_UNPUSHED) test_note(FALSE);
+        if (code == BN_PUSHED)
+            test_note(TRUE);
+        if (code == BN_UNPUSHED)
+            test_note(FALSE);
         return TRUE;
     }
     if (is_mixer(dlg) && id == IDC_MIX_COPY_TONE) {
-        if (code == BN_CLICKED) copy_tone_cmd(dlg);
+        if (code == BN_CLICKED)
+            copy_tone_cmd(dlg);
         return TRUE;
     }
     // Enter, or the focus leaving the field, ends a change of the patch name.
     if (is_mixer(dlg) && (id == IDOK || (id == IDC_MIX_NAME && code == EN_KILLFOCUS))) {
         *result = proc(dlg, WM_COMMAND, wp, lp);
-        if (history_is_open(dlg, IDC_MIX_NAME)) history_close();
+        if (history_is_open(dlg, IDC_MIX_NAME))
+            history_close();
         return TRUE;
     }
     if (!edits(dlg, id, code))
@@ -101,7 +108,8 @@ static BOOL command(HWND dlg, WPARAM wp, LPARAM lp, DLGPROC proc, INT_PTR* resul
     }
     history_open(dlg, id);
     *result = proc(dlg, WM_COMMAND, wp, lp);
-    if (!(is_mixer(dlg) && id == IDC_MIX_NAME)) history_close();
+    if (!(is_mixer(dlg) && id == IDC_MIX_NAME))
+        history_close();
     return TRUE;
 }
 
@@ -126,7 +134,8 @@ static BOOL scroll(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, DLGPROC proc, INT_P
     refused_bar = 0;
     history_open(dlg, bar ? GetDlgCtrlID(bar) : -1);
     *result = proc(dlg, msg, wp, lp);
-    if (code == SB_ENDSCROLL) history_close();
+    if (code == SB_ENDSCROLL)
+        history_close();
     redraw_picture(dlg);
     return TRUE;
 }

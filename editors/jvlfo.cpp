@@ -50,12 +50,15 @@ static const value_text Lfo_rules[] = {
 static_assert(sizeof Lfo_rules / sizeof Lfo_rules[0] == LFO_NSCROLLERS, "one rule per bar");
 // clang-format on
 
-void lfo_load_text(char* buf, size_t size, int id, int value) {
+void lfo_load_text(char* buf, size_t size, int id, int value)
+{
     rule_text(buf, size, Lfo_rules, LFO_NSCROLLERS, tone_record(id, LFO_NSCROLLERS), value);
 }
 
-void init_lfo_dlg(HWND dlg, const dlg_bearings* tone) {
-    for (const lfo_group& g : Lfo_groups) radio_init(dlg, g.first_id, g.n, tone->memloc[g.offset]);
+void init_lfo_dlg(HWND dlg, const dlg_bearings* tone)
+{
+    for (const lfo_group& g : Lfo_groups)
+        radio_init(dlg, g.first_id, g.n, tone->memloc[g.offset]);
     check_init(dlg, IDC_LFO1_SYNC, tone->memloc[LFO1_SYNC_OFFSET]);
     check_init(dlg, IDC_LFO2_SYNC, tone->memloc[LFO2_SYNC_OFFSET]);
     tone_init_scrollers(dlg, tone, Lfo_scrollers, LFO_NSCROLLERS, lfo_load_text);
@@ -69,15 +72,16 @@ void init_lfo_dlg(HWND dlg, const dlg_bearings* tone) {
     SetFocus(GetDlgItem(dlg, TONE_BAR_FIRST));
 }
 
-int do_lfo_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Lfo_scrollers, LFO_NSCROLLERS,
-                        lfo_load_text);
+int do_lfo_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
+{
+    return tone_hscroll(dlg, code, thumb, bar, tone, Lfo_scrollers, LFO_NSCROLLERS, lfo_load_text);
 }
 
 int do_lfo_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
 
 // A click on any of the buttons 130..157; FALSE for another ID.
-static BOOL lfo_command(const dlg_bearings* tone, int id) {
+static BOOL lfo_command(const dlg_bearings* tone, int id)
+{
     if (id == IDC_LFO1_SYNC) {
         tone_check_clicked(tone, LFO1_SYNC_OFFSET);
         return TRUE;
@@ -94,11 +98,13 @@ static BOOL lfo_command(const dlg_bearings* tone, int id) {
     return FALSE;
 }
 
-INT_PTR LFODLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR LFODLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_INITDIALOG:
         set_editor_bearings(dlg, lp);
-        if (editor_bearings(dlg) != nullptr) init_lfo_dlg(dlg, editor_bearings(dlg));
+        if (editor_bearings(dlg) != nullptr)
+            init_lfo_dlg(dlg, editor_bearings(dlg));
         return FALSE;  // the focus is set already
     case WM_COMMAND: {
         // The notification code does not matter: buttons only report clicks.

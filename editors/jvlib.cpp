@@ -26,12 +26,12 @@ const UINT WM_LIB_ENDED = WM_USER + 40;
 enum pending_action { ACT_NONE, ACT_GETBANK, ACT_PUTBANK, ACT_LOAD, ACT_STORE, ACT_STORE_WRITE };
 
 dlg_node Lib_node;
-bank_set Lib_set;   // what the lists show
-bank_set Lib_out;   // a Store's patch, while it is written
+bank_set Lib_set;  // what the lists show
+bank_set Lib_out;  // a Store's patch, while it is written
 bank_file Lib_file;
 int Lib_bank = BANK_INTERNAL;  // the list last chosen from
 int Action = ACT_NONE;
-int Action_slot = 0;           // the slot Load and Store work on
+int Action_slot = 0;  // the slot Load and Store work on
 int Action_bank = 0;
 const char* const Bank_names[2] = {"internal", "card"};
 const char* const Bank_filter = "SYX Bank Files (*.SYX)|*.SYX|";
@@ -72,8 +72,8 @@ void fill_list(HWND dlg, int bank)
 
 void set_running(HWND dlg, bool running)
 {
-    static const int buttons[] = {IDC_LIB_GETBANK, IDC_LIB_PUTBANK, IDC_LIB_LOAD,
-                                  IDC_LIB_STORE, IDC_LIB_READFILE, IDC_LIB_WRITEFILE};
+    static const int buttons[] = {IDC_LIB_GETBANK, IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
+                                  IDC_LIB_STORE,   IDC_LIB_READFILE, IDC_LIB_WRITEFILE};
     for (int id : buttons)
         EnableWindow(GetDlgItem(dlg, id), !running);
     EnableWindow(GetDlgItem(dlg, IDC_LIB_CANCEL), running);
@@ -150,9 +150,8 @@ void patch_from_image(bank_patch* p)
 
 void do_load(HWND dlg, int bank, int slot)
 {
-    if (Mixer_entered &&
-        MessageBox(dlg, "This will overwrite the current patch", "Possible Patch Loss",
-                   MB_OKCANCEL) != IDOK)
+    if (Mixer_entered && MessageBox(dlg, "This will overwrite the current patch",
+                                    "Possible Patch Loss", MB_OKCANCEL) != IDOK)
         return;
     // One step of the edit history; the loaded patch is the one Compare returns to.
     history_patch_begin("Library Load");
@@ -166,7 +165,8 @@ void do_load(HWND dlg, int bank, int slot)
     bank_slot_name(bank, slot, name);
     char text[96];
     snprintf(text, sizeof text,
-             Send_failures == failures ? "Patch %s loaded and sent to JV" : "Patch %s loaded, but not sent to JV",
+             Send_failures == failures ? "Patch %s loaded and sent to JV"
+                                       : "Patch %s loaded, but not sent to JV",
              name);
     windmsg(dlg, text);
 }
@@ -215,12 +215,13 @@ void put_bank(HWND dlg)
         if (Lib_set.slot[Lib_bank][s].present)
             targets[n++] = bank_target{(short)Lib_bank, (short)s};
     if (n == 0) {
-        windmsg(dlg, "The bank holds no patches yet: get it from the instrument or read a bank file.");
+        windmsg(dlg,
+                "The bank holds no patches yet: get it from the instrument or read a bank file.");
         return;
     }
     char question[96];
-    snprintf(question, sizeof question, "Overwrite the %d patches of the %s bank in the instrument?", n,
-             Bank_names[Lib_bank]);
+    snprintf(question, sizeof question,
+             "Overwrite the %d patches of the %s bank in the instrument?", n, Bank_names[Lib_bank]);
     if (MessageBox(dlg, question, "Put Bank", MB_OKCANCEL) != IDOK)
         return;
     Action = ACT_PUTBANK;
@@ -234,7 +235,8 @@ void put_bank(HWND dlg)
 void read_file(HWND dlg)
 {
     file_dialog d;
-    if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE))
+    if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                     FALSE))
         return;
     char text[600];
     int r = read_bank_file(d.file, &Lib_file);
@@ -379,10 +381,7 @@ void library_open(HWND owner)
     place_beside(w, owner);
 }
 
-HWND library_window()
-{
-    return Lib_node.hwnd;
-}
+HWND library_window() { return Lib_node.hwnd; }
 
 void library_enable(BOOL on)
 {

@@ -87,7 +87,8 @@ static const mix_button Mix_buttons[] = {
 };
 // clang-format on
 
-static unsigned char* block_mem(int block) {
+static unsigned char* block_mem(int block)
+{
     return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
 }
 
@@ -116,34 +117,40 @@ static_assert(sizeof Vc_rules / sizeof Vc_rules[0] == N_VC_SCROLLERS, "one rule 
 #undef PLAIN4
 #undef PAN
 
-void vc_load_text(char* buf, size_t size, int id, int value) {
+void vc_load_text(char* buf, size_t size, int id, int value)
+{
     rule_text(buf, size, Vc_rules, N_VC_SCROLLERS, id - IDC_MIX_FIRST_BAR, value);
 }
 
 // ---------------------------------------------------------------- scrolling
 
-int do_vc_hscroll(HWND dlg, int code, int thumb, HWND bar) {
+int do_vc_hscroll(HWND dlg, int code, int thumb, HWND bar)
+{
     return vc_scroll(dlg, code, thumb, bar, Vc_scrollers + N_VC_FADERS,
                      N_VC_SCROLLERS - N_VC_FADERS, IDC_MIX_FIRST_BAR + N_VC_FADERS, FALSE,
                      vc_load_text);
 }
 
-int do_vc_vscroll(HWND dlg, int code, int thumb, HWND bar) {
+int do_vc_vscroll(HWND dlg, int code, int thumb, HWND bar)
+{
     return vc_scroll(dlg, code, thumb, bar, Vc_scrollers, N_VC_FADERS, IDC_MIX_FIRST_BAR, TRUE,
                      vc_load_text);
 }
 
 // ---------------------------------------------------------------- initialisation
 
-void hide_ctrl(HWND dlg, int id) {
+void hide_ctrl(HWND dlg, int id)
+{
     HWND h = GetDlgItem(dlg, id);
-    if (h == 0) return;
+    if (h == 0)
+        return;
     EnableWindow(h, FALSE);
     ShowWindow(h, SW_HIDE);
     UpdateWindow(h);
 }
 
-void refresh_waveforms(HWND dlg, const patchref* patch) {
+void refresh_waveforms(HWND dlg, const patchref* patch)
+{
     char shown[32];
     for (int tone = 1; tone <= 4; tone++) {
         GetDlgItemText(dlg, IDC_MIX_WAVE - 1 + tone, shown, sizeof shown);
@@ -153,11 +160,13 @@ void refresh_waveforms(HWND dlg, const patchref* patch) {
     }
 }
 
-static void show_patchname(HWND dlg, const unsigned char* common) {
+static void show_patchname(HWND dlg, const unsigned char* common)
+{
     SendDlgItemMessage(dlg, IDC_MIX_NAME, EM_LIMITTEXT, PATCH_NAME_LEN, 0);
     memcpy(Str, common, PATCH_NAME_LEN);
     Str[PATCH_NAME_LEN] = '\0';
-    for (int i = PATCH_NAME_LEN - 1; i >= 0 && Str[i] == ' '; i--) Str[i] = '\0';
+    for (int i = PATCH_NAME_LEN - 1; i >= 0 && Str[i] == ' '; i--)
+        Str[i] = '\0';
     SetDlgItemText(dlg, IDC_MIX_NAME, Str);
 }
 
@@ -165,7 +174,8 @@ HWND Mixer_hwnd = 0;
 
 // What every control shows, from the image; run at opening and whenever the
 // image changes under the open mixer (undo, compare).
-static void show_jvmix_values(HWND dlg, unsigned char* common) {
+static void show_jvmix_values(HWND dlg, unsigned char* common)
+{
     show_patchname(dlg, common);
 
     for (const mix_button& b : Mix_buttons) {
@@ -185,7 +195,8 @@ static void show_jvmix_values(HWND dlg, unsigned char* common) {
     refresh_waveforms(dlg, &Default_patch);
 }
 
-void refresh_jvmix_dlg(HWND dlg) {
+void refresh_jvmix_dlg(HWND dlg)
+{
     show_jvmix_values(dlg, Voice_common_buffer);
     const unsigned char* c = Voice_common_buffer;
     // The lists are filled already: only their choice follows the image.
@@ -195,7 +206,8 @@ void refresh_jvmix_dlg(HWND dlg) {
                        c[17] < 3 ? (WPARAM)c[17] : (WPARAM)-1, 0);
 }
 
-void init_jvmix_dlg(HWND dlg, unsigned char* common) {
+void init_jvmix_dlg(HWND dlg, unsigned char* common)
+{
     Mixer_entered = 1;
     combo_init(dlg, IDC_MIX_REVERB_TYPE, Reverb_types, 8, common[13]);
     combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
@@ -204,33 +216,40 @@ void init_jvmix_dlg(HWND dlg, unsigned char* common) {
     // The JV-80 and JV-880 have no re-damper; the JV-80 has no output bus either.
     if (JVType < JV90) {
         hide_ctrl(dlg, IDC_MIX_REDAMPER_LABEL);
-        for (int i = 0; i < 4; i++) hide_ctrl(dlg, IDC_MIX_REDAMPER + i);
+        for (int i = 0; i < 4; i++)
+            hide_ctrl(dlg, IDC_MIX_REDAMPER + i);
     }
     if (JVType < JV880) {
         hide_ctrl(dlg, IDC_MIX_OUTBUS_LABEL);
-        for (int i = 0; i < 8; i++) hide_ctrl(dlg, IDC_MIX_MAIN + i);
+        for (int i = 0; i < 8; i++)
+            hide_ctrl(dlg, IDC_MIX_MAIN + i);
     }
     SetFocus(GetDlgItem(dlg, IDC_MIX_NAME));
 }
 
 // ---------------------------------------------------------------- patch name
 
-static bool name_char_allowed(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '*' && c <= '9') ||
-           c == ' ' || c == '!' || c == '#';
+static bool name_char_allowed(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '*' && c <= '9') || c == ' ' ||
+           c == '!' || c == '#';
 }
 
 // Length in bytes of the character that starts at p: the edit hands its text over
 // as UTF-8, and one typed character outside ASCII must become one "*".
-static int char_len(const unsigned char* p) {
+static int char_len(const unsigned char* p)
+{
     int n = 1;
     if (p[0] >= 0xC0)
-        while (n < 4 && (p[n] & 0xC0) == 0x80) n++;
+        while (n < 4 && (p[n] & 0xC0) == 0x80)
+            n++;
     return n;
 }
 
-void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common) {
-    if (!SendMessage(edit, EM_GETMODIFY, 0, 0)) return;
+void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common)
+{
+    if (!SendMessage(edit, EM_GETMODIFY, 0, 0))
+        return;
 
     // Room for 12 characters of up to four bytes each.
     unsigned char text[4 * PATCH_NAME_LEN + 1];
@@ -246,9 +265,11 @@ void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common) {
             name[n] = '*';
             corrected = true;
         }
-        for (int i = 0; i < len && *p != '\0'; i++) p++;
+        for (int i = 0; i < len && *p != '\0'; i++)
+            p++;
     }
-    for (int i = n; i < PATCH_NAME_LEN; i++) name[i] = ' ';
+    for (int i = n; i < PATCH_NAME_LEN; i++)
+        name[i] = ' ';
     name[PATCH_NAME_LEN] = '\0';
 
     memcpy(common, name, PATCH_NAME_LEN);
@@ -273,9 +294,11 @@ void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common) {
 
 // ---------------------------------------------------------------- commands
 
-static BOOL mix_button_clicked(int id) {
+static BOOL mix_button_clicked(int id)
+{
     for (const mix_button& b : Mix_buttons) {
-        if (id < b.first_id || id >= b.first_id + b.count) continue;
+        if (id < b.first_id || id >= b.first_id + b.count)
+            continue;
         int block = b.block + (id - b.first_id);
         jvaddr base;
         block_addr(&base, block, 0);
@@ -288,7 +311,8 @@ static BOOL mix_button_clicked(int id) {
     return FALSE;
 }
 
-static BOOL mix_command(HWND dlg, int id, int code) {
+static BOOL mix_command(HWND dlg, int id, int code)
+{
     jvaddr common_base;
     block_addr(&common_base, 0, 0);
     if (id >= IDC_EDIT_FIRST && id <= IDC_EDIT_LAST) {
@@ -318,25 +342,30 @@ static BOOL mix_command(HWND dlg, int id, int code) {
 
 static INT_PTR mixer_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
-INT_PTR JVMIXDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR JVMIXDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     if (msg == WM_INITDIALOG) {
         Mixer_hwnd = dlg;
         SetWindowAccelerators(dlg, comfort_accelerators());
     }
     INT_PTR r;
-    if (comfort_message(dlg, msg, wp, lp, mixer_proc, &r)) return r;
+    if (comfort_message(dlg, msg, wp, lp, mixer_proc, &r))
+        return r;
     r = mixer_proc(dlg, msg, wp, lp);
-    if (msg == WM_NCDESTROY && Mixer_hwnd == dlg) Mixer_hwnd = 0;
+    if (msg == WM_NCDESTROY && Mixer_hwnd == dlg)
+        Mixer_hwnd = 0;
     return r;
 }
 
-static INT_PTR mixer_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+static INT_PTR mixer_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_INITDIALOG:
         init_jvmix_dlg(dlg, Voice_common_buffer);
         return FALSE;  // the focus is already on the patch name
     case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) refresh_waveforms(dlg, &Default_patch);
+        if (LOWORD(wp) != WA_INACTIVE)
+            refresh_waveforms(dlg, &Default_patch);
         return FALSE;
     case WM_COMMAND:
         return mix_command(dlg, command_id(wp, lp), command_code(wp, lp));

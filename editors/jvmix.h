@@ -13,7 +13,7 @@
 #define IDC_MIX_FIRST_BAR 401  // Vc_scrollers record i is bar 401 + i
 #define IDC_MIX_LEVEL 401      // 401..404 tone level faders, 405 patch level
 #define IDC_MIX_MASTER 405
-#define IDC_MIX_PAN 406        // 406..409 tone pan
+#define IDC_MIX_PAN 406  // 406..409 tone pan
 #define IDC_MIX_CHORUS_SEND 410
 #define IDC_MIX_REVERB_SEND 414
 #define IDC_MIX_DRY 418
@@ -36,14 +36,14 @@
 #define N_VC_SCROLLERS 45
 #define N_VC_FADERS 5
 
-#define IDC_MIX_WAVE 651        // 651..654 waveform names
-#define IDC_MIX_TONE_ACTIVE 655 // 655..658
+#define IDC_MIX_WAVE 651         // 651..654 waveform names
+#define IDC_MIX_TONE_ACTIVE 655  // 655..658
 #define IDC_MIX_MIDI_VOLUME 659
 #define IDC_MIX_HOLD 663
 #define IDC_MIX_REDAMPER 667
 #define IDC_MIX_FXM 671
-#define IDC_MIX_MAIN 675        // 675..678
-#define IDC_MIX_SUB 679         // 679..682
+#define IDC_MIX_MAIN 675  // 675..678
+#define IDC_MIX_SUB 679   // 679..682
 #define IDC_MIX_CHORUS_TYPE 707
 #define IDC_MIX_CHORUS_MIX 708
 #define IDC_MIX_CHORUS_REVERB 709

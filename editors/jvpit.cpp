@@ -61,28 +61,32 @@ static const value_text Pit_rules[] = {
 static_assert(sizeof Pit_rules / sizeof Pit_rules[0] == PIT_NSCROLLERS, "one rule per bar");
 // clang-format on
 
-void pit_load_text(char* buf, size_t size, int id, int value) {
+void pit_load_text(char* buf, size_t size, int id, int value)
+{
     rule_text(buf, size, Pit_rules, PIT_NSCROLLERS, tone_record(id, PIT_NSCROLLERS), value);
 }
 
-void init_pit_dlg(HWND dlg, const dlg_bearings* tone) {
+void init_pit_dlg(HWND dlg, const dlg_bearings* tone)
+{
     tone_init_scrollers(dlg, tone, Pit_scrollers, PIT_NSCROLLERS, pit_load_text);
     // No buttons here: the first bar takes the focus.
     SetFocus(GetDlgItem(dlg, TONE_BAR_FIRST));
 }
 
-int do_pit_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Pit_scrollers, PIT_NSCROLLERS,
-                        pit_load_text);
+int do_pit_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
+{
+    return tone_hscroll(dlg, code, thumb, bar, tone, Pit_scrollers, PIT_NSCROLLERS, pit_load_text);
 }
 
 int do_pit_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
 
-INT_PTR PITDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR PITDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_INITDIALOG:
         set_editor_bearings(dlg, lp);
-        if (editor_bearings(dlg) != nullptr) init_pit_dlg(dlg, editor_bearings(dlg));
+        if (editor_bearings(dlg) != nullptr)
+            init_pit_dlg(dlg, editor_bearings(dlg));
         return FALSE;  // the focus is set already
     case WM_HSCROLL:
         return do_pit_hscroll(dlg, scroll_code(wp, lp), scroll_thumb(wp, lp), scroll_bar(wp, lp),

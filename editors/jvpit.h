@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "platform/win.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
+#include "platform/win.h"
 
 #define PIT_NSCROLLERS 17
 

@@ -43,11 +43,13 @@ static const value_text Tva_rules[] = {
 // clang-format on
 static_assert(sizeof Tva_rules / sizeof Tva_rules[0] == TVA_NSCROLLERS, "one rule per bar");
 
-void tva_load_text(char* buf, size_t size, int id, int value) {
+void tva_load_text(char* buf, size_t size, int id, int value)
+{
     rule_text(buf, size, Tva_rules, TVA_NSCROLLERS, tone_record(id, TVA_NSCROLLERS), value);
 }
 
-void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {
+void init_tva_dlg(HWND dlg, const dlg_bearings* tone)
+{
     radio_init(dlg, IDC_TVA_NORMAL, 3, tone->memloc[TVA_DELAY_MODE]);
     tone_init_scrollers(dlg, tone, Tva_scrollers, TVA_NSCROLLERS, tva_load_text);
     // The checked mode button takes the focus. With none checked, the first
@@ -56,23 +58,26 @@ void init_tva_dlg(HWND dlg, const dlg_bearings* tone) {
     SetFocus(focus ? focus : GetNextDlgTabItem(dlg, 0, FALSE));
 }
 
-int do_tva_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Tva_scrollers, TVA_NSCROLLERS,
-                        tva_load_text);
+int do_tva_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
+{
+    return tone_hscroll(dlg, code, thumb, bar, tone, Tva_scrollers, TVA_NSCROLLERS, tva_load_text);
 }
 
 int do_tva_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
 
-INT_PTR TVADLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR TVADLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_INITDIALOG:
         set_editor_bearings(dlg, lp);
-        if (editor_bearings(dlg) != nullptr) init_tva_dlg(dlg, editor_bearings(dlg));
+        if (editor_bearings(dlg) != nullptr)
+            init_tva_dlg(dlg, editor_bearings(dlg));
         return FALSE;  // the focus is set already
     case WM_COMMAND: {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
-        if (tone == nullptr || id < IDC_TVA_NORMAL || id > IDC_TVA_PLAYMATE) return FALSE;
+        if (tone == nullptr || id < IDC_TVA_NORMAL || id > IDC_TVA_PLAYMATE)
+            return FALSE;
         tone_radio_clicked(tone, TVA_DELAY_MODE, id - IDC_TVA_NORMAL);
         return TRUE;
     }

@@ -54,11 +54,13 @@ static const value_text Tvf_rules[] = {
 // clang-format on
 static_assert(sizeof Tvf_rules / sizeof Tvf_rules[0] == TVF_NSCROLLERS, "one rule per bar");
 
-void load_text(char* buf, size_t size, int id, int value) {
+void load_text(char* buf, size_t size, int id, int value)
+{
     rule_text(buf, size, Tvf_rules, TVF_NSCROLLERS, tone_record(id, TVF_NSCROLLERS), value);
 }
 
-void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {
+void init_tvf_dlg(HWND dlg, const dlg_bearings* tone)
+{
     radio_init(dlg, IDC_TVF_OFF, 3, tone->memloc[TVF_FILTER_MODE]);
     radio_pair_init(dlg, IDC_TVF_SOFT, tone->memloc[TVF_RESO_MODE]);
     tone_init_scrollers(dlg, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
@@ -68,22 +70,26 @@ void init_tvf_dlg(HWND dlg, const dlg_bearings* tone) {
     SetFocus(focus ? focus : GetNextDlgTabItem(dlg, 0, FALSE));
 }
 
-int do_tvf_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone) {
+int do_tvf_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
+{
     return tone_hscroll(dlg, code, thumb, bar, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
 }
 
 int do_tvf_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
 
-INT_PTR TVFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR TVFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
     switch (msg) {
     case WM_INITDIALOG:
         set_editor_bearings(dlg, lp);
-        if (editor_bearings(dlg) != nullptr) init_tvf_dlg(dlg, editor_bearings(dlg));
+        if (editor_bearings(dlg) != nullptr)
+            init_tvf_dlg(dlg, editor_bearings(dlg));
         return FALSE;  // the focus is set already
     case WM_COMMAND: {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
-        if (tone == nullptr) return FALSE;
+        if (tone == nullptr)
+            return FALSE;
         if (id >= IDC_TVF_OFF && id <= IDC_TVF_HIPASS)
             tone_radio_clicked(tone, TVF_FILTER_MODE, id - IDC_TVF_OFF);
         else if (id == IDC_TVF_SOFT || id == IDC_TVF_HARD)

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "platform/win.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
+#include "platform/win.h"
 
 // Radio group "Mode" (filter mode, tone byte 73): values 0, 1, 2.
 #define IDC_TVF_OFF 134

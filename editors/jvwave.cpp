@@ -20,7 +20,8 @@ static const char* const Not_configured[3] = {
 };
 // clang-format on
 
-int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl) {
+int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl)
+{
     HWND hwndCtrl = GetDlgItem(hDlg, IDC_WAVE_LIST);
     SendMessage(hwndCtrl, CB_RESETCONTENT, 0, 0);
     int n = pwl->name_cnt < 0 ? 0 : pwl->name_cnt > MAX_WAVENAMES ? MAX_WAVENAMES : pwl->name_cnt;
@@ -34,7 +35,8 @@ int load_wavegroup_cs(HWND hDlg, const wavename_list* pwl) {
 // The group the window shows for a group byte: one outside 0..2 shows as internal.
 static int shown_group(int wg) { return wg < 0 || wg > 2 ? 0 : wg; }
 
-void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb) {
+void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb)
+{
     const unsigned char* m = pdb->memloc;
     int wg = shown_group((signed char)m[WAVE_GROUP]);
     int wn = (m[WAVE_HI] & 0x0F) * 16 + (m[WAVE_LO] & 0x0F);
@@ -55,7 +57,8 @@ void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb) {
 static void send_wave(const dlg_bearings* pdb) { jv_send(&pdb->jvloc, pdb->memloc, WAVE_BYTES); }
 
 // A wave group button: the number starts again at 0 when the group changes.
-static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group) {
+static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group)
+{
     unsigned char* m = pdb->memloc;
     const wavename_list* pwl = &WaveNames[group];
     if (group != 0 && pwl->name_cnt <= 0) {
@@ -75,7 +78,8 @@ static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group) {
     send_wave(pdb);
 }
 
-static void wave_chosen(HWND hDlg, dlg_bearings* pdb) {
+static void wave_chosen(HWND hDlg, dlg_bearings* pdb)
+{
     unsigned char* m = pdb->memloc;
     int group;
     if (IsDlgButtonChecked(hDlg, IDC_WAVE_INTERNAL))
@@ -90,14 +94,16 @@ static void wave_chosen(HWND hDlg, dlg_bearings* pdb) {
         SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, 0, 0);
     }
     LRESULT wn = SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_GETCURSEL, 0, 0);
-    if (wn < 0) return;  // no entry selected: nothing to store
+    if (wn < 0)
+        return;  // no entry selected: nothing to store
     m[WAVE_GROUP] = (unsigned char)group;
     m[WAVE_HI] = (unsigned char)((wn / 16) & 0x0F);
     m[WAVE_LO] = (unsigned char)(wn & 0x0F);
     send_wave(pdb);
 }
 
-INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     switch (msg) {
     case WM_INITDIALOG: {
         // The synthesizer type may have changed since the last opening.
@@ -105,21 +111,25 @@ INT_PTR WaveDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             (JVType == JV80 || JVType == JV880) ? INTERNAL_WAVES_JV880 : INTERNAL_WAVES_JV1000;
         set_editor_bearings(hDlg, lParam);
         const dlg_bearings* pdb = editor_bearings(hDlg);
-        if (pdb == nullptr) return TRUE;
+        if (pdb == nullptr)
+            return TRUE;
         init_wave_dlg(hDlg, pdb);
-        if (HWND b = checked_button(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM)) SetFocus(b);
+        if (HWND b = checked_button(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM))
+            SetFocus(b);
         return FALSE;  // the focus is set already
     }
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         dlg_bearings* pdb = editor_bearings(hDlg);
-        if (pdb == nullptr) return FALSE;
+        if (pdb == nullptr)
+            return FALSE;
         if (id >= IDC_WAVE_INTERNAL && id <= IDC_WAVE_PCM) {
             group_clicked(hDlg, pdb, id - IDC_WAVE_INTERNAL);
             return TRUE;
         }
         if (id == IDC_WAVE_LIST) {
-            if (HIWORD(wParam) == CBN_SELCHANGE) wave_chosen(hDlg, pdb);
+            if (HIWORD(wParam) == CBN_SELCHANGE)
+                wave_chosen(hDlg, pdb);
             return TRUE;
         }
         return FALSE;

@@ -1,9 +1,9 @@
 // jvwave.h — the Waveform selector: a tone's wave group and waveform by name.
 #pragma once
 
-#include "platform/win.h"
 #include "config/wavenames.h"
 #include "jv/jvmem.h"
+#include "platform/win.h"
 
 #define IDC_WAVE_LIST 101      // simple combo box of the group's names
 #define IDC_WAVE_INTERNAL 102  // radio button of group g is 102 + g

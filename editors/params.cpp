@@ -8,8 +8,10 @@
 
 // ---------------------------------------------------------------- value texts
 
-void format_value(char* buf, size_t size, const value_text& vt, int value) {
-    if (buf == nullptr || size == 0) return;
+void format_value(char* buf, size_t size, const value_text& vt, int value)
+{
+    if (buf == nullptr || size == 0)
+        return;
     switch (vt.rule) {
     case VT_CENTRED:
         snprintf(buf, size, "%d", value - 64);
@@ -20,7 +22,8 @@ void format_value(char* buf, size_t size, const value_text& vt, int value) {
     case VT_TABLE:
         if (vt.table != nullptr && vt.count > 0) {
             int i = value % vt.count;
-            if (i < 0) i += vt.count;
+            if (i < 0)
+                i += vt.count;
             snprintf(buf, size, "%s", vt.table[i]);
         } else {
             snprintf(buf, size, "%d", value);
@@ -49,7 +52,8 @@ void format_value(char* buf, size_t size, const value_text& vt, int value) {
     }
 }
 
-void format_value(char* buf, size_t size, int rule, int value) {
+void format_value(char* buf, size_t size, int rule, int value)
+{
     format_value(buf, size, value_text{(short)rule, nullptr, 0}, value);
 }
 
@@ -57,14 +61,16 @@ void format_value(char* buf, size_t size, int rule, int value) {
 
 int nibble_read(const unsigned char* p) { return (p[0] & 0x0F) * 16 + (p[1] & 0x0F); }
 
-void nibble_write(unsigned char* p, int value) {
+void nibble_write(unsigned char* p, int value)
+{
     p[0] = (unsigned char)((value >> 4) & 0x0F);
     p[1] = (unsigned char)(value & 0x0F);
 }
 
 int param_read(const unsigned char* p, int size) { return size == 2 ? nibble_read(p) : p[0]; }
 
-void param_write(unsigned char* p, int size, int value) {
+void param_write(unsigned char* p, int size, int value)
+{
     if (size == 2)
         nibble_write(p, value);
     else
@@ -73,7 +79,8 @@ void param_write(unsigned char* p, int size, int value) {
 
 // ---------------------------------------------------------------- sending
 
-void block_addr(jvaddr* out, int block, int offset) {
+void block_addr(jvaddr* out, int block, int offset)
+{
     // Digits are stored lowest first; on the wire this reads 00 08 (20h+block) offset.
     out->adr_bytes[0] = (unsigned char)(offset & 0x7F);
     out->adr_bytes[1] = (unsigned char)((0x20 + block) & 0x7F);
@@ -81,7 +88,8 @@ void block_addr(jvaddr* out, int block, int offset) {
     out->adr_bytes[3] = 0x00;
 }
 
-void send_param(const jvaddr* base, const unsigned char* mem, int offset, int size) {
+void send_param(const jvaddr* base, const unsigned char* mem, int offset, int size)
+{
     jvaddr a;
     jvaddr_add(&a, base, (short)offset);
     jv_send(&a, mem + offset, (short)size);
@@ -95,26 +103,46 @@ int scroll_code(WPARAM wp, LPARAM) { return LOWORD(wp); }
 int scroll_thumb(WPARAM wp, LPARAM) { return (short)HIWORD(wp); }
 HWND scroll_bar(WPARAM, LPARAM lp) { return (HWND)lp; }
 
-BOOL scroll_step(int code, int v, int thumb, int min, int max, int* nv, BOOL* send) {
+BOOL scroll_step(int code, int v, int thumb, int min, int max, int* nv, BOOL* send)
+{
     int n;
     BOOL s = TRUE;
     switch (code) {
-    case SB_LINEUP: n = v - 1 < min ? min : v - 1; break;
-    case SB_LINEDOWN: n = v + 1 > max ? max : v + 1; break;
-    case SB_PAGEUP: n = v - 10 < min ? min : v - 10; break;
-    case SB_PAGEDOWN: n = v + 10 > max ? max : v + 10; break;
-    case SB_THUMBPOSITION: n = thumb; break;
-    case SB_THUMBTRACK: n = thumb; s = FALSE; break;
-    case SB_TOP: n = min; break;
-    case SB_BOTTOM: n = max; break;
-    default: return FALSE;
+    case SB_LINEUP:
+        n = v - 1 < min ? min : v - 1;
+        break;
+    case SB_LINEDOWN:
+        n = v + 1 > max ? max : v + 1;
+        break;
+    case SB_PAGEUP:
+        n = v - 10 < min ? min : v - 10;
+        break;
+    case SB_PAGEDOWN:
+        n = v + 10 > max ? max : v + 10;
+        break;
+    case SB_THUMBPOSITION:
+        n = thumb;
+        break;
+    case SB_THUMBTRACK:
+        n = thumb;
+        s = FALSE;
+        break;
+    case SB_TOP:
+        n = min;
+        break;
+    case SB_BOTTOM:
+        n = max;
+        break;
+    default:
+        return FALSE;
     }
     *nv = n;
     *send = s;
     return TRUE;
 }
 
-static void show_text(HWND dlg, int text_id, int bar_id, int value, value_text_fn text) {
+static void show_text(HWND dlg, int text_id, int bar_id, int value, value_text_fn text)
+{
     if (text != nullptr)
         text(Str, sizeof Str, bar_id, value);
     else
@@ -125,7 +153,8 @@ static void show_text(HWND dlg, int text_id, int bar_id, int value, value_text_f
 // ---------------------------------------------------------------- tone editors
 
 void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_scroller& rec,
-                        value_text_fn text) {
+                        value_text_fn text)
+{
     HWND bar = GetDlgItem(dlg, id);
     int v = param_read(tone->memloc + rec.offset, rec.size);
     SetScrollRange(bar, SB_CTL, rec.min, rec.max, FALSE);
@@ -134,33 +163,40 @@ void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_s
 }
 
 void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller* table, int n,
-                         value_text_fn text) {
+                         value_text_fn text)
+{
     for (int i = 0; i < n; i++)
         tone_init_scroller(dlg, TONE_BAR_FIRST + 2 * i, tone, table[i], text);
 }
 
-int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
-                       const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text) {
+int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dlg_bearings* tone,
+                       const tone_scroller& rec, value_text_fn text)
+{
     unsigned char* p = tone->memloc + rec.offset;
     int v = param_read(p, rec.size);
     int nv;
     BOOL send;
-    if (!scroll_step(code, v, thumb & 0xFF, rec.min, rec.max, &nv, &send)) return 0;
+    if (!scroll_step(code, v, thumb & 0xFF, rec.min, rec.max, &nv, &send))
+        return 0;
     param_write(p, rec.size, nv);
-    if (send) send_param(&tone->jvloc, tone->memloc, rec.offset, rec.size);
+    if (send)
+        send_param(&tone->jvloc, tone->memloc, rec.offset, rec.size);
     SetScrollPos(bar, SB_CTL, nv, TRUE);
     show_text(dlg, id + 1, id, nv, text);
     return 1;
 }
 
-int tone_record(int id, int n) {
+int tone_record(int id, int n)
+{
     int k = id - TONE_BAR_FIRST;
     // Only the table's own bars: an odd or out-of-range ID would index past it.
-    if (k < 0 || (k & 1) != 0 || k / 2 >= n) return -1;
+    if (k < 0 || (k & 1) != 0 || k / 2 >= n)
+        return -1;
     return k / 2;
 }
 
-void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value) {
+void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value)
+{
     if (record >= 0 && record < n)
         format_value(buf, size, rules[record], value);
     else
@@ -168,17 +204,21 @@ void rule_text(char* buf, size_t size, const value_text* rules, int n, int recor
 }
 
 int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
-                 const tone_scroller* table, int n, value_text_fn text) {
-    if (tone == nullptr || bar == 0) return 0;
+                 const tone_scroller* table, int n, value_text_fn text)
+{
+    if (tone == nullptr || bar == 0)
+        return 0;
     int id = GetDlgCtrlID(bar);
     int r = tone_record(id, n);
-    if (r < 0) return 0;
+    if (r < 0)
+        return 0;
     return tone_scroll_record(dlg, id, code, thumb, bar, tone, table[r], text);
 }
 
 // ---------------------------------------------------------------- the mixer
 
-void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text) {
+void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text)
+{
     HWND bar = GetDlgItem(dlg, id);
     int v = param_read(rec.parmloc, rec.size);
     SetScrollRange(bar, SB_CTL, rec.min, rec.max, FALSE);
@@ -187,11 +227,14 @@ void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, v
 }
 
 int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table, int n,
-              int first_id, BOOL inverted, value_text_fn text) {
-    if (bar == 0) return 0;
+              int first_id, BOOL inverted, value_text_fn text)
+{
+    if (bar == 0)
+        return 0;
     int id = GetDlgCtrlID(bar);
     int i = id - first_id;
-    if (i < 0 || i >= n) return 0;
+    if (i < 0 || i >= n)
+        return 0;
     const vc_scroller& rec = table[i];
     int v = param_read(rec.parmloc, rec.size);
     int pos = inverted ? 127 - v : v;
@@ -215,58 +258,73 @@ int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table,
         block_addr(&a, rec.block, rec.offset);
         jv_send(&a, rec.parmloc, rec.size);
     }
-    if (!inverted) SetScrollPos(bar, SB_CTL, np, TRUE);
+    if (!inverted)
+        SetScrollPos(bar, SB_CTL, np, TRUE);
     show_text(dlg, id + VC_TEXT_DELTA, id, nv, text);
     return 1;
 }
 
 // ---------------------------------------------------------------- buttons, lists
 
-void radio_init(HWND dlg, int first_id, int n, int value) {
+void radio_init(HWND dlg, int first_id, int n, int value)
+{
     for (int i = 0; i < n; i++)
         CheckDlgButton(dlg, first_id + i, i == value ? BST_CHECKED : BST_UNCHECKED);
 }
 
-HWND checked_button(HWND dlg, int first_id, int last_id) {
+HWND checked_button(HWND dlg, int first_id, int last_id)
+{
     for (int id = first_id; id <= last_id; id++)
-        if (IsDlgButtonChecked(dlg, id)) return GetDlgItem(dlg, id);
+        if (IsDlgButtonChecked(dlg, id))
+            return GetDlgItem(dlg, id);
     return 0;
 }
 
-void radio_pair_init(HWND dlg, int first_id, int second_id, int value) {
+void radio_pair_init(HWND dlg, int first_id, int second_id, int value)
+{
     CheckDlgButton(dlg, first_id, value == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, second_id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void radio_pair_init(HWND dlg, int first_id, int value) {
+void radio_pair_init(HWND dlg, int first_id, int value)
+{
     radio_pair_init(dlg, first_id, first_id + 1, value);
 }
 
-void radio_clicked(const jvaddr* base, unsigned char* mem, int offset, int value) {
+void radio_clicked(const jvaddr* base, unsigned char* mem, int offset, int value)
+{
     mem[offset] = (unsigned char)(value & 0x7F);
     send_param(base, mem, offset, 1);
 }
 
 // A box shows checked for any non-zero byte, which is also what a click reads.
-void check_init(HWND dlg, int id, int value) {
+void check_init(HWND dlg, int id, int value)
+{
     CheckDlgButton(dlg, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void check_clicked(const jvaddr* base, unsigned char* mem, int offset) {
+void check_clicked(const jvaddr* base, unsigned char* mem, int offset)
+{
     mem[offset] = mem[offset] == 0 ? 1 : 0;
     send_param(base, mem, offset, 1);
 }
 
-void combo_init(HWND dlg, int id, const char* const* names, int n, int value) {
-    for (int i = 0; i < n; i++) SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, (LPARAM)names[i]);
-    SendDlgItemMessage(dlg, id, CB_SETCURSEL, (value >= 0 && value < n) ? (WPARAM)value : (WPARAM)-1, 0);
+void combo_init(HWND dlg, int id, const char* const* names, int n, int value)
+{
+    for (int i = 0; i < n; i++)
+        SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, (LPARAM)names[i]);
+    SendDlgItemMessage(dlg, id, CB_SETCURSEL,
+                       (value >= 0 && value < n) ? (WPARAM)value : (WPARAM)-1, 0);
 }
 
 BOOL combo_notified(HWND dlg, int id, int notification, const jvaddr* base, unsigned char* mem,
-                    int offset) {
-    if (notification != CBN_SELCHANGE) return TRUE;
+                    int offset)
+{
+    if (notification != CBN_SELCHANGE)
+        return TRUE;
     LRESULT sel = SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0);
-    if (sel < 0) return TRUE;  // nothing selected: nothing to write
+    if (sel < 0)
+        return TRUE;  // nothing selected: nothing to write
     mem[offset] = (unsigned char)(sel & 0xFF);
     send_param(base, mem, offset, 1);
     return TRUE;

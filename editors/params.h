@@ -32,9 +32,9 @@ struct vc_scroller {
     unsigned char* parmloc;  // the parameter's first byte in its block buffer
     short min;
     short max;
-    unsigned char block;     // 0 patch common, 8..11 tones 1..4
-    unsigned char offset;    // byte offset in the block
-    short size;              // 1, or 2 for a nibble pair
+    unsigned char block;   // 0 patch common, 8..11 tones 1..4
+    unsigned char offset;  // byte offset in the block
+    short size;            // 1, or 2 for a nibble pair
 };
 
 // ---------------------------------------------------------------- value texts
@@ -57,8 +57,10 @@ struct value_text {
 };
 
 // For a value_text row of a constant table: VT_TABLE_OF(Tva_text1).
-#define VT_TABLE_OF(t) value_text{VT_TABLE, (t), (short)(sizeof(t) / sizeof((t)[0]))}
-#define VT_RULE(r) value_text{(r), nullptr, 0}
+#define VT_TABLE_OF(t) \
+    value_text { VT_TABLE, (t), (short)(sizeof(t) / sizeof((t)[0])) }
+#define VT_RULE(r) \
+    value_text { (r), nullptr, 0 }
 
 // Formats value by the rule into buf (always terminated, never past size).
 void format_value(char* buf, size_t size, const value_text& vt, int value);
@@ -102,8 +104,8 @@ BOOL scroll_step(int code, int v, int thumb, int min, int max, int* nv, BOOL* se
 
 // Tone editors. Sets every bar of the table from the tone block (range, position,
 // value text), without sending.
-void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller* table,
-                         int n, value_text_fn text);
+void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller* table, int n,
+                         value_text_fn text);
 // Sets one bar `id` by its record (for editors without a table).
 void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_scroller& rec,
                         value_text_fn text);
@@ -121,8 +123,8 @@ int tone_record(int id, int n);
 // bar; plain for a record outside the table.
 void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value);
 // The same for one record (bar `id`), for editors that derive the record from the ID.
-int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar,
-                       const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text);
+int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dlg_bearings* tone,
+                       const tone_scroller& rec, value_text_fn text);
 
 // The mixer. Bar i of the table has ID first_id + i and its text first_id + i + 100.
 // `inverted` bars (the level faders) show position 127 - value.
@@ -167,13 +169,16 @@ BOOL combo_notified(HWND dlg, int id, int notification, const jvaddr* base, unsi
                     int offset);
 
 // Convenience for the tone editors: the same rules on a tone's dlg_bearings.
-inline void tone_radio_clicked(const dlg_bearings* t, int offset, int value) {
+inline void tone_radio_clicked(const dlg_bearings* t, int offset, int value)
+{
     radio_clicked(&t->jvloc, t->memloc, offset, value);
 }
-inline void tone_check_clicked(const dlg_bearings* t, int offset) {
+inline void tone_check_clicked(const dlg_bearings* t, int offset)
+{
     check_clicked(&t->jvloc, t->memloc, offset);
 }
 inline BOOL tone_combo_notified(HWND dlg, int id, int notification, const dlg_bearings* t,
-                                int offset) {
+                                int offset)
+{
     return combo_notified(dlg, id, notification, &t->jvloc, t->memloc, offset);
 }

@@ -43,12 +43,15 @@ static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
 
 // Each editor window keeps the tone it edits in its own dialog slot, so the
 // window and what it edits come and go together.
-void set_editor_bearings(HWND dlg, LPARAM create_param) {
+void set_editor_bearings(HWND dlg, LPARAM create_param)
+{
     SetWindowLongPtr(dlg, DWLP_USER, (LONG_PTR)create_param);
 }
 
-dlg_bearings* editor_bearings(HWND dlg) {
-    if (dlg == 0 || !IsWindow(dlg)) return nullptr;
+dlg_bearings* editor_bearings(HWND dlg)
+{
+    if (dlg == 0 || !IsWindow(dlg))
+        return nullptr;
     return (dlg_bearings*)GetWindowLongPtr(dlg, DWLP_USER);
 }
 
@@ -59,9 +62,11 @@ dlg_bearings* editor_bearings(HWND dlg) {
 // always wholly on the screen; the templates' own x and y are not used.
 static HWND Last_opened;
 
-static bool spot_taken(HWND self, HWND owner, int x, int y) {
+static bool spot_taken(HWND self, HWND owner, int x, int y)
+{
     RECT r;
-    if (GetWindowRect(owner, &r) && r.left == x && r.top == y) return true;
+    if (GetWindowRect(owner, &r) && r.left == x && r.top == y)
+        return true;
     for (const auto& row : Voice_dialogs)
         for (const dlg_node& e : row)
             if (e.hwnd != 0 && e.hwnd != self && GetWindowRect(e.hwnd, &r) && r.left == x &&
@@ -70,13 +75,17 @@ static bool spot_taken(HWND self, HWND owner, int x, int y) {
     return false;
 }
 
-static void place_editor(HWND w, HWND owner) {
+static void place_editor(HWND w, HWND owner)
+{
     RECT me, mix;
-    if (!GetWindowRect(w, &me) || !GetWindowRect(owner, &mix)) return;
+    if (!GetWindowRect(w, &me) || !GetWindowRect(owner, &mix))
+        return;
     int cx = me.right - me.left, cy = me.bottom - me.top;
     int max_x = GetSystemMetrics(SM_CXSCREEN) - cx, max_y = GetSystemMetrics(SM_CYSCREEN) - cy;
-    if (max_x < 0) max_x = 0;
-    if (max_y < 0) max_y = 0;
+    if (max_x < 0)
+        max_x = 0;
+    if (max_y < 0)
+        max_y = 0;
     int step = GetSystemMetrics(SM_CYCAPTION);
     // Beside the mixer: on its right, else on its left, else as far right as fits.
     int x = mix.right <= max_x ? mix.right : mix.left - cx >= 0 ? mix.left - cx : max_x;
@@ -88,9 +97,12 @@ static void place_editor(HWND w, HWND owner) {
     }
     // Off an edge, the cascade goes on from the opposite one.
     for (int tries = 0; tries < 256; tries++) {
-        if (x > max_x || x < 0) x = 0;
-        if (y > max_y || y < 0) y = 0;
-        if (!spot_taken(w, owner, x, y)) break;
+        if (x > max_x || x < 0)
+            x = 0;
+        if (y > max_y || y < 0)
+            y = 0;
+        if (!spot_taken(w, owner, x, y))
+            break;
         x += step;
         y += step;
     }
@@ -102,8 +114,10 @@ void place_beside(HWND w, HWND owner) { place_editor(w, owner); }
 
 // ---------------------------------------------------------------- opening and closing
 
-void do_edit(HWND owner, int id) {
-    if (id < IDC_EDIT_FIRST || id > IDC_EDIT_LAST) return;
+void do_edit(HWND owner, int id)
+{
+    if (id < IDC_EDIT_FIRST || id > IDC_EDIT_LAST)
+        return;
     int tone = (id - IDC_EDIT_FIRST) / 6 + 1;
     int kind = id - IDC_EDIT_FIRST - 6 * (tone - 1);
     dlg_node* entry = &Voice_dialogs[kind][tone - 1];
@@ -116,8 +130,8 @@ void do_edit(HWND owner, int id) {
 
     register_envelope_class(AppHInstance);
     activate(entry);
-    HWND w = CreateDialogParam(AppHInstance, k.tmpl, owner, k.proc,
-                               (LPARAM)&Default_patch.pbuf[tone]);
+    HWND w =
+        CreateDialogParam(AppHInstance, k.tmpl, owner, k.proc, (LPARAM)&Default_patch.pbuf[tone]);
     if (w == 0 || !IsWindow(w)) {
         // Leave the entry closed so that a later click tries again.
         deactivate(entry);
@@ -130,8 +144,10 @@ void do_edit(HWND owner, int id) {
     SetWindowText(w, title);
 }
 
-void undo_edit(HWND hwnd, int kind) {
-    if (kind < 0 || kind >= N_EDITOR_KINDS || hwnd == 0) return;
+void undo_edit(HWND hwnd, int kind)
+{
+    if (kind < 0 || kind >= N_EDITOR_KINDS || hwnd == 0)
+        return;
     for (dlg_node& entry : Voice_dialogs[kind]) {
         if (entry.hwnd == hwnd) {
             entry.hwnd = 0;

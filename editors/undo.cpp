@@ -137,10 +137,7 @@ void history_close()
     history_menu_update();
 }
 
-BOOL history_is_open(HWND win, int ctl)
-{
-    return Open && Open_win == win && Open_ctl == ctl;
-}
+BOOL history_is_open(HWND win, int ctl) { return Open && Open_win == win && Open_ctl == ctl; }
 
 void history_open(HWND win, int ctl)
 {
@@ -321,8 +318,8 @@ void history_menu_update()
     if (m == 0)
         return;
     char text[96];
-    const char* undo = Open ? Open_step.label
-                       : Pending ? Pending_step.label
+    const char* undo = Open       ? Open_step.label
+                       : Pending  ? Pending_step.label
                        : Done > 0 ? Steps[Done - 1].label
                                   : nullptr;
     if (undo != nullptr)
@@ -379,11 +376,21 @@ static void refresh_editor(HWND w, int kind)
     if (t == nullptr)
         return;
     switch (kind) {
-    case ED_TVA: init_tva_dlg(w, t); break;
-    case ED_TVF: init_tvf_dlg(w, t); break;
-    case ED_PITCH: init_pit_dlg(w, t); break;
-    case ED_LFO: init_lfo_dlg(w, t); break;
-    case ED_WAVE: init_wave_dlg(w, t); break;
+    case ED_TVA:
+        init_tva_dlg(w, t);
+        break;
+    case ED_TVF:
+        init_tvf_dlg(w, t);
+        break;
+    case ED_PITCH:
+        init_pit_dlg(w, t);
+        break;
+    case ED_LFO:
+        init_lfo_dlg(w, t);
+        break;
+    case ED_WAVE:
+        init_wave_dlg(w, t);
+        break;
     case ED_XPR:
         // Its initialiser appends the destination names: empty the lists first.
         for (int id = IDC_XPR_FIRST_COMBO; id <= IDC_XPR_LAST_COMBO; id++)

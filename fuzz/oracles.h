@@ -34,9 +34,9 @@ using Bytes = std::vector<uint8_t>;
 
 // What an oracle needs from whoever started the program.
 struct env {
-    std::string dir;                          // the program's folder (szAppDir)
-    std::vector<std::string> (*take_boxes)(); // boxes shown since the last call
-    void (*drain)();                          // handle everything posted so far
+    std::string dir;                           // the program's folder (szAppDir)
+    std::vector<std::string> (*take_boxes)();  // boxes shown since the last call
+    void (*drain)();                           // handle everything posted so far
 };
 
 // ------------------------------------------------------------ small helpers
@@ -83,9 +83,19 @@ inline Bytes request_for(int block, uint8_t dev)
 {
     static const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
     const unsigned size = block == 0 ? COMMON_SIZE : TONE_SIZE;
-    Bytes m = {0xF0, 0x41, dev, 0x46, 0x11, 0x00, 0x08, mid[block], 0x00,
-               (uint8_t)((size >> 21) & 0x7F), (uint8_t)((size >> 14) & 0x7F),
-               (uint8_t)((size >> 7) & 0x7F), (uint8_t)(size & 0x7F)};
+    Bytes m = {0xF0,
+               0x41,
+               dev,
+               0x46,
+               0x11,
+               0x00,
+               0x08,
+               mid[block],
+               0x00,
+               (uint8_t)((size >> 21) & 0x7F),
+               (uint8_t)((size >> 14) & 0x7F),
+               (uint8_t)((size >> 7) & 0x7F),
+               (uint8_t)(size & 0x7F)};
     m.push_back(roland_sum(m.data() + 5, 8));
     m.push_back(0xF7);
     return m;
@@ -513,12 +523,12 @@ inline std::string check_config_file(const env& e, const uint8_t* d, size_t n)
     cfg_settings want;
     if (want_rc == 0)
         want = cfg_apply(lines);
-    if (fail.empty() && (cDeviceID != want.device || MIDIthru_active != want.thru ||
-                         JVType != want.type))
+    if (fail.empty() &&
+        (cDeviceID != want.device || MIDIthru_active != want.thru || JVType != want.type))
         fail = fmt("settings %ld/%ld differ from the file's", cDeviceID * 1000L + MIDIthru_active,
                    JVType);
-    if (fail.empty() && (!list_inside(WaveNames[1], ExpWaveFile) ||
-                         !list_inside(WaveNames[2], PcmWaveFile)))
+    if (fail.empty() &&
+        (!list_inside(WaveNames[1], ExpWaveFile) || !list_inside(WaveNames[2], PcmWaveFile)))
         fail = "a wave name outside its file";
     forget_wave_file(&ExpWaveFile, &WaveNames[1]);
     forget_wave_file(&PcmWaveFile, &WaveNames[2]);
@@ -713,8 +723,8 @@ inline std::string check_callback(const uint8_t* d, size_t n)
                 fail = "GETEVENT disagrees about an empty queue";
             } else if (r) {
                 const midi_event& w = model.front();
-                if (got.device != w.device || got.timestamp != w.timestamp ||
-                    got.data != w.data || got.is_long != w.is_long)
+                if (got.device != w.device || got.timestamp != w.timestamp || got.data != w.data ||
+                    got.is_long != w.is_long)
                     fail = "an event came out changed or out of order";
                 model.pop_front();
             }
@@ -811,7 +821,8 @@ inline std::string check_callback(const uint8_t* d, size_t n)
         if (m.message >= WMU_TIMER && m.message <= WMU_MIDI_LONG_ERROR)
             posts.push_back({m.message, m.lParam});
     if (fail.empty() && posts != want_posts)
-        fail = fmt("%ld messages posted, expected %ld", (long)posts.size(), (long)want_posts.size());
+        fail =
+            fmt("%ld messages posted, expected %ld", (long)posts.size(), (long)want_posts.size());
     FREECALLBACKINSTANCEDATA(inst);
     FreeCircularBuffer(q);
     return fail;
@@ -840,10 +851,10 @@ inline std::string check_driver_input(const env& e, const uint8_t* d, size_t n)
             DWORD p = next() | (DWORD)next() << 8 | (DWORD)next() << 16;
             CaptureInjectShort(0, p);
             const uint8_t st = (uint8_t)p;
-            int len = st < 0x80 || st == 0xF0 || st == 0xF7 ? 0
+            int len = st < 0x80 || st == 0xF0 || st == 0xF7                  ? 0
                       : st < 0xC0 || (st >= 0xE0 && st < 0xF0) || st == 0xF2 ? 3
-                      : st < 0xE0 || st == 0xF1 || st == 0xF3 ? 2
-                                                              : 1;
+                      : st < 0xE0 || st == 0xF1 || st == 0xF3                ? 2
+                                                                             : 1;
             if (len && st != 0xFE) {
                 Bytes b;
                 for (int k = 0; k < len; ++k)

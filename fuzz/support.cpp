@@ -2,10 +2,10 @@
 // window with the program's handling of the private messages, timer and MIDI.
 #include "support.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "app/appglobals.h"
 #include "app/appmsg.h"

@@ -26,10 +26,10 @@ const WORD REPLY_TIMEOUT_MS = 1000;
 const DWORD LATE_REPLY_MS = 1000;
 const WORD TIMER_RES = 1;
 const int REPLY_RETRIES = 2;
-const int WRITE_GAP_MS = 20;          // the instrument's memory needs it between data sets
-const int TIMER_GRAIN_MS = 1;         // a timeout may fire up to this much early
-const int BYTE_US = 320;              // 10 bits at 31,250 baud
-const int PATCH_SPAN = 0x0C << 7;     // a request's size, 00 00 0C 00: 20 00 .. 2B 7F of the slot
+const int WRITE_GAP_MS = 20;       // the instrument's memory needs it between data sets
+const int TIMER_GRAIN_MS = 1;      // a timeout may fire up to this much early
+const int BYTE_US = 320;           // 10 bits at 31,250 baud
+const int PATCH_SPAN = 0x0C << 7;  // a request's size, 00 00 0C 00: 20 00 .. 2B 7F of the slot
 const int FRAME_BYTES = 11;
 const int N_TARGETS = 2 * BANK_SLOTS;
 const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
@@ -41,17 +41,17 @@ struct bank_job {
     int kind;
     bank_target targets[N_TARGETS];
     int n;
-    int at;        // the target under way
-    int done;      // slots finished, for the progress line
+    int at;    // the target under way
+    int done;  // slots finished, for the progress line
     int total;
     bank_set* into;        // reads
     const bank_set* from;  // writes
     bool verify;
-    int step;      // writes: sending blocks, then reading back
-    int block;     // writes: the next block to send
+    int step;   // writes: sending blocks, then reading back
+    int block;  // writes: the next block to send
     int retries;
     bool rewritten;  // writes: the slot has been sent a second time
-    unsigned got;  // blocks of the reply in so far (bit per block)
+    unsigned got;    // blocks of the reply in so far (bit per block)
     bank_patch answer;
     bool cancel;
     bank_notify notify;
@@ -288,7 +288,8 @@ BOOL got_reply(const midi_event* ev)
     const MIDIHDR* hdr = (const MIDIHDR*)ev->data;
     const unsigned short size = (unsigned short)hdr->dwBytesRecorded;
     const unsigned char* m = (const unsigned char*)hdr->lpData;
-    const bool waiting = Status == BANK_RUNNING && (Job.kind == JOB_READ || Job.step == STEP_READBACK);
+    const bool waiting =
+        Status == BANK_RUNNING && (Job.kind == JOB_READ || Job.step == STEP_READBACK);
     int block = -1;
     if (waiting && size >= FRAME_BYTES && verify(m, size) == 0) {
         const bank_target& t = current();
@@ -300,7 +301,8 @@ BOOL got_reply(const midi_event* ev)
     const int n = size - FRAME_BYTES;
     if (block == 0 && n != COMMON_SIZE)
         block = -1;
-    if (block > 0 && (n < 115 || n > TONE_SIZE || (Job.answer.tone_size && n != Job.answer.tone_size)))
+    if (block > 0 &&
+        (n < 115 || n > TONE_SIZE || (Job.answer.tone_size && n != Job.answer.tone_size)))
         block = -1;
     if (block >= 0 && !(Job.got & (1u << block))) {
         if (block == 0) {
@@ -321,7 +323,8 @@ bool start(int kind, const bank_target* targets, int n, bank_notify notify)
 {
     if (n <= 0 || n > N_TARGETS)
         return false;
-    if (Voice_state != S_INACTIVE || Status == BANK_RUNNING || !sysex_claim(SYSEX_BANK, got_reply)) {
+    if (Voice_state != S_INACTIVE || Status == BANK_RUNNING ||
+        !sysex_claim(SYSEX_BANK, got_reply)) {
         xferstatus(TRANSFER_BUSY_TEXT);
         return false;
     }
@@ -375,9 +378,12 @@ bool bank_parse_slot(const char* text, int* bank, int* slot)
 short bank_model_tone_size()
 {
     switch (JVType) {
-    case JV80: return 115;
-    case JV880: return 116;
-    default: return 117;
+    case JV80:
+        return 115;
+    case JV880:
+        return 116;
+    default:
+        return 117;
     }
 }
 
@@ -422,10 +428,7 @@ void bank_cancel()
         Job.cancel = true;
 }
 
-int bank_status()
-{
-    return Status;
-}
+int bank_status() { return Status; }
 
 int bank_take_status()
 {

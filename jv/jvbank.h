@@ -31,7 +31,7 @@ enum bank_state {
     BANK_IDLE = 0,  // nothing has run, or the last job's outcome has been taken
     BANK_RUNNING,
     BANK_DONE,
-    BANK_FAILED,     // Bank_text says why
+    BANK_FAILED,  // Bank_text says why
     BANK_CANCELLED,
 };
 

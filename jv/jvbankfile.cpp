@@ -21,8 +21,8 @@ void put_data_set(std::vector<unsigned char>* out, const unsigned char addr[4],
 {
     const size_t at = out->size();
     const unsigned char head[DATA_OFFSET] = {SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID,
-                                             JV_MODEL_ID, CMD_DT1, addr[0], addr[1], addr[2],
-                                             addr[3]};
+                                             JV_MODEL_ID, CMD_DT1,   addr[0],
+                                             addr[1],     addr[2],   addr[3]};
     out->insert(out->end(), head, head + DATA_OFFSET);
     out->insert(out->end(), data, data + n);
     out->push_back(calc_cksum(out->data() + at + 5, n + 4));
@@ -166,7 +166,8 @@ int read_bank_file(const char* path, bank_file* out)
         for (int b = 0; b < 5; ++b)
             if (m[7] == BLOCK_MID[b] && m[8] == 0)
                 block = b;
-        if (block < 0 || (block == 0 && n != COMMON_SIZE) || (block > 0 && (n < 115 || n > TONE_SIZE)))
+        if (block < 0 || (block == 0 && n != COMMON_SIZE) ||
+            (block > 0 && (n < 115 || n > TONE_SIZE)))
             continue;
 
         // A block seen before at the same place starts the next patch there

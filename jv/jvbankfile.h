@@ -9,10 +9,10 @@
 #define BANK_FILE_TEMP_NAMES 128
 
 struct bank_file {
-    bank_set set;        // internal and card patches, at their slots
+    bank_set set;  // internal and card patches, at their slots
     int n_internal, n_card, n_temp;
-    int n_incomplete;    // patches some of whose five blocks were missing: not taken
-    bank_patch first;    // the file's first complete patch, at whatever address
+    int n_incomplete;  // patches some of whose five blocks were missing: not taken
+    bank_patch first;  // the file's first complete patch, at whatever address
     // The names of the first BANK_FILE_TEMP_NAMES temporary patches, in file order.
     char temp_names[BANK_FILE_TEMP_NAMES][13];
 };

@@ -94,9 +94,12 @@ int detect_instruments(std::vector<detected_jv>* found)
 short detected_type(const detected_jv& d, short jv_type)
 {
     switch (d.data_bytes) {
-    case 115: return JV80;
-    case 116: return JV880;
-    case 117: return jv_type == JV90 || jv_type == JV1000 ? jv_type : 0;
+    case 115:
+        return JV80;
+    case 116:
+        return JV880;
+    case 117:
+        return jv_type == JV90 || jv_type == JV1000 ? jv_type : 0;
     }
     return 0;
 }
@@ -104,10 +107,14 @@ short detected_type(const detected_jv& d, short jv_type)
 const char* detected_model(const detected_jv& d, short jv_type)
 {
     switch (detected_type(d, jv_type)) {
-    case JV80: return "JV-80";
-    case JV880: return "JV-880";
-    case JV90: return "JV-90";
-    case JV1000: return "JV-1000";
+    case JV80:
+        return "JV-80";
+    case JV880:
+        return "JV-880";
+    case JV90:
+        return "JV-90";
+    case JV1000:
+        return "JV-1000";
     }
     return "JV-90 or JV-1000";
 }

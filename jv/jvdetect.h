@@ -17,9 +17,9 @@ struct detected_jv {
     std::string port;  // the input the reply came in on
 };
 
-#define DETECT_OK 0       // asked everyone; found may still be empty
-#define DETECT_BUSY 1     // a transfer runs: nothing was sent
-#define DETECT_NOSEND 2   // the requests could not be sent (reported already)
+#define DETECT_OK 0      // asked everyone; found may still be empty
+#define DETECT_BUSY 1    // a transfer runs: nothing was sent
+#define DETECT_NOSEND 2  // the requests could not be sent (reported already)
 
 // Sends the requests back to back and takes replies until DETECT_LISTEN_MS after
 // the last one, in a nested message loop. Instruments in device-ID order, one

@@ -74,10 +74,18 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
 
     int tone_len;
     switch (fi.bufr_siz) {
-    case 557: tone_len = 117; break;
-    case 553: tone_len = 116; break;
-    case 549: tone_len = 115; break;
-    default: tone_len = 0; break;
+    case 557:
+        tone_len = 117;
+        break;
+    case 553:
+        tone_len = 116;
+        break;
+    case 549:
+        tone_len = 115;
+        break;
+    default:
+        tone_len = 0;
+        break;
     }
 
     const unsigned char* bytes = (const unsigned char*)fi.bufr;

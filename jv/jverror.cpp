@@ -35,13 +35,10 @@ const char* const Function_names[6] = {
 char Ebufr[EBUFR_SIZE];
 char Xfer_text[XFER_TEXT_SIZE];
 
-#define ERR_CODE(err) ((unsigned)((err) & 0xFFFF))
+#define ERR_CODE(err) ((unsigned)((err)&0xFFFF))
 #define ERR_FN(err) ((unsigned)(((err) >> 16) & 0xFF))
 
-void logger(const char* text)
-{
-    windmsg(App_hwnd, text);
-}
+void logger(const char* text) { windmsg(App_hwnd, text); }
 
 void xferstatus(const char* text)
 {
@@ -59,10 +56,10 @@ namespace {
 const DWORD STREAM_QUIET_MS = 1000;
 
 struct stream_box {
-    bool open;            // its box (or its follow-up) is on screen
-    unsigned long more;   // of its kind while the first box was open
-    bool quiet;           // after a follow-up: counted until a quiet second
-    DWORD last_ms;        // when the last one came (or the follow-up closed)
+    bool open;                  // its box (or its follow-up) is on screen
+    unsigned long more;         // of its kind while the first box was open
+    bool quiet;                 // after a follow-up: counted until a quiet second
+    DWORD last_ms;              // when the last one came (or the follow-up closed)
     char text[XFER_TEXT_SIZE];  // the open box's own copy: callers reuse theirs
 };
 
@@ -133,12 +130,12 @@ void logerror(long err)
 }
 
 // A text too long for the buffer is cut at its end; the start is what tells.
-#define FORMAT_XFER_TEXT(fmt)                                \
-    do {                                                     \
-        va_list ap;                                          \
-        va_start(ap, fmt);                                   \
+#define FORMAT_XFER_TEXT(fmt)                                 \
+    do {                                                      \
+        va_list ap;                                           \
+        va_start(ap, fmt);                                    \
         std::vsnprintf(Xfer_text, sizeof Xfer_text, fmt, ap); \
-        va_end(ap);                                          \
+        va_end(ap);                                           \
     } while (0)
 
 void logerror_detail(long err, const char* fmt, ...)

@@ -36,10 +36,10 @@ void xferstatus(const char* text);
 // Boxes that a stream of input can raise, one row each in the table of
 // stream_logger.
 enum stream_box_kind {
-    SB_SYSEX_INACTIVE,   // "got_sysex(): Voice_state is S_INACTIVE"
-    SB_NOT_DONE,         // "got_MIDI_input(): MHDR_DONE not set in dwFlags"
-    SB_SYSEX_RANGE,      // "got_sysex(): Voice_state (%d) - Out Of Range"
-    SB_TIMEOUT_RANGE,    // "sysex_timeout(): Voice_state (%d) - Out Of Range"
+    SB_SYSEX_INACTIVE,  // "got_sysex(): Voice_state is S_INACTIVE"
+    SB_NOT_DONE,        // "got_MIDI_input(): MHDR_DONE not set in dwFlags"
+    SB_SYSEX_RANGE,     // "got_sysex(): Voice_state (%d) - Out Of Range"
+    SB_TIMEOUT_RANGE,   // "sysex_timeout(): Voice_state (%d) - Out Of Range"
     SB_KINDS
 };
 // logger for a box a stream can raise: never two of one kind at once. While

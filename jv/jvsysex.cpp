@@ -8,7 +8,7 @@
 
 unsigned long Send_failures = 0;
 
-#define HEADER_BYTES 5      // F0 41 dev 46 cmd: the checksum covers what follows
+#define HEADER_BYTES 5  // F0 41 dev 46 cmd: the checksum covers what follows
 #define ADDR_BYTES 4
 #define REQUEST_SIZE (SYSEX_FRAME_BYTES + 4)  // the frame around a four-digit size
 #define DATASET_OVERHEAD SYSEX_FRAME_BYTES

@@ -63,8 +63,8 @@ void arm_reply_timeout(DWORD_PTR user)
 {
     disarm_reply_timeout();
     Reply_deadline = milliclock() + REPLY_TIMEOUT_MS;
-    SysexTimerID = timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user,
-                              TIME_ONESHOT);
+    SysexTimerID =
+        timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user, TIME_ONESHOT);
 }
 
 // After a reply meant for someone else, while the request's timeout was armed:
@@ -77,14 +77,11 @@ void rearm_until_deadline()
         sysex_timeout(0);
         return;
     }
-    SysexTimerID = timeoutSet((WORD)(left < 1 ? 1 : left), REPLY_TIMEOUT_RES, sysex_timeout, 0,
-                              TIME_ONESHOT);
+    SysexTimerID =
+        timeoutSet((WORD)(left < 1 ? 1 : left), REPLY_TIMEOUT_RES, sysex_timeout, 0, TIME_ONESHOT);
 }
 
-long now()
-{
-    return (long)milliclock();
-}
+long now() { return (long)milliclock(); }
 
 bool accepted_size(unsigned short size)
 {
@@ -227,8 +224,7 @@ void got_sysex(const midi_event* ev)
     if (flags != 0) {
         rtn_header(ev);
         set_state(S_INACTIVE);
-        xferstatus_fmt("Invalid SYSEX Patch data!  State %d, eflags: 0x%x", state,
-                       (unsigned)flags);
+        xferstatus_fmt("Invalid SYSEX Patch data!  State %d, eflags: 0x%x", state, (unsigned)flags);
         return;
     }
 
@@ -299,10 +295,7 @@ void log_transfers()
                d[5], d[6], d[7], d[8]);
 }
 
-void waitfor_jv()
-{
-    millisleep(REPLY_PAUSE_MS);
-}
+void waitfor_jv() { millisleep(REPLY_PAUSE_MS); }
 
 // ------------------------------------------------------------ send
 int send_patch_to_jv(const patchref* patch)

@@ -62,7 +62,8 @@ UINT_PTR timeoutSet(WORD delay, WORD resolution, timeout_callback cb, DWORD_PTR 
         Timeoutlist->prev = node;
     Timeoutlist = node;
 
-    node->id = timeSetEvent(delay, resolution, MMTIMERFUNC, user, type ? TIME_PERIODIC : TIME_ONESHOT);
+    node->id =
+        timeSetEvent(delay, resolution, MMTIMERFUNC, user, type ? TIME_PERIODIC : TIME_ONESHOT);
     if (node->id == 0) {
         freeTimeoutNode(node);
         return 0;

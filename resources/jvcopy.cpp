@@ -9,6 +9,7 @@ constexpr DWORD kLabel = kChild | SS_LEFT;
 
 // Tone t's button in the "Copy tone" row is IDC_COPY_FROM * 10 + t, in the "over
 // tone" row IDC_COPY_TO * 10 + t.
+// clang-format off
 constexpr DLG_ITEM tone_button(int row_id, int y, int t)
 {
     constexpr const char* kTones[4] = {"1", "2", "3", "4"};
@@ -16,7 +17,6 @@ constexpr DLG_ITEM tone_button(int row_id, int y, int t)
             kRadio | (t == 1 ? DWORD(WS_GROUP | WS_TABSTOP) : DWORD(0))};
 }
 
-// clang-format off
 const DLG_ITEM Items[] = {
     {"STATIC", "Copy tone", -1, 6, 10, 42, 8, kLabel},
     tone_button(IDC_COPY_FROM, 9, 1), tone_button(IDC_COPY_FROM, 9, 2),

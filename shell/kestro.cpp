@@ -164,9 +164,8 @@ static BOOL send_whole_patch()
 
 static void cmd_read_patch(HWND hwnd)
 {
-    if (Mixer_entered &&
-        MessageBox(hwnd, "This will overwrite the current patch", "Possible Patch Loss",
-                   MB_OKCANCEL) != IDOK)
+    if (Mixer_entered && MessageBox(hwnd, "This will overwrite the current patch",
+                                    "Possible Patch Loss", MB_OKCANCEL) != IDOK)
         return;
     // The edits count as gone only once a file has really replaced them.
     history_patch_begin("Read Patch");
@@ -355,7 +354,6 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (run_command(hwnd, LOWORD(wp)))
             return 0;
         break;
-
     }
     if (app_message(hwnd, msg, wp, lp))
         return 0;

@@ -50,7 +50,8 @@ std::vector<std::string> main_window_lines()
     lines.push_back("Inputs: " + (ins.empty() ? std::string("none") : ins));
 
     const char* model = JVType >= JV80 && JVType <= JV1000 ? Model_names[JVType - JV80] : "?";
-    lines.push_back(std::string("Synthesizer: ") + model + ", unit " + std::to_string(cDeviceID + 1));
+    lines.push_back(std::string("Synthesizer: ") + model + ", unit " +
+                    std::to_string(cDeviceID + 1));
     lines.push_back("Patch: " + patch_name() + (Mixer_entered ? " (edited)" : ""));
 
     const char* text = last_transfer_text();

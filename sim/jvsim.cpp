@@ -2,8 +2,8 @@
 #include "sim/jvsim.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -62,7 +62,8 @@ static const uint8_t Default_tone[MAX_TONE_SIZE] = {
 };
 // clang-format on
 
-static void load_default(patch_mem* m) {
+static void load_default(patch_mem* m)
+{
     memcpy(m->common, Default_common, sizeof m->common);
     for (int t = 0; t < 4; t++) {
         memcpy(m->tones[t], Default_tone, sizeof m->tones[t]);
@@ -73,7 +74,8 @@ static void load_default(patch_mem* m) {
 // Slot n of a bank: the default patch named "Internal 01", "Card 01" ...,
 // with a few bytes that differ from slot to slot, so a patch read from or
 // written to the wrong slot shows.
-static void load_slot_default(patch_mem* m, int bank, int slot) {
+static void load_slot_default(patch_mem* m, int bank, int slot)
+{
     load_default(m);
     // "Internal 01 " / "Card     01 ": the word, blanks to nine, the number, a blank.
     char name[12];
@@ -83,7 +85,8 @@ static void load_slot_default(patch_mem* m, int bank, int slot) {
     name[10] = (char)('0' + (slot + 1) % 10);
     memcpy(m->common, name, 12);
     m->common[14] = (uint8_t)((slot * 3 + bank * 64) % 128);
-    for (int t = 0; t < 4; t++) m->tones[t][20] = (uint8_t)((slot + t * 16 + bank * 7) % 128);
+    for (int t = 0; t < 4; t++)
+        m->tones[t][20] = (uint8_t)((slot + t * 16 + bank * 7) % 128);
 }
 
 // ---------------------------------------------------------------- memory map
@@ -91,20 +94,24 @@ static void load_slot_default(patch_mem* m, int bank, int slot) {
 // within a patch the blocks sit at the same offsets.
 static const uint32_t Temp_base = addr_value(0x00, 0x08, 0x00, 0x00);
 
-static uint32_t slot_base(int bank, int slot) {
+static uint32_t slot_base(int bank, int slot)
+{
     return addr_value((uint8_t)(bank + 1), (uint8_t)(0x40 + slot), 0, 0);
 }
 // Block b (0 common, 1..4 tones): its base address, size and bytes.
 static uint8_t* block_bytes(patch_mem* m, int b) { return b == 0 ? m->common : m->tones[b - 1]; }
-static const uint8_t* block_bytes(const patch_mem* m, int b) {
+static const uint8_t* block_bytes(const patch_mem* m, int b)
+{
     return b == 0 ? m->common : m->tones[b - 1];
 }
-static uint32_t block_size(const patch_mem* m, int b) {
+static uint32_t block_size(const patch_mem* m, int b)
+{
     return b == 0 ? COMMON_SIZE : (uint32_t)m->tone_size;
 }
 
 // The block that holds address a (relative to its patch), or -1.
-static int block_at(const patch_mem* m, uint32_t a) {
+static int block_at(const patch_mem* m, uint32_t a)
+{
     for (int b = 0; b < 5; b++)
         if (a >= Block_base[b] - Temp_base && a < Block_base[b] - Temp_base + block_size(m, b))
             return b;
@@ -119,12 +126,15 @@ struct located {
     int bank;  // -1 temporary, 0 internal, 1 card
 };
 
-static located locate(jvsim* s, uint32_t a) {
+static located locate(jvsim* s, uint32_t a)
+{
     uint32_t a3 = a >> 21, a2 = a >> 14 & 0x7F;
-    if (a3 == 0 && a2 == 0x08) return {&s->mem, Temp_base, -1};
+    if (a3 == 0 && a2 == 0x08)
+        return {&s->mem, Temp_base, -1};
     if ((a3 == 1 || a3 == 2) && a2 >= 0x40) {
         int bank = (int)a3 - 1, slot = (int)a2 - 0x40;
-        if (bank == 1 && !s->card) return {nullptr, 0, bank};
+        if (bank == 1 && !s->card)
+            return {nullptr, 0, bank};
         return {&s->bank[bank][slot], slot_base(bank, slot), bank};
     }
     return {nullptr, 0, -1};
@@ -133,19 +143,25 @@ static located locate(jvsim* s, uint32_t a) {
 // ---------------------------------------------------------------- lifecycle
 static bool unit_ok(int unit) { return unit >= 17 && unit <= 32; }
 
-static int model_tone_size(jvsim_model m) {
+static int model_tone_size(jvsim_model m)
+{
     switch (m) {
-    case JVSIM_JV80: return 115;
-    case JVSIM_JV880: return 116;
+    case JVSIM_JV80:
+        return 115;
+    case JVSIM_JV880:
+        return 116;
     case JVSIM_JV90:
-    case JVSIM_JV1000: return 117;
+    case JVSIM_JV1000:
+        return 117;
     }
     return 0;
 }
 
-jvsim* jvsim_create(jvsim_model model, int unit) {
+jvsim* jvsim_create(jvsim_model model, int unit)
+{
     int ts = model_tone_size(model);
-    if (ts == 0 || !unit_ok(unit)) return nullptr;
+    if (ts == 0 || !unit_ok(unit))
+        return nullptr;
     jvsim* s = new jvsim;
     s->model = model;
     s->mem.tone_size = ts;
@@ -161,14 +177,21 @@ jvsim* jvsim_create(jvsim_model model, int unit) {
 
 void jvsim_destroy(jvsim* s) { delete s; }
 
-bool jvsim_parse_model(const std::string& text, jvsim_model* model) {
+bool jvsim_parse_model(const std::string& text, jvsim_model* model)
+{
     // "JV-880", "jv880", "JV 880": the letters, an optional separator, the number.
     std::string t;
-    for (char c : text) t += (char)toupper((unsigned char)c);
-    if (t.size() < 3 || t.compare(0, 2, "JV") != 0) return false;
+    for (char c : text)
+        t += (char)toupper((unsigned char)c);
+    if (t.size() < 3 || t.compare(0, 2, "JV") != 0)
+        return false;
     std::string num = t.substr(2);
-    if (!num.empty() && (num[0] == '-' || num[0] == ' ')) num.erase(0, 1);
-    static const struct { const char* n; jvsim_model m; } names[] = {
+    if (!num.empty() && (num[0] == '-' || num[0] == ' '))
+        num.erase(0, 1);
+    static const struct {
+        const char* n;
+        jvsim_model m;
+    } names[] = {
         {"80", JVSIM_JV80}, {"880", JVSIM_JV880}, {"90", JVSIM_JV90}, {"1000", JVSIM_JV1000}};
     for (const auto& n : names)
         if (num == n.n) {
@@ -180,37 +203,44 @@ bool jvsim_parse_model(const std::string& text, jvsim_model* model) {
 
 int jvsim_tone_size(const jvsim* s) { return s->mem.tone_size; }
 
-int jvsim_device_id(const jvsim* s) {
+int jvsim_device_id(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     return s->device_id;
 }
 
-bool jvsim_set_unit(jvsim* s, int unit) {
-    if (!unit_ok(unit)) return false;
+bool jvsim_set_unit(jvsim* s, int unit)
+{
+    if (!unit_ok(unit))
+        return false;
     std::lock_guard<std::mutex> lk(s->mu);
     s->device_id = unit - 1;
     return true;
 }
 
-void jvsim_reset_patch(jvsim* s) {
+void jvsim_reset_patch(jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     load_default(&s->mem);
 }
 
 const uint8_t* jvsim_common(const jvsim* s) { return s->mem.common; }
 
-const uint8_t* jvsim_tone(const jvsim* s, int tone) {
+const uint8_t* jvsim_tone(const jvsim* s, int tone)
+{
     return tone >= 1 && tone <= 4 ? s->mem.tones[tone - 1] : nullptr;
 }
 
-void jvsim_set_faults(jvsim* s, const jvsim_faults& f) {
+void jvsim_set_faults(jvsim* s, const jvsim_faults& f)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     s->faults = f;
 }
 
 const jvsim_faults& jvsim_get_faults(const jvsim* s) { return s->faults; }
 
-int jvsim_late_ms(const jvsim* s) {
+int jvsim_late_ms(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     return s->faults.late_ms;
 }
@@ -219,46 +249,58 @@ int jvsim_late_ms(const jvsim* s) {
 // Writes a data set's run into a patch; addr is relative to the patch's base.
 // A run stops at its block's end, and a run that starts outside every block
 // changes nothing.
-static void apply_data_set(patch_mem* m, uint32_t addr, const uint8_t* data, size_t n) {
+static void apply_data_set(patch_mem* m, uint32_t addr, const uint8_t* data, size_t n)
+{
     int b = block_at(m, addr);
-    if (b < 0) return;
+    if (b < 0)
+        return;
     uint32_t off = addr - (Block_base[b] - Temp_base);
     size_t room = block_size(m, b) - off;
     memcpy(block_bytes(m, b) + off, data, std::min(n, room));
 }
 
 static void shape_reply(const jvsim* s, uint32_t addr, const uint8_t* data, size_t n,
-                        std::vector<std::vector<uint8_t>>* replies) {
+                        std::vector<std::vector<uint8_t>>* replies)
+{
     const jvsim_faults& f = s->faults;
-    if (f.silent) return;
+    if (f.silent)
+        return;
     std::vector<uint8_t> body(data, data + n);
-    if (f.other_size >= 0) body.resize((size_t)f.other_size, 0);  // pads with zeros
+    if (f.other_size >= 0)
+        body.resize((size_t)f.other_size, 0);  // pads with zeros
     int dev = f.other_device >= 0 ? (f.other_device & 0x7F) : s->device_id;
     std::vector<uint8_t> m = build_data_set((uint8_t)dev, addr, body.data(), body.size());
-    if (f.bad_checksum) m[m.size() - 2] = (uint8_t)((m[m.size() - 2] + 1) & 0x7F);
-    if (f.no_f7) m.pop_back();
+    if (f.bad_checksum)
+        m[m.size() - 2] = (uint8_t)((m[m.size() - 2] + 1) & 0x7F);
+    if (f.no_f7)
+        m.pop_back();
     replies->push_back(m);
-    if (f.twice) replies->push_back(m);
+    if (f.twice)
+        replies->push_back(m);
 }
 
 // A data request: one data set for each block of the addressed patch the
 // requested range touches, each holding just the part of the block inside the
 // range. Nothing for an address of no patch (a card slot without a card).
 static void answer_request(jvsim* s, uint32_t addr, uint32_t size,
-                           std::vector<std::vector<uint8_t>>* replies) {
+                           std::vector<std::vector<uint8_t>>* replies)
+{
     located at = locate(s, addr);
-    if (!at.mem) return;
+    if (!at.mem)
+        return;
     uint64_t lo = addr, hi = (uint64_t)addr + size;
     for (int b = 0; b < 5; b++) {
         uint64_t base = at.base + (Block_base[b] - Temp_base), end = base + block_size(at.mem, b);
         uint64_t from = std::max(lo, base), to = std::min(hi, end);
-        if (from >= to) continue;
-        shape_reply(s, (uint32_t)from, block_bytes(at.mem, b) + (from - base),
-                    (size_t)(to - from), replies);
+        if (from >= to)
+            continue;
+        shape_reply(s, (uint32_t)from, block_bytes(at.mem, b) + (from - base), (size_t)(to - from),
+                    replies);
     }
 }
 
-static int64_t now_us() {
+static int64_t now_us()
+{
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -268,31 +310,37 @@ static int64_t now_us() {
 // previous one (less than the write gap from its end to this one's start), and
 // for internal memory while the memory protect is on.
 static void apply_bank_write(jvsim* s, const located& at, const parsed& p, int64_t start_us,
-                             int64_t end_us) {
+                             int64_t end_us)
+{
     if (s->bank_write_end_us != 0 &&
         start_us - s->bank_write_end_us < (int64_t)s->opts.write_gap_ms * 1000)
         return;
     s->bank_write_end_us = end_us;
-    if (at.bank == 0 && s->protect && s->opts.protect_drops) return;
+    if (at.bank == 0 && s->protect && s->opts.protect_drops)
+        return;
     apply_data_set(at.mem, p.address - at.base, p.data, p.size);
 }
 
 void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
                          std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
-                         int64_t end_us) {
+                         int64_t end_us)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     if (msg && len) {
         s->log.emplace_back(msg, msg + len);
-        while (s->log.size() > JVSIM_LOG_LIMIT) s->log.pop_front();
+        while (s->log.size() > JVSIM_LOG_LIMIT)
+            s->log.pop_front();
     }
     parsed p;
-    if (!parse(msg, len, &p) || p.device != s->device_id) return;
+    if (!parse(msg, len, &p) || p.device != s->device_id)
+        return;
     if (p.command == CMD_REQUEST) {
         answer_request(s, p.address, p.size, replies);
         return;
     }
     located at = locate(s, p.address);
-    if (!at.mem) return;
+    if (!at.mem)
+        return;
     if (at.bank < 0)
         apply_data_set(at.mem, p.address - at.base, p.data, p.size);
     else
@@ -300,36 +348,44 @@ void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
 }
 
 void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,
-                   std::vector<std::vector<uint8_t>>* replies) {
+                   std::vector<std::vector<uint8_t>>* replies)
+{
     // Without the wire model the message takes no time: it starts as it ends.
     int64_t t = now_us();
     jvsim_receive_timed(s, msg, len, replies, t, t);
 }
 
-std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s) {
+std::vector<std::vector<uint8_t>> jvsim_received(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     return {s->log.begin(), s->log.end()};
 }
 
-void jvsim_clear_received(jvsim* s) {
+void jvsim_clear_received(jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     s->log.clear();
 }
 
 // ---------------------------------------------------------------- patch files
-bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len) {
-    if (!bytes || len == 0) return false;
+bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len)
+{
+    if (!bytes || len == 0)
+        return false;
     std::lock_guard<std::mutex> lk(s->mu);
     // Played into a copy first, so a bad file leaves the patch as it was.
     patch_mem copy_of = s->mem;
     size_t pos = 0;
     while (pos < len) {
         const uint8_t* end = (const uint8_t*)memchr(bytes + pos, SYSEX_END, len - pos);
-        if (!end) return false;
+        if (!end)
+            return false;
         size_t mlen = (size_t)(end - (bytes + pos)) + 1;
         parsed p;
-        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET) return false;
-        if (block_at(&copy_of, p.address - Temp_base) < 0) return false;
+        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET)
+            return false;
+        if (block_at(&copy_of, p.address - Temp_base) < 0)
+            return false;
         apply_data_set(&copy_of, p.address - Temp_base, p.data, p.size);
         pos += mlen;
     }
@@ -337,20 +393,21 @@ bool jvsim_load_syx(jvsim* s, const uint8_t* bytes, size_t len) {
     return true;
 }
 
-std::vector<uint8_t> jvsim_dump_syx(const jvsim* s) {
+std::vector<uint8_t> jvsim_dump_syx(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     std::vector<uint8_t> out;
     for (int b = 0; b < 5; b++) {
-        std::vector<uint8_t> m =
-            build_data_set((uint8_t)s->device_id, Block_base[b], block_bytes(&s->mem, b),
-                           block_size(&s->mem, b));
+        std::vector<uint8_t> m = build_data_set((uint8_t)s->device_id, Block_base[b],
+                                                block_bytes(&s->mem, b), block_size(&s->mem, b));
         out.insert(out.end(), m.begin(), m.end());
     }
     return out;
 }
 
 // ---------------------------------------------------------------- banks
-static std::vector<uint8_t> patch_data_sets(uint8_t dev, uint32_t base, const patch_mem* m) {
+static std::vector<uint8_t> patch_data_sets(uint8_t dev, uint32_t base, const patch_mem* m)
+{
     std::vector<uint8_t> out;
     for (int b = 0; b < 5; b++) {
         std::vector<uint8_t> msg = build_data_set(dev, base + (Block_base[b] - Temp_base),
@@ -360,82 +417,100 @@ static std::vector<uint8_t> patch_data_sets(uint8_t dev, uint32_t base, const pa
     return out;
 }
 
-void jvsim_set_card(jvsim* s, bool present) {
+void jvsim_set_card(jvsim* s, bool present)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     s->card = present;
 }
 
-bool jvsim_has_card(const jvsim* s) {
+bool jvsim_has_card(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     return s->card;
 }
 
-void jvsim_set_protect(jvsim* s, bool on) {
+void jvsim_set_protect(jvsim* s, bool on)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     s->protect = on;
 }
 
-void jvsim_set_options(jvsim* s, const jvsim_options& o) {
+void jvsim_set_options(jvsim* s, const jvsim_options& o)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     s->opts = o;
 }
 
-jvsim_options jvsim_get_options(const jvsim* s) {
+jvsim_options jvsim_get_options(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     return s->opts;
 }
 
-static const patch_mem* slot_mem(const jvsim* s, int bank, int slot) {
-    if (bank < JVSIM_INTERNAL || bank > JVSIM_CARD || slot < 1 || slot > BANK_SLOTS) return nullptr;
+static const patch_mem* slot_mem(const jvsim* s, int bank, int slot)
+{
+    if (bank < JVSIM_INTERNAL || bank > JVSIM_CARD || slot < 1 || slot > BANK_SLOTS)
+        return nullptr;
     return &s->bank[bank - 1][slot - 1];
 }
 
-const uint8_t* jvsim_slot_common(const jvsim* s, int bank, int slot) {
+const uint8_t* jvsim_slot_common(const jvsim* s, int bank, int slot)
+{
     const patch_mem* m = slot_mem(s, bank, slot);
     return m ? m->common : nullptr;
 }
 
-const uint8_t* jvsim_slot_tone(const jvsim* s, int bank, int slot, int tone) {
+const uint8_t* jvsim_slot_tone(const jvsim* s, int bank, int slot, int tone)
+{
     const patch_mem* m = slot_mem(s, bank, slot);
     return m && tone >= 1 && tone <= 4 ? m->tones[tone - 1] : nullptr;
 }
 
-std::vector<uint8_t> jvsim_dump_slot(const jvsim* s, int bank, int slot) {
+std::vector<uint8_t> jvsim_dump_slot(const jvsim* s, int bank, int slot)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     const patch_mem* m = slot_mem(s, bank, slot);
-    if (!m) return {};
+    if (!m)
+        return {};
     return patch_data_sets((uint8_t)s->device_id, slot_base(bank - 1, slot - 1), m);
 }
 
-std::vector<uint8_t> jvsim_dump_banks(const jvsim* s) {
+std::vector<uint8_t> jvsim_dump_banks(const jvsim* s)
+{
     std::lock_guard<std::mutex> lk(s->mu);
     std::vector<uint8_t> out;
     for (int b = 0; b < (s->card ? 2 : 1); b++)
         for (int n = 0; n < BANK_SLOTS; n++) {
-            std::vector<uint8_t> p = patch_data_sets((uint8_t)s->device_id, slot_base(b, n),
-                                                     &s->bank[b][n]);
+            std::vector<uint8_t> p =
+                patch_data_sets((uint8_t)s->device_id, slot_base(b, n), &s->bank[b][n]);
             out.insert(out.end(), p.begin(), p.end());
         }
     return out;
 }
 
-bool jvsim_load_card(jvsim* s, const uint8_t* bytes, size_t len) {
-    if (!bytes || len == 0) return false;
+bool jvsim_load_card(jvsim* s, const uint8_t* bytes, size_t len)
+{
+    if (!bytes || len == 0)
+        return false;
     std::lock_guard<std::mutex> lk(s->mu);
     // Into a copy first, so a bad file leaves the card as it was.
     std::vector<patch_mem> card(s->bank[1], s->bank[1] + BANK_SLOTS);
     size_t pos = 0;
     while (pos < len) {
         const uint8_t* end = (const uint8_t*)memchr(bytes + pos, SYSEX_END, len - pos);
-        if (!end) return false;
+        if (!end)
+            return false;
         size_t mlen = (size_t)(end - (bytes + pos)) + 1;
         parsed p;
-        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET) return false;
+        if (!parse(bytes + pos, mlen, &p) || p.command != CMD_DATA_SET)
+            return false;
         uint32_t a3 = p.address >> 21, a2 = p.address >> 14 & 0x7F;
-        if ((a3 != 1 && a3 != 2) || a2 < 0x40) return false;
+        if ((a3 != 1 && a3 != 2) || a2 < 0x40)
+            return false;
         patch_mem* m = &card[a2 - 0x40];
         uint32_t rel = p.address - slot_base((int)a3 - 1, (int)a2 - 0x40);
-        if (block_at(m, rel) < 0) return false;
+        if (block_at(m, rel) < 0)
+            return false;
         apply_data_set(m, rel, p.data, p.size);
         pos += mlen;
     }

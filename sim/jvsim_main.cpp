@@ -40,22 +40,25 @@ struct options {
     std::string dump_banks;
     jvsim_options sim;
     std::string receipts;  // one line a message received: monotonic ns, length, address
-    int stray_ms = 0;    // send the common block's data set this often, unasked
-    int stray_for_s = 0; // for this long (0: as long as it runs)
+    int stray_ms = 0;      // send the common block's data set this often, unasked
+    int stray_for_s = 0;   // for this long (0: as long as it runs)
 };
 
 // ---------------------------------------------------------------- options
-static bool parse_int(const char* text, int lo, int hi, int* out) {
+static bool parse_int(const char* text, int lo, int hi, int* out)
+{
     char* end = nullptr;
     errno = 0;
     long v = strtol(text, &end, 10);
-    if (errno || end == text || *end || v < lo || v > hi) return false;
+    if (errno || end == text || *end || v < lo || v > hi)
+        return false;
     *out = (int)v;
     return true;
 }
 
 // Returns false with a one-line message for a bad command line.
-static bool parse_options(int argc, char** argv, options* o, std::string* err) {
+static bool parse_options(int argc, char** argv, options* o, std::string* err)
+{
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         const char* value = nullptr;
@@ -72,35 +75,42 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
         } else if (a == "--jack") {
             o->jack = true;
         } else if (a == "--model") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!jvsim_parse_model(value, &o->model)) {
-                *err = std::string("unknown model \"") + value + "\" (JV-80, JV-880, JV-90 or JV-1000)";
+                *err = std::string("unknown model \"") + value +
+                       "\" (JV-80, JV-880, JV-90 or JV-1000)";
                 return false;
             }
         } else if (a == "--unit") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!parse_int(value, 17, 32, &o->unit)) {
                 *err = std::string("unit must be 17..32, not \"") + value + "\"";
                 return false;
             }
         } else if (a == "--patch") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             o->patch = value;
         } else if (a == "--baud") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (strcmp(value, "31250") != 0 && strcmp(value, "0") != 0) {
                 *err = std::string("baud must be 31250 or 0, not \"") + value + "\"";
                 return false;
             }
             o->baud = atoi(value);
         } else if (a == "--reply-delay") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!parse_int(value, 0, 60000, &o->reply_delay_ms)) {
                 *err = std::string("reply delay must be 0..60000 ms, not \"") + value + "\"";
                 return false;
             }
         } else if (a == "--dump") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             o->dump = value;
             if (o->dump.empty()) {
                 *err = "--dump needs a file name";
@@ -109,39 +119,45 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
         } else if (a == "--card") {
             o->card = true;
             // The bank file is optional: taken when the next word is no option.
-            if (i + 1 < argc && argv[i + 1][0] != '-') o->card_file = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                o->card_file = argv[++i];
         } else if (a == "--protect") {
             o->protect = true;
         } else if (a == "--protect-takes-writes") {
             o->sim.protect_drops = false;
         } else if (a == "--reply-gap") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!parse_int(value, 0, 60000, &o->sim.reply_gap_ms)) {
                 *err = std::string("reply gap must be 0..60000 ms, not \"") + value + "\"";
                 return false;
             }
         } else if (a == "--dump-banks") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             o->dump_banks = value;
             if (o->dump_banks.empty()) {
                 *err = "--dump-banks needs a file name";
                 return false;
             }
         } else if (a == "--receipts") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             o->receipts = value;
             if (o->receipts.empty()) {
                 *err = "--receipts needs a file name";
                 return false;
             }
         } else if (a == "--stray") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!parse_int(value, 1, 60000, &o->stray_ms)) {
                 *err = std::string("stray interval must be 1..60000 ms, not \"") + value + "\"";
                 return false;
             }
         } else if (a == "--stray-for") {
-            if (!need_value()) return false;
+            if (!need_value())
+                return false;
             if (!parse_int(value, 0, 86400, &o->stray_for_s)) {
                 *err = std::string("stray time must be 0..86400 s, not \"") + value + "\"";
                 return false;
@@ -158,9 +174,10 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err) {
 }
 
 // ---------------------------------------------------------------- files
-static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
-                     const char* what) {
-    if (path.empty()) return true;
+static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes, const char* what)
+{
+    if (path.empty())
+        return true;
     // Replaced in one step, so a reader never sees half a dump.
     if (!sim_replace_file(path, bytes)) {
         fprintf(stderr, "jvsim: cannot write %s: %s\n", path.c_str(), strerror(errno));
@@ -173,7 +190,8 @@ static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
 
 // The banks first, so that whoever waits for the temporary patch's dump finds
 // both written.
-static bool dump(const options& o, jvsim* sim) {
+static bool dump(const options& o, jvsim* sim)
+{
     bool ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to");
     return dump_one(o.dump, jvsim_dump_syx(sim), "dumped") && ok;
 }
@@ -181,7 +199,8 @@ static bool dump(const options& o, jvsim* sim) {
 // ---------------------------------------------------------------- MIDI
 // RtMidi's input thread: SysEx goes to the instrument; channel messages are
 // not its business.
-static void on_input(double, std::vector<unsigned char>* msg, void* user) {
+static void on_input(double, std::vector<unsigned char>* msg, void* user)
+{
     if (msg && !msg->empty() && (*msg)[0] == 0xF0)
         jvsim_port_send(static_cast<jvsim_port*>(user), msg->data(), msg->size());
 }
@@ -192,8 +211,10 @@ static bool Rt_failed = false;
 // Where --receipts writes, open for the run.
 static FILE* Receipts = nullptr;
 
-static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*) {
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, void*)
+{
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING)
+        return;
     Rt_failed = true;
     fprintf(stderr, "jvsim: %s\n", text.c_str());
 }
@@ -204,14 +225,17 @@ static std::atomic<bool> Stray_stop{false};
 
 // A second editor on the same cable: the common block's data set, unasked,
 // every `ms` milliseconds for `for_s` seconds (0: until the end).
-static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int for_s) {
-    if (dump.size() < 45) return;
+static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int for_s)
+{
+    if (dump.size() < 45)
+        return;
     const std::vector<uint8_t> common(dump.begin(), dump.begin() + 45);
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto next = start;
     long sent = 0;
-    while (!Stray_stop.load() && (for_s == 0 || clock::now() - start < std::chrono::seconds(for_s))) {
+    while (!Stray_stop.load() &&
+           (for_s == 0 || clock::now() - start < std::chrono::seconds(for_s))) {
         {
             std::lock_guard<std::mutex> g(Out_lock);
             out->sendMessage(common.data(), common.size());
@@ -223,11 +247,13 @@ static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int f
     fprintf(stderr, "jvsim: %ld strays sent\n", sent);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     options o;
     std::string err;
     if (!parse_options(argc, argv, &o, &err)) {
-        if (!err.empty()) fprintf(stderr, "jvsim: %s\n", err.c_str());
+        if (!err.empty())
+            fprintf(stderr, "jvsim: %s\n", err.c_str());
         fputs(Usage, err.empty() ? stdout : stderr);
         return err.empty() ? 0 : 2;
     }
@@ -295,10 +321,11 @@ int main(int argc, char** argv) {
         in->setErrorCallback(on_rtmidi_error);
         out->setErrorCallback(on_rtmidi_error);
         RtMidiOut* sink = out.get();
-        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms, [sink](const uint8_t* b, size_t n) {
-            std::lock_guard<std::mutex> g(Out_lock);
-            sink->sendMessage(b, n);
-        });
+        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
+                                 [sink](const uint8_t* b, size_t n) {
+                                     std::lock_guard<std::mutex> g(Out_lock);
+                                     sink->sendMessage(b, n);
+                                 });
         if (Receipts) {
             jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
                 timespec ts;
@@ -338,7 +365,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     for (;;) {
         int sig = 0;
-        if (sigwait(&sigs, &sig) != 0) continue;
+        if (sigwait(&sigs, &sig) != 0)
+            continue;
         if (sig == SIGUSR1) {
             // What has arrived so far is in memory before it is written.
             jvsim_port_drain(port);
@@ -355,7 +383,9 @@ int main(int argc, char** argv) {
     in.reset();
     jvsim_port_destroy(port);
     rtjack::close_output(out);  // not out.reset(): see rtjack.h
-    if (Receipts) fclose(Receipts);
-    if (!dump(o, sim.get())) rc = 1;
+    if (Receipts)
+        fclose(Receipts);
+    if (!dump(o, sim.get()))
+        rc = 1;
     return rc;
 }

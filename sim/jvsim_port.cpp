@@ -34,20 +34,24 @@ struct jvsim_port {
     std::thread thread;
 };
 
-static port_clock::duration wire_time(const jvsim_port* p, size_t len) {
+static port_clock::duration wire_time(const jvsim_port* p, size_t len)
+{
     return p->byte_time * (long)len;
 }
 
-static bool port_idle(const jvsim_port* p) {
+static bool port_idle(const jvsim_port* p)
+{
     return p->inbound.empty() && p->outbound.empty() && p->busy == 0;
 }
 
 // Runs the instrument on a message whose last byte arrived at `arrived`, and
 // puts its replies on the outgoing wire. Called with the lock released.
 static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
-                           const std::vector<uint8_t>& msg) {
+                           const std::vector<uint8_t>& msg)
+{
     std::vector<std::vector<uint8_t>> replies;
-    if (p->receipt) p->receipt(msg.data(), msg.size());
+    if (p->receipt)
+        p->receipt(msg.data(), msg.size());
     auto us = [](port_clock::time_point t) {
         return (int64_t)std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch())
             .count();
@@ -59,7 +63,8 @@ static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
     std::lock_guard<std::mutex> lk(p->mu);
     bool first = true;
     for (auto& r : replies) {
-        if (!first) ready = p->out_wire_free + gap;
+        if (!first)
+            ready = p->out_wire_free + gap;
         first = false;
         auto start = std::max(ready, p->out_wire_free);
         p->out_wire_free = start + wire_time(p, r.size());
@@ -67,7 +72,8 @@ static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
     }
 }
 
-static void port_thread(jvsim_port* p) {
+static void port_thread(jvsim_port* p)
+{
     std::unique_lock<std::mutex> lk(p->mu);
     while (!p->stop) {
         bool have_in = !p->inbound.empty(), have_out = !p->outbound.empty();
@@ -77,8 +83,10 @@ static void port_thread(jvsim_port* p) {
         }
         // The earlier of the two heads; a reply due at the same time as a
         // message's arrival goes first (it was on the wire before).
-        bool take_in = have_in && (!have_out || p->inbound.front().first < p->outbound.begin()->first.first);
-        port_clock::time_point due = take_in ? p->inbound.front().first : p->outbound.begin()->first.first;
+        bool take_in =
+            have_in && (!have_out || p->inbound.front().first < p->outbound.begin()->first.first);
+        port_clock::time_point due =
+            take_in ? p->inbound.front().first : p->outbound.begin()->first.first;
         if (port_clock::now() < due) {
             p->wake.wait_until(lk, due);
             continue;
@@ -96,13 +104,16 @@ static void port_thread(jvsim_port* p) {
         }
         lk.lock();
         p->busy--;
-        if (port_idle(p)) p->idle.notify_all();
+        if (port_idle(p))
+            p->idle.notify_all();
     }
     p->idle.notify_all();
 }
 
-jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver) {
-    if (!s || !deliver || baud < 0 || reply_delay_ms < 0) return nullptr;
+jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver)
+{
+    if (!s || !deliver || baud < 0 || reply_delay_ms < 0)
+        return nullptr;
     jvsim_port* p = new jvsim_port;
     p->sim = s;
     p->byte_time = baud > 0 ? std::chrono::duration_cast<port_clock::duration>(
@@ -114,30 +125,39 @@ jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deli
     return p;
 }
 
-void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len) {
-    if (!p || !bytes || len == 0) return;
+void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len)
+{
+    if (!p || !bytes || len == 0)
+        return;
     std::lock_guard<std::mutex> lk(p->mu);
-    if (p->stop) return;
+    if (p->stop)
+        return;
     auto start = std::max(port_clock::now(), p->in_wire_free);
     p->in_wire_free = start + wire_time(p, len);
     p->inbound.emplace_back(p->in_wire_free, std::vector<uint8_t>(bytes, bytes + len));
     p->wake.notify_one();
 }
 
-void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt) {
-    if (!p) return;
+void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt)
+{
+    if (!p)
+        return;
     std::lock_guard<std::mutex> lk(p->mu);
     p->receipt = std::move(receipt);
 }
 
-void jvsim_port_drain(jvsim_port* p) {
-    if (!p) return;
+void jvsim_port_drain(jvsim_port* p)
+{
+    if (!p)
+        return;
     std::unique_lock<std::mutex> lk(p->mu);
     p->idle.wait(lk, [p] { return p->stop || port_idle(p); });
 }
 
-void jvsim_port_destroy(jvsim_port* p) {
-    if (!p) return;
+void jvsim_port_destroy(jvsim_port* p)
+{
+    if (!p)
+        return;
     {
         std::lock_guard<std::mutex> lk(p->mu);
         p->stop = true;

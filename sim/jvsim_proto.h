@@ -19,7 +19,8 @@ constexpr uint32_t COMMON_SIZE = 34;
 constexpr uint32_t MAX_TONE_SIZE = 117;
 
 // Four 7-bit digits, highest first, as one number.
-constexpr uint32_t addr_value(uint8_t a3, uint8_t a2, uint8_t a1, uint8_t a0) {
+constexpr uint32_t addr_value(uint8_t a3, uint8_t a2, uint8_t a1, uint8_t a0)
+{
     return (uint32_t)a3 << 21 | (uint32_t)a2 << 14 | (uint32_t)a1 << 7 | a0;
 }
 
@@ -38,10 +39,10 @@ uint8_t checksum(const uint8_t* p, size_t n);
 // A well-formed request or data set for model 46h, any device ID.
 struct parsed {
     uint8_t device;
-    uint8_t command;       // CMD_REQUEST or CMD_DATA_SET
+    uint8_t command;  // CMD_REQUEST or CMD_DATA_SET
     uint32_t address;
-    uint32_t size;         // request: the size asked for; data set: data bytes
-    const uint8_t* data;   // data set only
+    uint32_t size;        // request: the size asked for; data set: data bytes
+    const uint8_t* data;  // data set only
 };
 // False for anything else: wrong framing, a byte of 80h or more inside, another
 // manufacturer, model or command, a request that is not 15 bytes, a bad checksum.

@@ -2,15 +2,15 @@
 // platform code): type-checked, bounded reads and a replace in one step.
 #include "sim/simfiles.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 sim_read_result sim_read_patch_file(const std::string& path, std::vector<uint8_t>* out,
                                     std::string* why)

@@ -56,8 +56,8 @@ std::string title_of(Display* d, Window w)
     unsigned long n, after;
     unsigned char* data = nullptr;
     std::string t;
-    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &n, &after,
+                           &data) == Success &&
         data) {
         t.assign((char*)data, n);
         XFree(data);
@@ -91,7 +91,8 @@ Window find_window(Display* d, Window at, const std::string& text)
 bool strip_painted(Display* d, Window w)
 {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 4 || a.height < kStrip)
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width < 4 ||
+        a.height < kStrip)
         return false;
     XImage* img = XGetImage(d, w, 0, 0, (unsigned)a.width, kStrip, AllPlanes, ZPixmap);
     if (!img)
@@ -160,7 +161,8 @@ long measure(const Options& o, const char* display)
         if (!w)
             w = find_window(d, DefaultRootWindow(d), o.title);
         if (w && strip_painted(d, w)) {
-            ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(clk::now() - t0).count();
+            ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(clk::now() - t0)
+                     .count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -188,8 +190,8 @@ struct OwnServer {
             dup2(null, 1);
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", (char*)nullptr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -219,8 +221,8 @@ struct OwnServer {
             int format;
             unsigned long items, after;
             unsigned char* data = nullptr;
-            up = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                    &items, &after, &data) == Success &&
+            up = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &items, &after, &data) == Success &&
                  items == 1;
             if (data)
                 XFree(data);
@@ -267,7 +269,9 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parse(argc, argv, &o)) {
-        fprintf(stderr, "usage: firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] -- PROGRAM [ARGS...]\n");
+        fprintf(stderr,
+                "usage: firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] -- PROGRAM "
+                "[ARGS...]\n");
         return 2;
     }
     XSetErrorHandler(ignore_x_errors);
@@ -289,7 +293,8 @@ int main(int argc, char** argv)
     for (int r = 1; r <= o.runs; ++r) {
         long ms = measure(o, display.c_str());
         if (ms < 0) {
-            fprintf(stderr, "firstpaint: run %d: no painted menu bar within %d ms\n", r, o.timeout_ms);
+            fprintf(stderr, "firstpaint: run %d: no painted menu bar within %d ms\n", r,
+                    o.timeout_ms);
             return 1;
         }
         printf("run %d: %ld ms\n", r, ms);

@@ -71,7 +71,8 @@ UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL is_signed)
     long long v = std::strtoll(p, &end, 10);
     while (end && *end == ' ')
         ++end;
-    if (errno || !end || *end || (is_signed ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > UINT32_MAX)))
+    if (errno || !end || *end ||
+        (is_signed ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > UINT32_MAX)))
         return 0;
     if (ok)
         *ok = TRUE;
@@ -114,10 +115,7 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---------------------------------------------------------------- navigation
 
-static bool reachable(const Wnd* w)
-{
-    return w && w->visible && w->enabled;
-}
+static bool reachable(const Wnd* w) { return w && w->visible && w->enabled; }
 
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous)
 {

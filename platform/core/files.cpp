@@ -1,16 +1,16 @@
 // files.cpp — files by handle over POSIX descriptors, the module path, the
 // environment, and the file fault controls.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/internal.h"
 #include "platform/faults.h"
@@ -18,7 +18,7 @@
 namespace {
 
 std::mutex Fault_lock;
-long Write_limit = -1;     // bytes _lwrite may still store; -1 no limit
+long Write_limit = -1;  // bytes _lwrite may still store; -1 no limit
 bool Move_fails = false;
 bool Write_stalls = false;
 std::condition_variable Stall_lifted;
@@ -27,14 +27,19 @@ std::condition_variable Stall_lifted;
 WORD dos_error(int e)
 {
     switch (e) {
-    case ENOENT: return 2;   // file not found
-    case ENOTDIR: return 3;  // path not found
-    case EMFILE: return 4;   // too many open files
+    case ENOENT:
+        return 2;  // file not found
+    case ENOTDIR:
+        return 3;  // path not found
+    case EMFILE:
+        return 4;  // too many open files
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return 5;   // access denied
-    default: return 31;      // general failure
+    case EISDIR:
+        return 5;  // access denied
+    default:
+        return 31;  // general failure
     }
 }
 
@@ -122,9 +127,15 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* of, UINT mode)
 
     int flags;
     switch (mode & 3) {
-    case OF_WRITE: flags = O_WRONLY; break;
-    case OF_READWRITE: flags = O_RDWR; break;
-    default: flags = O_RDONLY; break;
+    case OF_WRITE:
+        flags = O_WRONLY;
+        break;
+    case OF_READWRITE:
+        flags = O_RDWR;
+        break;
+    default:
+        flags = O_RDONLY;
+        break;
     }
     if (mode & OF_CREATE) {
         // Creating truncates; a plain OF_CREATE may be written and read back.
@@ -234,10 +245,7 @@ BOOL MoveFileEx(LPCSTR src, LPCSTR dst, DWORD flags)
     return renameat2(AT_FDCWD, src, AT_FDCWD, dst, RENAME_NOREPLACE) == 0;
 }
 
-BOOL DeleteFile(LPCSTR path)
-{
-    return path && unlink(path) == 0;
-}
+BOOL DeleteFile(LPCSTR path) { return path && unlink(path) == 0; }
 
 BOOL IsDirectoryWritable(LPCSTR dir)
 {

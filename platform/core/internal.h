@@ -26,7 +26,7 @@ enum CtlKind {
     CTL_RADIO,
     CTL_CHECK,
     CTL_SCROLL,
-    CTL_COMBO,   // drop-down with edit field, drop-down list or simple
+    CTL_COMBO,  // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
     CTL_LIST,    // list box
     CTL_CUSTOM,  // a window of a registered class inside a dialog or window
@@ -39,19 +39,19 @@ struct Wnd {
     int kind = WK_TOP;
     int ctl = CTL_NONE;
     std::string cls;
-    WNDPROC proc = nullptr;    // top-level windows
-    DLGPROC dlgproc = nullptr; // dialogs
-    HWND parent = 0;           // owner of a top-level window or dialog; a control's dialog
+    WNDPROC proc = nullptr;     // top-level windows
+    DLGPROC dlgproc = nullptr;  // dialogs
+    HWND parent = 0;            // owner of a top-level window or dialog; a control's dialog
     HINSTANCE inst = 0;
     DWORD style = 0;
     int id = 0;
     std::string text;
     bool enabled = true;
     bool visible = false;
-    bool invalid = false;      // needs WM_PAINT
-    bool dying = false;        // WM_DESTROY has been sent
+    bool invalid = false;  // needs WM_PAINT
+    bool dying = false;    // WM_DESTROY has been sent
     HMENU menu = 0;
-    RECT rect{0, 0, 0, 0};     // pixels: screen for top-level, parent client for controls
+    RECT rect{0, 0, 0, 0};  // pixels: screen for top-level, parent client for controls
     std::vector<HWND> children;
 
     // dialogs
@@ -63,16 +63,16 @@ struct Wnd {
     // controls: the program's view of their state (the widget shows it)
     int check = BST_UNCHECKED;
     int smin = 0, smax = 100, spos = 0;
-    bool tracking = false;      // a scroll action is under way
+    bool tracking = false;  // a scroll action is under way
     std::vector<std::string> items;
     int cursel = -1;
     bool modified = false;
-    int limit = 0;              // 0: no limit
+    int limit = 0;  // 0: no limit
 
     // per-window data (SetWindowLongPtr)
-    LONG_PTR userdata = 0;      // GWLP_USERDATA
-    LONG_PTR dlg_user = 0;      // DWLP_USER
-    LONG_PTR msgresult = 0;     // DWLP_MSGRESULT
+    LONG_PTR userdata = 0;   // GWLP_USERDATA
+    LONG_PTR dlg_user = 0;   // DWLP_USER
+    LONG_PTR msgresult = 0;  // DWLP_MSGRESULT
 
     // list boxes: items are `items`, the single selection is `cursel`
     std::vector<LONG_PTR> itemdata;
@@ -80,16 +80,16 @@ struct Wnd {
     int caret = -1;             // the item with the focus rectangle
     int anchor = -1;            // where an extended selection's range starts
 
-    HFONT font = 0;             // WM_SETFONT's, or the one WM_GETFONT handed out
+    HFONT font = 0;  // WM_SETFONT's, or the one WM_GETFONT handed out
 
     View* view = nullptr;
 };
 
-Wnd* wnd(HWND h);              // null when h is no window; UI thread
-bool wnd_alive(HWND h);        // any thread
+Wnd* wnd(HWND h);        // null when h is no window; UI thread
+bool wnd_alive(HWND h);  // any thread
 Wnd* wnd_new(int kind);
-void wnd_forget(HWND h);       // removes the record (after WM_NCDESTROY)
-std::vector<HWND> wnd_all();   // in creation order
+void wnd_forget(HWND h);      // removes the record (after WM_NCDESTROY)
+std::vector<HWND> wnd_all();  // in creation order
 bool is_ui_thread();
 void set_ui_thread();
 
@@ -132,7 +132,7 @@ void set_resources(const RESOURCE_DIRECTORY* res);
 const RESOURCE_DIRECTORY* resources();
 const DLG_TEMPLATE* find_dialog(LPCSTR name);
 const ICON_TEMPLATE* find_icon(LPCSTR name);
-const ICON_TEMPLATE* icon_template(HICON h);  // what LoadIcon loaded
+const ICON_TEMPLATE* icon_template(HICON h);   // what LoadIcon loaded
 bool same_name(const char* a, const char* b);  // case-insensitive, nulls equal only to nulls
 
 // ---------------------------------------------------------------- menus
@@ -158,7 +158,7 @@ int next_message(MSG* msg, int timeout_ms);
 // Nested loops (boxes, dialogs) run until done() and hand a quit message on.
 // Returns false when the loop ended because of a quit message.
 bool run_nested_loop(bool (*done)(void*), void* ctx);
-void wake_loop();              // makes a waiting GetMessage look again
+void wake_loop();  // makes a waiting GetMessage look again
 int loop_depth();
 
 // ---------------------------------------------------------------- rendering (platform/qt)
@@ -170,7 +170,7 @@ void qt_wake();                // any thread
 // Set on the timer thread: its posts (a timeout firing) always find room in the
 // queue, so a flood of other posts can never make a wait miss its end.
 extern thread_local bool Post_always_room;
-void qt_collect_garbage();     // deletes widgets of destroyed windows once it is safe
+void qt_collect_garbage();  // deletes widgets of destroyed windows once it is safe
 void qt_create_top(Wnd* w, int show_x, int show_y);
 void qt_destroy(Wnd* w);
 void qt_set_text(Wnd* w);

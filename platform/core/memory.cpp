@@ -110,10 +110,7 @@ UINT GlobalPageLock(HGLOBAL h)
     return Blocks.count(h) ? 1 : 0;
 }
 
-UINT GlobalPageUnlock(HGLOBAL)
-{
-    return 0;
-}
+UINT GlobalPageUnlock(HGLOBAL) { return 0; }
 
 long GlobalBlockCount()
 {

@@ -157,10 +157,7 @@ static int wait_message(MSG* msg, HWND hwnd, UINT first, UINT last, int timeout_
     }
 }
 
-int next_message(MSG* msg, int timeout_ms)
-{
-    return wait_message(msg, 0, 0, 0, timeout_ms);
-}
+int next_message(MSG* msg, int timeout_ms) { return wait_message(msg, 0, 0, 0, timeout_ms); }
 
 bool run_nested_loop(bool (*done)(void*), void* ctx)
 {
@@ -181,10 +178,7 @@ bool run_nested_loop(bool (*done)(void*), void* ctx)
     return ok;
 }
 
-void wake_loop()
-{
-    PostMessage(0, WM_NULL, 0, 0);
-}
+void wake_loop() { PostMessage(0, WM_NULL, 0, 0); }
 
 int loop_depth() { return Depth; }
 

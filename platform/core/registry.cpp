@@ -34,10 +34,7 @@ void set_ui_thread()
     Ui_thread_set = true;
 }
 
-bool is_ui_thread()
-{
-    return !Ui_thread_set || std::this_thread::get_id() == Ui_thread;
-}
+bool is_ui_thread() { return !Ui_thread_set || std::this_thread::get_id() == Ui_thread; }
 
 // ---------------------------------------------------------------- windows
 // Records are touched by the UI thread only; the set of live handles is also

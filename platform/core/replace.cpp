@@ -1,5 +1,11 @@
 // replace.cpp — replacing a file whole through a fresh temporary beside it, and
 // the advisory lock files that keep read-modify-write cycles apart.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -7,13 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
-#include <sys/file.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/internal.h"
 
@@ -147,8 +147,8 @@ void random_suffix(char* out)
     if (getrandom(b, sizeof b, GRND_NONBLOCK) != (ssize_t)sizeof b) {
         struct timespec t;
         clock_gettime(CLOCK_MONOTONIC, &t);
-        unsigned long long v = (unsigned long long)t.tv_nsec ^
-                               ((unsigned long long)getpid() << 32) ^ (uintptr_t)out;
+        unsigned long long v =
+            (unsigned long long)t.tv_nsec ^ ((unsigned long long)getpid() << 32) ^ (uintptr_t)out;
         std::memcpy(b, &v, sizeof b);
     }
     for (int i = 0; i < 8; i++)

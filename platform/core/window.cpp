@@ -71,7 +71,8 @@ static void destroy_window(Wnd* w)
     if ((w = wnd(h)) == nullptr)
         return;
     if (Wnd* p = wnd(w->parent); p && w->kind == WK_CONTROL)
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), h), p->children.end());
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), h),
+                          p->children.end());
     qt_destroy(w);
     wnd_forget(h);
 }
@@ -91,8 +92,8 @@ void destroy_all_silently()
 
 using namespace kp;
 
-HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
-                  HWND parent, HMENU menu, HINSTANCE inst, LPVOID param)
+HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menu, HINSTANCE inst, LPVOID param)
 {
     const WndClass* c = find_class(cls);
     if (!c || (parent && !wnd(parent)))
@@ -109,9 +110,14 @@ HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, i
     w->text = title ? title : "";
     w->menu = menu ? menu : (!c->menu_name.empty() ? LoadMenu(w->inst, c->menu_name.c_str()) : 0);
     w->invalid = true;
-    if (x == CW_USEDEFAULT) x = y = 80;
-    if (cx == CW_USEDEFAULT || cx <= 0) { cx = 640; cy = 420; }
-    if (cy == CW_USEDEFAULT || cy <= 0) cy = 420;
+    if (x == CW_USEDEFAULT)
+        x = y = 80;
+    if (cx == CW_USEDEFAULT || cx <= 0) {
+        cx = 640;
+        cy = 420;
+    }
+    if (cy == CW_USEDEFAULT || cy <= 0)
+        cy = 420;
     w->rect = RECT{x, y, x + cx, y + cy};
     qt_create_top(w, x, y);
     qt_attach_surface(w);

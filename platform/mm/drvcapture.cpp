@@ -62,7 +62,10 @@ struct CaptureDriver : MmDriver {
         }
         return true;
     }
-    std::vector<std::string> missing() override { return named ? choice.missing : std::vector<std::string>{}; }
+    std::vector<std::string> missing() override
+    {
+        return named ? choice.missing : std::vector<std::string>{};
+    }
     std::vector<std::string> apis() override { return sys_apis; }
     std::string api_name() override
     {
@@ -100,7 +103,8 @@ struct CaptureDriver : MmDriver {
     void accept(const uint8_t* bytes, size_t len, bool is_long) override
     {
         std::lock_guard<std::mutex> lk(mu);
-        record.push_back(CAPTURED_MSG{timeGetTime(), is_long, std::vector<uint8_t>(bytes, bytes + len)});
+        record.push_back(
+            CAPTURED_MSG{timeGetTime(), is_long, std::vector<uint8_t>(bytes, bytes + len)});
         if (accept_hook)
             accept_hook(accept_ctx, bytes, len, is_long);
     }
@@ -120,10 +124,7 @@ struct CaptureDriver : MmDriver {
 };
 
 // The capture driver in use, or null when another driver is.
-CaptureDriver* capture()
-{
-    return dynamic_cast<CaptureDriver*>(mm_current_driver());
-}
+CaptureDriver* capture() { return dynamic_cast<CaptureDriver*>(mm_current_driver()); }
 
 }  // namespace
 
@@ -132,13 +133,10 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs)
     return std::make_unique<CaptureDriver>(n_inputs);
 }
 
-void CaptureReset(int n_inputs)
-{
-    mm_select_capture(n_inputs);
-}
+void CaptureReset(int n_inputs) { mm_select_capture(n_inputs); }
 
-void CaptureSetPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
-                     const std::vector<std::string>& apis)
+void CaptureSetPorts(const std::vector<std::string>& inputs,
+                     const std::vector<std::string>& outputs, const std::vector<std::string>& apis)
 {
     CaptureDriver* c = capture();
     if (!c)

@@ -60,7 +60,10 @@ bool compiled(RtMidi::Api api)
     return std::find(apis.begin(), apis.end(), api) != apis.end();
 }
 
-bool alsa_usable() { return compiled(RtMidi::LINUX_ALSA) && access("/dev/snd/seq", R_OK | W_OK) == 0; }
+bool alsa_usable()
+{
+    return compiled(RtMidi::LINUX_ALSA) && access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
 
 // JACK2 now and then refuses a client name that was closed a moment before, so
 // no JACK client name is asked for twice in a run: each carries a run-wide
@@ -215,7 +218,7 @@ struct RtDriver : MmDriver {
     std::vector<std::string> inputs;  // device i is inputs[i]
     std::string out;                  // the mapper's port; empty: our own virtual port
     bool out_missing = false;         // --midi-out named a port that is not there
-    std::mutex port_mu;               // every RtMidi object, against the watcher and the output thread
+    std::mutex port_mu;  // every RtMidi object, against the watcher and the output thread
     std::unique_ptr<RtMidiOut> outc;
     bool out_open = false;
     std::vector<std::unique_ptr<InClient>> idle_ins;
@@ -293,7 +296,7 @@ struct RtDriver : MmDriver {
     bool list_locked(std::vector<std::string>* ins, std::vector<std::string>* outs)
     {
         try {
-            RtMidiIn* lister = !idle_ins.empty() ? idle_ins.front()->rt.get()
+            RtMidiIn* lister = !idle_ins.empty()   ? idle_ins.front()->rt.get()
                                : !open_ins.empty() ? open_ins.begin()->second->rt.get()
                                                    : nullptr;
             if (lister)
@@ -341,7 +344,10 @@ struct RtDriver : MmDriver {
     const char* own_port(bool input) { return PortOwnPortName(api_name(), input); }
 
     int in_count() override { return (int)inputs.size(); }
-    std::string in_name(int port) override { return port >= 0 && port < in_count() ? inputs[port] : ""; }
+    std::string in_name(int port) override
+    {
+        return port >= 0 && port < in_count() ? inputs[port] : "";
+    }
     bool has_output() override { return !out_missing; }
     std::string out_name() override { return out.empty() ? kClient : out; }
 
@@ -475,7 +481,8 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
     bool named = lower(s.api) == "jack";
     std::unique_ptr<RtMidiOut> o = open_client<RtMidiOut>(api, "out", named ? 5 : 1);
     if (!o) {
-        *why = api == RtMidi::UNIX_JACK ? "no JACK server is running" : "the MIDI system could not be opened";
+        *why = api == RtMidi::UNIX_JACK ? "no JACK server is running"
+                                        : "the MIDI system could not be opened";
         return nullptr;
     }
     std::unique_ptr<InClient> first_in = make_in_client(api);
@@ -489,8 +496,8 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
     return d;
 }
 
-bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
-                    std::string* why)
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in,
+                    std::vector<std::string>* out, std::string* why)
 {
     // Only for an API other than the one in use: its clients list, then go.
     std::string reason;

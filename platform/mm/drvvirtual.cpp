@@ -17,10 +17,14 @@ constexpr int kReplyDelayMs = 5;
 const char* model_name(jvsim_model m)
 {
     switch (m) {
-    case JVSIM_JV80: return "JV-80";
-    case JVSIM_JV90: return "JV-90";
-    case JVSIM_JV1000: return "JV-1000";
-    default: return "JV-880";
+    case JVSIM_JV80:
+        return "JV-80";
+    case JVSIM_JV90:
+        return "JV-90";
+    case JVSIM_JV1000:
+        return "JV-1000";
+    default:
+        return "JV-880";
     }
 }
 
@@ -33,7 +37,8 @@ struct VirtualDriver : MmDriver {
     {
         jvsim_model model = JVSIM_JV880;
         if (!jvsim_parse_model(s.virtual_model, &model))
-            fprintf(stderr, "kestro: unknown instrument model '%s'; the built-in instrument is a JV-880\n",
+            fprintf(stderr,
+                    "kestro: unknown instrument model '%s'; the built-in instrument is a JV-880\n",
                     s.virtual_model.c_str());
         int unit = s.virtual_unit;
         if (unit < 17 || unit > 32)
@@ -55,14 +60,18 @@ struct VirtualDriver : MmDriver {
     {
         std::ifstream f(path, std::ios::binary);
         if (!f.is_open()) {
-            fprintf(stderr, "kestro: cannot read %s; the built-in instrument keeps its default patch\n",
+            fprintf(stderr,
+                    "kestro: cannot read %s; the built-in instrument keeps its default patch\n",
                     path.c_str());
             return;
         }
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                                   std::istreambuf_iterator<char>());
         if (bytes.empty() || !jvsim_load_syx(sim, bytes.data(), bytes.size()))
-            fprintf(stderr, "kestro: %s is not a patch file; the built-in instrument keeps its default patch\n",
-                    path.c_str());
+            fprintf(
+                stderr,
+                "kestro: %s is not a patch file; the built-in instrument keeps its default patch\n",
+                path.c_str());
     }
 
     int in_count() override { return 1; }
@@ -75,8 +84,9 @@ struct VirtualDriver : MmDriver {
     // thread behind; the instrument keeps its memory across opens.
     MMRESULT open_out() override
     {
-        port = jvsim_port_create(sim, kBaud, kReplyDelayMs,
-                                 [](const uint8_t* bytes, size_t len) { mm_in_bytes(0, bytes, len); });
+        port = jvsim_port_create(sim, kBaud, kReplyDelayMs, [](const uint8_t* bytes, size_t len) {
+            mm_in_bytes(0, bytes, len);
+        });
         return port ? MMSYSERR_NOERROR : MMSYSERR_NOMEM;
     }
     void close_out() override

@@ -173,14 +173,14 @@ void mm_in_sysex(int port, const uint8_t* bytes, size_t len)
 {
     if (len == 0)
         return;
-    push_in({InItem::SYSEX, port, 0, timeGetTime(), std::vector<uint8_t>(bytes, bytes + len), nullptr});
+    push_in(
+        {InItem::SYSEX, port, 0, timeGetTime(), std::vector<uint8_t>(bytes, bytes + len), nullptr});
 }
 
 void mm_in_bytes(int port, const uint8_t* bytes, size_t len)
 {
     mm_in_bytes_at(port, bytes, len, timeGetTime());
 }
-
 
 // ---------------------------------------------------------------- input calls
 UINT midiInGetNumDevs()

@@ -111,31 +111,45 @@ MmDriver* driver_locked(Layer& l, std::unique_lock<std::mutex>& lk)
     return l.drv.get();
 }
 
-void bounded_text(LPSTR text, UINT size, const char* s)
-{
-    snprintf(text, size, "%s", s);
-}
+void bounded_text(LPSTR text, UINT size, const char* s) { snprintf(text, size, "%s", s); }
 
 const char* error_text(MMRESULT err)
 {
     switch (err) {
-    case MMSYSERR_NOERROR: return "The operation completed successfully.";
-    case MMSYSERR_ERROR: return "An unspecified error occurred in the MIDI system.";
-    case MMSYSERR_BADDEVICEID: return "The MIDI device number is out of range.";
-    case MMSYSERR_NOTENABLED: return "The MIDI driver is not enabled.";
-    case MMSYSERR_ALLOCATED: return "The specified device is already in use.";
-    case MMSYSERR_INVALHANDLE: return "The MIDI device handle is not valid.";
-    case MMSYSERR_NODRIVER: return "No MIDI driver is available.";
-    case MMSYSERR_NOMEM: return "There is not enough memory for the MIDI device.";
-    case MMSYSERR_NOTSUPPORTED: return "The MIDI device does not support this function.";
-    case MMSYSERR_INVALFLAG: return "An invalid flag was passed to the MIDI system.";
-    case MMSYSERR_INVALPARAM: return "An invalid parameter was passed to the MIDI system.";
-    case MIDIERR_UNPREPARED: return "The MIDI header has not been prepared.";
-    case MIDIERR_STILLPLAYING: return "The MIDI buffers are still in use.";
-    case MIDIERR_NOTREADY: return "The MIDI port is busy; try again later.";
-    case MIDIERR_NODEVICE: return "No MIDI port is available for this device.";
-    case MIDIERR_INVALIDSETUP: return "The MIDI set-up is not valid.";
-    default: return nullptr;
+    case MMSYSERR_NOERROR:
+        return "The operation completed successfully.";
+    case MMSYSERR_ERROR:
+        return "An unspecified error occurred in the MIDI system.";
+    case MMSYSERR_BADDEVICEID:
+        return "The MIDI device number is out of range.";
+    case MMSYSERR_NOTENABLED:
+        return "The MIDI driver is not enabled.";
+    case MMSYSERR_ALLOCATED:
+        return "The specified device is already in use.";
+    case MMSYSERR_INVALHANDLE:
+        return "The MIDI device handle is not valid.";
+    case MMSYSERR_NODRIVER:
+        return "No MIDI driver is available.";
+    case MMSYSERR_NOMEM:
+        return "There is not enough memory for the MIDI device.";
+    case MMSYSERR_NOTSUPPORTED:
+        return "The MIDI device does not support this function.";
+    case MMSYSERR_INVALFLAG:
+        return "An invalid flag was passed to the MIDI system.";
+    case MMSYSERR_INVALPARAM:
+        return "An invalid parameter was passed to the MIDI system.";
+    case MIDIERR_UNPREPARED:
+        return "The MIDI header has not been prepared.";
+    case MIDIERR_STILLPLAYING:
+        return "The MIDI buffers are still in use.";
+    case MIDIERR_NOTREADY:
+        return "The MIDI port is busy; try again later.";
+    case MIDIERR_NODEVICE:
+        return "No MIDI port is available for this device.";
+    case MIDIERR_INVALIDSETUP:
+        return "The MIDI set-up is not valid.";
+    default:
+        return nullptr;
     }
 }
 
@@ -192,10 +206,16 @@ int mm_short_length(BYTE status)
     if (status < 0xE0)
         return 2;
     switch (status) {
-    case 0xF0: case 0xF7: return 0;
-    case 0xF1: case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
+    case 0xF0:
+    case 0xF7:
+        return 0;
+    case 0xF1:
+    case 0xF3:
+        return 2;
+    case 0xF2:
+        return 3;
+    default:
+        return 1;
     }
 }
 

@@ -56,7 +56,6 @@ struct Worker {
     bool on_it() const { return id == std::this_thread::get_id(); }
 };
 
-
 struct Layer {
     ~Layer();  // a program that ends with devices open still ends cleanly
     std::mutex mu;

@@ -34,10 +34,14 @@ struct NullDriver : MmDriver {
 const char* canonical_model(jvsim_model m)
 {
     switch (m) {
-    case JVSIM_JV80: return "JV-80";
-    case JVSIM_JV90: return "JV-90";
-    case JVSIM_JV1000: return "JV-1000";
-    default: return "JV-880";
+    case JVSIM_JV80:
+        return "JV-80";
+    case JVSIM_JV90:
+        return "JV-90";
+    case JVSIM_JV1000:
+        return "JV-1000";
+    default:
+        return "JV-880";
     }
 }
 
@@ -95,7 +99,8 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
         s->out_port = env("KESTRO_MIDI_OUT");
     if (!env("KESTRO_MIDI_IN").empty())
         s->in_port = env("KESTRO_MIDI_IN");
-    if (!env("KESTRO_MIDI_API").empty() && !parse_api(env("KESTRO_MIDI_API"), "KESTRO_MIDI_API", s, err))
+    if (!env("KESTRO_MIDI_API").empty() &&
+        !parse_api(env("KESTRO_MIDI_API"), "KESTRO_MIDI_API", s, err))
         return false;
 
     int out = 1;
@@ -136,8 +141,8 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
 
 void MidiSelectDriver(const MIDI_SETTINGS& s)
 {
-    bool keep_capture = s.driver == MIDI_DRIVER_CAPTURE && settings().driver == MIDI_DRIVER_CAPTURE &&
-                        mm_current_driver() != nullptr;
+    bool keep_capture = s.driver == MIDI_DRIVER_CAPTURE &&
+                        settings().driver == MIDI_DRIVER_CAPTURE && mm_current_driver() != nullptr;
     settings() = s;
     if (keep_capture) {
         // Capture again: keep the inputs CaptureReset gave it, close the devices.

@@ -151,7 +151,9 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     if (l.drv)
         if (MMRESULT r = l.drv->refuse(CAP_OUT_LONGMSG, 0))
             return r;
-    OutItem item{h, hdr, std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
+    OutItem item{
+        h, hdr,
+        std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
     hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
@@ -216,4 +218,3 @@ MMRESULT midiOutClose(HMIDIOUT h)
         d->close_out();
     return MMSYSERR_NOERROR;
 }
-

@@ -19,7 +19,12 @@ struct MmDriver {
     virtual bool has_output() = 0;
     virtual std::string out_name() = 0;
     // A refusal the driver wants for this call (capture only), else 0.
-    virtual MMRESULT refuse(CAPTURE_CALL call, int device) { (void)call; (void)device; return 0; }
+    virtual MMRESULT refuse(CAPTURE_CALL call, int device)
+    {
+        (void)call;
+        (void)device;
+        return 0;
+    }
     // From now on, deliver what port receives through mm_in_*.
     virtual MMRESULT open_in(int port) = 0;
     virtual void close_in(int port) = 0;
@@ -27,7 +32,12 @@ struct MmDriver {
     virtual void close_out() = 0;
     // An outgoing message, on the caller's thread in call order, when the layer
     // has accepted it (the capture driver records it here).
-    virtual void accept(const uint8_t* bytes, size_t len, bool is_long) { (void)bytes; (void)len; (void)is_long; }
+    virtual void accept(const uint8_t* bytes, size_t len, bool is_long)
+    {
+        (void)bytes;
+        (void)len;
+        (void)is_long;
+    }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
     // The ports to choose from, listed anew (rtmidi: through the driver's own
@@ -104,8 +114,8 @@ std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::str
 // Names of the ports an rtmidi driver for these settings would see (its clients
 // list them and go: for an API other than the one in use); false, with the
 // reason in why, when no API is usable.
-bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in, std::vector<std::string>* out,
-                    std::string* why = nullptr);
+bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in,
+                    std::vector<std::string>* out, std::string* why = nullptr);
 // The APIs that are compiled in and can be used now.
 std::vector<std::string> mm_rtmidi_apis();
 // Whether the driver sees any MIDI port besides ALSA's loopback and our own.

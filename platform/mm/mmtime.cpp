@@ -37,7 +37,7 @@ struct TimerState {
     uint32_t sets = 0;      // events set so far in the run: the upper half
     bool reuse_ids = false;
     UINT_PTR running_id = 0;  // the event whose callback runs now
-    long periods = 0;     // timeBeginPeriod calls not yet ended
+    long periods = 0;         // timeBeginPeriod calls not yet ended
     bool stop = false;
     bool thread_live = false;
     std::thread thread;
@@ -100,7 +100,8 @@ void timer_main()
         Clock::time_point now = ::now();
         if (first->second.due > now) {
             // The event may go while we wait; a skip ahead wakes us too.
-            Clock::time_point due = first->second.due - std::chrono::milliseconds(Skipped_ms.load());
+            Clock::time_point due =
+                first->second.due - std::chrono::milliseconds(Skipped_ms.load());
             s.wake.wait_until(lk, due);
             continue;
         }

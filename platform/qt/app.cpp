@@ -63,10 +63,7 @@ void qt_wake()
         d->wakeUp();
 }
 
-void qt_poll()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void qt_poll() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void qt_wait(int timeout_ms)
 {

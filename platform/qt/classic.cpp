@@ -2,8 +2,8 @@
 // with a square thumb that stands out from its trough, and group boxes whose
 // frame runs through the middle of their caption.
 #include <QApplication>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -81,14 +81,22 @@ void draw_arrow(QPainter* p, const QRect& r, Qt::ArrowType dir, QColor c)
     QPoint m = r.center();
     QPolygon tri;
     switch (dir) {
-    case Qt::LeftArrow: tri << QPoint(m.x() - s / 2 - 1, m.y()) << QPoint(m.x() + s / 2, m.y() - s)
-                            << QPoint(m.x() + s / 2, m.y() + s); break;
-    case Qt::RightArrow: tri << QPoint(m.x() + s / 2 + 1, m.y()) << QPoint(m.x() - s / 2, m.y() - s)
-                             << QPoint(m.x() - s / 2, m.y() + s); break;
-    case Qt::UpArrow: tri << QPoint(m.x(), m.y() - s / 2 - 1) << QPoint(m.x() - s, m.y() + s / 2)
-                          << QPoint(m.x() + s, m.y() + s / 2); break;
-    default: tri << QPoint(m.x(), m.y() + s / 2 + 1) << QPoint(m.x() - s, m.y() - s / 2)
-                 << QPoint(m.x() + s, m.y() - s / 2); break;
+    case Qt::LeftArrow:
+        tri << QPoint(m.x() - s / 2 - 1, m.y()) << QPoint(m.x() + s / 2, m.y() - s)
+            << QPoint(m.x() + s / 2, m.y() + s);
+        break;
+    case Qt::RightArrow:
+        tri << QPoint(m.x() + s / 2 + 1, m.y()) << QPoint(m.x() - s / 2, m.y() - s)
+            << QPoint(m.x() - s / 2, m.y() + s);
+        break;
+    case Qt::UpArrow:
+        tri << QPoint(m.x(), m.y() - s / 2 - 1) << QPoint(m.x() - s, m.y() + s / 2)
+            << QPoint(m.x() + s, m.y() + s / 2);
+        break;
+    default:
+        tri << QPoint(m.x(), m.y() + s / 2 + 1) << QPoint(m.x() - s, m.y() - s / 2)
+            << QPoint(m.x() + s, m.y() - s / 2);
+        break;
     }
     p->setPen(c);
     p->setBrush(c);
@@ -105,13 +113,20 @@ public:
             return QProxyStyle::subControlRect(cc, opt, sc, w);
         BarParts p = bar_parts(o);
         switch (sc) {
-        case SC_ScrollBarSubLine: return p.sub_line;
-        case SC_ScrollBarAddLine: return p.add_line;
-        case SC_ScrollBarGroove: return p.groove;
-        case SC_ScrollBarSlider: return p.slider;
-        case SC_ScrollBarSubPage: return p.sub_page;
-        case SC_ScrollBarAddPage: return p.add_page;
-        default: return QRect();
+        case SC_ScrollBarSubLine:
+            return p.sub_line;
+        case SC_ScrollBarAddLine:
+            return p.add_line;
+        case SC_ScrollBarGroove:
+            return p.groove;
+        case SC_ScrollBarSlider:
+            return p.slider;
+        case SC_ScrollBarSubPage:
+            return p.sub_page;
+        case SC_ScrollBarAddPage:
+            return p.add_page;
+        default:
+            return QRect();
         }
     }
 
@@ -137,11 +152,16 @@ public:
                   QStyleHintReturn* r) const override
     {
         switch (h) {
-        case SH_ScrollBar_Transient: return 0;
-        case SH_ScrollBar_ContextMenu: return 0;  // the bar has no menu of its own
-        case SH_ScrollBar_LeftClickAbsolutePosition: return 0;
-        case SH_ScrollBar_MiddleClickAbsolutePosition: return 0;
-        default: return QProxyStyle::styleHint(h, o, w, r);
+        case SH_ScrollBar_Transient:
+            return 0;
+        case SH_ScrollBar_ContextMenu:
+            return 0;  // the bar has no menu of its own
+        case SH_ScrollBar_LeftClickAbsolutePosition:
+            return 0;
+        case SH_ScrollBar_MiddleClickAbsolutePosition:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(h, o, w, r);
         }
     }
 
@@ -236,7 +256,8 @@ void GroupFrame::paintEvent(QPaintEvent*)
     QRect c = caption_rect();
     if (c.isValid()) {
         p.fillRect(c, pal.color(QPalette::Window));
-        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.setPen(
+            pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(c, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
 }

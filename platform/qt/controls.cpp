@@ -1,6 +1,7 @@
 // controls.cpp — the dialog controls as Qt widgets: building them from template
 // items, showing the state the program sets (silently), and turning the user's
 // actions into the notifications the dialog procedure expects.
+#include <strings.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "qt/controls.h"
 
@@ -219,17 +219,30 @@ void ScrollBar::on_action(int action)
 {
     int code = -1;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
     case QAbstractSlider::SliderMove:
         if (isSliderDown())
             code = SB_THUMBTRACK;
         break;
-    default: break;
+    default:
+        break;
     }
     if (code < 0) {
         if (Wnd* w = wnd(hwnd))
@@ -239,10 +252,7 @@ void ScrollBar::on_action(int action)
     user_scrolled(hwnd, code, code == SB_THUMBTRACK ? sliderPosition() : 0);
 }
 
-void ScrollBar::on_released()
-{
-    user_scrolled(hwnd, SB_THUMBPOSITION, sliderPosition());
-}
+void ScrollBar::on_released() { user_scrolled(hwnd, SB_THUMBPOSITION, sliderPosition()); }
 
 void ScrollBar::end_action()
 {
@@ -271,14 +281,21 @@ static int scroll_code_of_key(int key)
 {
     switch (key) {
     case Qt::Key_Left:
-    case Qt::Key_Up: return SB_LINEUP;
+    case Qt::Key_Up:
+        return SB_LINEUP;
     case Qt::Key_Right:
-    case Qt::Key_Down: return SB_LINEDOWN;
-    case Qt::Key_PageUp: return SB_PAGEUP;
-    case Qt::Key_PageDown: return SB_PAGEDOWN;
-    case Qt::Key_Home: return SB_TOP;
-    case Qt::Key_End: return SB_BOTTOM;
-    default: return -1;
+    case Qt::Key_Down:
+        return SB_LINEDOWN;
+    case Qt::Key_PageUp:
+        return SB_PAGEUP;
+    case Qt::Key_PageDown:
+        return SB_PAGEDOWN;
+    case Qt::Key_Home:
+        return SB_TOP;
+    case Qt::Key_End:
+        return SB_BOTTOM;
+    default:
+        return -1;
     }
 }
 
@@ -393,11 +410,15 @@ static int control_kind(const char* cls, DWORD style)
     if (same_name(cls, "BUTTON")) {
         switch (style & 0x0F) {
         case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return CTL_CHECK;
+        case BS_AUTOCHECKBOX:
+            return CTL_CHECK;
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return CTL_RADIO;
-        case BS_GROUPBOX: return CTL_GROUP;
-        default: return CTL_PUSH;
+        case BS_AUTORADIOBUTTON:
+            return CTL_RADIO;
+        case BS_GROUPBOX:
+            return CTL_GROUP;
+        default:
+            return CTL_PUSH;
         }
     }
     if (same_name(cls, "STATIC"))
@@ -489,7 +510,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
         auto* cb = new QComboBox(parent);
         cb->setEditable(type == CBS_DROPDOWN);
         cb->setInsertPolicy(QComboBox::NoInsert);
-        cb->setMaxVisibleItems(std::max(1, r.height() / std::max(1, cb->fontMetrics().height()) - 1));
+        cb->setMaxVisibleItems(
+            std::max(1, r.height() / std::max(1, cb->fontMetrics().height()) - 1));
         if (cb->isEditable()) {
             cb->setCompleter(nullptr);  // typing must not pick an item
             cb->lineEdit()->installEventFilter(new ComboKeys(h, cb));
@@ -501,7 +523,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
     }
     case CTL_EDIT: {
         auto* e = new LineEdit(h, parent);
-        QObject::connect(e, &QLineEdit::textEdited, e, [h](const QString& t) { user_edited(h, t); });
+        QObject::connect(e, &QLineEdit::textEdited, e,
+                         [h](const QString& t) { user_edited(h, t); });
         return e;
     }
     case CTL_LIST:

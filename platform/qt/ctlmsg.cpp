@@ -1,12 +1,12 @@
 // ctlmsg.cpp — the messages a program sends to its controls: button state,
 // combo box lists and selection, edit flags, selection and limit, texts.
+#include <strings.h>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "qt/controls.h"
 

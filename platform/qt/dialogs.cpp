@@ -106,7 +106,8 @@ HWND create_dialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
     QFont f = dialog_font(t);
     q->setFont(f);
     QFontMetrics fm(f);
-    d->base_x = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    d->base_x =
+        (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
     d->base_y = fm.height();
     auto px = [d](int x, int y, int cx, int cy) {
         return QRect(mul_div(x, d->base_x, 4), mul_div(y, d->base_y, 8), mul_div(cx, d->base_x, 4),

@@ -13,10 +13,7 @@ namespace kp {
 
 namespace {
 
-bool reachable(const Wnd* w)
-{
-    return w && w->visible && w->enabled;
-}
+bool reachable(const Wnd* w) { return w && w->visible && w->enabled; }
 
 std::vector<Wnd*> reachable_group(Wnd* w)
 {

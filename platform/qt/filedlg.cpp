@@ -1,17 +1,17 @@
 // filedlg.cpp — GetOpenFileName / GetSaveFileName: asked of the user hook first,
 // else a non-native QFileDialog run in our nested loop; CommDlgExtendedError.
+#include <sys/stat.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <cctype>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/commdlg.h"
 #include "qt/view.h"
@@ -110,8 +110,7 @@ class FileDialog : public QFileDialog {
 public:
     FileDialog(QWidget* parent, HWND owner, DWORD flags, bool save)
         : QFileDialog(parent), owner(owner), flags(flags), save(save)
-    {
-    }
+    {}
     HWND owner;
     DWORD flags;
     bool save;
@@ -133,8 +132,8 @@ protected:
         char text[600];
         QtCallback cb;
         if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !info.dir().exists()) {
-            std::snprintf(text, sizeof text, "%s\nPath does not exist.\nCheck the path and try again.",
-                          path.c_str());
+            std::snprintf(text, sizeof text,
+                          "%s\nPath does not exist.\nCheck the path and try again.", path.c_str());
             MessageBox(owner, text, cstr(windowTitle()).c_str(), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -148,8 +147,8 @@ protected:
         if (save && (flags & OFN_OVERWRITEPROMPT) && exists(path)) {
             std::snprintf(text, sizeof text, "%s already exists.\nDo you want to replace it?",
                           name.c_str());
-            if (MessageBox(owner, text, cstr(windowTitle()).c_str(), MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
+            if (MessageBox(owner, text, cstr(windowTitle()).c_str(),
+                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return;
         }
         QFileDialog::accept();

@@ -44,17 +44,45 @@ bool lookup(HGDIOBJ h, GdiObj* out)
 {
     if (h & Stock_bit) {
         switch (h & ~Stock_bit) {
-        case WHITE_BRUSH: out->kind = OBJ_BRUSH; out->brush = QBrush(Qt::white); return true;
-        case LTGRAY_BRUSH: out->kind = OBJ_BRUSH; out->brush = QBrush(QColor(192, 192, 192)); return true;
-        case GRAY_BRUSH: out->kind = OBJ_BRUSH; out->brush = QBrush(QColor(128, 128, 128)); return true;
-        case BLACK_BRUSH: out->kind = OBJ_BRUSH; out->brush = QBrush(Qt::black); return true;
-        case NULL_BRUSH: out->kind = OBJ_BRUSH; out->brush = QBrush(Qt::NoBrush); return true;
-        case WHITE_PEN: out->kind = OBJ_PEN; out->pen = solid_pen(Qt::white); return true;
-        case BLACK_PEN: out->kind = OBJ_PEN; out->pen = solid_pen(Qt::black); return true;
-        case NULL_PEN: out->kind = OBJ_PEN; out->pen = QPen(Qt::NoPen); return true;
+        case WHITE_BRUSH:
+            out->kind = OBJ_BRUSH;
+            out->brush = QBrush(Qt::white);
+            return true;
+        case LTGRAY_BRUSH:
+            out->kind = OBJ_BRUSH;
+            out->brush = QBrush(QColor(192, 192, 192));
+            return true;
+        case GRAY_BRUSH:
+            out->kind = OBJ_BRUSH;
+            out->brush = QBrush(QColor(128, 128, 128));
+            return true;
+        case BLACK_BRUSH:
+            out->kind = OBJ_BRUSH;
+            out->brush = QBrush(Qt::black);
+            return true;
+        case NULL_BRUSH:
+            out->kind = OBJ_BRUSH;
+            out->brush = QBrush(Qt::NoBrush);
+            return true;
+        case WHITE_PEN:
+            out->kind = OBJ_PEN;
+            out->pen = solid_pen(Qt::white);
+            return true;
+        case BLACK_PEN:
+            out->kind = OBJ_PEN;
+            out->pen = solid_pen(Qt::black);
+            return true;
+        case NULL_PEN:
+            out->kind = OBJ_PEN;
+            out->pen = QPen(Qt::NoPen);
+            return true;
         case ANSI_VAR_FONT:
-        case DEFAULT_GUI_FONT: out->kind = OBJ_FONT; out->font = QApplication::font(); return true;
-        default: return false;
+        case DEFAULT_GUI_FONT:
+            out->kind = OBJ_FONT;
+            out->font = QApplication::font();
+            return true;
+        default:
+            return false;
         }
     }
     auto it = Objects.find(h);
@@ -224,11 +252,20 @@ HPEN CreatePen(int style, int width, COLORREF color)
     o.kind = OBJ_PEN;
     Qt::PenStyle s;
     switch (style) {
-    case PS_SOLID: s = Qt::SolidLine; break;
-    case PS_DASH: s = Qt::DashLine; break;
-    case PS_DOT: s = Qt::DotLine; break;
-    case PS_NULL: s = Qt::NoPen; break;
-    default: return 0;
+    case PS_SOLID:
+        s = Qt::SolidLine;
+        break;
+    case PS_DASH:
+        s = Qt::DashLine;
+        break;
+    case PS_DOT:
+        s = Qt::DotLine;
+        break;
+    case PS_NULL:
+        s = Qt::NoPen;
+        break;
+    default:
+        return 0;
     }
     o.pen = QPen(qcolor(color), std::max(1, width), s, Qt::FlatCap, Qt::MiterJoin);
     o.pen.setCosmetic(width <= 1);
@@ -251,10 +288,23 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
         return 0;
     HGDIOBJ old = 0;
     switch (o.kind) {
-    case OBJ_PEN: old = d->pen; d->pen = obj; d->qpen = o.pen; break;
-    case OBJ_BRUSH: old = d->brush; d->brush = obj; d->qbrush = o.brush; break;
-    case OBJ_FONT: old = d->font; d->font = obj; d->qfont = o.font; break;
-    default: return 0;
+    case OBJ_PEN:
+        old = d->pen;
+        d->pen = obj;
+        d->qpen = o.pen;
+        break;
+    case OBJ_BRUSH:
+        old = d->brush;
+        d->brush = obj;
+        d->qbrush = o.brush;
+        break;
+    case OBJ_FONT:
+        old = d->font;
+        d->font = obj;
+        d->qfont = o.font;
+        break;
+    default:
+        return 0;
     }
     return old;
 }
@@ -386,12 +436,14 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rect, UINT fmt)
         return 0;
     QString t = text_of(text, len);
     QFontMetrics fm(d->qfont);
-    int flags = (fmt & DT_CENTER) ? Qt::AlignHCenter : (fmt & DT_RIGHT) ? Qt::AlignRight
-                                                                         : Qt::AlignLeft;
+    int flags = (fmt & DT_CENTER)  ? Qt::AlignHCenter
+                : (fmt & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
     if (fmt & DT_SINGLELINE) {
         flags |= Qt::TextSingleLine;
-        flags |= (fmt & DT_VCENTER) ? Qt::AlignVCenter : (fmt & DT_BOTTOM) ? Qt::AlignBottom
-                                                                           : Qt::AlignTop;
+        flags |= (fmt & DT_VCENTER)  ? Qt::AlignVCenter
+                 : (fmt & DT_BOTTOM) ? Qt::AlignBottom
+                                     : Qt::AlignTop;
     } else {
         flags |= Qt::AlignTop;
         if (fmt & DT_WORDBREAK)
@@ -415,8 +467,8 @@ int DrawText(HDC hdc, LPCSTR text, int len, RECT* rect, UINT fmt)
     };
     if (fmt & DT_CALCRECT) {
         bool wrap = (flags & Qt::TextWordWrap) != 0;
-        QSize need = measure(QRect(r.left(), r.top(), wrap ? std::max(1, r.width()) : INT_MAX / 4,
-                                   INT_MAX / 4));
+        QSize need = measure(
+            QRect(r.left(), r.top(), wrap ? std::max(1, r.width()) : INT_MAX / 4, INT_MAX / 4));
         rect->right = wrap ? std::max(rect->right, (LONG)(r.left() + need.width()))
                            : (LONG)(r.left() + need.width());
         rect->bottom = r.top() + need.height();

@@ -1,6 +1,7 @@
 // listbox.cpp — the list box control: its items and their data, single,
 // multiple and extended selection, the messages a program sends it, and the
 // user's clicks and keys turned into LBN_SELCHANGE / LBN_DBLCLK.
+#include <strings.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -9,7 +10,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/uitest.h"
 #include "qt/controls.h"
@@ -221,12 +221,24 @@ bool user_key(HWND h, ListBox* lb, int key, Qt::KeyboardModifiers mods)
     int from = in_range(w, w->caret) ? w->caret : (multiple(w) ? 0 : w->cursel);
     int to;
     switch (key) {
-    case Qt::Key_Up: to = from < 0 ? 0 : from - 1; break;
-    case Qt::Key_Down: to = from + 1; break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = n - 1; break;
-    case Qt::Key_PageUp: to = from - page_rows(lb); break;
-    case Qt::Key_PageDown: to = std::max(from, 0) + page_rows(lb); break;
+    case Qt::Key_Up:
+        to = from < 0 ? 0 : from - 1;
+        break;
+    case Qt::Key_Down:
+        to = from + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = n - 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page_rows(lb);
+        break;
+    case Qt::Key_PageDown:
+        to = std::max(from, 0) + page_rows(lb);
+        break;
     case Qt::Key_Space:
         if (!multiple(w) || !in_range(w, w->caret))
             return true;

@@ -62,10 +62,18 @@ bool surface_mouse(Surface* s, QEvent* e)
     auto* me = static_cast<QMouseEvent*>(e);
     UINT msg;
     switch (e->type()) {
-    case QEvent::MouseMove: msg = WM_MOUSEMOVE; break;
-    case QEvent::MouseButtonPress: msg = WM_LBUTTONDOWN; break;
-    case QEvent::MouseButtonRelease: msg = WM_LBUTTONUP; break;
-    default: msg = WM_LBUTTONDBLCLK; break;
+    case QEvent::MouseMove:
+        msg = WM_MOUSEMOVE;
+        break;
+    case QEvent::MouseButtonPress:
+        msg = WM_LBUTTONDOWN;
+        break;
+    case QEvent::MouseButtonRelease:
+        msg = WM_LBUTTONUP;
+        break;
+    default:
+        msg = WM_LBUTTONDBLCLK;
+        break;
     }
     if (msg != WM_MOUSEMOVE && me->button() != Qt::LeftButton)
         return true;  // only the left button has messages here
@@ -130,19 +138,28 @@ BOOL UiMouse(HWND hwnd, UINT msg, int x, int y)
     }
     QEvent::Type type;
     switch (msg) {
-    case WM_MOUSEMOVE: type = QEvent::MouseMove; break;
-    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; break;
-    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; break;
-    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; break;
-    default: return FALSE;
+    case WM_MOUSEMOVE:
+        type = QEvent::MouseMove;
+        break;
+    case WM_LBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        break;
+    case WM_LBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        break;
+    case WM_LBUTTONDBLCLK:
+        type = QEvent::MouseButtonDblClick;
+        break;
+    default:
+        return FALSE;
     }
     QPoint global = q->mapToGlobal(QPoint(x, y));
     QWidget* target = Pressed ? Pressed.data() : q;
     QPoint at = target->mapFromGlobal(global);
     bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    Qt::MouseButtons held = press || (Pressed && type == QEvent::MouseMove) ? Qt::LeftButton
-                                                                            : Qt::NoButton;
+    Qt::MouseButtons held =
+        press || (Pressed && type == QEvent::MouseMove) ? Qt::LeftButton : Qt::NoButton;
     QtCallback cb;
     if (press) {
         Pressed = target;

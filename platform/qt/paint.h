@@ -25,8 +25,8 @@ public:
     HWND hwnd;
     QPointer<QWidget> widget;
     QImage image;
-    QRect dirty;         // the part still to be painted, client pixels
-    bool erase = false;  // the background goes first
+    QRect dirty;                  // the part still to be painted, client pixels
+    bool erase = false;           // the background goes first
     QPainter* painter = nullptr;  // while a BeginPaint is open
 
     void invalidate(const QRect& r, bool erase_too);

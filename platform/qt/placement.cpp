@@ -41,9 +41,13 @@ int GetSystemMetrics(int index)
     QScreen* s = QGuiApplication::primaryScreen();
     QRect area = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
     switch (index) {
-    case SM_CXSCREEN: return area.right() + 1;
-    case SM_CYSCREEN: return area.bottom() + 1;
-    case SM_CYCAPTION: return QFontMetrics(QApplication::font()).height() + 8;
-    default: return 0;
+    case SM_CXSCREEN:
+        return area.right() + 1;
+    case SM_CYSCREEN:
+        return area.bottom() + 1;
+    case SM_CYCAPTION:
+        return QFontMetrics(QApplication::font()).height() + 8;
+    default:
+        return 0;
     }
 }

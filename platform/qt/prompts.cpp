@@ -18,10 +18,7 @@ std::vector<ShownPrompt*> Shown;
 PromptScope::PromptScope() { ++Depth; }
 PromptScope::~PromptScope() { --Depth; }
 
-int ask_hook(const USER_PROMPT* p)
-{
-    return Hook ? Hook(p, Hook_ctx) : USER_HOOK_SHOW;
-}
+int ask_hook(const USER_PROMPT* p) { return Hook ? Hook(p, Hook_ctx) : USER_HOOK_SHOW; }
 
 void prompt_shown(ShownPrompt* p) { Shown.push_back(p); }
 

@@ -11,7 +11,6 @@
 
 namespace kp {
 
-
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), (qsizetype)s.size()); }
 QString qstr(const char* s) { return QString::fromUtf8(s ? s : ""); }
 std::string cstr(const QString& s)
@@ -212,8 +211,8 @@ void qt_activate(Wnd* w)
 
 void qt_client_rect(Wnd* w, RECT* r)
 {
-    QWidget* q = w->view ? (w->view->client ? w->view->client.data() : w->view->widget.data())
-                         : nullptr;
+    QWidget* q =
+        w->view ? (w->view->client ? w->view->client.data() : w->view->widget.data()) : nullptr;
     *r = RECT{0, 0, q ? q->width() : 0, q ? q->height() : 0};
 }
 

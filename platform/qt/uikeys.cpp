@@ -67,7 +67,7 @@ int vk_of_qt_key(int key)
     if (key == Qt::Key_Enter)
         return VK_RETURN;  // the keypad's Enter
     if (key == Qt::Key_Backtab)
-        return VK_TAB;     // Shift+Tab
+        return VK_TAB;  // Shift+Tab
     for (const KeyName& k : Keys)
         if (k.key == key)
             return k.vk;

@@ -79,8 +79,8 @@ BOOL UiWheel(HWND dlg, int id, int delta)
         return FALSE;
     QtCallback cb;
     QPointF at(sb->width() / 2.0, sb->height() / 2.0);
-    QWheelEvent e(at, sb->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(at, sb->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(sb, &e);
     return TRUE;
 }

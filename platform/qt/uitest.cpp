@@ -2,9 +2,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QImage>
 #include <QPixmap>
 #include <QSignalBlocker>
 
@@ -16,7 +16,7 @@ namespace kp {
 bool qt_menu_command(HWND h, UINT id);
 int file_dialog_listing(char* buf, int max);
 bool file_dialog_choose(const char* name);
-}
+}  // namespace kp
 
 using namespace kp;
 
@@ -27,10 +27,7 @@ int UiWaitMessage(LPMSG msg, DWORD timeout_ms)
     return next_message(msg, (int)timeout_ms);
 }
 
-BOOL UiMenuCommand(HWND hwnd, UINT id)
-{
-    return qt_menu_command(hwnd, id);
-}
+BOOL UiMenuCommand(HWND hwnd, UINT id) { return qt_menu_command(hwnd, id); }
 
 BOOL UiBoxClick(int id)
 {
@@ -74,12 +71,24 @@ BOOL UiScroll(HWND dlg, int id, int code, int thumb)
     HWND h = w->hwnd;
     QtCallback cb;
     switch (code) {
-    case SB_LINEUP: sb->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case SB_LINEDOWN: sb->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case SB_PAGEUP: sb->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case SB_PAGEDOWN: sb->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case SB_TOP: sb->triggerAction(QAbstractSlider::SliderToMinimum); break;
-    case SB_BOTTOM: sb->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_LINEUP:
+        sb->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        sb->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        sb->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case SB_TOP:
+        sb->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case SB_BOTTOM:
+        sb->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
         // Press the thumb, drag it, let go.
@@ -156,9 +165,10 @@ BOOL UiKey(HWND hwnd, int vk)
     QWidget* win = widget_of(hwnd);
     if (!win || !IsWindowEnabled(top_of(hwnd)))
         return FALSE;
-    int key = vk == VK_RETURN ? Qt::Key_Return : vk == VK_ESCAPE ? Qt::Key_Escape
-            : vk == VK_TAB    ? Qt::Key_Tab
-                              : 0;
+    int key = vk == VK_RETURN   ? Qt::Key_Return
+              : vk == VK_ESCAPE ? Qt::Key_Escape
+              : vk == VK_TAB    ? Qt::Key_Tab
+                                : 0;
     if (!key)
         return FALSE;
     QWidget* target = QApplication::focusWidget();
@@ -190,7 +200,7 @@ BOOL UiGrab(HWND hwnd, const char* png_path)
     if (!q || !png_path)
         return FALSE;
     paint_tree_now(hwnd);  // what the procedures still owe the screen
-    qt_poll();  // pending layout and updates first
+    qt_poll();             // pending layout and updates first
     return q->grab().save(QString::fromUtf8(png_path), "PNG");
 }
 

@@ -32,7 +32,7 @@ struct PromptScope {
 // A prompt on screen, which UserHookAnswer can close.
 struct ShownPrompt {
     virtual void answer(int result, const char* path) = 0;
-    virtual bool click(int) { return false; }  // presses the button for this result
+    virtual bool click(int) { return false; }      // presses the button for this result
     virtual QWidget* window() { return nullptr; }  // what is on screen
     virtual ~ShownPrompt() = default;
 };

@@ -72,7 +72,8 @@ TEST_P(BankBackup, BothBanksEqualTheInstrumentsMemoryAndNothingElseChanges)
 
 INSTANTIATE_TEST_SUITE_P(Models, BankBackup,
                          ::testing::Values(ModelCase{JVSIM_JV80, 115}, ModelCase{JVSIM_JV880, 116},
-                                           ModelCase{JVSIM_JV90, 117}, ModelCase{JVSIM_JV1000, 117}));
+                                           ModelCase{JVSIM_JV90, 117},
+                                           ModelCase{JVSIM_JV1000, 117}));
 
 TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
 {
@@ -83,7 +84,8 @@ TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
     int last_total = 0;
     static int* total = &last_total;
     total = &last_total;
-    ASSERT_EQ(run(bank_start_read(all, 128, &Set, [](int, int t, bool) { *total = t; })), BANK_DONE);
+    ASSERT_EQ(run(bank_start_read(all, 128, &Set, [](int, int t, bool) { *total = t; })),
+              BANK_DONE);
     EXPECT_TRUE(Set.no_card);
     EXPECT_EQ(last_total, 64);
     std::vector<Bytes> reqs = requests_sent();
@@ -180,7 +182,9 @@ TEST_F(BankTest, RestoreThenBackupGivesTheFileBackByteForByte)
         data_sets.push_back(sent[i].bytes);
         if (i > 0 && sent[i - 1].bytes[4] == 0x12) {
             const CAPTURED_MSG& prev = sent[i - 1];
-            EXPECT_GE(sent[i].time_ms - prev.time_ms, (DWORD)((prev.bytes.size() * 320 + 999) / 1000 + 20)) << i;
+            EXPECT_GE(sent[i].time_ms - prev.time_ms,
+                      (DWORD)((prev.bytes.size() * 320 + 999) / 1000 + 20))
+                << i;
         }
     }
     Bytes joined;
@@ -216,7 +220,8 @@ TEST_F(BankTest, MemoryProtectShowsInTheReadBack)
     memcpy(Set.slot[BANK_INTERNAL][16].common, "Changed     ", 12);
     CaptureTake();
     ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_FAILED);
-    EXPECT_STREQ(Bank_text, "Slot I17 differs after writing: is the instrument's memory protect on?");
+    EXPECT_STREQ(Bank_text,
+                 "Slot I17 differs after writing: is the instrument's memory protect on?");
     // Sent twice, read back twice, before it is called a difference.
     std::vector<Bytes> sent = harness::sent_long();
     EXPECT_EQ(count_data_sets(sent), 10);

@@ -61,17 +61,22 @@ TEST(BankFile, EveryShapeIsReadAndReportedInOneLine)
             all.insert(all.end(), p.begin(), p.end());
         return all;
     };
-    std::vector<Bytes> scrambled = cat({patch_sets(1, 0x45, "Scrambled   ", 116, 1),
-                                        patch_sets(2, 0x40, "On the card ", 116, 2)});
+    std::vector<Bytes> scrambled = cat(
+        {patch_sets(1, 0x45, "Scrambled   ", 116, 1), patch_sets(2, 0x40, "On the card ", 116, 2)});
     std::swap(scrambled[0], scrambled[7]);  // blocks of two patches interleaved
     std::swap(scrambled[2], scrambled[9]);
     const ShapeCase cases[] = {
-        {"one temporary patch, JV-80", patch_sets(0, 0x08, "Temporary 80", 115, 3), 0, 0, 1, "Temporary 80", 115},
-        {"one temporary patch, JV-1000, another unit", patch_sets(0, 0x08, "Unit 20     ", 117, 4, 0x13), 0, 0, 1,
-         "Unit 20     ", 117},
-        {"one internal patch, JV-880", patch_sets(1, 0x50, "Slot I17    ", 116, 5), 1, 0, 0, "Slot I17    ", 116},
-        {"mixed addresses", cat({patch_sets(0, 0x08, "Temp A      ", 116, 6), patch_sets(2, 0x7F, "Card 64     ", 116, 7),
-                                  patch_sets(1, 0x40, "Int 1       ", 116, 8), patch_sets(0, 0x08, "Temp B      ", 116, 9)}),
+        {"one temporary patch, JV-80", patch_sets(0, 0x08, "Temporary 80", 115, 3), 0, 0, 1,
+         "Temporary 80", 115},
+        {"one temporary patch, JV-1000, another unit",
+         patch_sets(0, 0x08, "Unit 20     ", 117, 4, 0x13), 0, 0, 1, "Unit 20     ", 117},
+        {"one internal patch, JV-880", patch_sets(1, 0x50, "Slot I17    ", 116, 5), 1, 0, 0,
+         "Slot I17    ", 116},
+        {"mixed addresses",
+         cat({patch_sets(0, 0x08, "Temp A      ", 116, 6),
+              patch_sets(2, 0x7F, "Card 64     ", 116, 7),
+              patch_sets(1, 0x40, "Int 1       ", 116, 8),
+              patch_sets(0, 0x08, "Temp B      ", 116, 9)}),
          1, 1, 2, "Temp A      ", 116},
         {"interleaved blocks", scrambled, 1, 1, 0, "On the card ", 116},  // completed first
     };
@@ -82,8 +87,8 @@ TEST(BankFile, EveryShapeIsReadAndReportedInOneLine)
         char line[512];
         bank_file_report(&File, path.c_str(), line, sizeof line);
         char expect[512];
-        snprintf(expect, sizeof expect, "%d internal, %d card, %d temporary patches read from %s", c.internal,
-                 c.card, c.temp, path.c_str());
+        snprintf(expect, sizeof expect, "%d internal, %d card, %d temporary patches read from %s",
+                 c.internal, c.card, c.temp, path.c_str());
         EXPECT_STREQ(line, expect);
         EXPECT_EQ(name_of(File.first), c.first_name);
         EXPECT_EQ(File.first.tone_size, c.tone_size);
@@ -126,7 +131,11 @@ TEST(BankFile, BadFilesAreRefusedAndAnIncompletePatchIsNotTaken)
     Bytes partial = good;
     Bytes f = join(four);
     partial.insert(partial.end(), f.begin(), f.end());
-    struct { const char* what; Bytes bytes; int result; } cases[] = {
+    struct {
+        const char* what;
+        Bytes bytes;
+        int result;
+    } cases[] = {
         {"bad checksum", bad_sum, -1},
         {"cut short", cut, -1},
         {"not SysEx", Bytes{'h', 'e', 'l', 'l', 'o', 0xF7}, -1},
@@ -144,6 +153,7 @@ TEST(BankFile, BadFilesAreRefusedAndAnIncompletePatchIsNotTaken)
     ASSERT_EQ(read_bank_file(path.c_str(), &File), 0);
     char line[512];
     bank_file_report(&File, path.c_str(), line, sizeof line);
-    EXPECT_EQ(std::string(line), "1 internal, 0 card, 0 temporary patches read from " + path + " (1 incomplete skipped)");
+    EXPECT_EQ(std::string(line), "1 internal, 0 card, 0 temporary patches read from " + path +
+                                     " (1 incomplete skipped)");
     EXPECT_FALSE(File.set.slot[BANK_INTERNAL][2].present);
 }

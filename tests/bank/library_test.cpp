@@ -18,7 +18,10 @@ std::string list_text(HWND dlg, int id, int index)
     return buf;
 }
 
-int list_count(HWND dlg, int id) { return (int)SendMessage(GetDlgItem(dlg, id), LB_GETCOUNT, 0, 0); }
+int list_count(HWND dlg, int id)
+{
+    return (int)SendMessage(GetDlgItem(dlg, id), LB_GETCOUNT, 0, 0);
+}
 
 std::string text_of(HWND dlg, int id)
 {
@@ -87,7 +90,8 @@ TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
     EXPECT_EQ(text_of(dlg, IDC_LIB_PROGRESS), "Patch 1 of 128");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_LIB_CANCEL)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_LIB_PUTBANK)));
-    ASSERT_TRUE(harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == "Patch 17 of 128"; }));
+    ASSERT_TRUE(
+        harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == "Patch 17 of 128"; }));
     ASSERT_TRUE(wait_over(dlg));
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 0), "I01 Internal 01");
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 63), "I64 Internal 64");
@@ -103,7 +107,8 @@ TEST_F(LibraryTest, CancelStopsGetBankAndSaysSo)
     attach_sim(JVSIM_JV880);
     HWND dlg = open_library();
     ASSERT_TRUE(UiClick(dlg, IDC_LIB_GETBANK));
-    ASSERT_TRUE(harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == "Patch 4 of 128"; }));
+    ASSERT_TRUE(
+        harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == "Patch 4 of 128"; }));
     ASSERT_TRUE(UiClick(dlg, IDC_LIB_CANCEL));
     ASSERT_TRUE(wait_over(dlg));
     EXPECT_EQ(text_of(dlg, IDC_LIB_PROGRESS), "Cancelled");
@@ -156,7 +161,8 @@ TEST_P(LibraryLoad, LoadAsksWhenEditedThenSendsTheSlotAsTheTemporaryPatch)
     // 116-byte tones padded with a zero to the image's 117.
     const Bytes slot = sim_slot(BANK_INTERNAL, 4);
     ASSERT_EQ(sent.size(), 6u);
-    EXPECT_EQ(sent[1], fx::data_set(0x10, fx::block_addr(0), Bytes(slot.begin() + 9, slot.begin() + 43)));
+    EXPECT_EQ(sent[1],
+              fx::data_set(0x10, fx::block_addr(0), Bytes(slot.begin() + 9, slot.begin() + 43)));
     for (int t = 1; t <= 4; ++t) {
         size_t at = 45 + (size_t)(t - 1) * 127;
         Bytes tone(slot.begin() + (long)at + 9, slot.begin() + (long)at + 125);
@@ -206,7 +212,8 @@ TEST_P(LibraryStore, StoreAsksNamingSlotOldAndNewThenWritesTheSlot)
         EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 8), "I09 Internal 09");
         return;
     }
-    EXPECT_EQ(Bytes(after.begin() + 9, after.begin() + 21), Bytes((const uint8_t*)"Stored Patch", (const uint8_t*)"Stored Patch" + 12));
+    EXPECT_EQ(Bytes(after.begin() + 9, after.begin() + 21),
+              Bytes((const uint8_t*)"Stored Patch", (const uint8_t*)"Stored Patch" + 12));
     EXPECT_EQ(Bytes(after.begin() + 45 + 9, after.begin() + 45 + 125), fx::pattern(1, 116, 9));
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 8), "I09 Stored Patch");
 }
@@ -303,7 +310,8 @@ TEST_F(LibraryTest, TheWindowIsGreyedWhileTheMixerIsOpen)
     wc.hInstance = AppHInstance;
     wc.lpszClassName = "LibraryProbe";
     RegisterClass(&wc);
-    HWND probe = CreateWindow("LibraryProbe", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, AppHInstance, nullptr);
+    HWND probe =
+        CreateWindow("LibraryProbe", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, AppHInstance, nullptr);
     ASSERT_NE(probe, 0u);
     ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_MIXER));
     PostMessage(probe, WM_PROBE, 0, 0);

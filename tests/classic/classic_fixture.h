@@ -38,16 +38,19 @@ struct Dialog {
     int kind;
 };
 inline const Dialog Dialogs[] = {
-    {"JVMIXER", JVMIXDLGPROC, -1}, {"JVTVA", nullptr, ED_TVA},  {"JVTVF", nullptr, ED_TVF},
-    {"JVPIT", nullptr, ED_PITCH},  {"JVLFO", nullptr, ED_LFO},  {"JVWAVE", nullptr, ED_WAVE},
-    {"JVXPR", nullptr, ED_XPR},    {"JVCONFIG", JVCONFIGDLGPROC, -1},
+    {"JVMIXER", JVMIXDLGPROC, -1},   {"JVTVA", nullptr, ED_TVA},
+    {"JVTVF", nullptr, ED_TVF},      {"JVPIT", nullptr, ED_PITCH},
+    {"JVLFO", nullptr, ED_LFO},      {"JVWAVE", nullptr, ED_WAVE},
+    {"JVXPR", nullptr, ED_XPR},      {"JVCONFIG", JVCONFIGDLGPROC, -1},
     {"SELUNIT", SELUNITDLGPROC, -1}, {"JVABOUT", JVABOUTDLGPROC, -1},
 };
 
-inline const DLG_TEMPLATE* find_template(const char* name) {
+inline const DLG_TEMPLATE* find_template(const char* name)
+{
     const RESOURCE_DIRECTORY& r = Kestro_resources;
     for (int i = 0; i < r.n_dialogs; i++)
-        if (strcasecmp(r.dialogs[i].name, name) == 0) return &r.dialogs[i];
+        if (strcasecmp(r.dialogs[i].name, name) == 0)
+            return &r.dialogs[i];
     return nullptr;
 }
 
@@ -58,7 +61,8 @@ protected:
     // Font resolution for the whole process: set before the platform starts.
     virtual int font_dpi() const { return 96; }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string platform =
             std::string("offscreen:configfile=") + KESTRO_FIXTURES + "/screen-1920x1080.json";
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -77,14 +81,18 @@ protected:
         harness::clear_answers();
         harness::sent_all();
     }
-    void TearDown() override {
-        if (IsWindow(App_hwnd)) DestroyWindow(App_hwnd);
-        if (started_) kestro_shutdown();
+    void TearDown() override
+    {
+        if (IsWindow(App_hwnd))
+            DestroyWindow(App_hwnd);
+        if (started_)
+            kestro_shutdown();
     }
 
     // Opens a modal dialog over the main window and runs `body` inside its own
     // loop; the dialog is then closed (Escape, else its OK button).
-    static INT_PTR in_modal(const char* name, DLGPROC proc, const std::function<void(HWND)>& body) {
+    static INT_PTR in_modal(const char* name, DLGPROC proc, const std::function<void(HWND)>& body)
+    {
         Body = body;
         Proc = proc;
         INT_PTR r = DialogBox(AppHInstance, name, App_hwnd, probe_proc);
@@ -93,13 +101,15 @@ protected:
     }
     // Opens tone `tone`'s editor of a kind from a mixer's button (the mixer is
     // open and `mixer` is it).
-    static HWND open_editor(HWND mixer, int tone, int kind) {
+    static HWND open_editor(HWND mixer, int tone, int kind)
+    {
         UiClick(mixer, IDC_EDIT_FIRST + 6 * (tone - 1) + kind);
         harness::pump_until([&] { return Voice_dialogs[kind][tone - 1].hwnd != 0; }, 2000);
         return Voice_dialogs[kind][tone - 1].hwnd;
     }
     // Runs `body` with dialog `d` open, opened as the user opens it.
-    static void with_dialog(const Dialog& d, const std::function<void(HWND)>& body) {
+    static void with_dialog(const Dialog& d, const std::function<void(HWND)>& body)
+    {
         if (d.proc) {
             in_modal(d.name, d.proc, body);
             return;
@@ -113,11 +123,13 @@ protected:
     }
 
     // Makes a window the active one, as a click on its caption does.
-    static void activate(HWND w) {
+    static void activate(HWND w)
+    {
         SetActiveWindow(w);
         harness::pump_until([&] { return GetActiveWindow() == w; }, 2000);
     }
-    static bool key(HWND w, int vk, UINT mods = 0, int action = UIKEY_TAP) {
+    static bool key(HWND w, int vk, UINT mods = 0, int action = UIKEY_TAP)
+    {
         return UiKeyEx(w, vk, mods, action);
     }
     static std::vector<Bytes> sent() { return harness::sent_long(); }
@@ -129,8 +141,10 @@ private:
 
     // Stands in front of the dialog's own procedure only to start the body once
     // the dialog's loop runs; every message still reaches the procedure.
-    static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_INITDIALOG) PostMessage(dlg, WM_RUN_BODY, 0, 0);
+    static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_INITDIALOG)
+            PostMessage(dlg, WM_RUN_BODY, 0, 0);
         if (msg == WM_RUN_BODY) {
             if (Body) {
                 auto b = Body;
@@ -138,8 +152,10 @@ private:
                 harness::pump_until([&] { return GetActiveWindow() == dlg; }, 2000);
                 b(dlg);
             }
-            if (IsWindow(dlg)) UiKey(dlg, VK_ESCAPE);
-            if (IsWindow(dlg) && IsWindowVisible(dlg)) UiClick(dlg, IDOK);
+            if (IsWindow(dlg))
+                UiKey(dlg, VK_ESCAPE);
+            if (IsWindow(dlg) && IsWindowVisible(dlg))
+                UiClick(dlg, IDOK);
             return TRUE;
         }
         return Proc(dlg, msg, wp, lp);

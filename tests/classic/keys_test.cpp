@@ -10,12 +10,15 @@ using harness::data_set;
 namespace {
 
 // Presses Tab until the control has the focus (the user's way to reach it).
-bool tab_to(HWND dlg, int id) {
-    for (int i = 0; i < 300 && focus_id() != id; i++) UiKeyEx(dlg, VK_TAB, 0, UIKEY_TAP);
+bool tab_to(HWND dlg, int id)
+{
+    for (int i = 0; i < 300 && focus_id() != id; i++)
+        UiKeyEx(dlg, VK_TAB, 0, UIKEY_TAP);
     return focus_id() == id;
 }
 
-std::string text(HWND dlg, int id) {
+std::string text(HWND dlg, int id)
+{
     char buf[64] = {0};
     GetDlgItemText(dlg, id, buf, sizeof buf);
     return buf;
@@ -28,11 +31,12 @@ struct KeyStep {
 
 // Chorus level (common offset 18, 0..127), from 50.
 const KeyStep Bar_keys[] = {
-    {VK_HOME, 0},  {VK_RIGHT, 1}, {VK_DOWN, 2},  {VK_NEXT, 12}, {VK_PRIOR, 2},
-    {VK_LEFT, 1},  {VK_UP, 0},    {VK_UP, 0},    {VK_END, 127}, {VK_RIGHT, 127},
+    {VK_HOME, 0}, {VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_NEXT, 12}, {VK_PRIOR, 2},
+    {VK_LEFT, 1}, {VK_UP, 0},    {VK_UP, 0},   {VK_END, 127}, {VK_RIGHT, 127},
 };
 
-TEST_F(ClassicTest, EachKeyOnAMixerBarSendsItsStepThenTheReleaseRepeat) {
+TEST_F(ClassicTest, EachKeyOnAMixerBarSendsItsStepThenTheReleaseRepeat)
+{
     Voice_common_buffer[18] = 50;
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         ASSERT_TRUE(tab_to(mixer, 430));
@@ -61,11 +65,12 @@ TEST_F(ClassicTest, EachKeyOnAMixerBarSendsItsStepThenTheReleaseRepeat) {
 
 // Tone 1's level fader (tone offset 92), shown upside down: Up raises the value.
 const KeyStep Fader_keys[] = {
-    {VK_UP, 101}, {VK_DOWN, 100}, {VK_LEFT, 101}, {VK_PRIOR, 111}, {VK_NEXT, 101},
-    {VK_HOME, 127}, {VK_UP, 127}, {VK_END, 0},  {VK_DOWN, 0},
+    {VK_UP, 101},   {VK_DOWN, 100}, {VK_LEFT, 101}, {VK_PRIOR, 111}, {VK_NEXT, 101},
+    {VK_HOME, 127}, {VK_UP, 127},   {VK_END, 0},    {VK_DOWN, 0},
 };
 
-TEST_F(ClassicTest, KeysOnAnInvertedFaderMoveItTheWayItIsShown) {
+TEST_F(ClassicTest, KeysOnAnInvertedFaderMoveItTheWayItIsShown)
+{
     Default_patch.pbuf[1].memloc[92] = 100;
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         ASSERT_TRUE(tab_to(mixer, 401));
@@ -83,11 +88,12 @@ TEST_F(ClassicTest, KeysOnAnInvertedFaderMoveItTheWayItIsShown) {
 
 // Tone 1's TVA attack time (tone offset 105, 0..127): one data set a key, none on release.
 const KeyStep Editor_keys[] = {
-    {VK_RIGHT, 21}, {VK_LEFT, 20}, {VK_NEXT, 30}, {VK_PRIOR, 20},
-    {VK_END, 127},  {VK_DOWN, 127}, {VK_HOME, 0}, {VK_UP, 0},
+    {VK_RIGHT, 21}, {VK_LEFT, 20},  {VK_NEXT, 30}, {VK_PRIOR, 20},
+    {VK_END, 127},  {VK_DOWN, 127}, {VK_HOME, 0},  {VK_UP, 0},
 };
 
-TEST_F(ClassicTest, KeysOnAnEditorBarSendOneDataSetEach) {
+TEST_F(ClassicTest, KeysOnAnEditorBarSendOneDataSetEach)
+{
     Default_patch.pbuf[1].memloc[105] = 20;
     with_dialog({"JVTVA", nullptr, ED_TVA}, [&](HWND tva) {
         ASSERT_TRUE(tab_to(tva, 116));
@@ -102,7 +108,8 @@ TEST_F(ClassicTest, KeysOnAnEditorBarSendOneDataSetEach) {
     });
 }
 
-TEST_F(ClassicTest, TheWheelStepsABarALineANotch) {
+TEST_F(ClassicTest, TheWheelStepsABarALineANotch)
+{
     Voice_common_buffer[18] = 50;
     Default_patch.pbuf[1].memloc[92] = 100;
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
@@ -126,13 +133,15 @@ TEST_F(ClassicTest, TheWheelStepsABarALineANotch) {
     });
 }
 
-TEST_F(ClassicTest, ArrowsOnButtonsMoveNothingAndSendNothing) {
+TEST_F(ClassicTest, ArrowsOnButtonsMoveNothingAndSendNothing)
+{
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         for (int id : {655, 721}) {  // a check box, a push button
             ASSERT_TRUE(tab_to(mixer, id));
             bool was = IsDlgButtonChecked(mixer, id);
             sent();
-            for (int vk : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) key(mixer, vk);
+            for (int vk : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP})
+                key(mixer, vk);
             EXPECT_EQ(focus_id(), id);
             EXPECT_EQ((bool)IsDlgButtonChecked(mixer, id), was);
             EXPECT_TRUE(sent().empty());
@@ -150,12 +159,12 @@ struct ArrowStep {
 
 // The unit grid 116 (unit 17) .. 131 (unit 32), one group in template order.
 const ArrowStep Unit_steps[] = {
-    {VK_RIGHT, 117}, {VK_RIGHT, 118}, {VK_DOWN, 119}, {VK_DOWN, 120}, {VK_LEFT, 119},
-    {VK_UP, 118},    {VK_UP, 117},    {VK_UP, 116},   {VK_LEFT, 131}, {VK_RIGHT, 116},
-    {VK_LEFT, 131},  {VK_UP, 130},
+    {VK_RIGHT, 117}, {VK_RIGHT, 118}, {VK_DOWN, 119}, {VK_DOWN, 120},  {VK_LEFT, 119}, {VK_UP, 118},
+    {VK_UP, 117},    {VK_UP, 116},    {VK_LEFT, 131}, {VK_RIGHT, 116}, {VK_LEFT, 131}, {VK_UP, 130},
 };
 
-TEST_F(ClassicTest, ArrowsWalkTheUnitGridCheckingEachUnitAndTheNextGetGoesThere) {
+TEST_F(ClassicTest, ArrowsWalkTheUnitGridCheckingEachUnitAndTheNextGetGoesThere)
+{
     cDeviceID = 16;
     in_modal("SELUNIT", SELUNITDLGPROC, [&](HWND dlg) {
         ASSERT_EQ(focus_id(), 116);
@@ -187,7 +196,8 @@ TEST_F(ClassicTest, ArrowsWalkTheUnitGridCheckingEachUnitAndTheNextGetGoesThere)
     EXPECT_EQ(out[0][3], 0x46);
 }
 
-TEST_F(ClassicTest, ArrowsInTheTvaModeGroupChooseAndSendTheMode) {
+TEST_F(ClassicTest, ArrowsInTheTvaModeGroupChooseAndSendTheMode)
+{
     Default_patch.pbuf[1].memloc[97] = 0;
     with_dialog({"JVTVA", nullptr, ED_TVA}, [&](HWND tva) {
         ASSERT_EQ(focus_id(), 130) << "opens on the checked mode";

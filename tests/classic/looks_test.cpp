@@ -11,21 +11,25 @@ using harness::data_set;
 
 namespace {
 
-bool is_group_box(const DLG_ITEM& it) {
+bool is_group_box(const DLG_ITEM& it)
+{
     return strcasecmp(it.cls, "BUTTON") == 0 && (it.style & 0x0F) == BS_GROUPBOX;
 }
 
 // Whether item b's middle lies inside item a's template rectangle.
-bool inside(const DLG_ITEM& a, const DLG_ITEM& b) {
+bool inside(const DLG_ITEM& a, const DLG_ITEM& b)
+{
     int cx = 2 * b.x + b.cx, cy = 2 * b.y + std::min(b.cy, 12);  // a combo box closed
     return cx > 2 * a.x && cx < 2 * (a.x + a.cx) && cy > 2 * a.y && cy < 2 * (a.y + a.cy);
 }
 
-bool meet(const RECT& a, const RECT& b) {
+bool meet(const RECT& a, const RECT& b)
+{
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-std::string str(const RECT& r) {
+std::string str(const RECT& r)
+{
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
            std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
 }
@@ -35,10 +39,12 @@ struct Looks {
     Dialog dialog;
 };
 
-std::vector<Looks> all_looks() {
+std::vector<Looks> all_looks()
+{
     std::vector<Looks> v;
     for (int dpi : {96, 144})
-        for (const Dialog& d : Dialogs) v.push_back({dpi, d});
+        for (const Dialog& d : Dialogs)
+            v.push_back({dpi, d});
     return v;
 }
 
@@ -47,7 +53,8 @@ protected:
     int font_dpi() const override { return GetParam().dpi; }
 };
 
-TEST_P(Drawn, GroupBoxesFrameTheirControlsCleanlyAndThumbsAreSquare) {
+TEST_P(Drawn, GroupBoxesFrameTheirControlsCleanlyAndThumbsAreSquare)
+{
     const Dialog& d = GetParam().dialog;
     const DLG_TEMPLATE* t = find_template(d.name);
     ASSERT_NE(t, nullptr);
@@ -56,7 +63,8 @@ TEST_P(Drawn, GroupBoxesFrameTheirControlsCleanlyAndThumbsAreSquare) {
         ASSERT_EQ(UiControls(dlg, kids.data(), (int)kids.size()), t->count);
         for (int g = 0; g < t->count; g++) {
             const DLG_ITEM& box = t->items[g];
-            if (!is_group_box(box)) continue;
+            if (!is_group_box(box))
+                continue;
             SCOPED_TRACE(std::string("group box \"") + box.text + "\"");
             RECT frame, caption, shown;
             ASSERT_TRUE(UiGroupFrame(kids[g], &frame, &caption));
@@ -64,17 +72,20 @@ TEST_P(Drawn, GroupBoxesFrameTheirControlsCleanlyAndThumbsAreSquare) {
             int ch = caption.bottom - caption.top;
             if (ch > 0) {
                 EXPECT_EQ(caption.top, shown.top);
-                EXPECT_EQ(frame.top - shown.top, ch / 2) << "the frame at half the caption's height";
+                EXPECT_EQ(frame.top - shown.top, ch / 2)
+                    << "the frame at half the caption's height";
             }
             for (int i = 0; i < t->count; i++) {
                 const DLG_ITEM& it = t->items[i];
-                if (i == g || !inside(box, it) || !IsWindowVisible(kids[i])) continue;
+                if (i == g || !inside(box, it) || !IsWindowVisible(kids[i]))
+                    continue;
                 bool nested = false;  // belongs to a group box inside this one
                 for (int k = 0; k < t->count; k++)
                     if (k != g && k != i && is_group_box(t->items[k]) && inside(box, t->items[k]) &&
                         inside(t->items[k], it))
                         nested = true;
-                if (nested) continue;
+                if (nested)
+                    continue;
                 RECT r;
                 ASSERT_TRUE(GetWindowRect(kids[i], &r));
                 SCOPED_TRACE(std::string("\"") + it.text + "\" " + std::to_string(it.id) + " at " +
@@ -91,7 +102,8 @@ TEST_P(Drawn, GroupBoxesFrameTheirControlsCleanlyAndThumbsAreSquare) {
         }
         for (int i = 0; i < t->count; i++) {
             const DLG_ITEM& it = t->items[i];
-            if (strcasecmp(it.cls, "SCROLLBAR") != 0 || !IsWindowVisible(kids[i])) continue;
+            if (strcasecmp(it.cls, "SCROLLBAR") != 0 || !IsWindowVisible(kids[i]))
+                continue;
             RECT bar, thumb;
             ASSERT_TRUE(GetWindowRect(kids[i], &bar));
             ASSERT_TRUE(UiScrollThumb(dlg, it.id, &thumb)) << it.id;
@@ -114,7 +126,8 @@ protected:
 };
 
 // Larger fonts scale every dialog by the same factor.
-TEST_P(Larger, DialogsGrowWithTheirFont) {
+TEST_P(Larger, DialogsGrowWithTheirFont)
+{
     int dpi = GetParam();
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         RECT m;
@@ -139,7 +152,8 @@ TEST_P(Larger, DialogsGrowWithTheirFont) {
 INSTANTIATE_TEST_SUITE_P(Fonts, Larger, ::testing::Values(96, 144));
 
 // Chorus level 430, 0..127: the thumb travels the whole track for the range.
-TEST_F(ClassicTest, DraggingTheThumbOverTheTrackCoversTheRange) {
+TEST_F(ClassicTest, DraggingTheThumbOverTheTrackCoversTheRange)
+{
     Voice_common_buffer[18] = 0;
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         RECT bar, thumb;
@@ -170,7 +184,8 @@ TEST_F(ClassicTest, DraggingTheThumbOverTheTrackCoversTheRange) {
 }  // namespace
 
 // The Expressivity bars are no tab stops: a click leaves the focus where it was.
-TEST_F(ClassicTest, ABarWithoutATabStopTakesNoFocusOnAClick) {
+TEST_F(ClassicTest, ABarWithoutATabStopTakesNoFocusOnAClick)
+{
     with_dialog({"JVXPR", nullptr, ED_XPR}, [&](HWND xpr) {
         int before = focus_id();
         ASSERT_NE(before, 0);

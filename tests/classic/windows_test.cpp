@@ -12,13 +12,15 @@ using namespace classic;
 
 namespace {
 
-RECT rect_of(HWND w) {
+RECT rect_of(HWND w)
+{
     RECT r{};
     GetWindowRect(w, &r);
     return r;
 }
 
-TEST_F(ClassicTest, EditorsOpenBesideTheMixerAndCascadeFromTheLastOneOpened) {
+TEST_F(ClassicTest, EditorsOpenBesideTheMixerAndCascadeFromTheLastOneOpened)
+{
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         RECT mix = rect_of(mixer);
         int step = GetSystemMetrics(SM_CYCAPTION);
@@ -49,7 +51,8 @@ TEST_F(ClassicTest, EditorsOpenBesideTheMixerAndCascadeFromTheLastOneOpened) {
     });
 }
 
-TEST_F(ClassicTest, EveryEditorOpenAtOnceIsOnTheScreenAndOnNoOtherWindow) {
+TEST_F(ClassicTest, EveryEditorOpenAtOnceIsOnTheScreenAndOnNoOtherWindow)
+{
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
         std::set<std::pair<int, int>> corners;
@@ -70,7 +73,8 @@ TEST_F(ClassicTest, EveryEditorOpenAtOnceIsOnTheScreenAndOnNoOtherWindow) {
     });
 }
 
-TEST_F(ClassicTest, AClickOnTheBlockedOwnerLeavesTheModalDialogActive) {
+TEST_F(ClassicTest, AClickOnTheBlockedOwnerLeavesTheModalDialogActive)
+{
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         EXPECT_FALSE(IsWindowEnabled(App_hwnd));
         ASSERT_EQ(GetActiveWindow(), mixer);
@@ -93,14 +97,16 @@ TEST_F(ClassicTest, AClickOnTheBlockedOwnerLeavesTheModalDialogActive) {
 RECT Box_seen;
 bool Box_measured = false;
 
-void measure_box(DWORD_PTR) {
+void measure_box(DWORD_PTR)
+{
     if (!Box_measured && UiBoxRect(&Box_seen)) {
         Box_measured = true;
         UiBoxClick(IDOK);
     }
 }
 
-TEST_F(ClassicTest, ABoxIsWideEnoughForItsCaption) {
+TEST_F(ClassicTest, ABoxIsWideEnoughForItsCaption)
+{
     SetUserHook(nullptr, nullptr);  // shown for real
     for (const char* cap : {"RI Zazuv Udavar Message", "Possible Patch Loss", "A"}) {
         SCOPED_TRACE(cap);

@@ -59,14 +59,16 @@ TEST_F(CliBank, PutSlotReAddressesAOnePatchFileAndReadsItBack)
 {
     Patch p = pattern("Put In Slot ", 116, 5);
     write_file(path("one.syx"), syx(0x13, p));  // the temporary address, another unit
-    jackenv::run_result r = cli({"--virtual", "--unit", "17", "put", "--slot", "I05", path("one.syx")});
+    jackenv::run_result r =
+        cli({"--virtual", "--unit", "17", "put", "--slot", "I05", path("one.syx")});
     ASSERT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(r.err, "Patch written to I05\n");
 
     write_file(path("two.syx"), cat({slot_syx(1, 0, p), slot_syx(1, 1, p)}));
     r = cli({"--virtual", "--unit", "17", "put", "--slot", "I05", path("two.syx")});
     EXPECT_EQ(r.status, 1) << report(r);
-    EXPECT_EQ(r.err, "kestro-cli: " + path("two.syx") + " holds 2 patches; put --slot takes a file of one\n");
+    EXPECT_EQ(r.err, "kestro-cli: " + path("two.syx") +
+                         " holds 2 patches; put --slot takes a file of one\n");
 }
 
 struct FailCase {
@@ -82,9 +84,13 @@ TEST_F(CliBank, FailuresNameTheSlotAndExitWithOne)
     const FailCase cases[] = {
         // The built-in instrument has no card.
         {"get from the card", {"get", "--slot", "C01", path("c.syx")}, "no card\n"},
-        {"get from a card slot", {"get", "--slot", "C17", path("c.syx")}, "Slot C17 did not answer\n"},
-        {"restore to the card", {"restore", path("card.syx")},
-         "0 internal, 1 card, 0 temporary patches read from " + path("card.syx") + "\nSlot C04 did not answer\n"},
+        {"get from a card slot",
+         {"get", "--slot", "C17", path("c.syx")},
+         "Slot C17 did not answer\n"},
+        {"restore to the card",
+         {"restore", path("card.syx")},
+         "0 internal, 1 card, 0 temporary patches read from " + path("card.syx") +
+             "\nSlot C04 did not answer\n"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,10 +109,11 @@ TEST_F(CliBank, RestoreWritesEverySlotReadsItBackAndSkipsTemporaryPatches)
     write_file(path("bank.syx"), cat({slot_syx(1, 63, a), syx(0x10, b), slot_syx(1, 0, b)}));
     jackenv::run_result r = cli({"--virtual", "--unit", "17", "restore", path("bank.syx")});
     ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
-                                "2 internal, 0 card, 1 temporary patches read from " + path("bank.syx"),
-                                "kestro-cli: 1 temporary patches skipped: they belong to no slot",
-                                "kestro-cli: 2 patches written and read back"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{
+                  "2 internal, 0 card, 1 temporary patches read from " + path("bank.syx"),
+                  "kestro-cli: 1 temporary patches skipped: they belong to no slot",
+                  "kestro-cli: 2 patches written and read back"}));
     r = cli({"list", path("bank.syx")});
     EXPECT_EQ(r.out, "I01 Restore B\nI64 Restore A\nTMP Restore B\n");
 }
@@ -114,9 +121,15 @@ TEST_F(CliBank, RestoreWritesEverySlotReadsItBackAndSkipsTemporaryPatches)
 TEST_F(CliBank, BadCommandLinesAreUsageErrors)
 {
     const FailCase cases[] = {
-        {"no such slot", {"get", "--slot", "I65", "x.syx"}, "kestro-cli: --slot needs a slot from I01 to I64 or C01 to C64\n"},
-        {"slot letter", {"put", "--slot", "X01", "x.syx"}, "kestro-cli: --slot needs a slot from I01 to I64 or C01 to C64\n"},
-        {"slot with list", {"list", "--slot", "I01", "x.syx"}, "kestro-cli: --slot goes with get and put only\n"},
+        {"no such slot",
+         {"get", "--slot", "I65", "x.syx"},
+         "kestro-cli: --slot needs a slot from I01 to I64 or C01 to C64\n"},
+        {"slot letter",
+         {"put", "--slot", "X01", "x.syx"},
+         "kestro-cli: --slot needs a slot from I01 to I64 or C01 to C64\n"},
+        {"slot with list",
+         {"list", "--slot", "I01", "x.syx"},
+         "kestro-cli: --slot goes with get and put only\n"},
         {"backup without file", {"backup"}, "kestro-cli: backup needs one file name\n"},
     };
     for (const FailCase& c : cases) {

@@ -109,7 +109,8 @@ inline Patch parse(const Bytes& file, size_t tone_len)
     p.common.assign(file.begin() + 9, file.begin() + 9 + 34);
     at = 45;
     for (int t = 0; t < 4; t++) {
-        p.tones.emplace_back(file.begin() + (long)(at + 9), file.begin() + (long)(at + 9 + tone_len));
+        p.tones.emplace_back(file.begin() + (long)(at + 9),
+                             file.begin() + (long)(at + 9 + tone_len));
         at += tone_len + 11;
     }
     return p;
@@ -123,7 +124,8 @@ inline Bytes read_file(const std::string& path)
 
 inline void write_file(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
 inline void write_text(const std::string& path, const std::string& text)

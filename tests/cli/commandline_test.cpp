@@ -102,8 +102,7 @@ TEST(CliFileNames, AfterTwoDashesADashedNameIsAFile)
     std::string dir = harness::temp_dir();
     std::string name = "-pad.syx";
     write_file(dir + "/" + name, read_file(fixture("default_557.syx")));
-    jackenv::run_result r =
-        jackenv::run({cli_path(), "check", "--", name}, {}, 60000, dir);
+    jackenv::run_result r = jackenv::run({cli_path(), "check", "--", name}, {}, 60000, dir);
     EXPECT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(r.out, "Analog Pad 1\n");
 }

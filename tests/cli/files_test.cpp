@@ -47,12 +47,13 @@ TEST_P(CliGetTarget, WritesOrRefusesWithTheReason)
     measured::result r = measured::run({cli_path(), "--virtual", "get", m.path});
     if (c.replaced) {
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "Patch received from JV\n" + (m.path + "  written").substr(0, kStr) + "\n");
+        EXPECT_EQ(r.err,
+                  "Patch received from JV\n" + (m.path + "  written").substr(0, kStr) + "\n");
     } else {
         EXPECT_EQ(r.status, 1) << r.err;
         // Refused before anything is fetched.
-        EXPECT_EQ(r.err, ("Error (-1) writing " + m.path).substr(0, kStr) + "\nkestro-cli: " +
-                             std::strerror(c.error) + "\n");
+        EXPECT_EQ(r.err, ("Error (-1) writing " + m.path).substr(0, kStr) +
+                             "\nkestro-cli: " + std::strerror(c.error) + "\n");
     }
     targets::expect_outcome(c, dir, m.path, read_file(fixture("default_557.syx")), before);
 }
@@ -121,9 +122,12 @@ TEST(CliConfigConcurrent, SixRunsAtOnceKeepEveryLine)
         std::string unit_a = std::to_string(17 + round), unit_b = std::to_string(32 - round);
         std::string thru = round % 2 ? "Yes" : "No";
         std::vector<std::vector<std::string>> runs = {
-            {cli, "config", "UnitNumber", unit_a}, {cli, "config", "MIDIthru", thru},
-            {cli, "config", "JVType", models[round % 4]}, {cli, "config", "EXPboard", exp},
-            {cli, "config", "PCMcard", pcm},           {cli, "config", "UnitNumber", unit_b},
+            {cli, "config", "UnitNumber", unit_a},
+            {cli, "config", "MIDIthru", thru},
+            {cli, "config", "JVType", models[round % 4]},
+            {cli, "config", "EXPboard", exp},
+            {cli, "config", "PCMcard", pcm},
+            {cli, "config", "UnitNumber", unit_b},
         };
         std::vector<measured::child> children;
         for (const auto& argv : runs)
@@ -164,7 +168,8 @@ TEST(CliConfigConcurrent, SixRunsAtOnceKeepEveryLine)
         if (::testing::Test::HasFailure())
             break;
     }
-    EXPECT_EQ(listing(dir), (std::vector<std::string>{"KESTRO.CFG", "KESTRO.CFG.lock", "kestro-cli"}));
+    EXPECT_EQ(listing(dir),
+              (std::vector<std::string>{"KESTRO.CFG", "KESTRO.CFG.lock", "kestro-cli"}));
 }
 
 // ------------------------------------------------------------ hostile readers
@@ -173,9 +178,9 @@ struct hostile {
     // Makes it at path; false when the system does not let the test (a device
     // node needs root).
     bool (*make)(const std::string& path);
-    int load_code;        // load_file's code: "Error (%d) reading"
-    const char* wave_text;  // the wave-name loader's text
-    const char* sim_text;   // jvsim's, after "jvsim: "
+    int load_code;             // load_file's code: "Error (%d) reading"
+    const char* wave_text;     // the wave-name loader's text
+    const char* sim_text;      // jvsim's, after "jvsim: "
     const char* cfg_set_text;  // kestro-cli config KEY VALUE's, when it is KESTRO.CFG
 };
 
@@ -195,7 +200,8 @@ bool make_sparse(const std::string& p)
 }
 
 const hostile Hostile[] = {
-    {"a FIFO without a writer", make_fifo, 1, "Open failed on %s", "cannot read %s: not a regular file",
+    {"a FIFO without a writer", make_fifo, 1, "Open failed on %s",
+     "cannot read %s: not a regular file",
      "kestro-cli: %s could not be written: Operation not permitted"},
     {"a zero device", make_zero, 1, "Open failed on %s", "cannot read %s: not a regular file",
      "kestro-cli: %s could not be written: Operation not permitted"},
@@ -214,8 +220,10 @@ std::string with_path(const char* fmt, const std::string& path)
 }
 
 enum reader { R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM, R_CFG_SHOW, R_CFG_SET };
-const char* const Reader_names[] = {"check", "put", "config_PCMcard", "configured_EXPboard",
-                                    "jvsim_patch", "KESTRO_CFG_shown", "KESTRO_CFG_set"};
+const char* const Reader_names[] = {"check",          "put",
+                                    "config_PCMcard", "configured_EXPboard",
+                                    "jvsim_patch",    "KESTRO_CFG_shown",
+                                    "KESTRO_CFG_set"};
 
 struct reader_case {
     hostile kind;
@@ -230,8 +238,8 @@ std::vector<reader_case> reader_cases()
 {
     std::vector<reader_case> v;
     for (const hostile& h : Hostile)
-        for (reader w : {R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM, R_CFG_SHOW,
-                         R_CFG_SET})
+        for (reader w :
+             {R_CHECK, R_PUT, R_WAVE_SET, R_WAVE_CONFIGURED, R_JVSIM, R_CFG_SHOW, R_CFG_SET})
             v.push_back({h, w});
     return v;
 }
@@ -417,10 +425,9 @@ TEST(CliConfigLink, ASymlinkedKestroCfgStaysALinkAndItsFileChanges)
 TEST(CliPorts, WithoutAMidiSystemSaysSoAndFails)
 {
     // A JACK server of a name nobody runs, and no ALSA asked for.
-    jackenv::run_result r =
-        jackenv::run({cli_path(), "--midi-api", "jack", "ports"},
-                     {"JACK_DEFAULT_SERVER=kestro-none-" + std::to_string(getpid()),
-                      "JACK_NO_START_SERVER=1"});
+    jackenv::run_result r = jackenv::run(
+        {cli_path(), "--midi-api", "jack", "ports"},
+        {"JACK_DEFAULT_SERVER=kestro-none-" + std::to_string(getpid()), "JACK_NO_START_SERVER=1"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kestro-cli: no MIDI system: no JACK server is running\n");

@@ -71,7 +71,8 @@ TEST_F(Installed, EveryFileIsInItsPlace)
     Bytes d = read_file(desktop);
     std::string text(d.begin(), d.end());
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u) << text;
-    for (const char* line : {"\nType=Application\n", "\nName=KESTRO\n", "\nExec=kestro\n", "\nIcon=kestro\n"})
+    for (const char* line :
+         {"\nType=Application\n", "\nName=KESTRO\n", "\nExec=kestro\n", "\nIcon=kestro\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // The Icon= name is what the icon theme looks up.
     Bytes svg = read_file(prefix_ + "/share/icons/hicolor/scalable/apps/kestro.svg");
@@ -163,7 +164,8 @@ TEST_F(Installed, PortKeysAreWrittenShownAndRemovedAndDetectFindsTheInstrument)
         {{"config", "MIDIin3", "pads"}, 0, ""},
         {{"config", "MIDIin3", ""}, 0, ""},  // an empty value removes the key
         {{"config", "MIDIapi", "oss"}, 2, "kestro-cli: MIDIapi is alsa or jack\n"},
-        {{"config", "MIDIin9", "x"}, 2,
+        {{"config", "MIDIin9", "x"},
+         2,
          "kestro-cli: unknown setting 'MIDIin9' (UnitNumber, MIDIthru, JVType, EXPboard, PCMcard, "
          "MIDIapi, MIDIout or MIDIin1..MIDIin8)\n"},
     };

@@ -29,9 +29,9 @@ struct child {
 };
 
 struct result {
-    int status = -1;   // exit status; -1 ended by a signal, -2 killed at the time limit
+    int status = -1;  // exit status; -1 ended by a signal, -2 killed at the time limit
     std::string out, err;
-    long ms = 0;       // from start to end
+    long ms = 0;  // from start to end
     long max_rss_kb = 0;
 };
 
@@ -50,8 +50,10 @@ inline child start(const std::vector<std::string>& argv, const std::string& cwd 
     c.err_path = logs + "/err";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, c.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 1, c.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&fa, 2, c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     if (!cwd.empty())
         posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     std::vector<char*> args;

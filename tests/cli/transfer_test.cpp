@@ -27,7 +27,8 @@ TEST_F(CliTransfer, GetWritesTheInstrumentsPatchAs557Bytes)
     jackenv::run_result r =
         cli({"--virtual=JV-80", "--virtual-patch", path("start.syx"), "--unit", "17", "get", out});
     ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Patch received from JV", out + "  written"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"Patch received from JV", out + "  written"}));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(harness::hex(read_file(out)), harness::hex(syx(0x10, padded(p))));
     EXPECT_EQ(listing(dir_), (std::vector<std::string>{"got.syx", "start.syx"}));
@@ -48,8 +49,8 @@ TEST_F(CliTransfer, GetWritesAFileWhoseNameIsNearTheFileSystemsLimit)
     // Named from its own folder, so the path stays within the 259 characters
     // that check and put can open.
     std::string name = std::string(251, 'n') + ".syx";  // 255 characters
-    jackenv::run_result r = jackenv::run({cli_path(), "--virtual", "--unit", "17", "get", name},
-                                         {}, 60000, dir_);
+    jackenv::run_result r =
+        jackenv::run({cli_path(), "--virtual", "--unit", "17", "get", name}, {}, 60000, dir_);
     ASSERT_EQ(r.status, 0) << report(r);
     EXPECT_EQ(read_file(path(name)), read_file(fixture("default_557.syx")));
     EXPECT_EQ(listing(dir_), std::vector<std::string>{name});
@@ -82,8 +83,8 @@ TEST_F(CliTransfer, GetOntoAFolderFailsWithTheWritingErrorAndLeavesNoTemporaryFi
     jackenv::run_result r = cli({"--virtual", "--unit", "17", "get", out});
     EXPECT_EQ(r.status, 1) << report(r);
     // Refused before anything is fetched.
-    EXPECT_EQ(lines(r.err),
-              (std::vector<std::string>{"Error (-1) writing " + out, "kestro-cli: Is a directory"}));
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Error (-1) writing " + out,
+                                                      "kestro-cli: Is a directory"}));
     EXPECT_TRUE(std::filesystem::is_directory(out));
     EXPECT_EQ(listing(dir_), (std::vector<std::string>{"taken"}));
 }

@@ -82,9 +82,12 @@ protected:
     void TearDown() override
     {
         CaptureSetResponder(nullptr, nullptr);
-        if (IsWindow(App_hwnd)) DestroyWindow(App_hwnd);
-        if (started_) kestro_shutdown();
-        if (link_.sim) jvsim_destroy(link_.sim);
+        if (IsWindow(App_hwnd))
+            DestroyWindow(App_hwnd);
+        if (started_)
+            kestro_shutdown();
+        if (link_.sim)
+            jvsim_destroy(link_.sim);
         link_.sim = nullptr;
         history_reset();
     }
@@ -102,9 +105,11 @@ protected:
         for (int b = 0; b < 5; b++) {
             int n = b == 0 ? COMMON_SIZE : TONE_SIZE;
             Bytes d(n);
-            for (int k = 0; k < n; k++) d[k] = (uint8_t)((k * 7 + b + seed) & 0x7F);
+            for (int k = 0; k < n; k++)
+                d[k] = (uint8_t)((k * 7 + b + seed) & 0x7F);
             if (b == 0)
-                for (int k = 0; k < 12; k++) d[k] = (uint8_t)('A' + (k + seed) % 26);
+                for (int k = 0; k < 12; k++)
+                    d[k] = (uint8_t)('A' + (k + seed) % 26);
             Bytes m = data_set(b == 0 ? 0 : 7 + b, 0, d);
             jvsim_receive(link_.sim, m.data(), m.size(), &none);
         }
@@ -156,23 +161,25 @@ public:
     static inline std::function<void()> Posted;
 
 private:
-
     static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     {
-        if (msg == WM_INITDIALOG) PostMessage(dlg, WM_RUN_BODY, 0, 0);
+        if (msg == WM_INITDIALOG)
+            PostMessage(dlg, WM_RUN_BODY, 0, 0);
         if (msg == WM_RUN_BODY) {
             if (Body) {
                 auto b = Body;
                 Body = nullptr;
                 b(dlg);
             }
-            if (IsWindow(dlg)) EndDialog(dlg, 1);
+            if (IsWindow(dlg))
+                EndDialog(dlg, 1);
             return TRUE;
         }
         if (msg == WM_RUN_POSTED) {
             auto p = Posted;
             Posted = nullptr;
-            if (p) p();
+            if (p)
+                p();
             return TRUE;
         }
         return JVMIXDLGPROC(dlg, msg, wp, lp);

@@ -31,7 +31,8 @@ TEST_F(ComfortTest, CompareSendsTheOtherWholePatchEachWayAndRefusesEditsMeanwhil
             {"a check box", [&] { EXPECT_TRUE(UiClick(m, IDC_MIX_TONE_ACTIVE)); }},
             {"a bar", [&] { EXPECT_TRUE(UiScroll(m, IDC_MIX_REVERB_LEVEL, SB_LINEDOWN, 0)); }},
             {"undo", [&] { ctrl(m, 'Z'); }},
-            {"an editor's bar", [&] {
+            {"an editor's bar",
+             [&] {
                  HWND tvf = open_editor(m, 1, ED_TVF);
                  EXPECT_TRUE(UiScroll(tvf, 104, SB_LINEUP, 0));
              }},
@@ -121,7 +122,8 @@ TEST_F(ComfortTest, AReadIsOneStepAndBecomesTheOriginalACancelledOneDoesNot)
     PostMessage(App_hwnd, WM_COMMAND, IDM_READ, 0);
     std::vector<std::string> seen;
     ASSERT_TRUE(harness::pump_until([&] {
-        for (const std::string& t : harness::take_box_texts()) seen.push_back(t);
+        for (const std::string& t : harness::take_box_texts())
+            seen.push_back(t);
         return !seen.empty();
     }));
     EXPECT_EQ(seen, std::vector<std::string>{"Patch file read and copied into JV"});
@@ -158,7 +160,8 @@ std::vector<Bytes> shorts()
     harness::settle();
     std::vector<Bytes> out;
     for (const CAPTURED_MSG& m : harness::sent_all())
-        if (!m.is_long) out.push_back(m.bytes);
+        if (!m.is_long)
+            out.push_back(m.bytes);
     return out;
 }
 
@@ -179,7 +182,12 @@ TEST_F(ComfortTest, TheTestNoteSoundsWhilePlayOrCtrlTIsHeld)
             {"editor Play down", [&] { EXPECT_TRUE(UiPress(tva, IDC_PLAY, TRUE)); }, {on}},
             {"editor Play up", [&] { EXPECT_TRUE(UiPress(tva, IDC_PLAY, FALSE)); }, {off}},
             {"Ctrl+T down in the mixer", [&] { ctrl(m, 'T', UIKEY_DOWN); }, {on}},
-            {"Ctrl+T repeats", [&] { ctrl(m, 'T', UIKEY_REPEAT); ctrl(m, 'T', UIKEY_REPEAT); }, {}},
+            {"Ctrl+T repeats",
+             [&] {
+                 ctrl(m, 'T', UIKEY_REPEAT);
+                 ctrl(m, 'T', UIKEY_REPEAT);
+             },
+             {}},
             {"Ctrl+T up", [&] { ctrl(m, 'T', UIKEY_UP); }, {off}},
             {"Ctrl+T in an editor", [&] { ctrl(tva, 'T', UIKEY_TAP); }, {on, off}},
         };

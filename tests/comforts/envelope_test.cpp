@@ -17,11 +17,20 @@ struct PointsCase {
 TEST(EnvelopePoints, RunningSumOfTimesWithAFixedSustainAndTheLevels)
 {
     const PointsCase cases[] = {
-        {"tva", ENV_TVA, {10, 20, 30, 40}, {100, 80, 60, 99},
+        {"tva",
+         ENV_TVA,
+         {10, 20, 30, 40},
+         {100, 80, 60, 99},
          {{0, 0}, {10, 100}, {30, 80}, {60, 60}, {92, 60}, {132, 0}}},
-        {"tvf", ENV_TVF, {127, 127, 127, 127}, {127, 0, 64, 10},
+        {"tvf",
+         ENV_TVF,
+         {127, 127, 127, 127},
+         {127, 0, 64, 10},
          {{0, 0}, {127, 127}, {254, 0}, {381, 64}, {413, 64}, {540, 10}}},
-        {"pitch starts at its centre", ENV_PITCH, {0, 0, 0, 0}, {1, 127, 64, 70},
+        {"pitch starts at its centre",
+         ENV_PITCH,
+         {0, 0, 0, 0},
+         {1, 127, 64, 70},
          {{0, 64}, {0, 1}, {0, 127}, {0, 64}, {32, 64}, {32, 70}}},
     };
     for (const PointsCase& c : cases) {
@@ -30,7 +39,8 @@ TEST(EnvelopePoints, RunningSumOfTimesWithAFixedSustainAndTheLevels)
         const env_layout& e = Env_layouts[c.kind];
         for (int i = 0; i < 4; i++) {
             tone[e.time_off[i]] = (unsigned char)c.t[i];
-            if (e.level_off[i] >= 0) tone[e.level_off[i]] = (unsigned char)c.l[i];
+            if (e.level_off[i] >= 0)
+                tone[e.level_off[i]] = (unsigned char)c.l[i];
         }
         env_point got[ENV_NPOINTS];
         envelope_points(c.kind, tone, got);
@@ -92,8 +102,8 @@ TEST_F(ComfortTest, ThePictureIsRedrawnAtOnceAsABarMoves)
 struct DragCase {
     const char* what;
     int kind;
-    int point;       // 1..3, or 5 for the last
-    int dx, dy;      // where it is dropped, in model units from where it was
+    int point;   // 1..3, or 5 for the last
+    int dx, dy;  // where it is dropped, in model units from where it was
     int time_bar, level_bar;
 };
 
@@ -113,7 +123,8 @@ TEST_F(ComfortTest, DraggingAPointSendsOneDataSetPerChangedParameterOnRelease)
         const int t0[4] = {20, 30, 40, 50}, l0[4] = {100, 80, 60, 70};
         for (int i = 0; i < 4; i++) {
             tone_mem(1)[e.time_off[i]] = (unsigned char)t0[i];
-            if (e.level_off[i] >= 0) tone_mem(1)[e.level_off[i]] = (unsigned char)l0[i];
+            if (e.level_off[i] >= 0)
+                tone_mem(1)[e.level_off[i]] = (unsigned char)l0[i];
         }
         int kind_ed = c.kind == ENV_TVA ? ED_TVA : c.kind == ENV_TVF ? ED_TVF : ED_PITCH;
         in_mixer([&](HWND m) {
@@ -185,7 +196,8 @@ TEST_F(ComfortTest, ScreenshotsOfTheThreeEnvelopeEditors)
         const env_layout& e = Env_layouts[s.kind];
         for (int i = 0; i < 4; i++) {
             tone_mem(1)[e.time_off[i]] = (unsigned char)t[i];
-            if (e.level_off[i] >= 0) tone_mem(1)[e.level_off[i]] = (unsigned char)l[i];
+            if (e.level_off[i] >= 0)
+                tone_mem(1)[e.level_off[i]] = (unsigned char)l[i];
         }
     }
     in_mixer([&](HWND m) {

@@ -50,7 +50,12 @@ TEST_F(ComfortTest, UndoAndRedoAcrossTheMixerAndTwoEditors)
                  EXPECT_EQ(harness::thumb(mx, IDC_MIX_REVERB_LEVEL), 100);
              },
              "U&ndo\tCtrl+Z", "&Redo Mixer\tCtrl+Y"},
-            {"nothing left to undo", 0, 'Z', {}, [](HWND, HWND, HWND) {}, "U&ndo\tCtrl+Z",
+            {"nothing left to undo",
+             0,
+             'Z',
+             {},
+             [](HWND, HWND, HWND) {},
+             "U&ndo\tCtrl+Z",
              "&Redo Mixer\tCtrl+Y"},
             {"redo the mixer's bar", 1, 'Y', data_set(0, 14, {101}),
              [](HWND mx, HWND, HWND) {
@@ -74,7 +79,8 @@ TEST_F(ComfortTest, UndoAndRedoAcrossTheMixerAndTwoEditors)
             ctrl(w, c.key);
             std::vector<Bytes> got = sent();
             std::vector<Bytes> want;
-            if (!c.sent.empty()) want.push_back(c.sent);
+            if (!c.sent.empty())
+                want.push_back(c.sent);
             EXPECT_EQ(got, want) << hex_lines(got);
             c.shows(m, tvf, tva);
             EXPECT_EQ(menu_text(IDM_UNDO), c.undo_item);
@@ -108,7 +114,8 @@ TEST_F(ComfortTest, ADragAHeldKeyAndAWheelNotchAreOneStepEach)
         {"a drag", [](HWND d) { EXPECT_TRUE(UiScroll(d, 118, SB_THUMBTRACK, 90)); }, 90, 50},
         {"a held key",
          [&](HWND d) {
-             for (int i = 0; i < 3; i++) message(d, SB_LINEDOWN);
+             for (int i = 0; i < 3; i++)
+                 message(d, SB_LINEDOWN);
              message(d, SB_ENDSCROLL);
          },
          53, 50},
@@ -193,10 +200,14 @@ TEST_F(ComfortTest, AGetIsOneStepAndItsUndoSendsThePatchBeforeIt)
     std::vector<Bytes> before = whole_patch();
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
     std::vector<std::string> seen;
-    ASSERT_TRUE(harness::pump_until([&] {
-        for (const std::string& t : harness::take_box_texts()) seen.push_back(t);
-        return std::find(seen.begin(), seen.end(), "Patch received from JV") != seen.end();
-    }, 5000)) << ::testing::PrintToString(seen) << " state " << Voice_state;
+    ASSERT_TRUE(harness::pump_until(
+        [&] {
+            for (const std::string& t : harness::take_box_texts())
+                seen.push_back(t);
+            return std::find(seen.begin(), seen.end(), "Patch received from JV") != seen.end();
+        },
+        5000))
+        << ::testing::PrintToString(seen) << " state " << Voice_state;
     harness::settle();
     std::vector<Bytes> fetched = whole_patch();
     ASSERT_NE(fetched, before);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "config/cfgfile.h"
 #include "config/cfg_fixture.h"
+#include "config/cfgfile.h"
 
 using namespace cfgtest;
 
@@ -46,13 +46,14 @@ TEST_F(ConfigRead, UnitNumberIsTakenOnlyFrom17To32)
         const char* line;
         int device_id;
     } cases[] = {
-        {"UnitNumber 32", 31},       {"UnitNumber 17", 16},     {"UnitNumber 16", 16},
-        {"UnitNumber 33", 16},       {"UnitNumber\t25", 24},    {"UnitNumber   +20xyz", 19},
-        {"UnitNumber -20", 16},      {"UnitNumber", 16},        {"UnitNumber twenty", 16},
-        {"UnitNumber 99999999999999999999", 16},
-        {"unitnumber 20", 16},       // keys are case-sensitive
-        {"UnitNumber20", 16},        // no blank: the key is "UnitNumber20"
-        {" UnitNumber 20", 16},      // a leading blank makes the key empty
+        {"UnitNumber 32", 31},     {"UnitNumber 17", 16},
+        {"UnitNumber 16", 16},     {"UnitNumber 33", 16},
+        {"UnitNumber\t25", 24},    {"UnitNumber   +20xyz", 19},
+        {"UnitNumber -20", 16},    {"UnitNumber", 16},
+        {"UnitNumber twenty", 16}, {"UnitNumber 99999999999999999999", 16},
+        {"unitnumber 20", 16},   // keys are case-sensitive
+        {"UnitNumber20", 16},    // no blank: the key is "UnitNumber20"
+        {" UnitNumber 20", 16},  // a leading blank makes the key empty
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read(std::string(c.line) + "\r\n"), 0) << c.line;
@@ -66,9 +67,9 @@ TEST_F(ConfigRead, JVTypeSkipsTwoCharactersThenReadsTheModel)
         const char* value;
         int type;
     } cases[] = {
-        {"JV80", JV80},    {"JV880", JV880},  {"JV90", JV90},     {"JV1000", JV1000},
-        {"XY90", JV90},    {"JV9", JV90},     {"JV", JV880},      {"JV8", JV880},
-        {"JV85", JV880},   {"JV7", JV880},    {" \t JV80", JV80}, {"", JV880},
+        {"JV80", JV80},  {"JV880", JV880}, {"JV90", JV90},     {"JV1000", JV1000},
+        {"XY90", JV90},  {"JV9", JV90},    {"JV", JV880},      {"JV8", JV880},
+        {"JV85", JV880}, {"JV7", JV880},   {" \t JV80", JV80}, {"", JV880},
     };
     for (const Case& c : cases) {
         JVType = JV880;
@@ -120,8 +121,8 @@ TEST_F(ConfigRead, AKeyTwiceTheLastOneWins)
 TEST_F(ConfigRead, LinesLongerThanTheBuffersAreReadSafely)
 {
     std::string long_key(300, 'K');
-    std::string text = long_key + "\r\n" + "JVType" + std::string(200, ' ') + "JV80\r\n" +
-                       "Junk " + std::string(500, 'v') + "\r\n" + "UnitNumber 30\r\n";
+    std::string text = long_key + "\r\n" + "JVType" + std::string(200, ' ') + "JV80\r\n" + "Junk " +
+                       std::string(500, 'v') + "\r\n" + "UnitNumber 30\r\n";
     EXPECT_EQ(read(text), 0);
     EXPECT_EQ(cDeviceID, 29);
     EXPECT_EQ(JVType, JV880);  // its model lies beyond the value field

@@ -3,8 +3,8 @@
 // the file lives when the program's folder is read-only.
 #include <cstdlib>
 
-#include "config/cfgfile.h"
 #include "config/cfg_fixture.h"
+#include "config/cfgfile.h"
 
 using namespace cfgtest;
 

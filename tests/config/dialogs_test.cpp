@@ -82,31 +82,31 @@ TEST_F(ConfigDialog, UpdateWritesTheFourKeysInOrderAndLeavesOnlyOK)
     write_file(cfg_, "UnitNumber 20\r\nEXPboard None\r\n");
     write_file(path("board.exp"), "Brass\r\nReeds\r\n");
     will_choose(path("board.exp"));
-    int ran = in_dialog(IDM_CONFIG, CONFIG_CAPTION,
-                        {[&](HWND d) {
-                             click(d, IDC_CFG_JV1000);
-                             click(d, IDC_CFG_THRU);
-                             click(d, IDC_CFG_EXPBOARD);
-                             EXPECT_EQ(text(d, IDC_CFG_EXPNAME), path("board.exp"));
-                             click(d, IDC_CFG_UPDATE);
-                             EXPECT_FALSE(enabled(d, IDCANCEL));
-                             EXPECT_EQ(read_file(cfg_), "UnitNumber 20\r\nEXPboard " +
-                                                            path("board.exp") +
-                                                            "\r\nMIDIthru No\r\nJVType JV1000\r\n"
-                                                            "PCMcard None\r\n");
-                             // Staged, not yet in use.
-                             EXPECT_EQ(WaveNames[1].name_cnt, 0);
-                             press_escape(d);
-                         },
-                         [&](HWND d) {
-                             // Neither Escape, the close box nor the disabled Cancel
-                             // ends it now.
-                             EXPECT_FALSE(UiClick(d, IDCANCEL));
-                             UiClose(d);
-                             EXPECT_TRUE(IsWindow(d));
-                             EXPECT_EQ(JVType, JV1000);
-                             click(d, IDOK);
-                         }});
+    int ran =
+        in_dialog(IDM_CONFIG, CONFIG_CAPTION,
+                  {[&](HWND d) {
+                       click(d, IDC_CFG_JV1000);
+                       click(d, IDC_CFG_THRU);
+                       click(d, IDC_CFG_EXPBOARD);
+                       EXPECT_EQ(text(d, IDC_CFG_EXPNAME), path("board.exp"));
+                       click(d, IDC_CFG_UPDATE);
+                       EXPECT_FALSE(enabled(d, IDCANCEL));
+                       EXPECT_EQ(read_file(cfg_), "UnitNumber 20\r\nEXPboard " + path("board.exp") +
+                                                      "\r\nMIDIthru No\r\nJVType JV1000\r\n"
+                                                      "PCMcard None\r\n");
+                       // Staged, not yet in use.
+                       EXPECT_EQ(WaveNames[1].name_cnt, 0);
+                       press_escape(d);
+                   },
+                   [&](HWND d) {
+                       // Neither Escape, the close box nor the disabled Cancel
+                       // ends it now.
+                       EXPECT_FALSE(UiClick(d, IDCANCEL));
+                       UiClose(d);
+                       EXPECT_TRUE(IsWindow(d));
+                       EXPECT_EQ(JVType, JV1000);
+                       click(d, IDOK);
+                   }});
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(JVType, JV1000);
     EXPECT_EQ(MIDIthru_active, 0);
@@ -120,8 +120,7 @@ TEST_F(ConfigDialog, TheFourKeysGoToANewFileInThatOrder)
                   click(d, IDC_CFG_UPDATE);
                   click(d, IDOK);
               }});
-    EXPECT_EQ(read_file(cfg_),
-              "MIDIthru Yes\r\nJVType JV880\r\nEXPboard None\r\nPCMcard None\r\n");
+    EXPECT_EQ(read_file(cfg_), "MIDIthru Yes\r\nJVType JV880\r\nEXPboard None\r\nPCMcard None\r\n");
 }
 
 TEST_F(ConfigDialog, ASecondChoiceReplacesTheFirstWhichIsFreed)
@@ -218,8 +217,8 @@ TEST_F(ConfigDialog, ChooserFailuresAreShownAndChangeNothing)
                   click(d, IDOK);
               }});
     EXPECT_EQ(harness::take_box_texts(),
-              (Names{"GetOpenFileName() failed, ecode is 0x3002", "Read Error on " + path("huge.exp"),
-                     "Open failed on " + path("absent.exp")}));
+              (Names{"GetOpenFileName() failed, ecode is 0x3002",
+                     "Read Error on " + path("huge.exp"), "Open failed on " + path("absent.exp")}));
     EXPECT_STREQ(ExpWaveFile.filepath, "None");
     EXPECT_EQ(WaveNames[1].name_cnt, 0);
 }
@@ -278,17 +277,16 @@ TEST_F(ConfigDialog, UnitDialogOpensOnTheUnitInUse)
 
 TEST_F(ConfigDialog, AboutShowsTheVersionAndOnlyOKEndsIt)
 {
-    int ran = in_dialog(IDM_ABOUT, ABOUT_CAPTION,
-                        {[&](HWND d) {
-                             Names texts = control_texts(d);
-                             for (const char* t :
-                                  {"Patch Editor for Roland", "JV  Series  Synthesizers.",
+    int ran = in_dialog(
+        IDM_ABOUT, ABOUT_CAPTION,
+        {[&](HWND d) {
+             Names texts = control_texts(d);
+             for (const char* t : {"Patch Editor for Roland", "JV  Series  Synthesizers.",
                                    "JV-80  JV-880  JV-90  JV-1000", "Version:  1.00", "OK"})
-                                 EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end())
-                                     << t;
-                             press_escape(d);
-                         },
-                         [&](HWND d) { click(d, IDOK); }});
+                 EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+             press_escape(d);
+         },
+         [&](HWND d) { click(d, IDOK); }});
     EXPECT_EQ(ran, 2);
     EXPECT_FALSE(IsWindow(Dialog));
 }

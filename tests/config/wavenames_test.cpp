@@ -137,7 +137,7 @@ TEST_F(WaveNamesTest, TheInternalListHas152NamesAndStartsWith129InUse)
     struct {
         int n;
         const char* name;
-    } spot[] = {{0, "Ac Piano 1"},   {29, "Harmon Mute1"}, {84, "90's Snare"},
+    } spot[] = {{0, "Ac Piano 1"},    {29, "Harmon Mute1"}, {84, "90's Snare"},
                 {128, "REV Crash 1"}, {140, "Tom Lo"},      {143, "Open Triangl"},
                 {150, "AcP 2 Thump"}, {151, "AcP 2 Up TH"}};
     for (const auto& s : spot)

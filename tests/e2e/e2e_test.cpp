@@ -136,7 +136,8 @@ TEST_F(EndToEnd, CommonBlockRequestGetsTheInstrumentsReplyAsAnInputEvent)
 
     jv_request(&Default_patch.pbuf[0]);
     ASSERT_TRUE(harness::pump_until([] { return Input_posted; }, 10000))
-        << "no input from jvsim; its log:\n" << sim_.log();
+        << "no input from jvsim; its log:\n"
+        << sim_.log();
 
     midi_event ev;
     ASSERT_EQ(GETEVENT(MidiInputBuffer, &ev), 1);
@@ -181,7 +182,8 @@ TEST_F(EndToEnd, DataSetsFromTheProgramReachTheInstrumentsMemory)
                    m[45 + 3 * 128 + 9 + 95] == 0x0A;
         },
         &mem))
-        << err_ << "\njvsim's log:\n" << sim_.log();
+        << err_ << "\njvsim's log:\n"
+        << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{});
 
     close_program();
@@ -207,7 +209,8 @@ TEST_F(EndToEnd, GetPatchFetchesAJv80PatchOverJack)
             m = data_set(0x10, {0x00, 0x08, (uint8_t)(0x28 + t), 0x00}, tone);
             syx.insert(syx.end(), m.begin(), m.end());
         }
-        std::ofstream(file, std::ios::binary).write((const char*)syx.data(), (std::streamsize)syx.size());
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)syx.data(), (std::streamsize)syx.size());
     }
     start_sim({"--model", "JV-80", "--patch", file});
     Bytes before;
@@ -229,7 +232,8 @@ TEST_F(EndToEnd, GetPatchFetchesAJv80PatchOverJack)
             return false;
         },
         15000))
-        << "jvsim's log:\n" << sim_.log();
+        << "jvsim's log:\n"
+        << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
 
     EXPECT_EQ(Bytes(Voice_common_buffer, Voice_common_buffer + COMMON_SIZE),
@@ -269,7 +273,8 @@ TEST_F(EndToEnd, ReopeningTheDevicesOpensAndClosesNoJackClient)
             return false;
         },
         15000))
-        << "jvsim's log:\n" << sim_.log();
+        << "jvsim's log:\n"
+        << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
     std::vector<jackenv::client_event> events = jack_.client_events();
     std::vector<std::string> changed;
@@ -298,6 +303,8 @@ TEST_F(EndToEnd, DriversThatEndWhileSendingLeaveTheProgramRunning)
     jv_send(&level, &v, 1);
     Bytes mem;
     // A JV-880's memory: 553 bytes, tone 1's data from byte 54.
-    EXPECT_TRUE(sim_memory_until([](const Bytes& m) { return m.size() == 553 && m[45 + 9 + 92] == 99; }, &mem))
-        << err_ << "\njvsim's log:\n" << sim_.log();
+    EXPECT_TRUE(sim_memory_until(
+        [](const Bytes& m) { return m.size() == 553 && m[45 + 9 + 92] == 99; }, &mem))
+        << err_ << "\njvsim's log:\n"
+        << sim_.log();
 }

@@ -58,9 +58,7 @@ protected:
         harness::take_prompts();
         PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
         harness::pump_until(
-            [] {
-                return box_with("Patch received from JV") || box_with("sysex_timeout(): No JV");
-            },
+            [] { return box_with("Patch received from JV") || box_with("sysex_timeout(): No JV"); },
             15000);
         std::vector<std::string> boxes = harness::take_box_texts();
         for (const std::string& b : boxes)
@@ -76,8 +74,8 @@ protected:
         harness::pump_for(600);  // the program looks for lost ports a few times a second
     }
 
-    static inline const std::vector<std::string> Sim_args = {"--model", "JV-880",
-                                                             "--reply-delay", "60"};
+    static inline const std::vector<std::string> Sim_args = {"--model", "JV-880", "--reply-delay",
+                                                             "60"};
     jackenv::jack_server jack_;
     jackenv::sim_process sim_;
     std::string err_;
@@ -93,8 +91,8 @@ TEST_F(PortLoss, DuringAFetchTheFetchEndsAndGetWorksOnceThePortIsBack)
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
     ASSERT_TRUE(harness::pump_until([] { return Voice_state >= 2; }, 10000));
     sim_.stop();  // its ports go with it, in the middle of the fetch
-    ASSERT_TRUE(harness::pump_until([] { return box_with("sysex_timeout(): No JV response"); },
-                                    10000))
+    ASSERT_TRUE(
+        harness::pump_until([] { return box_with("sysex_timeout(): No JV response"); }, 10000))
         << ::testing::PrintToString(harness::take_box_texts());
     EXPECT_EQ(Voice_state, S_INACTIVE);
     for (const std::string& b : harness::take_box_texts())

@@ -61,9 +61,8 @@ TEST(StrayStream, IdleUnderADataSetEveryTwoMillisecondsStaysAliveAndSmallAndGetW
     jackenv::sim_process sim;
     std::string err;
     ASSERT_TRUE(jack.start(&err)) << err;
-    ASSERT_TRUE(sim.start({"--model", "JV-880", "--stray", "2", "--stray-for",
-                           std::to_string(seconds)},
-                          &err))
+    ASSERT_TRUE(sim.start(
+        {"--model", "JV-880", "--stray", "2", "--stray-for", std::to_string(seconds)}, &err))
         << err;
     HINSTANCE inst = harness::init(1);
     MIDI_SETTINGS s;
@@ -90,14 +89,14 @@ TEST(StrayStream, IdleUnderADataSetEveryTwoMillisecondsStaysAliveAndSmallAndGetW
                      }});
     ASSERT_TRUE(harness::pump_until([] { return box_with(Inactive); }, 10000))
         << "no stray arrived; jvsim: " << sim.log();
-    ASSERT_TRUE(harness::pump_until(
-        [] { return box_with(std::string(Inactive) + "\n("); }, seconds * 1000 + 15000));
+    ASSERT_TRUE(harness::pump_until([] { return box_with(std::string(Inactive) + "\n("); },
+                                    seconds * 1000 + 15000));
     std::vector<std::string> boxes = harness::take_box_texts();
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     EXPECT_EQ(boxes[0], Inactive);
     unsigned long more = 0;
-    ASSERT_EQ(std::sscanf(boxes[1].c_str() + std::strlen(Inactive), "\n(%lu more while this box was open)",
-                          &more),
+    ASSERT_EQ(std::sscanf(boxes[1].c_str() + std::strlen(Inactive),
+                          "\n(%lu more while this box was open)", &more),
               1)
         << boxes[1];
     EXPECT_EQ(boxes[1], std::string(Inactive) + "\n(" + std::to_string(more) +

@@ -9,15 +9,16 @@ using namespace clitest;
 
 namespace {
 
-const std::vector<std::string> On_jack = {"--midi-api", "jack", "--midi-out", "jvsim",
-                                          "--midi-in", "jvsim"};
+const std::vector<std::string> On_jack = {"--midi-api", "jack",      "--midi-out",
+                                          "jvsim",      "--midi-in", "jvsim"};
 
 // Slot n's five data sets at 01 (40h+n), device 10h, 116-byte tones.
 Bytes slot_syx(int n, const Patch& p)
 {
     Bytes out = data_set(0x10, {0x01, (uint8_t)(0x40 + n), 0x20, 0x00}, p.common);
     for (int t = 0; t < 4; t++) {
-        Bytes m = data_set(0x10, {0x01, (uint8_t)(0x40 + n), (uint8_t)(0x28 + t), 0x00}, p.tones[t]);
+        Bytes m =
+            data_set(0x10, {0x01, (uint8_t)(0x40 + n), (uint8_t)(0x28 + t), 0x00}, p.tones[t]);
         out.insert(out.end(), m.begin(), m.end());
     }
     return out;
@@ -40,7 +41,8 @@ TEST(BankOverJack, RestoreThenBackupGivesTheSameBytesAndTheTemporaryPatchStays)
     ASSERT_TRUE(jack.start(&err)) << err;
     const std::string dir = harness::temp_dir();
     const std::string banks = dir + "/jvsim-banks.syx";
-    ASSERT_TRUE(sim.start({"--model", "JV-880", "--unit", "17", "--dump-banks", banks}, &err)) << err;
+    ASSERT_TRUE(sim.start({"--model", "JV-880", "--unit", "17", "--dump-banks", banks}, &err))
+        << err;
     Bytes temp_before;
     ASSERT_TRUE(sim.dump(&temp_before, &err)) << err;
 
@@ -72,13 +74,14 @@ TEST(BankOverJack, RestoreThenBackupGivesTheSameBytesAndTheTemporaryPatchStays)
                               }),
                said.end());
     EXPECT_EQ(said, (std::vector<std::string>{
-                                "64 internal, 0 card, 0 temporary patches read from " + file,
-                                "kestro-cli: 64 patches written and read back"}));
+                        "64 internal, 0 card, 0 temporary patches read from " + file,
+                        "kestro-cli: 64 patches written and read back"}));
 
     const std::string back = dir + "/backup.syx";
     r = run({"--unit", "17", "backup", back});
     ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"no card: the internal bank only", back + "  written"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"no card: the internal bank only", back + "  written"}));
     EXPECT_EQ(read_file(back), bank);
 
     r = run({"list", back});

@@ -7,8 +7,8 @@ using namespace clitest;
 
 namespace {
 
-const std::vector<std::string> On_jack = {"--midi-api", "jack", "--midi-out", "jvsim",
-                                          "--midi-in", "jvsim"};
+const std::vector<std::string> On_jack = {"--midi-api", "jack",      "--midi-out",
+                                          "jvsim",      "--midi-in", "jvsim"};
 
 std::vector<std::string> with_jack(std::vector<std::string> args)
 {
@@ -82,14 +82,16 @@ TEST_P(CliModels, GetWritesThePatchAndPutSetsTheInstrumentsMemory)
     // The instrument starts with a patch of its own, so only a real fetch matches.
     Patch start = pattern("Start Patch ", in.tone_len, in.unit);
     write_file(path("start.syx"), syx(0x10, start));
-    start_sim({"--model", in.model, "--unit", std::to_string(in.unit), "--patch", path("start.syx")});
+    start_sim(
+        {"--model", in.model, "--unit", std::to_string(in.unit), "--patch", path("start.syx")});
     Bytes before = dump();
     ASSERT_EQ(before, syx(dev, start)) << "jvsim did not take the start patch";
 
     std::string got = path("got.syx");
     jackenv::run_result r = cli(with_jack({"--unit", std::to_string(in.unit), "get", got}));
     ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Patch received from JV", got + "  written"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"Patch received from JV", got + "  written"}));
     // The instrument's patch, its tones padded to 117 bytes, as this unit's device.
     EXPECT_EQ(harness::hex(read_file(got)), harness::hex(syx(dev, padded(start))));
 
@@ -104,8 +106,8 @@ TEST_P(CliModels, GetWritesThePatchAndPutSetsTheInstrumentsMemory)
     for (auto& t : held.tones)
         t.resize(in.tone_len);
     Bytes mem;
-    EXPECT_TRUE(memory_becomes(syx(dev, held), &mem))
-        << harness::hex(mem) << "\njvsim's log:\n" << sim_.log();
+    EXPECT_TRUE(memory_becomes(syx(dev, held), &mem)) << harness::hex(mem) << "\njvsim's log:\n"
+                                                      << sim_.log();
     EXPECT_EQ(sim_.stop(), 0) << sim_.log();
 }
 
@@ -124,9 +126,9 @@ TEST_F(CliOverJack, AWrongUnitNumberGetsNoResponseAndKeepsTheFile)
     write_text(out, "keep me");
     jackenv::run_result r = cli(with_jack({"--unit", "18", "get", out}));
     EXPECT_EQ(r.status, 1) << report(r);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
-                                                       "sysex_timeout(): Retry state 0",
-                                                       "sysex_timeout(): No JV response, state is 0"}));
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+                                "sysex_timeout(): Retry state 0", "sysex_timeout(): Retry state 0",
+                                "sysex_timeout(): No JV response, state is 0"}));
     Bytes kept = read_file(out);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me");
     EXPECT_EQ(listing(dir_), (std::vector<std::string>{"keep.syx"}));
@@ -179,7 +181,8 @@ TEST_F(CliOverJack, PortsListsTheInstrumentsPorts)
     ASSERT_NE(in_at, out.end()) << r.out;
     ASSERT_NE(out_at, out.end()) << r.out;
     auto lists_jvsim = [](auto from, auto to) {
-        return std::any_of(from, to, [](const std::string& l) { return l.find("jvsim") != std::string::npos; });
+        return std::any_of(
+            from, to, [](const std::string& l) { return l.find("jvsim") != std::string::npos; });
     };
     EXPECT_TRUE(lists_jvsim(in_at + 1, out_at)) << r.out;
     EXPECT_TRUE(lists_jvsim(out_at + 1, out.end())) << r.out;
@@ -197,7 +200,8 @@ TEST_F(CliOverJack, AGetRegistersOneJackClientPerDirectionInItsWholeRun)
     std::string got = path("got.syx");
     jackenv::run_result r = cli(with_jack({"--unit", "17", "get", got}));
     ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Patch received from JV", got + "  written"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"Patch received from JV", got + "  written"}));
 
     // Every client it registered has gone once the server says so.
     auto of_the_run = [&] {

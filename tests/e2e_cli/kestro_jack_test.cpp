@@ -109,7 +109,8 @@ TEST_F(KestroOverJack, GetMixerStepAndPutReachTheInstrument)
     std::string dir = harness::temp_dir();
     Patch start = pattern("Over JACK   ", 116, 3);  // tone 1 level 7: room to move
     write_file(dir + "/start.syx", syx(0x10, start));
-    ASSERT_TRUE(sim_.start({"--model", "JV-880", "--unit", "17", "--patch", dir + "/start.syx"}, &err_))
+    ASSERT_TRUE(
+        sim_.start({"--model", "JV-880", "--unit", "17", "--patch", dir + "/start.syx"}, &err_))
         << err_;
     start_kestro();
     harness::take_prompts();
@@ -117,7 +118,8 @@ TEST_F(KestroOverJack, GetMixerStepAndPutReachTheInstrument)
     // File > Get Patch from JV.
     ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_GET));
     ASSERT_TRUE(harness::pump_until([] { return !harness::prompts().empty(); }, 15000))
-        << "jvsim's log:\n" << sim_.log();
+        << "jvsim's log:\n"
+        << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
     EXPECT_EQ(harness::hex(syx(0x10, image())), harness::hex(syx(0x10, start)));
 

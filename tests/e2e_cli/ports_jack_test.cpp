@@ -49,7 +49,10 @@ protected:
         if (had_cfg_)
             fs::rename(saved_, cfg_, ec);
     }
-    void start_sim(const std::vector<std::string>& args) { ASSERT_TRUE(sim_.start(args, &err_)) << err_; }
+    void start_sim(const std::vector<std::string>& args)
+    {
+        ASSERT_TRUE(sim_.start(args, &err_)) << err_;
+    }
     void config(const std::string& key, const std::string& value)
     {
         jackenv::run_result r = cli({"config", key, value});
@@ -86,8 +89,10 @@ TEST_F(PortsOverJack, DetectPrintsOneLineForTheInstrumentThatAnswers)
             config("JVType", f.type_set);
         start_sim({"--model", f.model, "--unit", std::to_string(f.unit)});
         auto t0 = std::chrono::steady_clock::now();
-        jackenv::run_result r = cli({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim", "detect"});
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+        jackenv::run_result r =
+            cli({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim", "detect"});
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - t0);
         EXPECT_EQ(r.status, 0) << report(r) << sim_.log();
         std::vector<std::string> out = lines(r.out);
         ASSERT_EQ(out.size(), 1u) << report(r);
@@ -102,7 +107,8 @@ TEST_F(PortsOverJack, DetectSaysSoWhenNoInstrumentAnswers)
 {
     // It answers, but only after detection has stopped listening.
     start_sim({"--model", "JV-880", "--unit", "17", "--reply-delay", "600"});
-    jackenv::run_result r = cli({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim", "detect"});
+    jackenv::run_result r =
+        cli({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim", "detect"});
     EXPECT_EQ(r.status, 1) << report(r);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kestro-cli: no instrument answered\n");
@@ -124,7 +130,8 @@ TEST_F(PortsOverJack, RememberedPortsServeGetAndKestroWithoutPortOptions)
     std::string dir = harness::temp_dir();
     r = cli({"get", dir + "/got.syx"});
     ASSERT_EQ(r.status, 0) << report(r) << sim_.log();
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Patch received from JV", dir + "/got.syx  written"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"Patch received from JV", dir + "/got.syx  written"}));
 
     // kestro with the same KESTRO.CFG, which it finds beside itself.
     HINSTANCE inst = harness::init(1);
@@ -146,7 +153,8 @@ TEST_F(PortsOverJack, RememberedPortsServeGetAndKestroWithoutPortOptions)
     midiInGetDevCaps(0, &ic, sizeof ic);
     EXPECT_EQ(std::string(ic.szPname), sim_.output_port());
     ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_GET));
-    ASSERT_TRUE(harness::pump_until([] { return !harness::prompts().empty(); }, 15000)) << sim_.log();
+    ASSERT_TRUE(harness::pump_until([] { return !harness::prompts().empty(); }, 15000))
+        << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
 }
 

@@ -20,7 +20,8 @@ using namespace clitest;
 
 namespace {
 
-std::string read_text(const std::string& path) {
+std::string read_text(const std::string& path)
+{
     Bytes b = read_file(path);
     return std::string(b.begin(), b.end());
 }
@@ -32,22 +33,27 @@ public:
     ~child() { stop(); }
     // env entries "NAME=VALUE" are set for the child only.
     bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::string& log, int keep_fd = -1) {
+               const std::string& log, int keep_fd = -1)
+    {
         pid_ = fork();
-        if (pid_ < 0) return false;
+        if (pid_ < 0)
+            return false;
         if (pid_ == 0) {
             setpgid(0, 0);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
-            for (const std::string& e : env) putenv(strdup(e.c_str()));
+            for (const std::string& e : env)
+                putenv(strdup(e.c_str()));
             int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
                 dup2(fd, 1);
                 dup2(fd, 2);
             }
             for (int f = 3; f < 1024; f++)
-                if (f != keep_fd) close(f);
+                if (f != keep_fd)
+                    close(f);
             std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            for (const std::string& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);
             execvp(args[0], args.data());
             _exit(127);
@@ -55,16 +61,22 @@ public:
         setpgid(pid_, pid_);
         return true;
     }
-    bool running() {
-        if (pid_ <= 0) return false;
+    bool running()
+    {
+        if (pid_ <= 0)
+            return false;
         int st;
-        if (waitpid(pid_, &st, WNOHANG) == pid_) pid_ = -1;
+        if (waitpid(pid_, &st, WNOHANG) == pid_)
+            pid_ = -1;
         return pid_ > 0;
     }
-    void stop() {
-        if (pid_ <= 0) return;
+    void stop()
+    {
+        if (pid_ <= 0)
+            return;
         kill(-pid_, SIGTERM);
-        for (int i = 0; i < 50 && running(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 50 && running(); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (pid_ > 0) {
             kill(-pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -79,39 +91,51 @@ private:
 
 // The JVMIXER tab stops in template order, a radio group counted once: how many
 // Tabs lead from control `from` to control `to` (every control shown).
-int tabs_between(int from, int to) {
+int tabs_between(int from, int to)
+{
     const DLG_TEMPLATE* t = nullptr;
     for (int i = 0; i < Kestro_resources.n_dialogs; i++)
-        if (strcasecmp(Kestro_resources.dialogs[i].name, "JVMIXER") == 0) t = &Kestro_resources.dialogs[i];
-    if (!t) return -1;
+        if (strcasecmp(Kestro_resources.dialogs[i].name, "JVMIXER") == 0)
+            t = &Kestro_resources.dialogs[i];
+    if (!t)
+        return -1;
     std::vector<int> stops;
     int group = 0, last_radio_group = -1;
     for (int i = 0; i < t->count; i++) {
         const DLG_ITEM& it = t->items[i];
-        if (it.style & WS_GROUP) group++;
-        if (!(it.style & WS_TABSTOP)) continue;
+        if (it.style & WS_GROUP)
+            group++;
+        if (!(it.style & WS_TABSTOP))
+            continue;
         bool radio = strcasecmp(it.cls, "BUTTON") == 0 && (it.style & 0x0F) == BS_AUTORADIOBUTTON;
-        if (radio && last_radio_group == group) continue;
-        if (radio) last_radio_group = group;
+        if (radio && last_radio_group == group)
+            continue;
+        if (radio)
+            last_radio_group = group;
         stops.push_back(it.id);
     }
     int a = -1, b = -1;
     for (int i = 0; i < (int)stops.size(); i++) {
-        if (stops[(size_t)i] == from) a = i;
-        if (stops[(size_t)i] == to) b = i;
+        if (stops[(size_t)i] == from)
+            a = i;
+        if (stops[(size_t)i] == to)
+            b = i;
     }
-    if (a < 0 || b < 0) return -1;
+    if (a < 0 || b < 0)
+        return -1;
     return ((b - a) % (int)stops.size() + (int)stops.size()) % (int)stops.size();
 }
 
 class Desktop : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = harness::temp_dir();
         ASSERT_TRUE(start_x()) << err_;
         ASSERT_TRUE(jack_.start(&err_)) << err_;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         kestro_.stop();
         sim_.stop();
         jack_.stop();
@@ -120,11 +144,13 @@ protected:
     }
 
     // Xvfb picks a free display itself and writes its number to a pipe.
-    bool start_x() {
+    bool start_x()
+    {
         int fds[2];
-        if (pipe(fds) != 0) return false;
-        bool ok = x_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
-                            "-nolisten", "tcp", "-noreset"},
+        if (pipe(fds) != 0)
+            return false;
+        bool ok = x_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                            "1600x1200x24", "-nolisten", "tcp", "-noreset"},
                            {}, dir_ + "/xvfb.log", fds[1]);
         close(fds[1]);
         std::string number;
@@ -132,9 +158,14 @@ protected:
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         for (int i = 0; ok && i < 200 && (number.empty() || number.back() != '\n');) {
             ssize_t n = read(fds[0], &c, 1);
-            if (n == 1) number += c;
-            else if (n == 0) break;
-            else { std::this_thread::sleep_for(std::chrono::milliseconds(50)); i++; }
+            if (n == 1)
+                number += c;
+            else if (n == 0)
+                break;
+            else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                i++;
+            }
         }
         close(fds[0]);
         if (!ok || number.empty() || number.back() != '\n') {
@@ -142,10 +173,12 @@ protected:
             return false;
         }
         display_ = ":" + number.substr(0, number.size() - 1);
-        if (!wm_.start({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, dir_ + "/openbox.log")) return false;
+        if (!wm_.start({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, dir_ + "/openbox.log"))
+            return false;
         // The window manager is up when it has named itself on the root window.
         for (int i = 0; i < 100; i++) {
-            if (x11({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos)
+            if (x11({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
+                std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -153,36 +186,45 @@ protected:
         return false;
     }
 
-    jackenv::run_result x11(const std::vector<std::string>& argv, int timeout_ms = 20000) {
+    jackenv::run_result x11(const std::vector<std::string>& argv, int timeout_ms = 20000)
+    {
         return jackenv::run(argv, {"DISPLAY=" + display_}, timeout_ms);
     }
     // Real key events (XTEST) to whatever window has the keyboard.
-    void keys(const std::vector<std::string>& names) {
+    void keys(const std::vector<std::string>& names)
+    {
         std::vector<std::string> argv = {"xdotool", "key", "--clearmodifiers", "--delay", "30"};
         argv.insert(argv.end(), names.begin(), names.end());
         jackenv::run_result r = x11(argv);
         ASSERT_EQ(r.status, 0) << r.err;
     }
     // The window of kestro whose title matches, once it is shown.
-    std::string window(const std::string& title_regex) {
-        jackenv::run_result r = x11({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
-                                     std::to_string(kestro_.pid()), "--name", title_regex});
-        if (r.status != 0) return "";
+    std::string window(const std::string& title_regex)
+    {
+        jackenv::run_result r =
+            x11({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
+                 std::to_string(kestro_.pid()), "--name", title_regex});
+        if (r.status != 0)
+            return "";
         return r.out.substr(0, r.out.find('\n'));
     }
     // Waits until the window manager has given that window the keyboard.
-    bool active(const std::string& wid) {
+    bool active(const std::string& wid)
+    {
         for (int i = 0; i < 100 && !wid.empty(); i++) {
             jackenv::run_result r = x11({"xdotool", "getactivewindow"});
-            if (r.status == 0 && r.out.substr(0, r.out.find('\n')) == wid) return true;
+            if (r.status == 0 && r.out.substr(0, r.out.find('\n')) == wid)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
     // A window's position and size on the screen.
-    bool geometry(const std::string& wid, int* x, int* y, int* w, int* h) {
+    bool geometry(const std::string& wid, int* x, int* y, int* w, int* h)
+    {
         jackenv::run_result r = x11({"xdotool", "getwindowgeometry", "--shell", wid});
-        if (r.status != 0) return false;
+        if (r.status != 0)
+            return false;
         auto value = [&](const std::string& key) {
             size_t at = r.out.find(key + "=");
             return at == std::string::npos ? -1 : std::atoi(r.out.c_str() + at + key.size() + 1);
@@ -190,26 +232,33 @@ protected:
         *x = value("X"), *y = value("Y"), *w = value("WIDTH"), *h = value("HEIGHT");
         return *w > 0 && *h > 0;
     }
-    bool gone(const std::string& title_regex) {
+    bool gone(const std::string& title_regex)
+    {
         for (int i = 0; i < 100; i++) {
             jackenv::run_result r = x11({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                          std::to_string(kestro_.pid()), "--name", title_regex});
-            if (r.status != 0 || r.out.empty()) return true;
+            if (r.status != 0 || r.out.empty())
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-    static std::string diff(const Bytes& want, const Bytes& got) {
+    static std::string diff(const Bytes& want, const Bytes& got)
+    {
         std::string out = "sizes " + std::to_string(want.size()) + "/" + std::to_string(got.size());
         for (size_t i = 0, n = 0; i < want.size() && i < got.size() && n < 10; i++)
             if (want[i] != got[i] && ++n)
-                out += " [" + std::to_string(i) + "] " + std::to_string(want[i]) + "!=" + std::to_string(got[i]);
+                out += " [" + std::to_string(i) + "] " + std::to_string(want[i]) +
+                       "!=" + std::to_string(got[i]);
         return out;
     }
-    bool memory_becomes(const Bytes& want, Bytes* mem) {
+    bool memory_becomes(const Bytes& want, Bytes* mem)
+    {
         for (int i = 0; i < 100; i++) {
-            if (!sim_.dump(mem, &err_)) return false;
-            if (*mem == want) return true;
+            if (!sim_.dump(mem, &err_))
+                return false;
+            if (*mem == want)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -221,19 +270,21 @@ protected:
     jackenv::sim_process sim_;
 };
 
-TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar) {
+TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar)
+{
     // jvsim answers as unit 18 only; kestro starts at unit 17 (beside it, its own KESTRO.CFG).
     Patch start = pattern("On a desktop", 117, 5);  // JV-1000 tones are 117 bytes
-    start.common[18] = 40;  // chorus level
+    start.common[18] = 40;                          // chorus level
     write_file(dir_ + "/start.syx", syx(0x11, start));
-    ASSERT_TRUE(sim_.start({"--model", "JV-1000", "--unit", "18", "--patch", dir_ + "/start.syx"}, &err_))
+    ASSERT_TRUE(
+        sim_.start({"--model", "JV-1000", "--unit", "18", "--patch", dir_ + "/start.syx"}, &err_))
         << err_;
     std::filesystem::create_directories(dir_ + "/app");
     std::filesystem::copy_file(kestro_path(), dir_ + "/app/kestro");
     write_text(dir_ + "/app/KESTRO.CFG", "UnitNumber 17\nJVType JV1000\nMIDIthru N\n");
-    ASSERT_TRUE(kestro_.start({dir_ + "/app/kestro", "--midi-api", "jack", "--midi-out", "jvsim",
-                               "--midi-in", "jvsim"},
-                              {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}, dir_ + "/kestro.log"));
+    ASSERT_TRUE(kestro_.start(
+        {dir_ + "/app/kestro", "--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"},
+        {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}, dir_ + "/kestro.log"));
     std::string main_window = window("Roland JV Series Patch Editor");
     ASSERT_FALSE(main_window.empty()) << read_text(dir_ + "/kestro.log");
     ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", main_window}).status, 0);
@@ -256,7 +307,8 @@ TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar) {
     std::string mixer = window("Patch.*Mixer");
     ASSERT_TRUE(active(mixer));
     jackenv::run_result props = x11({"xprop", "-id", mixer, "WM_TRANSIENT_FOR", "_NET_WM_STATE"});
-    EXPECT_NE(props.out.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos) << props.out;
+    EXPECT_NE(props.out.find("WM_TRANSIENT_FOR(WINDOW): window id"), std::string::npos)
+        << props.out;
     EXPECT_NE(props.out.find("_NET_WM_STATE_MODAL"), std::string::npos) << props.out;
 
     // A click on the blocked main window, where the mixer does not cover it,
@@ -268,7 +320,10 @@ TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar) {
     for (int y = oy + 10; y < oy + oh && !clicked; y += 10)
         for (int x = ox + 10; x < ox + ow && !clicked; x += 10)
             if (x < mx || x >= mx + mw || y < my || y >= my + mh) {
-                ASSERT_EQ(x11({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}).status, 0);
+                ASSERT_EQ(x11({"xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                               "click", "1"})
+                              .status,
+                          0);
                 clicked = true;
             }
     if (clicked) {

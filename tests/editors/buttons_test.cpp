@@ -38,7 +38,8 @@ const Click Clicks[] = {
 
 class EveryButton : public EditorTest, public ::testing::WithParamInterface<Click> {};
 
-TEST_P(EveryButton, WritesItsValueAndSendsThatByteEachClick) {
+TEST_P(EveryButton, WritesItsValueAndSendsThatByteEachClick)
+{
     const Click& c = GetParam();
     const int tone = 4;
     unsigned char* m = tone_mem(tone);
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EveryButton, ::testing::ValuesIn(Clicks),
                              return std::string(i.param.editor) + "_" + std::to_string(i.param.id);
                          });
 
-TEST_F(EditorTest, ASynchroByteOfTwoIsClearedByAClick) {
+TEST_F(EditorTest, ASynchroByteOfTwoIsClearedByAClick)
+{
     tone_mem(1)[36] = 2;
     HWND dlg = open(1, ED_LFO);
     click(dlg, 156);
@@ -110,7 +112,8 @@ const Shown Shows[] = {
 
 class ByteShows : public EditorTest, public ::testing::WithParamInterface<Shown> {};
 
-TEST_P(ByteShows, TheButtonOfItsValueOrNone) {
+TEST_P(ByteShows, TheButtonOfItsValueOrNone)
+{
     const Shown& c = GetParam();
     tone_mem(2)[c.offset] = (unsigned char)c.byte;
     HWND dlg = open(2, c.kind);
@@ -122,7 +125,8 @@ TEST_P(ByteShows, TheButtonOfItsValueOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, ByteShows, ::testing::ValuesIn(Shows), named<Shown>);
 
-TEST_F(EditorTest, SynchroBoxesShowTheirBytes) {
+TEST_F(EditorTest, SynchroBoxesShowTheirBytes)
+{
     tone_mem(1)[36] = 1;
     tone_mem(1)[47] = 0;
     HWND dlg = open(1, ED_LFO);
@@ -156,9 +160,11 @@ const Focus Focuses[] = {
 
 class StartsFocused : public EditorTest, public ::testing::WithParamInterface<Focus> {};
 
-TEST_P(StartsFocused, OnItsControl) {
+TEST_P(StartsFocused, OnItsControl)
+{
     const Focus& c = GetParam();
-    if (c.offset >= 0) tone_mem(1)[c.offset] = (unsigned char)c.byte;
+    if (c.offset >= 0)
+        tone_mem(1)[c.offset] = (unsigned char)c.byte;
     HWND dlg = open(1, c.kind);
     ASSERT_TRUE(IsWindow(dlg));
     HWND f = GetFocus();
@@ -169,12 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Editors, StartsFocused, ::testing::ValuesIn(Focuses), n
 
 // ------------------------------------------------------------ destination lists
 
-TEST_F(EditorTest, EveryDestinationListReadsInTableOrderAndShowsItsByte) {
+TEST_F(EditorTest, EveryDestinationListReadsInTableOrderAndShowsItsByte)
+{
     static const char* const names[13] = {
         "Off",      "Pitch",    "Cutoff",   "Resonance", "Level",     "Pitch LFO1", "Pitch LFO2",
         "TVF LFO1", "TVF LFO2", "TVA LFO1", "TVA LFO2",  "LFO1 Rate", "LFO2 Rate"};
     unsigned char* m = tone_mem(1);
-    for (int id = 124; id <= 135; id++) m[2 * id - 238] = (unsigned char)(id - 124);
+    for (int id = 124; id <= 135; id++)
+        m[2 * id - 238] = (unsigned char)(id - 124);
     HWND dlg = open(1, ED_XPR);
     ASSERT_TRUE(IsWindow(dlg));
     for (int id = 124; id <= 135; id++) {
@@ -190,7 +198,8 @@ TEST_F(EditorTest, EveryDestinationListReadsInTableOrderAndShowsItsByte) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(EditorTest, ChoosingADestinationWritesItsIndexAtTheRoutesOffset) {
+TEST_F(EditorTest, ChoosingADestinationWritesItsIndexAtTheRoutesOffset)
+{
     HWND dlg = open(3, ED_XPR);
     for (int id = 124; id <= 135; id++) {
         SCOPED_TRACE(id);
@@ -202,7 +211,8 @@ TEST_F(EditorTest, ChoosingADestinationWritesItsIndexAtTheRoutesOffset) {
     }
 }
 
-TEST_F(EditorTest, TvaLfo2InTheSecondAftertouchBoxIs10AtOffset20) {
+TEST_F(EditorTest, TvaLfo2InTheSecondAftertouchBoxIs10AtOffset20)
+{
     HWND dlg = open(2, ED_XPR);
     choose(dlg, 129, 10);
     EXPECT_EQ(tone_mem(2)[20], 10);
@@ -210,7 +220,8 @@ TEST_F(EditorTest, TvaLfo2InTheSecondAftertouchBoxIs10AtOffset20) {
     EXPECT_EQ(text(dlg, 129), "TVA LFO2");
 }
 
-TEST_F(EditorTest, ADestinationOf13OpensUnselectedAndAChoiceStoresAValidOne) {
+TEST_F(EditorTest, ADestinationOf13OpensUnselectedAndAChoiceStoresAValidOne)
+{
     tone_mem(1)[12] = 13;
     HWND dlg = open(1, ED_XPR);
     EXPECT_EQ(SendDlgItemMessage(dlg, 125, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -219,7 +230,8 @@ TEST_F(EditorTest, ADestinationOf13OpensUnselectedAndAChoiceStoresAValidOne) {
     EXPECT_EQ(hexs(sent()), hexs({tone_set(1, 12, {12})}));
 }
 
-TEST_F(EditorTest, TypingIntoADestinationBoxChangesNothing) {
+TEST_F(EditorTest, TypingIntoADestinationBoxChangesNothing)
+{
     HWND dlg = open(1, ED_XPR);
     Bytes before(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE);
     UiType(dlg, 126, "Pitch");

@@ -26,7 +26,8 @@ using Bytes = std::vector<uint8_t>;
 using harness::param_bytes;
 using harness::roland_sum;
 // A data set for device 10h at tone `tone`'s block (00 08 27+tone 00) + offset.
-inline Bytes tone_set(int tone, int offset, const Bytes& data) {
+inline Bytes tone_set(int tone, int offset, const Bytes& data)
+{
     return harness::data_set(7 + tone, offset, data);
 }
 inline std::string hexs(const std::vector<Bytes>& ms) { return harness::hex_lines(ms); }
@@ -47,20 +48,27 @@ inline const char* const K16[16] = {"-100", "-70", "-50", "-30", "-10", "0",   "
 inline const char* const R16[16] = {"0",   "5",   "10",  "20",  "30",  "40",  "50",  "70",
                                     "100", "200", "300", "400", "500", "600", "800", "1200"};
 
-inline std::string expected_text(Rule r, const char* const* table, int n, int v) {
+inline std::string expected_text(Rule r, const char* const* table, int n, int v)
+{
     switch (r) {
-    case CENTRED: return std::to_string(v - 64);
-    case ONE_BASED: return std::to_string(v + 1);
-    case KEY_OFF: return v >= 128 ? "Key-Off" : std::to_string(v);
-    case TABLE: return table[v % n];
+    case CENTRED:
+        return std::to_string(v - 64);
+    case ONE_BASED:
+        return std::to_string(v + 1);
+    case KEY_OFF:
+        return v >= 128 ? "Key-Off" : std::to_string(v);
+    case TABLE:
+        return table[v % n];
     case PLAIN:
-    default: return std::to_string(v);
+    default:
+        return std::to_string(v);
     }
 }
 
 // A parameterised case's name from its `what` text, for ctest's list.
 template <class T>
-std::string named(const ::testing::TestParamInfo<T>& i) {
+std::string named(const ::testing::TestParamInfo<T>& i)
+{
     std::string n;
     for (const char* p = i.param.what; *p; p++) {
         char c = *p;
@@ -71,14 +79,16 @@ std::string named(const ::testing::TestParamInfo<T>& i) {
         else if (!n.empty() && n.back() != '_')
             n += '_';
     }
-    while (!n.empty() && n.back() == '_') n.pop_back();
+    while (!n.empty() && n.back() == '_')
+        n.pop_back();
     return n + "_" + std::to_string(i.index);
 }
 
 // ------------------------------------------------------------ the fixture
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HINSTANCE inst = harness::init(1);
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
         started_ = true;
@@ -88,15 +98,19 @@ protected:
         harness::clear_answers();
         harness::sent_all();
     }
-    void TearDown() override {
-        if (IsWindow(App_hwnd)) DestroyWindow(App_hwnd);
-        if (started_) kestro_shutdown();
+    void TearDown() override
+    {
+        if (IsWindow(App_hwnd))
+            DestroyWindow(App_hwnd);
+        if (started_)
+            kestro_shutdown();
     }
 
     static unsigned char* tone_mem(int tone) { return Default_patch.pbuf[tone].memloc; }
 
     // Opens tone `tone`'s editor of `kind` as the mixer's button does.
-    static HWND open(int tone, int kind) {
+    static HWND open(int tone, int kind)
+    {
         do_edit(App_hwnd, IDC_EDIT_FIRST + 6 * (tone - 1) + kind);
         harness::settle();
         return Voice_dialogs[kind][tone - 1].hwnd;
@@ -112,15 +126,18 @@ protected:
     // The user's actions; each returns when the dialog has handled it.
     // A whole user action: the code, then SB_ENDSCROLL; a thumb code drags the thumb
     // to `pos` (SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL).
-    static void scroll(HWND dlg, int id, int code, int pos = 0) {
+    static void scroll(HWND dlg, int id, int code, int pos = 0)
+    {
         EXPECT_TRUE(UiScroll(dlg, id, code, pos)) << "bar " << id;
     }
     // One scroll message on its own, as the bar sends it in the middle of an action.
-    static void scroll_message(HWND dlg, int id, int code, int pos = 0) {
+    static void scroll_message(HWND dlg, int id, int code, int pos = 0)
+    {
         SendMessage(dlg, WM_HSCROLL, MAKELONG(code, pos), (LPARAM)GetDlgItem(dlg, id));
     }
     static void click(HWND dlg, int id) { EXPECT_TRUE(UiClick(dlg, id)) << "button " << id; }
-    static void choose(HWND dlg, int id, int index) {
+    static void choose(HWND dlg, int id, int index)
+    {
         EXPECT_TRUE(UiComboSelect(dlg, id, index)) << "list " << id;
     }
 

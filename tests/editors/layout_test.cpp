@@ -6,13 +6,13 @@
 #include <cstring>
 #include <set>
 
+#include "editor_fixture.h"
 #include "editors/jvlfo.h"
 #include "editors/jvpit.h"
 #include "editors/jvtva.h"
 #include "editors/jvtvf.h"
 #include "editors/jvwave.h"
 #include "editors/jvxpr.h"
-#include "editor_fixture.h"
 
 using namespace ed;
 
@@ -37,24 +37,28 @@ const Layout Layouts[] = {
 };
 // clang-format on
 
-bool is_group_box(const DLG_ITEM& it) {
+bool is_group_box(const DLG_ITEM& it)
+{
     return strcmp(it.cls, "BUTTON") == 0 && (it.style & 0x0F) == BS_GROUPBOX;
 }
 
 // A drop-down combo box's template height is its opened list; closed, its field
 // is about 12 units high.
-int height(const DLG_ITEM& i) {
+int height(const DLG_ITEM& i)
+{
     return strcmp(i.cls, "COMBOBOX") == 0 && (i.style & 3) != CBS_SIMPLE ? 12 : i.cy;
 }
 
-bool overlap(const DLG_ITEM& a, const DLG_ITEM& b) {
+bool overlap(const DLG_ITEM& a, const DLG_ITEM& b)
+{
     auto h = height;
     return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + h(b) && b.y < a.y + h(a);
 }
 
 class Template : public ::testing::TestWithParam<Layout> {};
 
-TEST_P(Template, FitsItsWindowWithoutOverlapsAndPairsEveryBarWithItsText) {
+TEST_P(Template, FitsItsWindowWithoutOverlapsAndPairsEveryBarWithItsText)
+{
     const Layout& l = GetParam();
     const DLG_TEMPLATE& t = *l.tmpl;
     EXPECT_STREQ(t.name, l.name);
@@ -94,8 +98,10 @@ TEST_P(Template, FitsItsWindowWithoutOverlapsAndPairsEveryBarWithItsText) {
         int bar = 100 + 2 * k;
         bool have_bar = false, have_text = false;
         for (int i = 0; i < t.count; i++) {
-            if (t.items[i].id == bar) have_bar = strcmp(t.items[i].cls, "SCROLLBAR") == 0;
-            if (t.items[i].id == bar + 1) have_text = strcmp(t.items[i].cls, "STATIC") == 0;
+            if (t.items[i].id == bar)
+                have_bar = strcmp(t.items[i].cls, "SCROLLBAR") == 0;
+            if (t.items[i].id == bar + 1)
+                have_text = strcmp(t.items[i].cls, "STATIC") == 0;
         }
         EXPECT_TRUE(have_bar) << bar;
         EXPECT_TRUE(have_text) << bar + 1;
@@ -111,7 +117,8 @@ class Screenshot : public EditorTest, public ::testing::WithParamInterface<Layou
 
 // Written beside the build for a person to look at; docs/screenshots holds the
 // copies that were looked at.
-TEST_P(Screenshot, OfTheEditorWithTheDefaultPatch) {
+TEST_P(Screenshot, OfTheEditorWithTheDefaultPatch)
+{
     const Layout& l = GetParam();
     HWND dlg = open(1, l.kind);
     ASSERT_TRUE(IsWindow(dlg));

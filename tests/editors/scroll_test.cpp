@@ -78,12 +78,14 @@ const EditorBars Editors[] = {
 };
 // clang-format on
 
-Bytes block(int tone) {
+Bytes block(int tone)
+{
     const unsigned char* m = Default_patch.pbuf[tone].memloc;
     return Bytes(m, m + TONE_BUFFER_SIZE);
 }
 
-int read_param(int tone, const Bar& b) {
+int read_param(int tone, const Bar& b)
+{
     const unsigned char* p = Default_patch.pbuf[tone].memloc + b.offset;
     return b.size == 2 ? (p[0] & 0x0F) * 16 + (p[1] & 0x0F) : p[0];
 }
@@ -94,12 +96,14 @@ protected:
     static constexpr int kTone = 3;
 
     // One action on bar b; `single` delivers the one scroll message alone.
-    void step(HWND dlg, const Bar& b, const char* what, int code, int pos, int want,
-              bool sends, bool single = false) {
+    void step(HWND dlg, const Bar& b, const char* what, int code, int pos, int want, bool sends,
+              bool single = false)
+    {
         SCOPED_TRACE(what);
         Bytes expect_block = block(kTone);
         Bytes other[5];
-        for (int t = 1; t <= 4; t++) other[t] = block(t);
+        for (int t = 1; t <= 4; t++)
+            other[t] = block(t);
         Bytes pb = param_bytes(b.size, want);
         std::memcpy(expect_block.data() + b.offset, pb.data(), pb.size());
 
@@ -114,14 +118,16 @@ protected:
                 EXPECT_EQ(block(t), other[t]) << "tone " << t;
             }
         std::vector<Bytes> expect_sent;
-        if (sends) expect_sent.push_back(tone_set(kTone, b.offset, pb));
+        if (sends)
+            expect_sent.push_back(tone_set(kTone, b.offset, pb));
         EXPECT_EQ(hexs(sent()), hexs(expect_sent));
         EXPECT_EQ(thumb(dlg, b.id), want);
         EXPECT_EQ(text(dlg, b.id + 1), expected_text(b.rule, b.table, b.n, want));
     }
 };
 
-TEST_P(EveryBar, WritesItsOffsetClampsAtBothEndsAndSendsOncePerStep) {
+TEST_P(EveryBar, WritesItsOffsetClampsAtBothEndsAndSendsOncePerStep)
+{
     const EditorBars& e = GetParam();
     HWND dlg = open(kTone, e.kind);
     ASSERT_TRUE(IsWindow(dlg));
@@ -220,7 +226,8 @@ const EdgeCase Edges[] = {
 
 class Edge : public EditorTest, public ::testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(Edge, TextAtOpeningAndAfterTheStep) {
+TEST_P(Edge, TextAtOpeningAndAfterTheStep)
+{
     const EdgeCase& c = GetParam();
     const int tone = 2;
     unsigned char* m = tone_mem(tone);
@@ -234,7 +241,8 @@ TEST_P(Edge, TextAtOpeningAndAfterTheStep) {
         EXPECT_EQ(thumb(dlg, c.bar), hi) << "Key-Off puts the thumb at the right end";
     }
     EXPECT_TRUE(sent().empty());
-    if (c.code < 0) return;
+    if (c.code < 0)
+        return;
 
     scroll(dlg, c.bar, c.code, c.pos);
     EXPECT_EQ(Bytes(m + c.offset, m + c.offset + c.after.size()), c.after);

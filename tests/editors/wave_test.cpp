@@ -3,8 +3,8 @@
 // configured, and the name the mixer shows afterwards.
 #include <cstring>
 
-#include "editors/jvmix.h"
 #include "editor_fixture.h"
+#include "editors/jvmix.h"
 
 using namespace ed;
 
@@ -13,9 +13,11 @@ namespace {
 // A board or card list of n names "EXP 0", "EXP 1", ... (or "PCM ...").
 struct FakeList {
     std::vector<std::string> names;
-    void install(int group, int n, const char* prefix) {
+    void install(int group, int n, const char* prefix)
+    {
         names.clear();
-        for (int i = 0; i < n; i++) names.push_back(std::string(prefix) + " " + std::to_string(i));
+        for (int i = 0; i < n; i++)
+            names.push_back(std::string(prefix) + " " + std::to_string(i));
         wavename_list& l = WaveNames[group];
         for (int i = 0; i < MAX_WAVENAMES; i++)
             l.names[i] = i < n ? names[(size_t)i].data() : nullptr;
@@ -25,14 +27,16 @@ struct FakeList {
 
 class WaveTest : public EditorTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         EditorTest::SetUp();
         // Whatever a configuration file beside the tests named: no board, no card.
         exp_.install(1, 0, "EXP");
         pcm_.install(2, 0, "PCM");
     }
 
-    static void set_wave(int tone, int group, int hi, int lo) {
+    static void set_wave(int tone, int group, int hi, int lo)
+    {
         tone_mem(tone)[0] = (unsigned char)group;
         tone_mem(tone)[1] = (unsigned char)hi;
         tone_mem(tone)[2] = (unsigned char)lo;
@@ -43,12 +47,14 @@ protected:
 
     static int count(HWND dlg) { return (int)SendDlgItemMessage(dlg, 101, CB_GETCOUNT, 0, 0); }
     static int selected(HWND dlg) { return (int)SendDlgItemMessage(dlg, 101, CB_GETCURSEL, 0, 0); }
-    static std::string entry(HWND dlg, int i) {
+    static std::string entry(HWND dlg, int i)
+    {
         char buf[64] = {0};
         SendDlgItemMessage(dlg, 101, CB_GETLBTEXT, (WPARAM)i, (LPARAM)buf);
         return buf;
     }
-    static int checked_group(HWND dlg) {
+    static int checked_group(HWND dlg)
+    {
         int g = -1;
         for (int i = 0; i < 3; i++)
             if (checked(dlg, 102 + i)) {
@@ -59,7 +65,8 @@ protected:
     }
 
     // The mixer, as the menu command opens it (here without its own loop).
-    static HWND open_mixer() {
+    static HWND open_mixer()
+    {
         HWND m = CreateDialogParam(AppHInstance, "JVmixer", App_hwnd, JVMIXDLGPROC, 0);
         ShowWindow(m, SW_SHOW);
         harness::settle();
@@ -69,7 +76,8 @@ protected:
     FakeList exp_, pcm_;
 };
 
-TEST_F(WaveTest, InternalWave140IsTomLoWithTheJv1000) {
+TEST_F(WaveTest, InternalWave140IsTomLoWithTheJv1000)
+{
     JVType = JV1000;
     set_wave(1, 0, 0x08, 0x0C);
     HWND dlg = open(1, ED_WAVE);
@@ -83,7 +91,8 @@ TEST_F(WaveTest, InternalWave140IsTomLoWithTheJv1000) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(WaveTest, InternalWave140HasNoNameWithTheJv880AndTheMixerShowsItsNumber) {
+TEST_F(WaveTest, InternalWave140HasNoNameWithTheJv880AndTheMixerShowsItsNumber)
+{
     JVType = JV880;
     set_wave(1, 0, 0x08, 0x0C);
     HWND mixer = open_mixer();
@@ -99,7 +108,8 @@ TEST_F(WaveTest, InternalWave140HasNoNameWithTheJv880AndTheMixerShowsItsNumber) 
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(WaveTest, ANameChosenHereIsShownByTheMixerWhenItIsActivated) {
+TEST_F(WaveTest, ANameChosenHereIsShownByTheMixerWhenItIsActivated)
+{
     HWND mixer = open_mixer();
     ASSERT_TRUE(IsWindow(mixer));
     EXPECT_EQ(text(mixer, IDC_MIX_WAVE + 1), "Ac Piano 1");
@@ -113,7 +123,8 @@ TEST_F(WaveTest, ANameChosenHereIsShownByTheMixerWhenItIsActivated) {
     EXPECT_EQ(text(mixer, IDC_MIX_WAVE + 1), "Sine");
 }
 
-TEST_F(WaveTest, ExpansionEntry200Stores1_0C_08AndSendsThem) {
+TEST_F(WaveTest, ExpansionEntry200Stores1_0C_08AndSendsThem)
+{
     exp_.install(1, 210, "EXP");
     set_wave(2, 1, 0, 3);
     HWND dlg = open(2, ED_WAVE);
@@ -126,7 +137,8 @@ TEST_F(WaveTest, ExpansionEntry200Stores1_0C_08AndSendsThem) {
     EXPECT_EQ(hexs(sent()), hexs({wave_set(2, {1, 0x0C, 0x08})}));
 }
 
-TEST_F(WaveTest, InternalWhileInternalKeepsTheNumberAndSends) {
+TEST_F(WaveTest, InternalWhileInternalKeepsTheNumberAndSends)
+{
     set_wave(3, 0, 2, 5);  // wave 37
     HWND dlg = open(3, ED_WAVE);
     click(dlg, 102);
@@ -135,7 +147,8 @@ TEST_F(WaveTest, InternalWhileInternalKeepsTheNumberAndSends) {
     EXPECT_EQ(hexs(sent()), hexs({wave_set(3, {0, 2, 5})}));
 }
 
-TEST_F(WaveTest, SwitchingToTheCardStartsAtItsFirstWave) {
+TEST_F(WaveTest, SwitchingToTheCardStartsAtItsFirstWave)
+{
     pcm_.install(2, 40, "PCM");
     set_wave(1, 0, 2, 5);
     HWND dlg = open(1, ED_WAVE);
@@ -176,7 +189,8 @@ const Opening Openings[] = {
 
 class WaveOpens : public WaveTest, public ::testing::WithParamInterface<Opening> {};
 
-TEST_P(WaveOpens, AsTheToneBlockAllowsAndWritesNothing) {
+TEST_P(WaveOpens, AsTheToneBlockAllowsAndWritesNothing)
+{
     const Opening& c = GetParam();
     exp_.install(1, c.exp_names, "EXP");
     set_wave(4, c.group, c.hi, c.lo);
@@ -209,9 +223,11 @@ const Unconfigured Unconfigureds[] = {
 
 class NotConfigured : public WaveTest, public ::testing::WithParamInterface<Unconfigured> {};
 
-TEST_P(NotConfigured, WarnsChecksThePreviousGroupAgainAndSendsNothing) {
+TEST_P(NotConfigured, WarnsChecksThePreviousGroupAgainAndSendsNothing)
+{
     const Unconfigured& c = GetParam();
-    if (c.group_before == 2) pcm_.install(2, 10, "PCM");
+    if (c.group_before == 2)
+        pcm_.install(2, 10, "PCM");
     set_wave(1, c.group_before, 0, 7);
     Bytes before(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE);
     HWND dlg = open(1, ED_WAVE);
@@ -233,7 +249,8 @@ TEST_P(NotConfigured, WarnsChecksThePreviousGroupAgainAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(Groups, NotConfigured, ::testing::ValuesIn(Unconfigureds),
                          named<Unconfigured>);
 
-TEST_F(WaveTest, TheInternalCountFollowsTheTypeAtEveryOpening) {
+TEST_F(WaveTest, TheInternalCountFollowsTheTypeAtEveryOpening)
+{
     JVType = JV90;
     set_wave(1, 0, 9, 6);  // wave 150
     EXPECT_STREQ(get_waveform_text(&Default_patch.pbuf[1]), "INT wave 150");
@@ -251,7 +268,8 @@ TEST_F(WaveTest, TheInternalCountFollowsTheTypeAtEveryOpening) {
     EXPECT_STREQ(get_waveform_text(&Default_patch.pbuf[1]), "INT wave 150");
 }
 
-TEST_F(WaveTest, TypingIntoTheListsFieldChangesNothing) {
+TEST_F(WaveTest, TypingIntoTheListsFieldChangesNothing)
+{
     HWND dlg = open(1, ED_WAVE);
     UiType(dlg, 101, "Sine");
     harness::settle();

@@ -22,7 +22,8 @@ const Titled Titles[] = {
 
 class Title : public EditorTest, public ::testing::WithParamInterface<Titled> {};
 
-TEST_P(Title, ReadsToneAndCaption) {
+TEST_P(Title, ReadsToneAndCaption)
+{
     const Titled& c = GetParam();
     HWND dlg = open(c.tone, c.kind);
     ASSERT_TRUE(IsWindow(dlg));
@@ -36,9 +37,11 @@ INSTANTIATE_TEST_SUITE_P(Editors, Title, ::testing::ValuesIn(Titles),
                                     std::to_string(i.param.kind);
                          });
 
-TEST_F(EditorTest, OpeningAllTwentyFourEditorsSendsNothingAndChangesNothing) {
+TEST_F(EditorTest, OpeningAllTwentyFourEditorsSendsNothingAndChangesNothing)
+{
     Bytes before[5];
-    for (int t = 1; t <= 4; t++) before[t].assign(tone_mem(t), tone_mem(t) + TONE_BUFFER_SIZE);
+    for (int t = 1; t <= 4; t++)
+        before[t].assign(tone_mem(t), tone_mem(t) + TONE_BUFFER_SIZE);
     for (int t = 1; t <= 4; t++)
         for (int k = 0; k < N_EDITOR_KINDS; k++) {
             SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(k));
@@ -55,10 +58,10 @@ TEST_F(EditorTest, OpeningAllTwentyFourEditorsSendsNothingAndChangesNothing) {
 struct Pair {
     const char* editor;
     int kind;
-    int id;       // a bar (scrolled to its top) or a button (clicked)
+    int id;  // a bar (scrolled to its top) or a button (clicked)
     bool is_bar;
     int offset;
-    int value;    // what tone 3 holds afterwards
+    int value;  // what tone 3 holds afterwards
 };
 
 // clang-format off
@@ -71,9 +74,11 @@ const Pair Pairs[] = {
 
 class OwnTone : public EditorTest, public ::testing::WithParamInterface<Pair> {};
 
-TEST_P(OwnTone, EachWindowEditsOnlyItsTone) {
+TEST_P(OwnTone, EachWindowEditsOnlyItsTone)
+{
     const Pair& c = GetParam();
-    for (int t = 1; t <= 4; t++) tone_mem(t)[c.offset] = 5;
+    for (int t = 1; t <= 4; t++)
+        tone_mem(t)[c.offset] = 5;
     HWND one = open(1, c.kind);
     HWND three = open(3, c.kind);
     ASSERT_TRUE(IsWindow(one));
@@ -102,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Editors, OwnTone, ::testing::ValuesIn(Pairs),
                              return std::string(i.param.editor);
                          });
 
-TEST_F(EditorTest, TheCloseBoxForgetsTheWindowAndReopeningShowsTheBlockAnew) {
+TEST_F(EditorTest, TheCloseBoxForgetsTheWindowAndReopeningShowsTheBlockAnew)
+{
     HWND dlg = open(2, ED_TVF);
     ASSERT_TRUE(IsWindow(dlg));
     PostMessage(dlg, WM_CLOSE, 0, 0);
@@ -116,7 +122,8 @@ TEST_F(EditorTest, TheCloseBoxForgetsTheWindowAndReopeningShowsTheBlockAnew) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(EditorTest, ScrollCodesBeyondTheTableChangeNothing) {
+TEST_F(EditorTest, ScrollCodesBeyondTheTableChangeNothing)
+{
     HWND dlg = open(1, ED_TVA);
     Bytes before(tone_mem(1), tone_mem(1) + TONE_BUFFER_SIZE);
     HWND bar = GetDlgItem(dlg, 116);

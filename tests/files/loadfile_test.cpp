@@ -44,10 +44,7 @@ struct SizeCase {
     int result;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const SizeCase& c, std::ostream* os)
-{
-    *os << c.size << " bytes";
-}
+inline void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes"; }
 
 class LoadFileSize : public LoadFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -114,10 +111,7 @@ struct ReplaceCase {
     const char* after;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const ReplaceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplaceChar : public ::testing::TestWithParam<ReplaceCase> {};
 
@@ -134,17 +128,13 @@ TEST_P(ReplaceChar, ReplacesEveryOccurrenceUpToTheOriginalEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReplaceChar,
-    ::testing::Values(
-        ReplaceCase{"ThreePieces", "a|b|c|", 7, '|', 3, "a\0b\0c\0\0"},
-        ReplaceCase{"NoSeparator", "abc", 4, '|', 0, "abc"},
-        ReplaceCase{"Adjacent", "||x", 4, '|', 2, "\0\0x\0"},
-        ReplaceCase{"Empty", "", 1, '|', 0, ""},
-        ReplaceCase{"Terminator", "ab", 3, '\0', 0, "ab"},
-        ReplaceCase{"SyxFilter", "SYX Card Files (*.SYX)|*.SYX|", 30, '|', 2,
-                    "SYX Card Files (*.SYX)\0*.SYX\0\0"}),
+    ::testing::Values(ReplaceCase{"ThreePieces", "a|b|c|", 7, '|', 3, "a\0b\0c\0\0"},
+                      ReplaceCase{"NoSeparator", "abc", 4, '|', 0, "abc"},
+                      ReplaceCase{"Adjacent", "||x", 4, '|', 2, "\0\0x\0"},
+                      ReplaceCase{"Empty", "", 1, '|', 0, ""},
+                      ReplaceCase{"Terminator", "ab", 3, '\0', 0, "ab"},
+                      ReplaceCase{"SyxFilter", "SYX Card Files (*.SYX)|*.SYX|", 30, '|', 2,
+                                  "SYX Card Files (*.SYX)\0*.SYX\0\0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplaceCharNull, NullTextGivesMinusOne)
-{
-    EXPECT_EQ(REPLACECHARWITHNULL(nullptr, '|'), -1);
-}
+TEST(ReplaceCharNull, NullTextGivesMinusOne) { EXPECT_EQ(REPLACECHARWITHNULL(nullptr, '|'), -1); }

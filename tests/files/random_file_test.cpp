@@ -14,10 +14,17 @@ namespace {
 bool valid_file(const Bytes& f, int* tone_len)
 {
     switch (f.size()) {
-    case 557: *tone_len = 117; break;
-    case 553: *tone_len = 116; break;
-    case 549: *tone_len = 115; break;
-    default: return false;
+    case 557:
+        *tone_len = 117;
+        break;
+    case 553:
+        *tone_len = 116;
+        break;
+    case 549:
+        *tone_len = 115;
+        break;
+    default:
+        return false;
     }
     size_t pos = 0;
     for (int b = 0; b < 5; ++b) {

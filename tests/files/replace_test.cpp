@@ -146,10 +146,12 @@ void PrintTo(const LockCase& c, std::ostream* os) { *os << c.what; }
 const LockCase Lock_cases[] = {
     {"no file yet", [](const std::string&) {}, true},
     {"a lock file left by an earlier run", [](const std::string& p) { put(p, ""); }, true},
-    {"a symlink", [](const std::string& p) {
+    {"a symlink",
+     [](const std::string& p) {
          put(p + ".elsewhere", "keep");
          symlink((p + ".elsewhere").c_str(), p.c_str());
-     }, false},
+     },
+     false},
     {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, false},
 };
 

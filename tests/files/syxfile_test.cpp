@@ -86,10 +86,7 @@ struct WriteFault {
     bool move_fails;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const WriteFault& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
 
 class FailedWrite : public SyxFileTest, public ::testing::WithParamInterface<WriteFault> {};
 
@@ -211,10 +208,7 @@ struct ShortTones {
     const char* name;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const ShortTones& c, std::ostream* os)
-{
-    *os << c.fixture;
-}
+inline void PrintTo(const ShortTones& c, std::ostream* os) { *os << c.fixture; }
 
 class ShortToneFile : public SyxFileTest, public ::testing::WithParamInterface<ShortTones> {};
 
@@ -242,10 +236,7 @@ struct BadFile {
     void (*spoil)(Bytes&);
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const BadFile& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class RefusedFile : public SyxFileTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -268,14 +259,13 @@ TEST_P(RefusedFile, IsNotAPatchAndLeavesTheImage)
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, RefusedFile,
-    ::testing::Values(
-        BadFile{"OneByteMore", [](Bytes& f) { f.push_back(0xF7); }},
-        BadFile{"OneByteLess", [](Bytes& f) { f.pop_back(); }},
-        BadFile{"WrongChecksumInTone3", [](Bytes& f) { f[301 + 126] ^= 0x01; }},
-        BadFile{"WrongDataInCommon", [](Bytes& f) { f[20] ^= 0x02; }},
-        BadFile{"MissingEndOfTone1", [](Bytes& f) { f[45 + 127] = 0x00; }},
-        BadFile{"MissingLastEnd", [](Bytes& f) { f[556] = 0x7F; }},
-        BadFile{"Empty", [](Bytes& f) { f.clear(); }}),
+    ::testing::Values(BadFile{"OneByteMore", [](Bytes& f) { f.push_back(0xF7); }},
+                      BadFile{"OneByteLess", [](Bytes& f) { f.pop_back(); }},
+                      BadFile{"WrongChecksumInTone3", [](Bytes& f) { f[301 + 126] ^= 0x01; }},
+                      BadFile{"WrongDataInCommon", [](Bytes& f) { f[20] ^= 0x02; }},
+                      BadFile{"MissingEndOfTone1", [](Bytes& f) { f[45 + 127] = 0x00; }},
+                      BadFile{"MissingLastEnd", [](Bytes& f) { f[556] = 0x7F; }},
+                      BadFile{"Empty", [](Bytes& f) { f.clear(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyxFileTest, OtherHeadersAndAddressesAreAcceptedByPosition)
@@ -291,7 +281,8 @@ TEST_F(SyxFileTest, OtherHeadersAndAddressesAreAcceptedByPosition)
         file[pos + 4] = 0x11;
         const uint8_t addr[4] = {0x01, 0x02, (uint8_t)(0x30 + b), 0x7F};
         std::copy(addr, addr + 4, file.begin() + pos + 5);
-        file[pos + len - 2] = roland_sum(Bytes(file.begin() + pos + 5, file.begin() + pos + len - 2));
+        file[pos + len - 2] =
+            roland_sum(Bytes(file.begin() + pos + 5, file.begin() + pos + len - 2));
         pos += len;
     }
     write_bytes(path, file);

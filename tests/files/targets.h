@@ -5,21 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 #include <vector>
 
 namespace targets {
@@ -64,23 +64,23 @@ inline std::string path_of_length(const std::string& dir, size_t len)
 }
 
 struct made {
-    std::string path;  // what the writer is given
+    std::string path;   // what the writer is given
     bool skip = false;  // the case needs root, or a mount the system refuses
     std::string why_skipped;
     made(std::string p) : path(std::move(p)) {}
 };
 
 // What stands at the path afterwards, checked by each case.
-using check_fn = std::function<void(const std::string& dir, const std::string& path,
-                                    const Bytes& written)>;
+using check_fn =
+    std::function<void(const std::string& dir, const std::string& path, const Bytes& written)>;
 
 struct target_case {
     const char* what;
     std::function<made(const std::string& dir)> make;
-    bool replaced;       // the new contents are in the file afterwards
-    int error;           // errno of a refusal (0 when replaced)
-    bool disk_full;      // the write itself runs out of room
-    check_fn check;      // beyond contents: links, modes, owners, neighbours
+    bool replaced;                  // the new contents are in the file afterwards
+    int error;                      // errno of a refusal (0 when replaced)
+    bool disk_full;                 // the write itself runs out of room
+    check_fn check;                 // beyond contents: links, modes, owners, neighbours
     std::vector<std::string> left;  // the folder's entries afterwards (none: not checked)
 };
 
@@ -121,13 +121,18 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      put(d + "/t.syx", kOld);
                      return made{d + "/t.syx"};
                  },
-                 true, 0, false,
+                 true,
+                 0,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_EQ(mode_of(p) & 07777, 0644u);
                  },
                  {"t.syx"}});
     t.push_back({"no file yet",
-                 [](const std::string& d) { return made{d + "/t.syx"}; }, true, 0, false,
+                 [](const std::string& d) { return made{d + "/t.syx"}; },
+                 true,
+                 0,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      mode_t um = umask(0);
                      umask(um);
@@ -141,7 +146,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      symlink("real/r.syx", (d + "/t.syx").c_str());
                      return made{d + "/t.syx"};
                  },
-                 true, 0, false,
+                 true,
+                 0,
+                 false,
                  [](const std::string& d, const std::string& p, const Bytes& w) {
                      EXPECT_TRUE(S_ISLNK(mode_of(p))) << "the link stays a link";
                      char buf[PATH_MAX] = {};
@@ -157,7 +164,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      symlink("nowhere.syx", (d + "/t.syx").c_str());
                      return made{d + "/t.syx"};
                  },
-                 false, ENOENT, false,
+                 false,
+                 ENOENT,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_TRUE(S_ISLNK(mode_of(p)));
                  },
@@ -167,7 +176,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      mkfifo((d + "/t.syx").c_str(), 0644);
                      return made{d + "/t.syx"};
                  },
-                 false, EPERM, false,
+                 false,
+                 EPERM,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_TRUE(S_ISFIFO(mode_of(p)));
                  },
@@ -182,7 +193,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      }
                      return m;
                  },
-                 false, EPERM, false,
+                 false,
+                 EPERM,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_TRUE(S_ISCHR(mode_of(p)));
                  },
@@ -192,7 +205,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      std::filesystem::create_directory(d + "/t.syx");
                      return made{d + "/t.syx"};
                  },
-                 false, EISDIR, false,
+                 false,
+                 EISDIR,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_TRUE(S_ISDIR(mode_of(p)));
                      EXPECT_TRUE(listing(p).empty());
@@ -203,7 +218,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      put(d + "/t.syx", kOld, 0444);
                      return made{d + "/t.syx"};
                  },
-                 false, EACCES, false,
+                 false,
+                 EACCES,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_EQ(mode_of(p) & 07777, 0444u);
                  },
@@ -216,7 +233,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      }
                      return made{d + "/t.syx"};
                  },
-                 true, 0, false,
+                 true,
+                 0,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_EQ(mode_of(p) & 07777, 0600u);
                      EXPECT_EQ(owner_of(p), geteuid() == 0 ? kOtherUser : geteuid());
@@ -228,9 +247,12 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      link((d + "/t.syx").c_str(), (d + "/other.syx").c_str());
                      return made{d + "/t.syx"};
                  },
-                 true, 0, false,
+                 true,
+                 0,
+                 false,
                  [](const std::string& d, const std::string&, const Bytes&) {
-                     EXPECT_EQ(text(slurp(d + "/other.syx")), kOld) << "the other name keeps the old";
+                     EXPECT_EQ(text(slurp(d + "/other.syx")), kOld)
+                         << "the other name keeps the old";
                  },
                  {"other.syx", "t.syx"}});
     t.push_back({"planted temporaries",
@@ -239,7 +261,9 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      plant_links(d, "t.syx");
                      return made{d + "/t.syx"};
                  },
-                 true, 0, false,
+                 true,
+                 0,
+                 false,
                  [](const std::string& d, const std::string&, const Bytes&) {
                      EXPECT_EQ(text(slurp(d + "/victim")), "victim");
                  },
@@ -250,20 +274,34 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                          put(d + "/t.syx", kOld);
                          return made{d + "/t.syx"};
                      },
-                     false, ENOSPC, true, nullptr, {"t.syx"}});
+                     false,
+                     ENOSPC,
+                     true,
+                     nullptr,
+                     {"t.syx"}});
     t.push_back({"a missing folder",
-                 [](const std::string& d) { return made{d + "/missing/t.syx"}; }, false, ENOENT,
-                 false, nullptr, {}});
+                 [](const std::string& d) { return made{d + "/missing/t.syx"}; },
+                 false,
+                 ENOENT,
+                 false,
+                 nullptr,
+                 {}});
     t.push_back({"a path of 260 characters",
-                 [](const std::string& d) { return made{path_of_length(d, 260)}; }, false,
-                 ENAMETOOLONG, false,
+                 [](const std::string& d) { return made{path_of_length(d, 260)}; },
+                 false,
+                 ENAMETOOLONG,
+                 false,
                  [](const std::string&, const std::string& p, const Bytes&) {
                      EXPECT_NE(access(p.c_str(), F_OK), 0);
                  },
                  {}});
     t.push_back({"a path of 259 characters",
-                 [](const std::string& d) { return made{path_of_length(d, 259)}; }, true, 0,
-                 false, nullptr, {}});
+                 [](const std::string& d) { return made{path_of_length(d, 259)}; },
+                 true,
+                 0,
+                 false,
+                 nullptr,
+                 {}});
     return t;
 }
 

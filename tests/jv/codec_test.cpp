@@ -26,14 +26,14 @@ TEST(Checksum, CoveredBytesAndResultSumToMultipleOf128)
         int n;
         int expect;
     } cases[] = {
-        {"00 08 20 00 58", 5, 0x00},                   // sum 0x80: 0, never 128
-        {"00 08 28 5C 64", 5, 0x10},                   // tone 1 level 100
-        {"00 08 20 00 00 00 00 22", 8, 0x36},          // request for the common block
-        {"00 08 28 00 00 00 00 75", 8, 0x5B},          // request for tone 1
+        {"00 08 20 00 58", 5, 0x00},           // sum 0x80: 0, never 128
+        {"00 08 28 5C 64", 5, 0x10},           // tone 1 level 100
+        {"00 08 20 00 00 00 00 22", 8, 0x36},  // request for the common block
+        {"00 08 28 00 00 00 00 75", 8, 0x5B},  // request for tone 1
         {"01", 1, 0x7F},
-        {"7F 7F 7F", 3, 0x03},                         // 381 = 2*128 + 125
-        {"00 08 20 00", 0, 0x00},                      // n = 0
-        {"00 08 20 00", -3, 0x00},                     // n < 0
+        {"7F 7F 7F", 3, 0x03},      // 381 = 2*128 + 125
+        {"00 08 20 00", 0, 0x00},   // n = 0
+        {"00 08 20 00", -3, 0x00},  // n < 0
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = harness::hex(c.bytes);
@@ -63,15 +63,14 @@ TEST(AddressArithmetic, CarriesAndBorrowsBetweenDigits)
         {A(0x00, 0x20, 0x08, 0x00), -200, A(0x38, 0x1E, 0x08, 0x00)},  // borrow of 2
         {A(0x7F, 0x7F, 0x7F, 0x00), 1, A(0x00, 0x00, 0x00, 0x01)},     // ripples to the top
         {A(0x00, 0x00, 0x00, 0x01), -1, A(0x7F, 0x7F, 0x7F, 0x00)},
-        {A(0x7F, 0x7F, 0x7F, 0x7F), 1, A(0x00, 0x00, 0x00, 0x00)},     // beyond 28 bits wraps
+        {A(0x7F, 0x7F, 0x7F, 0x7F), 1, A(0x00, 0x00, 0x00, 0x00)},  // beyond 28 bits wraps
         {A(0x00, 0x00, 0x00, 0x00), -1, A(0x7F, 0x7F, 0x7F, 0x7F)},
         {A(0x10, 0x20, 0x08, 0x00), 0, A(0x10, 0x20, 0x08, 0x00)},
     };
     for (const Case& c : cases) {
         jvaddr r = A(0x55, 0x55, 0x55, 0x55);
         jvaddr_add(&r, &c.base, c.offset);
-        EXPECT_EQ(digits(c.expect), digits(r))
-            << harness::hex(digits(c.base)) << " + " << c.offset;
+        EXPECT_EQ(digits(c.expect), digits(r)) << harness::hex(digits(c.base)) << " + " << c.offset;
         jvaddr same = c.base;  // result and base may be one variable
         jvaddr_add(&same, &same, c.offset);
         EXPECT_EQ(digits(c.expect), digits(same)) << "in place, offset " << c.offset;

@@ -93,9 +93,9 @@ TEST_F(Errors, ErrorhandlerShowsToItsOwnerAndReturnsTheBoxResult)
     wc.hInstance = AppHInstance;
     wc.lpszClassName = "OwnerOfTheBox";
     ASSERT_TRUE(RegisterClass(&wc));
-    const HWND owner = CreateWindow("OwnerOfTheBox", "owner", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                                    AppHInstance, nullptr);
+    const HWND owner =
+        CreateWindow("OwnerOfTheBox", "owner", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, AppHInstance, nullptr);
     ASSERT_NE(0u, owner);
     ASSERT_NE(App_hwnd, owner);
     harness::answer({IDCANCEL, "", nullptr});

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::vector<uint8_t> bytes(const unsigned char* p, int n)
-{
-    return std::vector<uint8_t>(p, p + n);
-}
+std::vector<uint8_t> bytes(const unsigned char* p, int n) { return std::vector<uint8_t>(p, p + n); }
 
 struct BlockRow {
     const char* address;  // stored order, lowest digit first

@@ -71,13 +71,21 @@ TEST_F(Send, DataSetsByteForByte)
         std::vector<uint8_t> data;
         const char* expect;
     } cases[] = {
-        {"tone 1 level 100", {{0x5C, 0x28, 0x08, 0x00}}, {0x64},
+        {"tone 1 level 100",
+         {{0x5C, 0x28, 0x08, 0x00}},
+         {0x64},
          "F0 41 10 46 12 00 08 28 5C 64 10 F7"},
-        {"checksum 0, not 128", {{0x00, 0x20, 0x08, 0x00}}, {0x58},
+        {"checksum 0, not 128",
+         {{0x00, 0x20, 0x08, 0x00}},
+         {0x58},
          "F0 41 10 46 12 00 08 20 00 58 00 F7"},
-        {"no data: checksum over the address alone", {{0x00, 0x20, 0x08, 0x00}}, {},
+        {"no data: checksum over the address alone",
+         {{0x00, 0x20, 0x08, 0x00}},
+         {},
          "F0 41 10 46 12 00 08 20 00 58 F7"},
-        {"tone 4 re-damper", {{0x74, 0x2B, 0x08, 0x00}}, {0x01},
+        {"tone 4 re-damper",
+         {{0x74, 0x2B, 0x08, 0x00}},
+         {0x01},
          "F0 41 10 46 12 00 08 2B 74 01 58 F7"},
     };
     for (const Case& c : cases) {
@@ -164,9 +172,15 @@ TEST_F(Send, EveryFailureIsReportedOnceAndTheHeaderReleased)
         long blocks = GlobalBlockCount();
         unsigned long failures = Send_failures;
         switch (c.fault) {
-        case NO_HEADER: FaultGlobalAlloc(0, 1); break;
-        case PREPARE_REFUSED: CaptureRefuse(CAP_OUT_PREPARE, err); break;
-        case SEND_REFUSED: CaptureRefuse(CAP_OUT_LONGMSG, err); break;
+        case NO_HEADER:
+            FaultGlobalAlloc(0, 1);
+            break;
+        case PREPARE_REFUSED:
+            CaptureRefuse(CAP_OUT_PREPARE, err);
+            break;
+        case SEND_REFUSED:
+            CaptureRefuse(CAP_OUT_LONGMSG, err);
+            break;
         }
         if (c.request)
             jv_request(&Default_patch.pbuf[1]);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "jv/jverror.h"
 #include "platform/mmsystem.h"
 #include "platform/testclock.h"
-#include "app/appglobals.h"
 #include "support/harness.h"
 
 namespace {
@@ -83,8 +83,8 @@ TEST_F(StreamBoxes, KindsAreCountedApart)
                          stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
                      }});
     stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
-    EXPECT_EQ(harness::take_box_texts(),
-              (std::vector<std::string>{Cases[0].text, Cases[1].text, follow_up(Cases[0].text, 1)}));
+    EXPECT_EQ(harness::take_box_texts(), (std::vector<std::string>{Cases[0].text, Cases[1].text,
+                                                                   follow_up(Cases[0].text, 1)}));
 }
 
 TEST_F(StreamBoxes, AfterAQuietSecondTheNextOneGetsItsBoxAgain)

@@ -75,8 +75,12 @@ int run_child(const std::string& log)
         env.push_back("ASAN_OPTIONS=detect_leaks=1:exitcode=23");
         env.push_back("LSAN_OPTIONS=suppressions=" + supp + "lsan.supp:print_suppressions=0");
     } else {
-        args = {"valgrind", "--quiet", "--leak-check=full", "--show-leak-kinds=definite",
-                "--errors-for-leak-kinds=definite", "--error-exitcode=23",
+        args = {"valgrind",
+                "--quiet",
+                "--leak-check=full",
+                "--show-leak-kinds=definite",
+                "--errors-for-leak-kinds=definite",
+                "--error-exitcode=23",
                 "--suppressions=" + supp + "valgrind.supp"};
     }
     char self[4096];

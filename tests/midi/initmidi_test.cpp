@@ -78,7 +78,8 @@ TEST_F(ThreeInputs, ADeviceThatFailsToOpenIsSkipped)
 {
     CaptureRefuse(CAP_IN_OPEN, MMSYSERR_ALLOCATED, 1, 2);
     ASSERT_EQ(initmidi(), 0);
-    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"The specified device is already in use."});
+    EXPECT_EQ(harness::take_box_texts(),
+              std::vector<std::string>{"The specified device is already in use."});
     EXPECT_TRUE(CaptureInputStarted(0));
     EXPECT_TRUE(CaptureInputStarted(1));
     EXPECT_FALSE(CaptureInputOpen(2));
@@ -100,7 +101,8 @@ TEST_F(ThreeInputs, UnreadableCapabilitiesAreReportedAndTheRestGoesOn)
 TEST_F(NoInputs, NoInputDeviceMeansNothingIsOpened)
 {
     EXPECT_EQ(initmidi(), 1);
-    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"There are no MIDI input devices."});
+    EXPECT_EQ(harness::take_box_texts(),
+              std::vector<std::string>{"There are no MIDI input devices."});
     EXPECT_FALSE(CaptureOutputOpen());
     EXPECT_EQ(MidiInputBuffer, nullptr);
 }
@@ -161,7 +163,8 @@ TEST_F(ThreeInputs, DeviceWithoutBuffersStaysOpenButNotStarted)
 {
     FaultGlobalAlloc(allocs_before_device(1) + 1, 1);  // device 1's first buffer
     ASSERT_EQ(initmidi(), 0);
-    EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Unable to allocate Midi Buffers!?"});
+    EXPECT_EQ(harness::take_box_texts(),
+              std::vector<std::string>{"Unable to allocate Midi Buffers!?"});
     EXPECT_TRUE(CaptureInputOpen(1));
     EXPECT_FALSE(CaptureInputStarted(1));
     EXPECT_TRUE(CaptureInputStarted(0));

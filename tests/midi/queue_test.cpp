@@ -176,8 +176,8 @@ TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
     ASSERT_EQ(midiOutShortMsg(hMidiOut, 0x403C90), 0u);
     ASSERT_EQ(midiOutLongMsg(hMidiOut, b, sizeof(MIDIHDR)), 0u);
     // Both come back on the output's stack, with one wake message for the two.
-    ASSERT_TRUE(harness::pump_until(
-        [] { return stacked(&CallbackOutputData->headers).size() == 2; }));
+    ASSERT_TRUE(
+        harness::pump_until([] { return stacked(&CallbackOutputData->headers).size() == 2; }));
     ASSERT_TRUE(harness::pump_until([] { return posted_count(WMU_OUTPUT_DONE) == 1; }));
     EXPECT_FALSE(still_posted(WMU_OUTPUT_DONE));
     EXPECT_EQ(Posted[0].lp, (LPARAM)CallbackOutputData);

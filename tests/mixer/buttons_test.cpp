@@ -8,52 +8,61 @@ namespace {
 
 struct Button {
     int id;
-    int block;   // 0 common, 8..11 tones 1..4
+    int block;  // 0 common, 8..11 tones 1..4
     int offset;
-    int value;   // radio button's value; -1 for a check box
+    int value;  // radio button's value; -1 for a check box
 };
 
 // Transcribed from the mixer's layout.
-std::vector<Button> all_buttons() {
+std::vector<Button> all_buttons()
+{
     std::vector<Button> v;
     auto tones = [&](int first, int offset, int value) {
-        for (int t = 0; t < 4; t++) v.push_back({first + t, 8 + t, offset, value});
+        for (int t = 0; t < 4; t++)
+            v.push_back({first + t, 8 + t, offset, value});
     };
-    tones(655, 3, -1);    // Tone Active
-    tones(659, 8, -1);    // MIDI Volume
-    tones(663, 9, -1);    // Hold Pedal
-    tones(667, 116, -1);  // Re-Damper
-    tones(671, 4, -1);    // FXM Active
-    tones(675, 115, 0);   // MAIN
-    tones(679, 115, 1);   // SUB
+    tones(655, 3, -1);              // Tone Active
+    tones(659, 8, -1);              // MIDI Volume
+    tones(663, 9, -1);              // Hold Pedal
+    tones(667, 116, -1);            // Re-Damper
+    tones(671, 4, -1);              // FXM Active
+    tones(675, 115, 0);             // MAIN
+    tones(679, 115, 1);             // SUB
     v.push_back({711, 0, 30, -1});  // Portamento Active
     v.push_back({718, 0, 29, -1});  // Legato Active
     v.push_back({719, 0, 12, -1});  // Velocity Range Active
     const int pairs[][3] = {{708, 22, 0}, {709, 22, 1}, {712, 31, 0}, {713, 31, 1},
                             {714, 32, 0}, {715, 32, 1}, {716, 28, 0}, {717, 28, 1}};
-    for (const auto& p : pairs) v.push_back({p[0], 0, p[1], p[2]});
+    for (const auto& p : pairs)
+        v.push_back({p[0], 0, p[1], p[2]});
     return v;
 }
 
 // The other button of a radio pair.
-int partner(int id) {
-    if (id >= 675 && id <= 678) return id + 4;
-    if (id >= 679 && id <= 682) return id - 4;
+int partner(int id)
+{
+    if (id >= 675 && id <= 678)
+        return id + 4;
+    if (id >= 679 && id <= 682)
+        return id - 4;
     return (id - 708) % 2 == 0 ? id + 1 : id - 1;
 }
 
 class MixerButtons : public MixerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MixerTest::SetUp();
         JVType = JV1000;  // every control shown
     }
 };
 
-TEST_F(MixerButtons, EveryCheckBoxTogglesAndSendsItsByte) {
+TEST_F(MixerButtons, EveryCheckBoxTogglesAndSendsItsByte)
+{
     in_mixer([](HWND dlg) {
         for (const Button& b : all_buttons()) {
-            if (b.value >= 0) continue;
+            if (b.value >= 0)
+                continue;
             SCOPED_TRACE("check box " + std::to_string(b.id));
             unsigned char* p = block_mem(b.block) + b.offset;
             const struct {
@@ -72,10 +81,12 @@ TEST_F(MixerButtons, EveryCheckBoxTogglesAndSendsItsByte) {
     });
 }
 
-TEST_F(MixerButtons, EveryRadioButtonWritesItsValueEachTimeItIsClicked) {
+TEST_F(MixerButtons, EveryRadioButtonWritesItsValueEachTimeItIsClicked)
+{
     in_mixer([](HWND dlg) {
         for (const Button& b : all_buttons()) {
-            if (b.value < 0) continue;
+            if (b.value < 0)
+                continue;
             SCOPED_TRACE("radio " + std::to_string(b.id));
             unsigned char* p = block_mem(b.block) + b.offset;
             *p = 5;
@@ -93,11 +104,14 @@ TEST_F(MixerButtons, EveryRadioButtonWritesItsValueEachTimeItIsClicked) {
     });
 }
 
-TEST_F(MixerButtons, PairsShowTheirSecondButtonForAnyNonZeroByte) {
+TEST_F(MixerButtons, PairsShowTheirSecondButtonForAnyNonZeroByte)
+{
     // Odd bytes in every pair and box: 3 in tone 1 and the common block, 0 elsewhere.
-    for (const Button& b : all_buttons()) block_mem(b.block)[b.offset] = 0;
     for (const Button& b : all_buttons())
-        if (b.block == 8 || b.block == 0) block_mem(b.block)[b.offset] = 3;
+        block_mem(b.block)[b.offset] = 0;
+    for (const Button& b : all_buttons())
+        if (b.block == 8 || b.block == 0)
+            block_mem(b.block)[b.offset] = 3;
     in_mixer([](HWND dlg) {
         for (const Button& b : all_buttons()) {
             SCOPED_TRACE(b.id);
@@ -111,7 +125,8 @@ TEST_F(MixerButtons, PairsShowTheirSecondButtonForAnyNonZeroByte) {
     });
 }
 
-TEST_F(MixerButtons, TypeListsHoldTheNamesInValueOrder) {
+TEST_F(MixerButtons, TypeListsHoldTheNamesInValueOrder)
+{
     Voice_common_buffer[13] = 6;
     Voice_common_buffer[17] = 1;
     in_mixer([](HWND dlg) {
@@ -136,7 +151,8 @@ TEST_F(MixerButtons, TypeListsHoldTheNamesInValueOrder) {
     });
 }
 
-TEST_F(MixerButtons, ChoosingATypeSendsItsIndex) {
+TEST_F(MixerButtons, ChoosingATypeSendsItsIndex)
+{
     Voice_common_buffer[13] = 0;
     Voice_common_buffer[17] = 0;
     in_mixer([](HWND dlg) {
@@ -150,7 +166,8 @@ TEST_F(MixerButtons, ChoosingATypeSendsItsIndex) {
     });
 }
 
-TEST_F(MixerButtons, TypingIntoATypeFieldChangesNothing) {
+TEST_F(MixerButtons, TypingIntoATypeFieldChangesNothing)
+{
     Voice_common_buffer[13] = 0;
     in_mixer([](HWND dlg) {
         harness::sent_all();

@@ -8,7 +8,8 @@ namespace {
 
 class MixerLife : public MixerTest {};
 
-TEST_F(MixerLife, TheTemplateGivesCaptionAndControls) {
+TEST_F(MixerLife, TheTemplateGivesCaptionAndControls)
+{
     in_mixer([](HWND dlg) {
         EXPECT_EQ(title(dlg), "Patch   Mixer");
         EXPECT_EQ(text(dlg, IDC_MIX_DONE), "DONE");
@@ -17,25 +18,30 @@ TEST_F(MixerLife, TheTemplateGivesCaptionAndControls) {
         const char* const edit[6] = {"TVA", "TVF", "Pitch", "LFOs", "Wave", "Expr"};
         for (int id = IDC_EDIT_FIRST; id <= IDC_EDIT_LAST; id++)
             EXPECT_EQ(text(dlg, id), edit[(id - IDC_EDIT_FIRST) % 6]) << id;
-        for (int id = 401; id <= 445; id++) EXPECT_NE(GetDlgItem(dlg, id), 0u) << id;
+        for (int id = 401; id <= 445; id++)
+            EXPECT_NE(GetDlgItem(dlg, id), 0u) << id;
     });
 }
 
-TEST_F(MixerLife, EnterDoesNotEndTheMixerButDoneDoes) {
-    INT_PTR r = in_mixer([](HWND dlg) {
-        UiKey(dlg, VK_RETURN);
-        harness::settle();
-        // Still the mixer's loop: its controls still work.
-        harness::sent_all();
-        click(dlg, 655);
-        EXPECT_EQ(harness::collect(1).size(), 1u);
-        click(dlg, IDC_MIX_DONE);
-    }, false);
+TEST_F(MixerLife, EnterDoesNotEndTheMixerButDoneDoes)
+{
+    INT_PTR r = in_mixer(
+        [](HWND dlg) {
+            UiKey(dlg, VK_RETURN);
+            harness::settle();
+            // Still the mixer's loop: its controls still work.
+            harness::sent_all();
+            click(dlg, 655);
+            EXPECT_EQ(harness::collect(1).size(), 1u);
+            click(dlg, IDC_MIX_DONE);
+        },
+        false);
     EXPECT_EQ(r, 1);
     EXPECT_EQ(Mixer_entered, 1);
 }
 
-TEST_F(MixerLife, EscapeAndTheCloseBoxEndItWithResultOne) {
+TEST_F(MixerLife, EscapeAndTheCloseBoxEndItWithResultOne)
+{
     EXPECT_EQ(in_mixer([](HWND dlg) { UiKey(dlg, VK_ESCAPE); }, false), 1);
     EXPECT_EQ(in_mixer([](HWND dlg) { PostMessage(dlg, WM_CLOSE, 0, 0); }, false), 1);
     EXPECT_TRUE(IsWindowEnabled(App_hwnd)) << "the main window is usable again";
@@ -47,11 +53,13 @@ constexpr UINT WM_PROBE = WM_USER + 301;
 int Probe_runs = 0;
 std::string Probe_title;
 
-LRESULT probe_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT probe_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
     if (msg == WM_PROBE) {
         Probe_runs++;
         HWND dlg = GetActiveWindow();
-        if (dlg == 0 || dlg == App_hwnd) dlg = GetParent(GetFocus());
+        if (dlg == 0 || dlg == App_hwnd)
+            dlg = GetParent(GetFocus());
         char buf[64] = {0};
         GetWindowText(dlg, buf, sizeof buf);
         Probe_title = buf;
@@ -64,14 +72,15 @@ LRESULT probe_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
-TEST_F(MixerLife, MenuCommandOpensItAndArmsThePatchLossQuestion) {
+TEST_F(MixerLife, MenuCommandOpensItAndArmsThePatchLossQuestion)
+{
     WNDCLASS wc = {};
     wc.lpfnWndProc = probe_wndproc;
     wc.hInstance = AppHInstance;
     wc.lpszClassName = "MixerProbe";
     RegisterClass(&wc);
-    HWND probe = CreateWindow("MixerProbe", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, AppHInstance,
-                              nullptr);
+    HWND probe =
+        CreateWindow("MixerProbe", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, AppHInstance, nullptr);
     ASSERT_NE(probe, 0u);
 
     ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_MIXER));
@@ -97,13 +106,14 @@ TEST_F(MixerLife, MenuCommandOpensItAndArmsThePatchLossQuestion) {
 // ------------------------------------------------------------ synthesizer models
 struct Model {
     short type;
-    bool redamper;   // label 101 and check boxes 667..670
-    bool outbus;     // label 102 and radio buttons 675..682
+    bool redamper;  // label 101 and check boxes 667..670
+    bool outbus;    // label 102 and radio buttons 675..682
 };
 
-TEST_F(MixerLife, EachModelShowsOnlyItsControls) {
-    const Model models[] = {{JV80, false, false}, {JV880, false, true}, {JV90, true, true},
-                            {JV1000, true, true}};
+TEST_F(MixerLife, EachModelShowsOnlyItsControls)
+{
+    const Model models[] = {
+        {JV80, false, false}, {JV880, false, true}, {JV90, true, true}, {JV1000, true, true}};
     for (const Model& m : models) {
         SCOPED_TRACE(m.type);
         JVType = m.type;
@@ -115,11 +125,14 @@ TEST_F(MixerLife, EachModelShowsOnlyItsControls) {
                 EXPECT_EQ(IsWindowEnabled(h) != 0, want) << "control " << id;
             };
             shown(101, m.redamper);
-            for (int id = 667; id <= 670; id++) shown(id, m.redamper);
+            for (int id = 667; id <= 670; id++)
+                shown(id, m.redamper);
             shown(102, m.outbus);
-            for (int id = 675; id <= 682; id++) shown(id, m.outbus);
+            for (int id = 675; id <= 682; id++)
+                shown(id, m.outbus);
             // Their neighbours stay.
-            for (int id : {655, 659, 663, 671, 406, 410, 401, 720, 721}) shown(id, true);
+            for (int id : {655, 659, 663, 671, 406, 410, 401, 720, 721})
+                shown(id, true);
         });
     }
 }

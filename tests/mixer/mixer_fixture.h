@@ -28,7 +28,8 @@ using Bytes = std::vector<uint8_t>;
 using harness::data_set;
 using harness::param_bytes;
 using harness::roland_sum;
-inline unsigned char* block_mem(int block) {
+inline unsigned char* block_mem(int block)
+{
     return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
 }
 
@@ -37,7 +38,8 @@ inline std::string hexs(const std::vector<Bytes>& ms) { return harness::hex_line
 // ------------------------------------------------------------ the fixture
 class MixerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         HINSTANCE inst = harness::init(1);
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
         started_ = true;
@@ -50,16 +52,20 @@ protected:
         harness::clear_answers();
         harness::sent_all();
     }
-    void TearDown() override {
-        if (IsWindow(App_hwnd)) DestroyWindow(App_hwnd);
-        if (started_) kestro_shutdown();
+    void TearDown() override
+    {
+        if (IsWindow(App_hwnd))
+            DestroyWindow(App_hwnd);
+        if (started_)
+            kestro_shutdown();
     }
 
     // Opens the mixer modally over the main window, from its template, and runs
     // `body` inside the mixer's own loop. The body ends the mixer as the user does
     // (or it is ended with Escape afterwards). Returns the dialog's result.
     // With auto_close false the body must end the mixer itself.
-    static INT_PTR in_mixer(const std::function<void(HWND)>& body, bool auto_close = true) {
+    static INT_PTR in_mixer(const std::function<void(HWND)>& body, bool auto_close = true)
+    {
         Body = body;
         Auto_close = auto_close;
         Mixer = 0;
@@ -75,7 +81,10 @@ protected:
     static bool checked(HWND dlg, int id) { return harness::checked(dlg, id); }
 
     // The user's actions; each returns when the dialog has handled it.
-    static bool scroll(HWND dlg, int id, int code, int pos = 0) { return UiScroll(dlg, id, code, pos); }
+    static bool scroll(HWND dlg, int id, int code, int pos = 0)
+    {
+        return UiScroll(dlg, id, code, pos);
+    }
     static bool click(HWND dlg, int id) { return UiClick(dlg, id); }
     static bool choose(HWND dlg, int id, int index) { return UiComboSelect(dlg, id, index); }
 
@@ -91,7 +100,8 @@ private:
 
     // Stands in front of JVMIXDLGPROC only to start the test's body once the
     // mixer's loop is running; every message still reaches the mixer.
-    static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    static INT_PTR probe_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+    {
         if (msg == WM_INITDIALOG) {
             Mixer = dlg;
             PostMessage(dlg, WM_RUN_BODY, 0, 0);
@@ -102,7 +112,8 @@ private:
                 Body = nullptr;
                 b(dlg);
             }
-            if (Auto_close && IsWindow(dlg)) UiKey(dlg, VK_ESCAPE);
+            if (Auto_close && IsWindow(dlg))
+                UiKey(dlg, VK_ESCAPE);
             return TRUE;
         }
         return JVMIXDLGPROC(dlg, msg, wp, lp);

@@ -8,7 +8,8 @@ using namespace mx;
 
 namespace {
 
-Bytes name_bytes(const char* twelve) {
+Bytes name_bytes(const char* twelve)
+{
     EXPECT_EQ(strlen(twelve), 12u);
     return Bytes(twelve, twelve + 12);
 }
@@ -21,19 +22,22 @@ struct Sel {
     int start, end;
 };
 
-Sel selection(HWND dlg) {
+Sel selection(HWND dlg)
+{
     DWORD start = 0, end = 0;
     SendDlgItemMessage(dlg, IDC_MIX_NAME, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     return {(int)start, (int)end};
 }
 
-void put_caret(HWND dlg, int start, int end) {
+void put_caret(HWND dlg, int start, int end)
+{
     SendDlgItemMessage(dlg, IDC_MIX_NAME, EM_SETSEL, start, end);
 }
 
 class MixerName : public MixerTest {};
 
-TEST_F(MixerName, TheDefaultNameShowsWhole) {
+TEST_F(MixerName, TheDefaultNameShowsWhole)
+{
     ASSERT_EQ(block_name(), "Analog Pad 1");
     in_mixer([](HWND dlg) {
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "Analog Pad 1");
@@ -41,14 +45,16 @@ TEST_F(MixerName, TheDefaultNameShowsWhole) {
     });
 }
 
-TEST_F(MixerName, TheFocusStartsOnTheName) {
+TEST_F(MixerName, TheFocusStartsOnTheName)
+{
     in_mixer([](HWND dlg) {
         HWND f = GetFocus();
         EXPECT_EQ(f, GetDlgItem(dlg, IDC_MIX_NAME)) << "focus on control " << GetDlgCtrlID(f);
     });
 }
 
-TEST_F(MixerName, TrailingBlanksAreNotShownAndAFifthLetterSendsTwelveCharacters) {
+TEST_F(MixerName, TrailingBlanksAreNotShownAndAFifthLetterSendsTwelveCharacters)
+{
     set_block_name("Pads        ");
     in_mixer([](HWND dlg) {
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "Pads");
@@ -62,7 +68,8 @@ TEST_F(MixerName, TrailingBlanksAreNotShownAndAFifthLetterSendsTwelveCharacters)
     });
 }
 
-TEST_F(MixerName, ForbiddenCharactersBecomeAsterisksWithTheCaretKept) {
+TEST_F(MixerName, ForbiddenCharactersBecomeAsterisksWithTheCaretKept)
+{
     const struct {
         const char* what;
         int sel_start, sel_end;
@@ -93,20 +100,23 @@ TEST_F(MixerName, ForbiddenCharactersBecomeAsterisksWithTheCaretKept) {
     }
 }
 
-TEST_F(MixerName, AllowedCharactersPassUnchanged) {
+TEST_F(MixerName, AllowedCharactersPassUnchanged)
+{
     set_block_name("            ");
     in_mixer([](HWND dlg) {
         harness::sent_all();
         UiType(dlg, IDC_MIX_NAME, "aZ*+,-./09!#");
         std::vector<Bytes> got = harness::collect(12);
         ASSERT_FALSE(got.empty());
-        EXPECT_EQ(harness::hex(got.back()), harness::hex(data_set(0, 0, name_bytes("aZ*+,-./09!#"))));
+        EXPECT_EQ(harness::hex(got.back()),
+                  harness::hex(data_set(0, 0, name_bytes("aZ*+,-./09!#"))));
         EXPECT_EQ(got.size(), 12u) << "one message per typed character";
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "aZ*+,-./09!#");
     });
 }
 
-TEST_F(MixerName, ATwelfthBlankIsSentButNotShown) {
+TEST_F(MixerName, ATwelfthBlankIsSentButNotShown)
+{
     set_block_name("Analog Pads ");
     in_mixer([](HWND dlg) {
         EXPECT_EQ(text(dlg, IDC_MIX_NAME), "Analog Pads");
@@ -119,7 +129,8 @@ TEST_F(MixerName, ATwelfthBlankIsSentButNotShown) {
     });
 }
 
-TEST_F(MixerName, NoMoreThanTwelveCharactersFitTheName) {
+TEST_F(MixerName, NoMoreThanTwelveCharactersFitTheName)
+{
     in_mixer([](HWND dlg) {
         harness::sent_all();
         put_caret(dlg, 12, 12);

@@ -13,7 +13,8 @@ struct TextCase {
     const char* text;
 };
 
-TEST(Rules, ValueTextsFollowTheirRule) {
+TEST(Rules, ValueTextsFollowTheirRule)
+{
     // clang-format off
     const TextCase cases[] = {
         {VT_RULE(VT_PLAIN), 0, "0"},          {VT_RULE(VT_PLAIN), 127, "127"},
@@ -36,7 +37,8 @@ TEST(Rules, ValueTextsFollowTheirRule) {
     }
 }
 
-TEST(Rules, ValueTextStaysInsideASmallBuffer) {
+TEST(Rules, ValueTextStaysInsideASmallBuffer)
+{
     char buf[4] = {'x', 'x', 'x', 'x'};
     format_value(buf, sizeof buf, VT_KEYOFF, 128);
     EXPECT_STREQ(buf, "Key");
@@ -45,11 +47,13 @@ TEST(Rules, ValueTextStaysInsideASmallBuffer) {
     EXPECT_EQ(one[0], '\0');
 }
 
-TEST(Rules, NibblePairHoldsHighBitsFirst) {
+TEST(Rules, NibblePairHoldsHighBitsFirst)
+{
     const struct {
         int value;
         unsigned char hi, lo;
-    } cases[] = {{128, 0x08, 0x00}, {100, 0x06, 0x04}, {0, 0, 0}, {127, 0x07, 0x0F}, {255, 0x0F, 0x0F}};
+    } cases[] = {
+        {128, 0x08, 0x00}, {100, 0x06, 0x04}, {0, 0, 0}, {127, 0x07, 0x0F}, {255, 0x0F, 0x0F}};
     for (const auto& c : cases) {
         unsigned char b[3] = {0xAA, 0xAA, 0xAA};
         param_write(b, 2, c.value);
@@ -60,7 +64,8 @@ TEST(Rules, NibblePairHoldsHighBitsFirst) {
     }
 }
 
-TEST(Rules, OneByteParameterKeepsSevenBits) {
+TEST(Rules, OneByteParameterKeepsSevenBits)
+{
     unsigned char b = 0;
     param_write(&b, 1, 0x85);
     EXPECT_EQ(b, 0x05);

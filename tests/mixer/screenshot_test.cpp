@@ -14,7 +14,8 @@ namespace {
 
 class MixerShot : public MixerTest {};
 
-TEST_F(MixerShot, TheMixerRendersToAPicture) {
+TEST_F(MixerShot, TheMixerRendersToAPicture)
+{
     JVType = JV1000;  // every control shown
     std::string dir = std::string(KESTRO_BINARY_DIR) + "/screenshots";
     mkdir(dir.c_str(), 0755);
@@ -40,7 +41,8 @@ TEST_F(MixerShot, TheMixerRendersToAPicture) {
 // A bar's thumb is drawn where its value puts it: at the left end for the lowest
 // value, at the right end for the highest, and the middle of the bar is the same
 // in both pictures.
-TEST_F(MixerShot, ABarsThumbIsDrawnAtItsValue) {
+TEST_F(MixerShot, ABarsThumbIsDrawnAtItsValue)
+{
     in_mixer([](HWND dlg) {
         const int bar = 410;  // tone 1 chorus send, 0..127
         HWND w = GetDlgItem(dlg, bar);
@@ -53,7 +55,8 @@ TEST_F(MixerShot, ABarsThumbIsDrawnAtItsValue) {
         ASSERT_FALSE(moved.empty()) << "the thumb moved";
         EXPECT_LT(moved.front(), low.width / 2);
         EXPECT_GT(moved.back(), low.width / 2);
-        for (int x : moved) EXPECT_NE(x, low.width / 2) << "the middle is trough in both";
+        for (int x : moved)
+            EXPECT_NE(x, low.width / 2) << "the middle is trough in both";
     });
 }
 

@@ -13,7 +13,7 @@ enum Rule { PLAIN, PAN, CENTRED };
 
 struct Bar {
     int id;
-    int block;   // 0 common, 8..11 tones 1..4
+    int block;  // 0 common, 8..11 tones 1..4
     int offset;
     int size;
     int min, max;
@@ -22,10 +22,12 @@ struct Bar {
 };
 
 // Transcribed from the mixer's layout, one row per bar.
-std::vector<Bar> all_bars() {
+std::vector<Bar> all_bars()
+{
     std::vector<Bar> v;
     auto tones = [&](int first, int offset, int size, int min, int max, Rule r, bool fader) {
-        for (int t = 0; t < 4; t++) v.push_back({first + t, 8 + t, offset, size, min, max, r, fader});
+        for (int t = 0; t < 4; t++)
+            v.push_back({first + t, 8 + t, offset, size, min, max, r, fader});
     };
     tones(401, 92, 1, 0, 127, PLAIN, true);
     v.push_back({405, 0, 24, 1, 0, 127, PLAIN, true});
@@ -40,42 +42,54 @@ std::vector<Bar> all_bars() {
                              {436, 14, 0, 127}, {437, 15, 0, 127}, {438, 16, 0, 127},
                              {439, 33, 0, 127}, {440, 25, 0, 127}, {441, 23, 0, 127}};
     for (const auto& c : common)
-        v.push_back({c[0], 0, c[1], 1, c[2], c[3], c[0] == 440 ? PAN : c[0] == 435 ? CENTRED : PLAIN,
+        v.push_back({c[0], 0, c[1], 1, c[2], c[3],
+                     c[0] == 440   ? PAN
+                     : c[0] == 435 ? CENTRED
+                                   : PLAIN,
                      false});
     tones(442, 5, 1, 0, 15, PLAIN, false);
     return v;
 }
 
-std::string expected_text(Rule r, int v) {
+std::string expected_text(Rule r, int v)
+{
     char buf[16];
     if (r == CENTRED) {
         snprintf(buf, sizeof buf, "%d", v - 64);
     } else if (r == PAN) {
-        if (v < 64) snprintf(buf, sizeof buf, "L%d", 64 - v);
-        else if (v == 64) snprintf(buf, sizeof buf, ">C<");
-        else if (v == 128) snprintf(buf, sizeof buf, "<?>");
-        else snprintf(buf, sizeof buf, "%dR", v - 64);
+        if (v < 64)
+            snprintf(buf, sizeof buf, "L%d", 64 - v);
+        else if (v == 64)
+            snprintf(buf, sizeof buf, ">C<");
+        else if (v == 128)
+            snprintf(buf, sizeof buf, "<?>");
+        else
+            snprintf(buf, sizeof buf, "%dR", v - 64);
     } else {
         snprintf(buf, sizeof buf, "%d", v);
     }
     return buf;
 }
 
-int read_value(const Bar& b) {
+int read_value(const Bar& b)
+{
     const unsigned char* p = block_mem(b.block) + b.offset;
     return b.size == 2 ? p[0] * 16 + p[1] : p[0];
 }
 
-void write_value(const Bar& b, int v) {
+void write_value(const Bar& b, int v)
+{
     Bytes bytes = param_bytes(b.size, v);
-    for (size_t i = 0; i < bytes.size(); i++) block_mem(b.block)[b.offset + i] = bytes[i];
+    for (size_t i = 0; i < bytes.size(); i++)
+        block_mem(b.block)[b.offset + i] = bytes[i];
 }
 
 class MixerScroll : public MixerTest {
 protected:
     // One user action on a bar. The platform ends every action with SB_ENDSCROLL;
     // the thumb in mid-drag is the bare SB_THUMBTRACK the bar sends while it moves.
-    static void act(HWND dlg, const Bar& b, int code, int pos) {
+    static void act(HWND dlg, const Bar& b, int code, int pos)
+    {
         if (code == SB_THUMBTRACK)
             SendMessage(dlg, b.fader ? WM_VSCROLL : WM_HSCROLL, MAKELONG(SB_THUMBTRACK, pos),
                         (LPARAM)GetDlgItem(dlg, b.id));
@@ -85,7 +99,8 @@ protected:
 
     // Acts, then checks the buffer, the message(s), the thumb and the text.
     static void step(HWND dlg, const Bar& b, int code, int pos, int want, bool sends,
-                     const char* what) {
+                     const char* what)
+    {
         SCOPED_TRACE(what);
         harness::sent_all();
         act(dlg, b, code, pos);
@@ -109,19 +124,21 @@ struct BarGroup {
     int first, last;
 };
 const BarGroup Bar_groups[] = {
-    {"TonePan", 406, 409},      {"ChorusSend", 410, 413}, {"ReverbSend", 414, 417},
-    {"DryLevel", 418, 421},     {"VelocityLower", 422, 425}, {"VelocityUpper", 426, 429},
+    {"TonePan", 406, 409},       {"ChorusSend", 410, 413},         {"ReverbSend", 414, 417},
+    {"DryLevel", 418, 421},      {"VelocityLower", 422, 425},      {"VelocityUpper", 426, 429},
     {"ChorusAndBend", 430, 435}, {"ReverbPortaPanFeel", 436, 441}, {"FxmDepth", 442, 445},
 };
 
 class MixerBars : public MixerScroll, public ::testing::WithParamInterface<BarGroup> {};
 
-TEST_P(MixerBars, EveryBarStepsClampsAndSendsItsParameter) {
+TEST_P(MixerBars, EveryBarStepsClampsAndSendsItsParameter)
+{
     const BarGroup g = GetParam();
     in_mixer([g](HWND dlg) {
         int seen = 0;
         for (const Bar& b : all_bars()) {
-            if (b.fader || b.id < g.first || b.id > g.last) continue;
+            if (b.fader || b.id < g.first || b.id > g.last)
+                continue;
             ++seen;
             SCOPED_TRACE("bar " + std::to_string(b.id));
             write_value(b, b.min + 3);
@@ -148,19 +165,24 @@ INSTANTIATE_TEST_SUITE_P(Mixer, MixerBars, ::testing::ValuesIn(Bar_groups),
                          });
 
 // Every horizontal bar belongs to one of the groups above.
-TEST(MixerBarGroups, CoverEveryHorizontalBar) {
+TEST(MixerBarGroups, CoverEveryHorizontalBar)
+{
     for (const Bar& b : all_bars()) {
-        if (b.fader) continue;
+        if (b.fader)
+            continue;
         int in = 0;
-        for (const BarGroup& g : Bar_groups) in += b.id >= g.first && b.id <= g.last;
+        for (const BarGroup& g : Bar_groups)
+            in += b.id >= g.first && b.id <= g.last;
         EXPECT_EQ(in, 1) << "bar " << b.id;
     }
 }
 
-TEST_F(MixerScroll, LevelFadersAreInverted) {
+TEST_F(MixerScroll, LevelFadersAreInverted)
+{
     in_mixer([](HWND dlg) {
         for (const Bar& b : all_bars()) {
-            if (!b.fader) continue;
+            if (!b.fader)
+                continue;
             SCOPED_TRACE("fader " + std::to_string(b.id));
             write_value(b, 100);
             step(dlg, b, SB_LINEUP, 0, 101, true, "line up raises");
@@ -176,7 +198,8 @@ TEST_F(MixerScroll, LevelFadersAreInverted) {
     });
 }
 
-TEST_F(MixerScroll, OpeningShowsTheBuffersValues) {
+TEST_F(MixerScroll, OpeningShowsTheBuffersValues)
+{
     // Tone pans at the edges of the pan rule, bend down at its bottom, a fader up.
     const struct {
         int block, offset, size, value, id;
@@ -191,7 +214,8 @@ TEST_F(MixerScroll, OpeningShowsTheBuffersValues) {
     };
     for (const auto& c : cases) {
         Bytes b = param_bytes(c.size, c.value);
-        for (size_t i = 0; i < b.size(); i++) block_mem(c.block)[c.offset + i] = b[i];
+        for (size_t i = 0; i < b.size(); i++)
+            block_mem(c.block)[c.offset + i] = b[i];
     }
     in_mixer([&](HWND dlg) {
         for (const auto& c : cases) {
@@ -203,7 +227,8 @@ TEST_F(MixerScroll, OpeningShowsTheBuffersValues) {
     });
 }
 
-TEST_F(MixerScroll, BendDownRunsFromMinus48ToZero) {
+TEST_F(MixerScroll, BendDownRunsFromMinus48ToZero)
+{
     Voice_common_buffer[26] = 17;
     in_mixer([](HWND dlg) {
         scroll(dlg, 435, SB_LINEUP);

@@ -14,22 +14,27 @@ const char* const Kind_captions[6] = {"Volume (TVA) Editor", "Filter (TVF) Edito
 
 int button(int tone, int kind) { return 683 + 6 * (tone - 1) + kind; }
 
-int list_length() {
+int list_length()
+{
     int n = 0;
-    for (dlg_node* p = ActList; p != nullptr && n < 100; p = p->next) n++;
+    for (dlg_node* p = ActList; p != nullptr && n < 100; p = p->next)
+        n++;
     return n;
 }
 
-bool all_closed() {
+bool all_closed()
+{
     for (auto& row : Voice_dialogs)
         for (dlg_node& e : row)
-            if (e.hwnd != 0 || e.next != nullptr || e.prev != nullptr) return false;
+            if (e.hwnd != 0 || e.next != nullptr || e.prev != nullptr)
+                return false;
     return ActList == nullptr;
 }
 
 class MixerWindows : public MixerTest {};
 
-TEST_F(MixerWindows, EveryButtonOpensItsOwnEditorOfItsTone) {
+TEST_F(MixerWindows, EveryButtonOpensItsOwnEditorOfItsTone)
+{
     std::vector<HWND> opened;
     in_mixer([&](HWND dlg) {
         for (int tone = 1; tone <= 4; tone++) {
@@ -51,10 +56,12 @@ TEST_F(MixerWindows, EveryButtonOpensItsOwnEditorOfItsTone) {
         EXPECT_EQ(title(Voice_dialogs[5][3].hwnd), "Tone 4, Expressivity Editor");
     });
     EXPECT_TRUE(all_closed()) << "closing the mixer closes every editor";
-    for (HWND w : opened) EXPECT_FALSE(IsWindow(w));
+    for (HWND w : opened)
+        EXPECT_FALSE(IsWindow(w));
 }
 
-TEST_F(MixerWindows, ASecondClickRaisesTheOpenWindow) {
+TEST_F(MixerWindows, ASecondClickRaisesTheOpenWindow)
+{
     in_mixer([](HWND dlg) {
         click(dlg, button(2, 1));
         HWND w = Voice_dialogs[1][1].hwnd;
@@ -68,7 +75,8 @@ TEST_F(MixerWindows, ASecondClickRaisesTheOpenWindow) {
     });
 }
 
-TEST_F(MixerWindows, TwoTonesOfOneKindEditTheirOwnBlocks) {
+TEST_F(MixerWindows, TwoTonesOfOneKindEditTheirOwnBlocks)
+{
     Tone_1_buffer[105] = 11;  // TVA attack time, bar 116 / text 117
     Tone_3_buffer[105] = 33;
     in_mixer([](HWND dlg) {
@@ -87,7 +95,8 @@ TEST_F(MixerWindows, TwoTonesOfOneKindEditTheirOwnBlocks) {
     });
 }
 
-TEST_F(MixerWindows, AClosedEditorOpensAgainShowingTheCurrentValues) {
+TEST_F(MixerWindows, AClosedEditorOpensAgainShowingTheCurrentValues)
+{
     in_mixer([](HWND dlg) {
         click(dlg, button(1, 0));
         HWND w = Voice_dialogs[0][0].hwnd;
@@ -108,7 +117,8 @@ TEST_F(MixerWindows, AClosedEditorOpensAgainShowingTheCurrentValues) {
     });
 }
 
-TEST_F(MixerWindows, ReopeningTheMixerOpensFreshEditors) {
+TEST_F(MixerWindows, ReopeningTheMixerOpensFreshEditors)
+{
     in_mixer([](HWND dlg) {
         click(dlg, button(4, 2));
         click(dlg, button(2, 5));
@@ -130,7 +140,8 @@ TEST_F(MixerWindows, ReopeningTheMixerOpensFreshEditors) {
 
 namespace {
 
-TEST_F(MixerWindows, WaveformNamesAreReadAgainWhenTheUserReturnsToTheMixer) {
+TEST_F(MixerWindows, WaveformNamesAreReadAgainWhenTheUserReturnsToTheMixer)
+{
     in_mixer([](HWND dlg) {
         std::string before = text(dlg, 652);
         EXPECT_FALSE(before.empty());

@@ -47,7 +47,8 @@ TEST(BoundedQueues, InputBeyondTenThousandWaitingIsDropped)
     harness::init(1);
     CaptureReset(1);
     HMIDIIN h = 0;
-    ASSERT_EQ(midiInOpen(&h, 0, (DWORD_PTR)holding_callback, 0, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInOpen(&h, 0, (DWORD_PTR)holding_callback, 0, CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
     ASSERT_EQ(midiInStart(h), MMSYSERR_NOERROR);
     Hold = true;
     Calls = 0;

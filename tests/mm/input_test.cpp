@@ -16,8 +16,9 @@ protected:
     {
         harness::init(2);
         CaptureReset(2);
-        ASSERT_EQ(midiInOpen(&h_, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&rec_, CALLBACK_FUNCTION),
-                  MMSYSERR_NOERROR);
+        ASSERT_EQ(
+            midiInOpen(&h_, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&rec_, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
     }
     void TearDown() override
     {
@@ -68,7 +69,7 @@ TEST_F(Input, ShortMessagesArrivePackedAndStampedFromAnotherThread)
     ASSERT_EQ(midiInStart(h_), MMSYSERR_NOERROR);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     CaptureInjectShort(0, 0x7F3C90);
-    CaptureInjectShort(0, 0xFE);  // active sensing is the program's to ignore
+    CaptureInjectShort(0, 0xFE);      // active sensing is the program's to ignore
     CaptureInjectShort(1, 0x123490);  // another device: not ours
     CaptureFlush();
     std::vector<Delivered> got = rec_.take();

@@ -37,8 +37,8 @@ TEST(Options, ReadsTheMidiOptionsAndLeavesTheRest)
     unsetenv("KESTRO_MIDI_OUT");
     unsetenv("KESTRO_MIDI_IN");
     unsetenv("KESTRO_MIDI_API");
-    Parsed p = parse({"-x", "--midi-out", "UM-ONE", "--midi-in=jvsim", "--midi-api", "JACK", "--list-midi",
-                      "--virtual=jv80", "file.syx"});
+    Parsed p = parse({"-x", "--midi-out", "UM-ONE", "--midi-in=jvsim", "--midi-api", "JACK",
+                      "--list-midi", "--virtual=jv80", "file.syx"});
     ASSERT_TRUE(p.ok) << p.err;
     EXPECT_EQ(p.s.out_port, "UM-ONE");
     EXPECT_EQ(p.s.in_port, "jvsim");
@@ -84,8 +84,10 @@ TEST(Options, MalformedOptionsAreRefusedWithOneLine)
     } cases[] = {
         {{"--midi-out"}, "--midi-out needs a value"},
         {{"--midi-in="}, "--midi-in needs a value"},
-        {{"--midi-api", "coreaudio"}, "--midi-api: unknown MIDI API 'coreaudio' (use alsa or jack)"},
-        {{"--virtual=JV-2080"}, "--virtual: unknown model 'JV-2080' (JV-80, JV-880, JV-90 or JV-1000)"},
+        {{"--midi-api", "coreaudio"},
+         "--midi-api: unknown MIDI API 'coreaudio' (use alsa or jack)"},
+        {{"--virtual=JV-2080"},
+         "--virtual: unknown model 'JV-2080' (JV-80, JV-880, JV-90 or JV-1000)"},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.args);

@@ -75,7 +75,8 @@ TEST_F(Output, MessagesLeaveInCallOrderAndEachLongOneIsReportedDone)
     EXPECT_EQ(got[0].p1, (DWORD_PTR)a);
     EXPECT_EQ(got[1].p1, (DWORD_PTR)b);
     EXPECT_NE(got[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(a->dwFlags & (MHDR_DONE | MHDR_INQUEUE | MHDR_PREPARED), (DWORD)(MHDR_DONE | MHDR_PREPARED));
+    EXPECT_EQ(a->dwFlags & (MHDR_DONE | MHDR_INQUEUE | MHDR_PREPARED),
+              (DWORD)(MHDR_DONE | MHDR_PREPARED));
     EXPECT_EQ(midiOutUnprepareHeader(h_, a, sizeof *a), MMSYSERR_NOERROR);
     EXPECT_EQ(a->dwFlags & MHDR_PREPARED, 0u);
 }
@@ -126,7 +127,8 @@ TEST_F(Output, TheResponderAnswersOnTheDriverThread)
 {
     Recorder in_rec;
     Echo echo;
-    ASSERT_EQ(midiInOpen(&echo.in, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&in_rec, CALLBACK_FUNCTION),
+    ASSERT_EQ(midiInOpen(&echo.in, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&in_rec,
+                         CALLBACK_FUNCTION),
               MMSYSERR_NOERROR);
     std::vector<char> buf(32);
     MIDIHDR ih = {};

@@ -12,7 +12,10 @@
 namespace {
 
 std::atomic<int> Runs{0};
-void count_cb(UINT_PTR, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { ((std::atomic<int>*)user)->fetch_add(1); }
+void count_cb(UINT_PTR, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    ((std::atomic<int>*)user)->fetch_add(1);
+}
 
 bool wait_for(const std::atomic<int>& v, int at_least, int ms = 5000)
 {

@@ -35,8 +35,9 @@ struct Opened {
     void open()
     {
         ASSERT_EQ(midiInGetNumDevs(), 1u);
-        ASSERT_EQ(midiInOpen(&in, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&rec, CALLBACK_FUNCTION),
-                  MMSYSERR_NOERROR);
+        ASSERT_EQ(
+            midiInOpen(&in, 0, (DWORD_PTR)Recorder::callback, (DWORD_PTR)&rec, CALLBACK_FUNCTION),
+            MMSYSERR_NOERROR);
         ih.lpData = buf.data();
         ih.dwBufferLength = (DWORD)buf.size();
         midiInPrepareHeader(in, &ih, sizeof ih);
@@ -89,7 +90,8 @@ TEST(Virtual, TheBuiltInInstrumentAnswersOnItsInput)
     o.open();
     std::vector<uint8_t> reply = o.ask(Common_request);
     ASSERT_EQ(reply.size(), 34u + 11u);
-    EXPECT_EQ(harness::hex(std::vector<uint8_t>(reply.begin(), reply.begin() + 9)), "F0 41 10 46 12 00 08 20 00");
+    EXPECT_EQ(harness::hex(std::vector<uint8_t>(reply.begin(), reply.begin() + 9)),
+              "F0 41 10 46 12 00 08 20 00");
     EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Analog Pad 1");
     o.close();
     for (int i = 0; i < 200 && thread_count() != threads; i++)

@@ -45,7 +45,8 @@ struct Key {
 TEST_F(DialogTest, AcceleratorsInAModelessWindowTakeTheirKeysFromTheControls)
 {
     HWND d = open_modeless("PAINTDLG");
-    HACCEL t = CreateAcceleratorTable(Editor_keys, (int)(sizeof Editor_keys / sizeof Editor_keys[0]));
+    HACCEL t =
+        CreateAcceleratorTable(Editor_keys, (int)(sizeof Editor_keys / sizeof Editor_keys[0]));
     ASSERT_TRUE(t);
     ASSERT_TRUE(SetWindowAccelerators(d, t));
     struct Case {
@@ -54,20 +55,28 @@ TEST_F(DialogTest, AcceleratorsInAModelessWindowTakeTheirKeysFromTheControls)
         std::vector<std::string> want;
         std::string text;  // the edit field afterwards
     } cases[] = {
-        {"ctrl+z over the edit field is the accelerator's", {{'Z', MOD_CONTROL, UIKEY_TAP}},
-         {"501 1"}, "abc"},
+        {"ctrl+z over the edit field is the accelerator's",
+         {{'Z', MOD_CONTROL, UIKEY_TAP}},
+         {"501 1"},
+         "abc"},
         {"ctrl+y", {{'Y', MOD_CONTROL, UIKEY_TAP}}, {"502 1"}, "abc"},
-        {"modifiers must match exactly", {{'Z', MOD_CONTROL | MOD_SHIFT, UIKEY_TAP}}, {"505 1"},
+        {"modifiers must match exactly",
+         {{'Z', MOD_CONTROL | MOD_SHIFT, UIKEY_TAP}},
+         {"505 1"},
          "abc"},
         {"alt+z matches nothing", {{'Z', MOD_ALT, UIKEY_TAP}}, {}, "abc"},
         {"a plain z is typed", {{'Z', 0, UIKEY_TAP}}, {}, "abcz"},
         {"held F5: pressed once, released once",
-         {{VK_F5, 0, UIKEY_DOWN}, {VK_F5, 0, UIKEY_REPEAT}, {VK_F5, 0, UIKEY_REPEAT},
+         {{VK_F5, 0, UIKEY_DOWN},
+          {VK_F5, 0, UIKEY_REPEAT},
+          {VK_F5, 0, UIKEY_REPEAT},
           {VK_F5, 0, UIKEY_UP}},
-         {"503 1", "503 2"}, "abc"},
+         {"503 1", "503 2"},
+         "abc"},
         {"held F6 repeats, no release",
          {{VK_F6, 0, UIKEY_DOWN}, {VK_F6, 0, UIKEY_REPEAT}, {VK_F6, 0, UIKEY_UP}},
-         {"504 1", "504 1"}, "abc"},
+         {"504 1", "504 1"},
+         "abc"},
         {"a character entry", {{'Q', 0, UIKEY_TAP}}, {"506 1"}, "abc"},
         {"the character is exact", {{'Q', MOD_SHIFT, UIKEY_TAP}}, {}, "abcQ"},
     };
@@ -151,7 +160,8 @@ TEST_F(DialogTest, AcceleratorsInAModalDialogAndNotInItsDisabledOwner)
 TEST_F(DialogTest, NotifyingButtonsReportPressAndRelease)
 {
     HWND d = open_modeless("PAINTDLG");
-    const std::string down = "WM_COMMAND 183 2", up = "WM_COMMAND 183 3", click = "WM_COMMAND 183 0";
+    const std::string down = "WM_COMMAND 183 2", up = "WM_COMMAND 183 3",
+                      click = "WM_COMMAND 183 0";
     struct Case {
         const char* what;
         std::function<BOOL()> act;
@@ -165,8 +175,7 @@ TEST_F(DialogTest, NotifyingButtonsReportPressAndRelease)
         {"space up", [&] { return UiKeyEx(d, VK_SPACE, 0, UIKEY_UP); }, {up, click}},
         {"a click", [&] { return UiClick(d, IDC_T_PLAY); }, {down, up, click}},
         {"a plain button says nothing on the press", [&] { return UiPress(d, IDOK, TRUE); }, {}},
-        {"and clicks on the release", [&] { return UiPress(d, IDOK, FALSE); },
-         {"WM_COMMAND 1 0"}},
+        {"and clicks on the release", [&] { return UiPress(d, IDOK, FALSE); }, {"WM_COMMAND 1 0"}},
         {"an edit is no button", [&] { return !UiPress(d, IDC_T_PEDIT, TRUE); }, {}},
     };
     for (auto& c : cases) {
@@ -198,20 +207,22 @@ TEST_F(PlatformTest, MenuItemsGreyedRenamedAndRenumbered)
          MF_ENABLED, IDM_T_SAVE, FALSE},
         {"grey again", [&] { return EnableMenuItem(m, IDM_T_SAVE, MF_GRAYED); }, MF_GRAYED,
          IDM_T_SAVE, FALSE},
-        {"enable", [&] { return EnableMenuItem(m, IDM_T_SAVE, MF_ENABLED); }, MF_GRAYED,
-         IDM_T_SAVE, TRUE},
+        {"enable", [&] { return EnableMenuItem(m, IDM_T_SAVE, MF_ENABLED); }, MF_GRAYED, IDM_T_SAVE,
+         TRUE},
         {"enable a greyed one of the template",
          [&] { return EnableMenuItem(m, IDM_T_ABOUT, MF_ENABLED); }, MF_GRAYED, IDM_T_ABOUT, TRUE},
         {"no such item", [&] { return EnableMenuItem(m, 999, MF_GRAYED); }, -1, 999, FALSE},
         {"new text, same command",
-         [&] { return ModifyMenu(m, IDM_T_SAVE, MF_BYCOMMAND | MF_STRING, IDM_T_SAVE,
-                                 "&Save\tCtrl+S"); },
+         [&] {
+             return ModifyMenu(m, IDM_T_SAVE, MF_BYCOMMAND | MF_STRING, IDM_T_SAVE,
+                               "&Save\tCtrl+S");
+         },
          TRUE, IDM_T_SAVE, TRUE},
         {"new command", [&] { return ModifyMenu(m, IDM_T_SAVE, MF_STRING, 150, "Save &All"); },
          TRUE, 150, TRUE},
         {"the old command is gone", [&] { return TRUE; }, TRUE, IDM_T_SAVE, FALSE},
-        {"greyed by ModifyMenu", [&] { return ModifyMenu(m, 150, MF_STRING | MF_GRAYED, 150, "X"); },
-         TRUE, 150, FALSE},
+        {"greyed by ModifyMenu",
+         [&] { return ModifyMenu(m, 150, MF_STRING | MF_GRAYED, 150, "X"); }, TRUE, 150, FALSE},
         {"no such item to modify", [&] { return ModifyMenu(m, 998, MF_STRING, 1, "Y"); }, FALSE,
          998, FALSE},
     };
@@ -222,8 +233,7 @@ TEST_F(PlatformTest, MenuItemsGreyedRenamedAndRenumbered)
         while (PeekMessage(&msg, h, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
         }
         EXPECT_EQ(UiMenuCommand(h, c.id), c.can_pick);
-        bool posted = PeekMessage(&msg, h, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
-                      msg.wParam == c.id;
+        bool posted = PeekMessage(&msg, h, WM_COMMAND, WM_COMMAND, PM_REMOVE) && msg.wParam == c.id;
         EXPECT_EQ(posted, c.can_pick != 0);
     }
     GetMenuString(m, 150, text, sizeof text, MF_BYCOMMAND);

@@ -36,21 +36,26 @@ TEST_F(DialogTest, UserActionsSendTheirNotifications)
         {"check box", [&] { return UiClick(d, IDC_T_CHECK); }, {"WM_COMMAND 109 0"}},
         {"plain check box", [&] { return UiClick(d, IDC_T_PLAINCHECK); }, {"WM_COMMAND 110 0"}},
         {"radio", [&] { return UiClick(d, IDC_T_R2); }, {"WM_COMMAND 105 0"}},
-        {"line", [&] { return UiScroll(d, IDC_T_HSCROLL, SB_LINEDOWN, 0); },
+        {"line",
+         [&] { return UiScroll(d, IDC_T_HSCROLL, SB_LINEDOWN, 0); },
          {"WM_HSCROLL 1 0", "WM_HSCROLL 8 0"}},
-        {"page", [&] { return UiScroll(d, IDC_T_HSCROLL, SB_PAGEUP, 0); },
+        {"page",
+         [&] { return UiScroll(d, IDC_T_HSCROLL, SB_PAGEUP, 0); },
          {"WM_HSCROLL 2 0", "WM_HSCROLL 8 0"}},
-        {"bottom", [&] { return UiScroll(d, IDC_T_VSCROLL, SB_BOTTOM, 0); },
+        {"bottom",
+         [&] { return UiScroll(d, IDC_T_VSCROLL, SB_BOTTOM, 0); },
          {"WM_VSCROLL 7 0", "WM_VSCROLL 8 0"}},
-        {"thumb", [&] { return UiScroll(d, IDC_T_VSCROLL, SB_THUMBTRACK, 30); },
+        {"thumb",
+         [&] { return UiScroll(d, IDC_T_VSCROLL, SB_THUMBTRACK, 30); },
          {"WM_VSCROLL 5 30", "WM_VSCROLL 4 30", "WM_VSCROLL 8 0"}},
         {"combo choice", [&] { return UiComboSelect(d, IDC_T_DROPDOWN, 2); }, {"WM_COMMAND 130 1"}},
         {"same choice again", [&] { return UiComboSelect(d, IDC_T_DROPDOWN, 2); }, {}},
         {"simple combo", [&] { return UiComboSelect(d, IDC_T_SIMPLE, 1); }, {"WM_COMMAND 131 1"}},
         {"typing in a combo", [&] { return UiType(d, IDC_T_DROPDOWN, "xy"); }, {}},
-        {"typing in the edit", [&] { return UiType(d, IDC_T_EDIT, "ab"); },
-         {"WM_COMMAND 140 256", "WM_COMMAND 140 1024", "WM_COMMAND 140 768",
-          "WM_COMMAND 140 1024", "WM_COMMAND 140 768"}},
+        {"typing in the edit",
+         [&] { return UiType(d, IDC_T_EDIT, "ab"); },
+         {"WM_COMMAND 140 256", "WM_COMMAND 140 1024", "WM_COMMAND 140 768", "WM_COMMAND 140 1024",
+          "WM_COMMAND 140 768"}},
         {"disabled button", [&] { return !UiClick(d, IDC_T_OFF); }, {}},
         {"a static", [&] { return !UiClick(d, IDC_T_LEFT); }, {}},
     };
@@ -88,7 +93,8 @@ TEST_F(DialogTest, ButtonsChangeThemselvesOnlyWhenAutomatic)
     UiClick(d, IDC_T_CHECK);
     EXPECT_EQ(IsDlgButtonChecked(d, IDC_T_CHECK), 0u);
     UiClick(d, IDC_T_PLAINCHECK);
-    EXPECT_EQ(IsDlgButtonChecked(d, IDC_T_PLAINCHECK), 0u) << "BS_CHECKBOX leaves it to the procedure";
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_T_PLAINCHECK), 0u)
+        << "BS_CHECKBOX leaves it to the procedure";
 }
 
 TEST_F(DialogTest, TheProgramsOwnChangesSendNothing)
@@ -145,8 +151,12 @@ TEST_F(DialogTest, ScrollBarShowsOnlyWhatTheProcedureSets)
         HWND bar = (HWND)lp;
         int pos = GetScrollPos(bar, SB_CTL);
         switch (LOWORD(wp)) {
-        case SB_LINEDOWN: pos += 1; break;
-        case SB_THUMBPOSITION: pos = (short)HIWORD(wp); break;
+        case SB_LINEDOWN:
+            pos += 1;
+            break;
+        case SB_THUMBPOSITION:
+            pos = (short)HIWORD(wp);
+            break;
         }
         SetScrollPos(bar, SB_CTL, pos, TRUE);
         return TRUE;

@@ -23,8 +23,10 @@ std::vector<std::string> notes(HWND dlg)
     for (auto& m : Log) {
         if (m.hwnd != dlg)
             continue;
-        const char* name = m.msg == WM_COMMAND ? "WM_COMMAND" : m.msg == WM_HSCROLL ? "WM_HSCROLL"
-                         : m.msg == WM_VSCROLL ? "WM_VSCROLL" : nullptr;
+        const char* name = m.msg == WM_COMMAND   ? "WM_COMMAND"
+                           : m.msg == WM_HSCROLL ? "WM_HSCROLL"
+                           : m.msg == WM_VSCROLL ? "WM_VSCROLL"
+                                                 : nullptr;
         if (!name)
             continue;
         std::snprintf(b, sizeof b, "%s %d %d", name, (int)LOWORD(m.wp), (int)(short)HIWORD(m.wp));
@@ -42,10 +44,7 @@ void DialogTest::SetUp()
     harness::settle();
 }
 
-void DialogTest::TearDown()
-{
-    Dlg_hook = nullptr;
-}
+void DialogTest::TearDown() { Dlg_hook = nullptr; }
 
 HWND DialogTest::open_modeless(const char* name, LPARAM param)
 {

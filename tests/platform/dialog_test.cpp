@@ -122,11 +122,22 @@ TEST_F(DialogTest, KeysAndTheCloseBox)
         {[&] { UiKey(d, VK_RETURN); }, {"WM_COMMAND 1 0"}},
         {[&] { UiKey(d, VK_ESCAPE); }, {"WM_COMMAND 2 0"}},
         // Enter on a focused push button presses that button.
-        {[&] { SetFocus(GetDlgItem(d, IDC_T_APPLY)); UiKey(d, VK_RETURN); },
+        {[&] {
+             SetFocus(GetDlgItem(d, IDC_T_APPLY));
+             UiKey(d, VK_RETURN);
+         },
          {"WM_COMMAND 111 0"}},
         // Enter in the edit or a combo box's edit field is the dialog's Enter.
-        {[&] { UiType(d, IDC_T_DROPDOWN, ""); UiKey(d, VK_RETURN); }, {"WM_COMMAND 1 0"}},
-        {[&] { UiClose(d); harness::settle(); }, {"WM_COMMAND 2 0"}},
+        {[&] {
+             UiType(d, IDC_T_DROPDOWN, "");
+             UiKey(d, VK_RETURN);
+         },
+         {"WM_COMMAND 1 0"}},
+        {[&] {
+             UiClose(d);
+             harness::settle();
+         },
+         {"WM_COMMAND 2 0"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

@@ -72,8 +72,8 @@ protected:
         wc.lpfnWndProc = owner_proc;
         wc.lpszClassName = "PFILES";
         RegisterClass(&wc);
-        owner = CreateWindow("PFILES", "Owner", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0,
-                             inst, nullptr);
+        owner = CreateWindow("PFILES", "Owner", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, inst,
+                             nullptr);
         ShowWindow(owner, SW_SHOW);
         for (const char* n : {"patch.syx", "OTHER.SYX", "notes.txt"})
             std::ofstream(dir + "/" + n) << "x";
@@ -180,7 +180,8 @@ TEST_F(FileDialogTest, RealDialogRefusesAMissingFileThenCancels)
     ASSERT_EQ(Box_texts.size(), 2u);
     EXPECT_EQ(Box_texts[0],
               "missing.syx\nFile not found.\nPlease verify the correct file name was given.");
-    EXPECT_EQ(Box_texts[1], dir + "/nodir/x.syx\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_EQ(Box_texts[1],
+              dir + "/nodir/x.syx\nPath does not exist.\nCheck the path and try again.");
 }
 
 TEST_F(FileDialogTest, RealSaveDialogAsksBeforeReplacing)

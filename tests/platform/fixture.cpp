@@ -87,8 +87,8 @@ static const DLG_TEMPLATE Test_dialogs[] = {
 };
 // clang-format on
 
-const RESOURCE_DIRECTORY Test_resources = {Test_menus, 1, Test_dialogs, COUNT(Test_dialogs),
-                                           Test_icons, 1};
+const RESOURCE_DIRECTORY Test_resources = {Test_menus,          1,          Test_dialogs,
+                                           COUNT(Test_dialogs), Test_icons, 1};
 
 std::vector<LoggedMsg> Log;
 
@@ -129,8 +129,8 @@ void PlatformTest::SetUp()
 
 HWND PlatformTest::make_window(HWND owner, const char* title)
 {
-    HWND h = CreateWindow("PTEST", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 300, 200, owner,
-                          0, inst, nullptr);
+    HWND h = CreateWindow("PTEST", title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 300, 200, owner, 0,
+                          inst, nullptr);
     ShowWindow(h, SW_SHOW);
     return h;
 }

@@ -1,9 +1,9 @@
 // loop_test.cpp — posting across threads, sleeping while idle, quitting, painting.
+#include <time.h>
 #include <atomic>
 #include <chrono>
 #include <numeric>
 #include <thread>
-#include <time.h>
 
 #include "fixture.h"
 #include "platform/uitest.h"

@@ -1,10 +1,10 @@
 // memfile_test.cpp — global memory, files by handle, the module path, faults.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "fixture.h"
 #include "platform/faults.h"

@@ -72,8 +72,8 @@ TEST_F(BoxTest, PostsAreDispatchedWhileTheHookHoldsTheBoxOpen)
 TEST_F(BoxTest, RealBoxRunsItsOwnLoopAndBlocksItsOwnerOnly)
 {
     SetUserHook(show_hook, nullptr);
-    HWND other = CreateWindow("PBOX", "Other", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, inst,
-                              nullptr);
+    HWND other =
+        CreateWindow("PBOX", "Other", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, inst, nullptr);
     On_ping = [&] {
         EXPECT_TRUE(IsWindowEnabled(other));
         EXPECT_EQ(UserPromptDepth(), 1);
@@ -99,8 +99,11 @@ TEST_F(BoxTest, UserClicksTheBoxButtons)
     struct Case {
         UINT flags;
         int press;
-    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_OKCANCEL, IDOK},
-                 {MB_YESNO, IDYES}, {MB_YESNO, IDNO}};
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDCANCEL},
+                 {MB_OKCANCEL, IDOK},
+                 {MB_YESNO, IDYES},
+                 {MB_YESNO, IDNO}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.press);
         On_ping = [&] { EXPECT_TRUE(UiBoxClick(c.press)); };

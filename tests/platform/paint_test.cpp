@@ -53,9 +53,11 @@ std::vector<std::string> mouse_of(HWND h)
 {
     std::vector<std::string> out;
     for (auto& m : Pic_log) {
-        const char* name = m.msg == WM_LBUTTONDOWN ? "down" : m.msg == WM_LBUTTONUP ? "up"
-                         : m.msg == WM_MOUSEMOVE   ? "move" : m.msg == WM_LBUTTONDBLCLK ? "dbl"
-                                                    : nullptr;
+        const char* name = m.msg == WM_LBUTTONDOWN     ? "down"
+                           : m.msg == WM_LBUTTONUP     ? "up"
+                           : m.msg == WM_MOUSEMOVE     ? "move"
+                           : m.msg == WM_LBUTTONDBLCLK ? "dbl"
+                                                       : nullptr;
         if (!name || m.hwnd != h)
             continue;
         char b[64];
@@ -246,7 +248,8 @@ TEST_F(PaintTest, PaintedTextsAreWhatTheProcedureDrew)
         {"text out", [](HDC dc, RECT) { TextOut(dc, 2, 2, "Attack 64", 9); }, "Attack 64"},
         {"text out takes its length", [](HDC dc, RECT) { TextOut(dc, 2, 2, "Decay", 3); }, "Dec"},
         {"draw text to the NUL, prefix shown underlined",
-         [](HDC dc, RECT r) { DrawText(dc, "&Level", -1, &r, DT_SINGLELINE | DT_CENTER); }, "Level"},
+         [](HDC dc, RECT r) { DrawText(dc, "&Level", -1, &r, DT_SINGLELINE | DT_CENTER); },
+         "Level"},
         {"no prefix", [](HDC dc, RECT r) { DrawText(dc, "A&B", -1, &r, DT_NOPREFIX); }, "A&B"},
         {"doubled ampersand", [](HDC dc, RECT r) { DrawText(dc, "L && R", -1, &r, 0); }, "L & R"},
         {"in drawing order",
@@ -505,8 +508,8 @@ TEST_F(PaintTest, MouseMessagesAndTheCapture)
     Pic_log.clear();
     for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
         UiMouse(pic, m, 7, 7);
-    EXPECT_EQ(mouse_of(pic), (std::vector<std::string>{"down 7,7 1", "up 7,7 0", "dbl 7,7 1",
-                                                      "up 7,7 0"}));
+    EXPECT_EQ(mouse_of(pic),
+              (std::vector<std::string>{"down 7,7 1", "up 7,7 0", "dbl 7,7 1", "up 7,7 0"}));
     // The wheel: the delta in the high word, the pointer in client pixels.
     Pic_log.clear();
     EXPECT_TRUE(UiMouse(pic, WM_MOUSEWHEEL, 11, 12));

@@ -26,8 +26,8 @@ TEST_F(PlatformTest, CreateWindowSendsCreateWithInstanceAndParam)
     ASSERT_TRUE(RegisterClass(&wc));
     EXPECT_FALSE(RegisterClass(&wc)) << "a class registers once";
     int token = 0;
-    HWND h = CreateWindow("pcreate", "Hello", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                          CW_USEDEFAULT, 0, 0, 0, 0, &token);
+    HWND h = CreateWindow("pcreate", "Hello", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT,
+                          0, 0, 0, 0, &token);
     ASSERT_TRUE(IsWindow(h));
     EXPECT_EQ(Create_param, &token);
     EXPECT_EQ(Create_inst, inst) << "the class instance stands in for a missing one";

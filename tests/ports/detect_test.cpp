@@ -111,13 +111,29 @@ TEST_F(Detect, TellsModelAndUnitOfEachInstrumentThatAnswers)
         short type_set;
         Names offers;
     } cases[] = {
-        {"JV-80 at unit 17", {{JVSIM_JV80, 17}}, JV880, {"Found JV-80 unit 17 on \"Capture In 0\". Use it and save it?"}},
-        {"JV-880 at unit 32", {{JVSIM_JV880, 32}}, JV80, {"Found JV-880 unit 32 on \"Capture In 0\". Use it and save it?"}},
-        {"117-byte tone, JV-90 set", {{JVSIM_JV90, 23}}, JV90, {"Found JV-90 unit 23 on \"Capture In 0\". Use it and save it?"}},
-        {"117-byte tone, JV-1000 set", {{JVSIM_JV1000, 20}}, JV1000, {"Found JV-1000 unit 20 on \"Capture In 0\". Use it and save it?"}},
-        {"117-byte tone, neither set", {{JVSIM_JV1000, 20}}, JV880,
+        {"JV-80 at unit 17",
+         {{JVSIM_JV80, 17}},
+         JV880,
+         {"Found JV-80 unit 17 on \"Capture In 0\". Use it and save it?"}},
+        {"JV-880 at unit 32",
+         {{JVSIM_JV880, 32}},
+         JV80,
+         {"Found JV-880 unit 32 on \"Capture In 0\". Use it and save it?"}},
+        {"117-byte tone, JV-90 set",
+         {{JVSIM_JV90, 23}},
+         JV90,
+         {"Found JV-90 unit 23 on \"Capture In 0\". Use it and save it?"}},
+        {"117-byte tone, JV-1000 set",
+         {{JVSIM_JV1000, 20}},
+         JV1000,
+         {"Found JV-1000 unit 20 on \"Capture In 0\". Use it and save it?"}},
+        {"117-byte tone, neither set",
+         {{JVSIM_JV1000, 20}},
+         JV880,
          {"Found JV-90 or JV-1000 unit 20 on \"Capture In 0\". Use it and save it?"}},
-        {"several, in unit order", {{JVSIM_JV90, 25}, {JVSIM_JV80, 18}, {JVSIM_JV880, 31}}, JV880,
+        {"several, in unit order",
+         {{JVSIM_JV90, 25}, {JVSIM_JV80, 18}, {JVSIM_JV880, 31}},
+         JV880,
          {"Found JV-80 unit 18 on \"Capture In 0\". Use it and save it?",
           "Found JV-90 or JV-1000 unit 25 on \"Capture In 0\". Use it and save it?",
           "Found JV-880 unit 31 on \"Capture In 0\". Use it and save it?"}},
@@ -155,8 +171,10 @@ TEST_F(Detect, TheInstrumentTakenIsUsedAtOnceAndSaved)
     // Later requests go to the unit found.
     harness::sent_all();
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
-    ASSERT_TRUE(harness::pump_until([] { return Voice_state == S_INACTIVE && !CapturePeek().empty(); }, 3000));
-    EXPECT_EQ(harness::hex(harness::sent_long()[0]), "F0 41 16 46 11 00 08 20 00 00 00 00 22 36 F7");
+    ASSERT_TRUE(harness::pump_until(
+        [] { return Voice_state == S_INACTIVE && !CapturePeek().empty(); }, 3000));
+    EXPECT_EQ(harness::hex(harness::sent_long()[0]),
+              "F0 41 16 46 11 00 08 20 00 00 00 00 22 36 F7");
     EXPECT_EQ(harness::take_box_texts(), Names{"Patch received from JV"});
 }
 

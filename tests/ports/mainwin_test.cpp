@@ -63,8 +63,8 @@ protected:
             if (end == std::string::npos)
                 end = all.size();
             std::string line = all.substr(pos, end - pos);
-            v.push_back(std::regex_replace(line, std::regex(" at [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$"),
-                                           " at <time>"));
+            v.push_back(std::regex_replace(
+                line, std::regex(" at [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$"), " at <time>"));
             pos = end + 1;
         }
         return v;
@@ -80,9 +80,9 @@ protected:
 
 TEST_F(MainWindow, SaysWhereThingsStand)
 {
-    EXPECT_EQ(painted(), (Names{"Output: Capture Out", "Inputs: Capture In 0",
-                                "Synthesizer: JV-880, unit 17", "Patch: Analog Pad 1",
-                                "Last transfer: none"}));
+    EXPECT_EQ(painted(),
+              (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
+                     "Patch: Analog Pad 1", "Last transfer: none"}));
 
     // The instrument holds a patch of another name; after Get the window shows it.
     std::vector<std::vector<uint8_t>> none;
@@ -94,9 +94,9 @@ TEST_F(MainWindow, SaysWhereThingsStand)
     jvsim_receive(link_.sim, set.data(), set.size(), &none);
     get_patch();
     EXPECT_EQ(harness::take_box_texts(), Names{"Patch received from JV"});
-    EXPECT_EQ(painted(), (Names{"Output: Capture Out", "Inputs: Capture In 0",
-                                "Synthesizer: JV-880, unit 17", "Patch: Night String",
-                                "Last transfer: Patch received from JV at <time>"}));
+    EXPECT_EQ(painted(),
+              (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
+                     "Patch: Night String", "Last transfer: Patch received from JV at <time>"}));
 
     // An edit: the mixer opened.
     in_dialog(IDM_MIXER, "Patch   Mixer", {[](HWND d) { EXPECT_TRUE(UiKey(d, VK_ESCAPE)); }});

@@ -22,7 +22,7 @@ TEST(PortRememberName, LeavesOutWhatTheSystemNumbers)
         {"jvsim:in", "jack", "jvsim:in"},
         {"a2j:Synth 1:2", "jack", "a2j:Synth 1:2"},  // JACK's names carry no numbers of ours
         {"Capture In 0", "alsa", "Capture In 0"},
-        {"name 12:", "alsa", "name 12:"},            // not a client:port pair
+        {"name 12:", "alsa", "name 12:"},  // not a client:port pair
         {"name :3", "alsa", "name :3"},
     };
     for (const Case& c : cases)
@@ -40,14 +40,15 @@ TEST(PortRememberName, ALongNameIsCutToOneLineOfTheFileAndStillFindsItsPort)
 
 TEST(PortMatch, EqualFirstThenTheFirstThatContainsItIgnoringCase)
 {
-    Names ports = {"Midi Through:Midi Through Port-0 14:0", "jvsim:jvsim out 128:0", "JVSIM:jvsim 129:0"};
+    Names ports = {"Midi Through:Midi Through Port-0 14:0", "jvsim:jvsim out 128:0",
+                   "JVSIM:jvsim 129:0"};
     struct Case {
         const char* wanted;
         int index;
     } cases[] = {
-        {"jvsim:jvsim", 2},           // equal to a remembered name, though another contains it
-        {"JVSIM:JVSIM 129:0", 2},     // equal to the system's name
-        {"jvsim", 1},                 // the first that contains it
+        {"jvsim:jvsim", 2},        // equal to a remembered name, though another contains it
+        {"JVSIM:JVSIM 129:0", 2},  // equal to the system's name
+        {"jvsim", 1},              // the first that contains it
         {"through", 0},
         {"fantom", -1},
         {"", -1},
@@ -58,9 +59,10 @@ TEST(PortMatch, EqualFirstThenTheFirstThatContainsItIgnoringCase)
 
 TEST(PortChoose, OutputAndInputsFromTheSettings)
 {
-    Names ins = {"Midi Through:Midi Through Port-0 14:0", "KESTRO:KESTRO 131:0", "jvsim:jvsim 128:0",
-                 "keys:keys 129:0"};
-    Names outs = {"Midi Through:Midi Through Port-0 14:0", "KESTRO:KESTRO 130:0", "jvsim:jvsim 128:0"};
+    Names ins = {"Midi Through:Midi Through Port-0 14:0", "KESTRO:KESTRO 131:0",
+                 "jvsim:jvsim 128:0", "keys:keys 129:0"};
+    Names outs = {"Midi Through:Midi Through Port-0 14:0", "KESTRO:KESTRO 130:0",
+                  "jvsim:jvsim 128:0"};
     struct Case {
         const char* name;
         MIDI_SETTINGS s;
@@ -69,30 +71,74 @@ TEST(PortChoose, OutputAndInputsFromTheSettings)
         std::vector<int> in;
         Names missing;
     };
-    auto with = [](auto f) { MIDI_SETTINGS s; f(s); return s; };
+    auto with = [](auto f) {
+        MIDI_SETTINGS s;
+        f(s);
+        return s;
+    };
     Case cases[] = {
-        {"defaults: first real output, every input but ours", MIDI_SETTINGS{}, 2, false, {0, 2, 3}, {}},
-        {"a named output", with([](MIDI_SETTINGS& s) { s.out_port = "through"; }), 0, false,
-         {2, 3}, {}},  // the loopback of the port we send to is left out
-        {"a named output that is missing", with([](MIDI_SETTINGS& s) { s.out_port = "fantom"; }),
-         -1, false, {0, 2, 3}, {}},
+        {"defaults: first real output, every input but ours",
+         MIDI_SETTINGS{},
+         2,
+         false,
+         {0, 2, 3},
+         {}},
+        {"a named output",
+         with([](MIDI_SETTINGS& s) { s.out_port = "through"; }),
+         0,
+         false,
+         {2, 3},
+         {}},  // the loopback of the port we send to is left out
+        {"a named output that is missing",
+         with([](MIDI_SETTINGS& s) { s.out_port = "fantom"; }),
+         -1,
+         false,
+         {0, 2, 3},
+         {}},
         {"a remembered output that is missing",
-         with([](MIDI_SETTINGS& s) { s.out_port = "fantom"; s.out_remembered = true; }), 2, false,
-         {0, 2, 3}, {"fantom"}},
+         with([](MIDI_SETTINGS& s) {
+             s.out_port = "fantom";
+             s.out_remembered = true;
+         }),
+         2,
+         false,
+         {0, 2, 3},
+         {"fantom"}},
         {"remembered inputs, one missing",
-         with([](MIDI_SETTINGS& s) { s.in_ports = {"keys", "fantom", "jvsim:jvsim"}; s.ins_remembered = true; }),
-         2, false, {3, 2}, {"fantom"}},
+         with([](MIDI_SETTINGS& s) {
+             s.in_ports = {"keys", "fantom", "jvsim:jvsim"};
+             s.ins_remembered = true;
+         }),
+         2,
+         false,
+         {3, 2},
+         {"fantom"}},
         {"remembered inputs, all missing: every input",
-         with([](MIDI_SETTINGS& s) { s.in_ports = {"fantom"}; s.ins_remembered = true; }), 2, false,
-         {0, 2, 3}, {"fantom"}},
+         with([](MIDI_SETTINGS& s) {
+             s.in_ports = {"fantom"};
+             s.ins_remembered = true;
+         }),
+         2,
+         false,
+         {0, 2, 3},
+         {"fantom"}},
         {"--midi-in keeps the inputs that contain it",
-         with([](MIDI_SETTINGS& s) { s.in_port = "JV"; }), 2, false, {2}, {}},
+         with([](MIDI_SETTINGS& s) { s.in_port = "JV"; }),
+         2,
+         false,
+         {2},
+         {}},
         {"one name missing for output and input is told once",
          with([](MIDI_SETTINGS& s) {
-             s.out_port = "gone"; s.out_remembered = true;
-             s.in_ports = {"gone"}; s.ins_remembered = true;
+             s.out_port = "gone";
+             s.out_remembered = true;
+             s.in_ports = {"gone"};
+             s.ins_remembered = true;
          }),
-         2, false, {0, 2, 3}, {"gone"}},
+         2,
+         false,
+         {0, 2, 3},
+         {"gone"}},
     };
     for (const Case& c : cases) {
         PORT_CHOICE got = PortChoose(c.s, ins, outs);
@@ -118,21 +164,66 @@ TEST(PortApplyRemembered, CommandLineAndEnvironmentComeBeforeTheFile)
         Names want_ins;
         bool out_remembered, ins_remembered;
     };
-    auto with = [](auto f) { MIDI_SETTINGS s; f(s); return s; };
+    auto with = [](auto f) {
+        MIDI_SETTINGS s;
+        f(s);
+        return s;
+    };
     Case cases[] = {
-        {"nothing given: the file", MIDI_SETTINGS{}, "JACK", "jvsim", {"jvsim", "keys"}, "jack",
-         "jvsim", {"jvsim", "keys"}, true, true},
+        {"nothing given: the file",
+         MIDI_SETTINGS{},
+         "JACK",
+         "jvsim",
+         {"jvsim", "keys"},
+         "jack",
+         "jvsim",
+         {"jvsim", "keys"},
+         true,
+         true},
         {"given: the file gives way",
-         with([](MIDI_SETTINGS& s) { s.api = "alsa"; s.out_port = "fantom"; s.in_port = "keys"; }),
-         "jack", "jvsim", {"jvsim"}, "alsa", "fantom", {}, false, false},
-        {"an API the program does not know is skipped", MIDI_SETTINGS{}, "oss", "", {}, "", "", {},
-         false, false},
+         with([](MIDI_SETTINGS& s) {
+             s.api = "alsa";
+             s.out_port = "fantom";
+             s.in_port = "keys";
+         }),
+         "jack",
+         "jvsim",
+         {"jvsim"},
+         "alsa",
+         "fantom",
+         {},
+         false,
+         false},
+        {"an API the program does not know is skipped",
+         MIDI_SETTINGS{},
+         "oss",
+         "",
+         {},
+         "",
+         "",
+         {},
+         false,
+         false},
         {"the built-in instrument has no ports",
-         with([](MIDI_SETTINGS& s) { s.driver = MIDI_DRIVER_VIRTUAL; }), "jack", "jvsim", {"jvsim"},
-         "", "", {}, false, false},
-        {"more than eight inputs: the first eight", MIDI_SETTINGS{}, "", "",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "", "", {"1", "2", "3", "4", "5", "6", "7", "8"},
-         false, true},
+         with([](MIDI_SETTINGS& s) { s.driver = MIDI_DRIVER_VIRTUAL; }),
+         "jack",
+         "jvsim",
+         {"jvsim"},
+         "",
+         "",
+         {},
+         false,
+         false},
+        {"more than eight inputs: the first eight",
+         MIDI_SETTINGS{},
+         "",
+         "",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         "",
+         "",
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         MIDI_SETTINGS s = c.given;

@@ -64,47 +64,50 @@ protected:
         return v;
     }
     static void click(HWND d, int id) { EXPECT_TRUE(UiClick(d, id)) << "control " << id; }
-    static void list_click(HWND d, int id, int i) { EXPECT_TRUE(UiListClick(d, id, i)) << id << ":" << i; }
+    static void list_click(HWND d, int id, int i)
+    {
+        EXPECT_TRUE(UiListClick(d, id, i)) << id << ":" << i;
+    }
 };
 
 TEST_F(PortsDialog, ListsThePortsAndShowsTheOnesInUse)
 {
-    int ran = in_dialog(IDM_PORTS, PORTS_CAPTION, {[&](HWND d) {
-                            EXPECT_EQ(items(d, IDC_PORTS_OUT),
-                                      (Names{"Midi Through:Midi Through Port-0", "one:one", "two:two",
-                                             "jvsim:jvsim"}));
-                            EXPECT_EQ(items(d, IDC_PORTS_IN),
-                                      (Names{"Midi Through:Midi Through Port-0", "jvsim:jvsim",
-                                             "keys:keys", "pads:pads"}));
-                            EXPECT_EQ(chosen(d, IDC_PORTS_OUT), Names{"one:one"});
-                            EXPECT_EQ(chosen(d, IDC_PORTS_IN),
-                                      (Names{"Midi Through:Midi Through Port-0", "jvsim:jvsim",
-                                             "keys:keys", "pads:pads"}));
-                            EXPECT_TRUE(enabled(d, IDC_PORTS_ALSA));
-                            EXPECT_TRUE(enabled(d, IDC_PORTS_JACK));
-                            EXPECT_TRUE(checked(d, IDC_PORTS_ALSA));
-                            click(d, IDCANCEL);
-                        }});
+    int ran = in_dialog(
+        IDM_PORTS, PORTS_CAPTION, {[&](HWND d) {
+            EXPECT_EQ(items(d, IDC_PORTS_OUT), (Names{"Midi Through:Midi Through Port-0", "one:one",
+                                                      "two:two", "jvsim:jvsim"}));
+            EXPECT_EQ(items(d, IDC_PORTS_IN), (Names{"Midi Through:Midi Through Port-0",
+                                                     "jvsim:jvsim", "keys:keys", "pads:pads"}));
+            EXPECT_EQ(chosen(d, IDC_PORTS_OUT), Names{"one:one"});
+            EXPECT_EQ(chosen(d, IDC_PORTS_IN), (Names{"Midi Through:Midi Through Port-0",
+                                                      "jvsim:jvsim", "keys:keys", "pads:pads"}));
+            EXPECT_TRUE(enabled(d, IDC_PORTS_ALSA));
+            EXPECT_TRUE(enabled(d, IDC_PORTS_JACK));
+            EXPECT_TRUE(checked(d, IDC_PORTS_ALSA));
+            click(d, IDCANCEL);
+        }});
     EXPECT_EQ(ran, 1);
 }
 
 TEST_F(PortsDialog, OkReopensTheDevicesAndWritesExactlyTheChosenPortKeys)
 {
     // Keys of the file's own stay; inputs no longer chosen lose their keys.
-    write_file(cfg_, "UnitNumber 18\r\nMIDIin1 old:one\r\nMIDIin2 old:two\r\nMIDIin3 old:three\r\n"
-                     "JVType JV90\r\n");
+    write_file(cfg_,
+               "UnitNumber 18\r\nMIDIin1 old:one\r\nMIDIin2 old:two\r\nMIDIin3 old:three\r\n"
+               "JVType JV90\r\n");
     in_dialog(IDM_PORTS, PORTS_CAPTION,
-              {[&](HWND d) { list_click(d, IDC_PORTS_OUT, 3); },      // jvsim:jvsim
-               [&](HWND d) { list_click(d, IDC_PORTS_IN, 0); },       // Midi Through off
-               [&](HWND d) { list_click(d, IDC_PORTS_IN, 2); },       // keys off
+              {[&](HWND d) { list_click(d, IDC_PORTS_OUT, 3); },  // jvsim:jvsim
+               [&](HWND d) { list_click(d, IDC_PORTS_IN, 0); },   // Midi Through off
+               [&](HWND d) { list_click(d, IDC_PORTS_IN, 2); },   // keys off
                [&](HWND d) {
                    EXPECT_EQ(chosen(d, IDC_PORTS_OUT), Names{"jvsim:jvsim"});
                    EXPECT_EQ(chosen(d, IDC_PORTS_IN), (Names{"jvsim:jvsim", "pads:pads"}));
                    click(d, IDOK);
                }});
     EXPECT_EQ(harness::take_box_texts(), Names{});
-    EXPECT_EQ(read_file(cfg_), "UnitNumber 18\r\nMIDIin1 jvsim:jvsim\r\nMIDIin2 pads:pads\r\n"
-                               "JVType JV90\r\nMIDIapi alsa\r\nMIDIout jvsim:jvsim\r\n");
+    EXPECT_EQ(read_file(cfg_),
+              "UnitNumber 18\r\nMIDIin1 jvsim:jvsim\r\nMIDIin2 pads:pads\r\n"
+              "JVType JV90\r\nMIDIapi alsa\r\nMIDIout jvsim:jvsim\r\n");
     EXPECT_EQ(out_in_use(), "jvsim:jvsim 128:0");
     EXPECT_EQ(ins_in_use(), (Names{"jvsim:jvsim 128:0", "pads:pads 132:0"}));
     EXPECT_EQ(MidiCurrentSettings().api, "alsa");
@@ -113,7 +116,8 @@ TEST_F(PortsDialog, OkReopensTheDevicesAndWritesExactlyTheChosenPortKeys)
     harness::sent_all();
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
     ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
-    EXPECT_EQ(harness::hex(harness::sent_long()[0]), "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
+    EXPECT_EQ(harness::hex(harness::sent_long()[0]),
+              "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
     harness::answer_boxes(IDOK, 5);
     harness::let_time_pass(3000);  // nothing answers: three timeouts end the fetch
     EXPECT_EQ(Voice_state, S_INACTIVE);
@@ -125,8 +129,7 @@ TEST_F(PortsDialog, CancelChangesNothing)
     in_dialog(IDM_PORTS, PORTS_CAPTION,
               {[&](HWND d) { list_click(d, IDC_PORTS_OUT, 2); },
                [&](HWND d) { list_click(d, IDC_PORTS_IN, 1); },
-               [&](HWND d) { click(d, IDC_PORTS_JACK); },
-               [&](HWND d) { click(d, IDCANCEL); }});
+               [&](HWND d) { click(d, IDC_PORTS_JACK); }, [&](HWND d) { click(d, IDCANCEL); }});
     EXPECT_EQ(read_file(cfg_), "MIDIout one:one\r\n");
     EXPECT_EQ(out_in_use(), "one:one 130:0");
     EXPECT_EQ(ins_in_use(), kIns);
@@ -140,8 +143,7 @@ TEST_F(PortsDialog, OkIsRefusedWhileATransferRuns)
     harness::answer_boxes(IDOK, 10);
     bool still_open = false;
     in_dialog(IDM_PORTS, PORTS_CAPTION,
-              {[&](HWND d) { list_click(d, IDC_PORTS_OUT, 2); },
-               [&](HWND d) { click(d, IDOK); },
+              {[&](HWND d) { list_click(d, IDC_PORTS_OUT, 2); }, [&](HWND d) { click(d, IDOK); },
                [&](HWND d) {
                    still_open = IsWindow(d) != FALSE;
                    click(d, IDCANCEL);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/appglobals.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "app/appglobals.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
@@ -58,19 +58,45 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"no choice anywhere: the first output, every input", nullptr, nullptr, {}, "",
-     "one:one 130:0", kIns, {}},
-    {"the file", nullptr, nullptr, {},
-     "MIDIapi jack\r\nMIDIout two:two\r\nMIDIin1 pads:pads\r\nMIDIin2 jvsim\r\n", "two:two 131:0",
-     {"pads:pads 132:0", "jvsim:jvsim 128:0"}, {}},
-    {"the environment before the file", "jvsim", "keys", {},
-     "MIDIout two:two\r\nMIDIin1 pads:pads\r\n", "jvsim:jvsim 128:0", {"keys:keys 129:0"}, {}},
-    {"the command line before the environment and the file", "jvsim", "keys",
-     {"--midi-out", "ONE", "--midi-in=pads"}, "MIDIout two:two\r\nMIDIin1 jvsim\r\n",
-     "one:one 130:0", {"pads:pads 132:0"}, {}},
-    {"remembered ports that are missing: one box each, the usual choice", nullptr, nullptr, {},
+    {"no choice anywhere: the first output, every input",
+     nullptr,
+     nullptr,
+     {},
+     "",
+     "one:one 130:0",
+     kIns,
+     {}},
+    {"the file",
+     nullptr,
+     nullptr,
+     {},
+     "MIDIapi jack\r\nMIDIout two:two\r\nMIDIin1 pads:pads\r\nMIDIin2 jvsim\r\n",
+     "two:two 131:0",
+     {"pads:pads 132:0", "jvsim:jvsim 128:0"},
+     {}},
+    {"the environment before the file",
+     "jvsim",
+     "keys",
+     {},
+     "MIDIout two:two\r\nMIDIin1 pads:pads\r\n",
+     "jvsim:jvsim 128:0",
+     {"keys:keys 129:0"},
+     {}},
+    {"the command line before the environment and the file",
+     "jvsim",
+     "keys",
+     {"--midi-out", "ONE", "--midi-in=pads"},
+     "MIDIout two:two\r\nMIDIin1 jvsim\r\n",
+     "one:one 130:0",
+     {"pads:pads 132:0"},
+     {}},
+    {"remembered ports that are missing: one box each, the usual choice",
+     nullptr,
+     nullptr,
+     {},
      "MIDIout fantom:out\r\nMIDIin1 gone:in\r\nMIDIin2 keys\r\nMIDIin3 fantom:out\r\n",
-     "one:one 130:0", {"keys:keys 129:0"},
+     "one:one 130:0",
+     {"keys:keys 129:0"},
      {"MIDI port not found: fantom:out", "MIDI port not found: gone:in"}},
 };
 
@@ -116,7 +142,8 @@ TEST(StartupPorts, CommandLineThenEnvironmentThenTheFile)
         PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
         ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }))
             << Voice_state << " " << ::testing::PrintToString(harness::take_box_texts());
-        EXPECT_EQ(harness::hex(CapturePeek()[0].bytes), "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
+        EXPECT_EQ(harness::hex(CapturePeek()[0].bytes),
+                  "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
         harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);
         harness::answer_boxes(IDOK, 10);
         harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);

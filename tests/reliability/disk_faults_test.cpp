@@ -58,7 +58,7 @@ protected:
 
 struct Shortfall {
     const char* name;
-    long limit;        // bytes the disk still takes; -1: all, but the rename fails
+    long limit;  // bytes the disk still takes; -1: all, but the rename fails
 };
 inline void PrintTo(const Shortfall& c, std::ostream* os) { *os << c.name; }
 
@@ -102,12 +102,13 @@ TEST_P(FullDiskSave, KeepsTheOldFileSaysSoAndKeepsTheWarningArmed)
     EXPECT_EQ(Mixer_entered, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disk, FullDiskSave,
-    ::testing::Values(Shortfall{"NothingFits", 0}, Shortfall{"InsideTheFirstMessage", 5},
-                      Shortfall{"InsideATone", 300}, Shortfall{"LastByte", SYX_FILE_SIZE - 1},
-                      Shortfall{"RenameRefused", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Disk, FullDiskSave,
+                         ::testing::Values(Shortfall{"NothingFits", 0},
+                                           Shortfall{"InsideTheFirstMessage", 5},
+                                           Shortfall{"InsideATone", 300},
+                                           Shortfall{"LastByte", SYX_FILE_SIZE - 1},
+                                           Shortfall{"RenameRefused", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class FullDiskConfig : public DiskTest, public ::testing::WithParamInterface<Shortfall> {};
 
@@ -146,8 +147,8 @@ TEST_P(FullDiskConfig, UpdateKeepsTheOldFileAndSaysSo)
               "EXPboard None\r\nPCMcard None\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disk, FullDiskConfig,
-    ::testing::Values(Shortfall{"NothingFits", 0}, Shortfall{"InsideALine", 20},
-                      Shortfall{"RenameRefused", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Disk, FullDiskConfig,
+                         ::testing::Values(Shortfall{"NothingFits", 0},
+                                           Shortfall{"InsideALine", 20},
+                                           Shortfall{"RenameRefused", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });

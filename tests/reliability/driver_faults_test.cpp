@@ -36,7 +36,8 @@ public:
     PoolHog()
     {
         TimerSkipWhenIdle(false);  // what it holds must not come due
-        for (UINT_PTR id; (id = timeoutSet(60000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
+        for (UINT_PTR id; (id = timeoutSet(
+                               60000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
             held_.push_back(id);
     }
     ~PoolHog() { release(); }
@@ -78,11 +79,10 @@ TEST_P(RefusedRequest, IsReportedOnceAndTheRetryFetchesThePatch)
 
 INSTANTIATE_TEST_SUITE_P(
     Driver, RefusedRequest,
-    ::testing::Values(
-        RefusedCall{"Prepare", CAP_OUT_PREPARE, MMSYSERR_NOMEM,
-                    "jv_request():  midiOutPrepareHeader() error - "},
-        RefusedCall{"LongMsg", CAP_OUT_LONGMSG, MIDIERR_NOTREADY,
-                    "jv_request():  midiOutLongMsg() error - "}),
+    ::testing::Values(RefusedCall{"Prepare", CAP_OUT_PREPARE, MMSYSERR_NOMEM,
+                                  "jv_request():  midiOutPrepareHeader() error - "},
+                      RefusedCall{"LongMsg", CAP_OUT_LONGMSG, MIDIERR_NOTREADY,
+                                  "jv_request():  midiOutLongMsg() error - "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WiredTest, NoMemoryForARequestHeaderIsToldAndTheRetryGetsThrough)
@@ -109,7 +109,8 @@ TEST_F(WiredTest, PutThatTheDriverRefusesIsToldBlockByBlockAndNotConfirmed)
     command(IDM_PUT);
     ASSERT_TRUE(harness::pump_until([] { return box_texts().size() == 5; }));
     harness::let_time_pass(400);
-    const std::string refused = "jv_send():  midiOutLongMsg() error - " + out_error_text(MMSYSERR_ERROR);
+    const std::string refused =
+        "jv_send():  midiOutLongMsg() error - " + out_error_text(MMSYSERR_ERROR);
     EXPECT_EQ(box_texts(), std::vector<std::string>(5, refused));
     EXPECT_TRUE(harness::sent_long().empty());
 
@@ -128,8 +129,9 @@ TEST_F(WiredTest, ThruThatTheDriverRefusesIsToldAndRecovers)
     CaptureRefuse(CAP_OUT_SHORTMSG, MIDIERR_NODEVICE, 1);
     CaptureInjectShort(0, 0x403C90);
     ASSERT_TRUE(harness::pump_until([] { return !box_texts().empty(); }));
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"got_MIDI_input():  midiOutShortMsg() error - " +
-                                                    out_error_text(MIDIERR_NODEVICE)});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"got_MIDI_input():  midiOutShortMsg() error - " +
+                                       out_error_text(MIDIERR_NODEVICE)});
     CaptureInjectShort(0, 0x403C91);
     ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
     std::vector<CAPTURED_MSG> out = CaptureTake();
@@ -184,8 +186,8 @@ TEST_F(WiredTest, UsedUpTimeoutPoolIsToldOncePerPauseAndTheFetchStillCompletes)
 TEST_F(WiredTest, ThruRefusedForAWholeStreamIsToldOncePerRun)
 {
     MIDIthru_active = 1;
-    const std::string refused = "got_MIDI_input():  midiOutShortMsg() error - " +
-                                out_error_text(MMSYSERR_ERROR);
+    const std::string refused =
+        "got_MIDI_input():  midiOutShortMsg() error - " + out_error_text(MMSYSERR_ERROR);
     CaptureRefuse(CAP_OUT_SHORTMSG, MMSYSERR_ERROR, 20);
     for (int i = 0; i < 20; ++i)
         CaptureInjectShort(0, 0x403C90 | (DWORD)i << 8);

@@ -68,11 +68,10 @@ TEST_P(FuzzReplay, KeptInputsPassTheirOracle)
     EXPECT_GT(n, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kept, FuzzReplay,
-    ::testing::Values(Target{"syx_reader", oracle::check_syx_reader},
-                      Target{"got_sysex", oracle::check_got_sysex},
-                      Target{"config_file", oracle::check_config_file},
-                      Target{"wavenames", oracle::check_wavenames},
-                      Target{"midi_input", oracle::check_midi_input}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kept, FuzzReplay,
+                         ::testing::Values(Target{"syx_reader", oracle::check_syx_reader},
+                                           Target{"got_sysex", oracle::check_got_sysex},
+                                           Target{"config_file", oracle::check_config_file},
+                                           Target{"wavenames", oracle::check_wavenames},
+                                           Target{"midi_input", oracle::check_midi_input}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -4,16 +4,16 @@
 // record. Each either fits whole or is refused or cut, never written past.
 #include "reliability/rel_fixture.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "config/cfgfile.h"
 #include "config/jvconfig.h"
 #include "config/wavenames.h"
-#include "jv/jverror.h"
 #include "jv/jvdiskio.h"
+#include "jv/jverror.h"
 #include "shell/kestro.h"
 
 using namespace fx;
@@ -162,7 +162,8 @@ TEST_F(LimitsTest, ACodedErrorWithTheLongestDetailIsCutAtEbufr)
     memset(Xfer_text, 'z', XFER_TEXT_SIZE);  // not even terminated
     logerror(ERRWORD(E_INPROGRESS, FN_GET_JV_VOICE) | ERR_APPEND);
     const std::string head = "get_JV_voice():  Transfer is in progress, ";
-    const std::string want = (head + std::string(XFER_TEXT_SIZE - 1, 'z')).substr(0, EBUFR_SIZE - 1);
+    const std::string want =
+        (head + std::string(XFER_TEXT_SIZE - 1, 'z')).substr(0, EBUFR_SIZE - 1);
     EXPECT_EQ(box_texts(), std::vector<std::string>{want});
     Xfer_text[0] = 0;
 }

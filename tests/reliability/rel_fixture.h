@@ -57,9 +57,7 @@ protected:
         port_ = jvsim_port_create(link_.sim, baud, reply_delay_ms,
                                   [](const uint8_t* b, size_t n) { CaptureInjectSysex(0, b, n); });
         CaptureSetResponder(
-            [](void* ctx, const uint8_t* b, size_t n) {
-                jvsim_port_send((jvsim_port*)ctx, b, n);
-            },
+            [](void* ctx, const uint8_t* b, size_t n) { jvsim_port_send((jvsim_port*)ctx, b, n); },
             port_);
         return link_.sim;
     }
@@ -112,7 +110,8 @@ protected:
     static bool fetch_ended()
     {
         for (const std::string& t : box_texts())
-            if (t == "Patch received from JV" || t.rfind("sysex_timeout(): No JV response", 0) == 0 ||
+            if (t == "Patch received from JV" ||
+                t.rfind("sysex_timeout(): No JV response", 0) == 0 ||
                 t.rfind("Invalid SYSEX Patch data!", 0) == 0)
                 return true;
         return false;

@@ -91,9 +91,10 @@ TEST_F(WiredTest, RepliesWithoutEndByteEndTheFetchAndUseUpNoBuffer)
         SCOPED_TRACE(round);
         command(IDM_GET);
         ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 0"));
-        EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
-                                                         "sysex_timeout(): Retry state 0",
-                                                         "sysex_timeout(): No JV response, state is 0"}));
+        EXPECT_EQ(box_texts(),
+                  (std::vector<std::string>{"sysex_timeout(): Retry state 0",
+                                            "sysex_timeout(): Retry state 0",
+                                            "sysex_timeout(): No JV response, state is 0"}));
         EXPECT_EQ(image_snapshot(), before);
         EXPECT_TRUE(wait_buffers_back()) << CaptureQueuedBuffers(0) << " buffers";
         harness::take_prompts();

@@ -16,10 +16,7 @@ namespace {
 const char* const Inactive = "got_sysex(): Voice_state is S_INACTIVE";
 
 // A data set for the common block, as a second editor on the cable sends one.
-Bytes stray_data_set()
-{
-    return data_set(0x10, block_addr(0), pattern(0, COMMON_SIZE, 3));
-}
+Bytes stray_data_set() { return data_set(0x10, block_addr(0), pattern(0, COMMON_SIZE, 3)); }
 
 void inject(const Bytes& m, int times)
 {

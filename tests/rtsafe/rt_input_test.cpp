@@ -31,8 +31,8 @@ Bytes data_set_45()
 struct Case {
     const char* what;
     Bytes bytes;
-    UINT msg;       // what the device's callback gets
-    DWORD packed;   // for a short message
+    UINT msg;      // what the device's callback gets
+    DWORD packed;  // for a short message
 };
 
 const Case Cases[] = {

@@ -49,9 +49,8 @@ TEST_F(Program, MidiErrorsArrivingWhileABoxIsOpenAreCounted)
                          inject_broken_sysex();
                          inject_broken_sysex();
                          CaptureFlush();
-                         harness::pump_until([] {
-                             return N_midi_short_errors == 1 && N_midi_long_errors == 2;
-                         });
+                         harness::pump_until(
+                             [] { return N_midi_short_errors == 1 && N_midi_long_errors == 2; });
                      }});
     run_command(IDM_MIDIERRORS);
     EXPECT_EQ(1, N_midi_short_errors);
@@ -112,7 +111,8 @@ TEST_F(Program, PutPatchSendsFiveBlocksThenConfirmsAndFreesTheHeaders)
                             "F0 41 10 46 12 00 08 2B 00"};
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(i == 0 ? 45u : 128u, sent[i].size()) << i;
-        EXPECT_EQ(harness::hex(heads[i]), std::vector<uint8_t>(sent[i].begin(), sent[i].begin() + 9));
+        EXPECT_EQ(harness::hex(heads[i]),
+                  std::vector<uint8_t>(sent[i].begin(), sent[i].begin() + 9));
     }
     // Each header comes back through WM_USER+4 once the driver is done with it.
     EXPECT_TRUE(harness::pump_until([&] { return GlobalBlockCount() == blocks; }, 5000))

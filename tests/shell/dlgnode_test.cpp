@@ -94,10 +94,7 @@ TEST_F(Registry, NothingOpenTakesNoMessage)
 
 namespace {
 
-INT_PTR quiet_dlgproc(HWND, UINT msg, WPARAM, LPARAM)
-{
-    return msg == WM_INITDIALOG;
-}
+INT_PTR quiet_dlgproc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 TEST_F(Program, ChkModelessTakesMessagesOfListedDialogsOnly)
 {

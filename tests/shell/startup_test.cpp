@@ -98,7 +98,7 @@ TEST(ModuleDir, FolderPlusSlashPlusNameIsTheFile)
         const char* dir;
     } cases[] = {
         {"/usr/local/bin/kestro", "/usr/local/bin"},
-        {"/kestro", ""},                // root: "" + "/KESTRO.CFG"
+        {"/kestro", ""},                            // root: "" + "/KESTRO.CFG"
         {"/opt/jv:tools/kestro", "/opt/jv:tools"},  // a colon is just a character here
         {"kestro", "."},
         {"/home/u/My Patches/kestro", "/home/u/My Patches"},

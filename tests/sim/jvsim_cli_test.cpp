@@ -89,7 +89,8 @@ TEST(JvsimCommandLine, NoJackServerIsAClearFailure)
     {
         auto s = simutil::make(JVSIM_JV90);
         simutil::bytes syx = jvsim_dump_syx(s.get());
-        std::ofstream(patch, std::ios::binary).write((const char*)syx.data(), (std::streamsize)syx.size());
+        std::ofstream(patch, std::ios::binary)
+            .write((const char*)syx.data(), (std::streamsize)syx.size());
     }
     run_result r = run_jvsim("--jack --model JV-90 --patch '" + patch + "'",
                              "JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER=kestro-none-$$");

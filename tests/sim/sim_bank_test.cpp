@@ -18,7 +18,10 @@ std::string slot_addr(int bank, int slot, int block)
     return buf;
 }
 
-bytes name_of(const bytes& common_reply) { return bytes(common_reply.begin() + 9, common_reply.begin() + 21); }
+bytes name_of(const bytes& common_reply)
+{
+    return bytes(common_reply.begin() + 9, common_reply.begin() + 21);
+}
 
 bytes text(const char* t) { return bytes(t, t + strlen(t)); }
 
@@ -38,8 +41,13 @@ TEST_P(BankRequest, OneRequestReadsTheWholeSlotAsFiveDataSets)
     const ModelSize c = GetParam();
     auto s = make(c.model);
     jvsim_set_card(s.get(), true);
-    struct { int bank, slot; const char* name; } cases[] = {
-        {1, 1, "Internal 01 "}, {1, 64, "Internal 64 "}, {2, 1, "Card     01 "}, {2, 17, "Card     17 "}};
+    struct {
+        int bank, slot;
+        const char* name;
+    } cases[] = {{1, 1, "Internal 01 "},
+                 {1, 64, "Internal 64 "},
+                 {2, 1, "Card     01 "},
+                 {2, 17, "Card     17 "}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         auto r = send(s.get(), request(0x10, slot_addr(k.bank, k.slot, 0), "00 00 0C 00"));
@@ -55,14 +63,16 @@ TEST_P(BankRequest, OneRequestReadsTheWholeSlotAsFiveDataSets)
         }
         bytes dumped = jvsim_dump_slot(s.get(), k.bank, k.slot);
         bytes joined;
-        for (const auto& m : r) joined.insert(joined.end(), m.begin(), m.end());
+        for (const auto& m : r)
+            joined.insert(joined.end(), m.begin(), m.end());
         EXPECT_EQ(joined, dumped);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BankRequest,
                          ::testing::Values(ModelSize{JVSIM_JV80, 126}, ModelSize{JVSIM_JV880, 127},
-                                           ModelSize{JVSIM_JV90, 128}, ModelSize{JVSIM_JV1000, 128}));
+                                           ModelSize{JVSIM_JV90, 128},
+                                           ModelSize{JVSIM_JV1000, 128}));
 
 TEST(SimBanks, NoCardNoAnswerAndWritesToTheCardChangeNothing)
 {
@@ -71,7 +81,8 @@ TEST(SimBanks, NoCardNoAnswerAndWritesToTheCardChangeNothing)
     bytes before(jvsim_slot_common(s.get(), 2, 1), jvsim_slot_common(s.get(), 2, 1) + 34);
     send(s.get(), data_set(0x10, slot_addr(2, 1, 0), text("Overwritten!")));
     jvsim_set_card(s.get(), true);
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 1), jvsim_slot_common(s.get(), 2, 1) + 34), before);
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 1), jvsim_slot_common(s.get(), 2, 1) + 34),
+              before);
     EXPECT_EQ(send(s.get(), request(0x10, slot_addr(2, 1, 0), "00 00 0C 00")).size(), 5u);
     // Only the internal bank is dumped while no card is in.
     jvsim_set_card(s.get(), false);
@@ -95,7 +106,10 @@ TEST(SimBanks, AWriteToASlotChangesThatSlotOnly)
 
 TEST(SimBanks, MemoryProtectDropsInternalWritesUnlessTheOptionSaysOtherwise)
 {
-    struct { bool drops; const char* expect; } cases[] = {{true, "Internal 05 "}, {false, "Protected?  "}};
+    struct {
+        bool drops;
+        const char* expect;
+    } cases[] = {{true, "Internal 05 "}, {false, "Protected?  "}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.drops);
         auto s = make(JVSIM_JV880);
@@ -122,11 +136,16 @@ TEST(SimBanks, ABankWriteSoonerThanTheGapIsDroppedTemporaryWritesAreNot)
     auto s = make(JVSIM_JV880);
     const int64_t t0 = 1'000'000'000;
     std::vector<bytes> none;
-    struct { const char* addr; const char* name; int64_t start_ms; bool taken; } cases[] = {
+    struct {
+        const char* addr;
+        const char* name;
+        int64_t start_ms;
+        bool taken;
+    } cases[] = {
         {"01 40 20 00", "First       ", 0, true},
-        {"01 41 20 00", "Too soon    ", 19, false},   // 19 ms after the first ended
-        {"00 08 20 00", "Temporary   ", 20, true},    // the temporary patch takes it at once
-        {"01 42 20 00", "In time     ", 21, true},    // 21 ms after the first: the drop did not count
+        {"01 41 20 00", "Too soon    ", 19, false},  // 19 ms after the first ended
+        {"00 08 20 00", "Temporary   ", 20, true},   // the temporary patch takes it at once
+        {"01 42 20 00", "In time     ", 21, true},  // 21 ms after the first: the drop did not count
         {"01 43 20 00", "Also in time", 41, true},
     };
     for (const auto& k : cases) {
@@ -134,11 +153,15 @@ TEST(SimBanks, ABankWriteSoonerThanTheGapIsDroppedTemporaryWritesAreNot)
         int64_t start = t0 + k.start_ms * 1000;
         jvsim_receive_timed(s.get(), m.data(), m.size(), &none, start, start);
     }
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 1), jvsim_slot_common(s.get(), 1, 1) + 12), text("First       "));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 2), jvsim_slot_common(s.get(), 1, 2) + 12), text("Internal 02 "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 1), jvsim_slot_common(s.get(), 1, 1) + 12),
+              text("First       "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 2), jvsim_slot_common(s.get(), 1, 2) + 12),
+              text("Internal 02 "));
     EXPECT_EQ(bytes(jvsim_common(s.get()), jvsim_common(s.get()) + 12), text("Temporary   "));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 3), jvsim_slot_common(s.get(), 1, 3) + 12), text("In time     "));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 4), jvsim_slot_common(s.get(), 1, 4) + 12), text("Also in time"));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 3), jvsim_slot_common(s.get(), 1, 3) + 12),
+              text("In time     "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 4), jvsim_slot_common(s.get(), 1, 4) + 12),
+              text("Also in time"));
 }
 
 TEST(SimBanks, ACardFileFillsTheCardAndABadOneChangesNothing)
@@ -149,13 +172,17 @@ TEST(SimBanks, ACardFileFillsTheCardAndABadOneChangesNothing)
     file.insert(file.end(), internal_addr.begin(), internal_addr.end());
     ASSERT_TRUE(jvsim_load_card(s.get(), file.data(), file.size()));
     EXPECT_TRUE(jvsim_has_card(s.get()));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 3), jvsim_slot_common(s.get(), 2, 3) + 12), text("From a file "));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 4), jvsim_slot_common(s.get(), 2, 4) + 12), text("Was internal"));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 4), jvsim_slot_common(s.get(), 1, 4) + 12), text("Internal 04 "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 3), jvsim_slot_common(s.get(), 2, 3) + 12),
+              text("From a file "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 4), jvsim_slot_common(s.get(), 2, 4) + 12),
+              text("Was internal"));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 1, 4), jvsim_slot_common(s.get(), 1, 4) + 12),
+              text("Internal 04 "));
 
     bytes bad = data_set(0x10, slot_addr(2, 5, 0), text("Half a file "));
     bytes temp = data_set(0x10, "00 08 20 00", text("Temporary   "));
     bad.insert(bad.end(), temp.begin(), temp.end());
     EXPECT_FALSE(jvsim_load_card(s.get(), bad.data(), bad.size()));
-    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 5), jvsim_slot_common(s.get(), 2, 5) + 12), text("Card     05 "));
+    EXPECT_EQ(bytes(jvsim_slot_common(s.get(), 2, 5), jvsim_slot_common(s.get(), 2, 5) + 12),
+              text("Card     05 "));
 }

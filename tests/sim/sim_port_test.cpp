@@ -19,24 +19,28 @@ struct recorder {
     std::condition_variable cv;
     std::vector<std::pair<steady_clock::time_point, bytes>> got;
 
-    jvsim_deliver fn() {
+    jvsim_deliver fn()
+    {
         return [this](const uint8_t* b, size_t n) {
             std::lock_guard<std::mutex> lk(mu);
             got.emplace_back(steady_clock::now(), bytes(b, b + n));
             cv.notify_all();
         };
     }
-    bool wait_for(size_t n, int ms = 5000) {
+    bool wait_for(size_t n, int ms = 5000)
+    {
         std::unique_lock<std::mutex> lk(mu);
         return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return got.size() >= n; });
     }
-    size_t count() {
+    size_t count()
+    {
         std::lock_guard<std::mutex> lk(mu);
         return got.size();
     }
 };
 
-double ms_between(steady_clock::time_point a, steady_clock::time_point b) {
+double ms_between(steady_clock::time_point a, steady_clock::time_point b)
+{
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
@@ -53,7 +57,8 @@ struct timing_case {
     double first_min_ms, last_min_ms;  // lower bounds from the wire model
 };
 
-TEST(SimPort, WireTimeAndDelaysBoundEachReply) {
+TEST(SimPort, WireTimeAndDelaysBoundEachReply)
+{
     const bytes whole = request(0x10, "00 08 20 00", "00 00 0C 00");
     const std::vector<timing_case> cases = {
         // 15 bytes in, 45 out, 320 us each.
@@ -86,14 +91,16 @@ TEST(SimPort, WireTimeAndDelaysBoundEachReply) {
     }
 }
 
-TEST(SimPort, MessagesQueueOnTheWireIntoTheInstrument) {
+TEST(SimPort, MessagesQueueOnTheWireIntoTheInstrument)
+{
     auto s = make(JVSIM_JV1000);
     recorder rec;
     jvsim_port* p = jvsim_port_create(s.get(), 31250, 0, rec.fn());
     bytes tone(117, 0x01);
     bytes set = data_set(0x10, "00 08 28 00", tone);
     auto t0 = steady_clock::now();
-    for (int i = 0; i < 10; i++) jvsim_port_send(p, set.data(), set.size());
+    for (int i = 0; i < 10; i++)
+        jvsim_port_send(p, set.data(), set.size());
     jvsim_port_send(p, Common_request.data(), Common_request.size());
     ASSERT_TRUE(rec.wait_for(1));
     // Ten 128-byte data sets and the request in, then the 45-byte reply out.
@@ -102,13 +109,15 @@ TEST(SimPort, MessagesQueueOnTheWireIntoTheInstrument) {
     EXPECT_EQ(jvsim_tone(s.get(), 1)[50], 0x01);
 }
 
-TEST(SimPort, RepliesKeepTheOrderOfTheRequests) {
+TEST(SimPort, RepliesKeepTheOrderOfTheRequests)
+{
     auto s = make(JVSIM_JV880);
     recorder rec;
     jvsim_port* p = jvsim_port_create(s.get(), 31250, 5, rec.fn());
     const bytes reqs[] = {request(0x10, "00 08 2B 00", "00 00 00 75"), Common_request,
                           request(0x10, "00 08 29 00", "00 00 00 75")};
-    for (const auto& r : reqs) jvsim_port_send(p, r.data(), r.size());
+    for (const auto& r : reqs)
+        jvsim_port_send(p, r.data(), r.size());
     jvsim_port_drain(p);
     ASSERT_EQ(rec.count(), 3u);
     EXPECT_EQ(rec.got[0].second[7], 0x2B);
@@ -117,7 +126,8 @@ TEST(SimPort, RepliesKeepTheOrderOfTheRequests) {
     jvsim_port_destroy(p);
 }
 
-TEST(SimPort, DrainWaitsForDataSetsAndEveryReply) {
+TEST(SimPort, DrainWaitsForDataSetsAndEveryReply)
+{
     auto s = make(JVSIM_JV880);
     jvsim_faults f;
     f.twice = true;
@@ -137,7 +147,8 @@ TEST(SimPort, DrainWaitsForDataSetsAndEveryReply) {
     jvsim_port_destroy(p);
 }
 
-TEST(SimPort, SilentInstrumentDeliversNothing) {
+TEST(SimPort, SilentInstrumentDeliversNothing)
+{
     auto s = make(JVSIM_JV880);
     jvsim_faults f;
     f.silent = true;
@@ -151,7 +162,8 @@ TEST(SimPort, SilentInstrumentDeliversNothing) {
     jvsim_port_destroy(p);
 }
 
-TEST(SimPort, DestroyDropsWhatIsStillOnTheWire) {
+TEST(SimPort, DestroyDropsWhatIsStillOnTheWire)
+{
     auto s = make(JVSIM_JV880);
     recorder rec;
     jvsim_port* p = jvsim_port_create(s.get(), 31250, 2000, rec.fn());
@@ -163,7 +175,8 @@ TEST(SimPort, DestroyDropsWhatIsStillOnTheWire) {
     EXPECT_EQ(rec.count(), 0u);
 }
 
-TEST(SimPort, RefusesBadSettings) {
+TEST(SimPort, RefusesBadSettings)
+{
     auto s = make(JVSIM_JV880);
     recorder rec;
     EXPECT_EQ(jvsim_port_create(nullptr, 31250, 0, rec.fn()), nullptr);

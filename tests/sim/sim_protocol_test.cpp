@@ -6,7 +6,6 @@
 
 using namespace simutil;
 
-
 // ---------------------------------------------------------------- models
 struct model_case {
     jvsim_model model;
@@ -92,10 +91,16 @@ struct span_case {
 };
 // clang-format on
 
-TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched) {
+TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched)
+{
     const std::vector<span_case> cases = {
-        {"whole patch in one request", "00 08 20 00", "00 00 0C 00",
-         {{"00 08 20 00", 34}, {"00 08 28 00", 116}, {"00 08 29 00", 116}, {"00 08 2A 00", 116},
+        {"whole patch in one request",
+         "00 08 20 00",
+         "00 00 0C 00",
+         {{"00 08 20 00", 34},
+          {"00 08 28 00", 116},
+          {"00 08 29 00", 116},
+          {"00 08 2A 00", 116},
           {"00 08 2B 00", 116}}},
         {"two tones", "00 08 29 00", "00 00 01 75", {{"00 08 29 00", 116}, {"00 08 2A 00", 116}}},
         {"part of a block", "00 08 28 5C", "00 00 00 03", {{"00 08 28 5C", 3}}},
@@ -117,7 +122,8 @@ TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched) {
     }
 }
 
-TEST(SimRequest, PartOfABlockCarriesThoseBytes) {
+TEST(SimRequest, PartOfABlockCarriesThoseBytes)
+{
     auto s = make(JVSIM_JV880);
     auto r = send(s.get(), request(0x10, "00 08 20 0C", "00 00 00 04"));
     ASSERT_EQ(r.size(), 1u);
@@ -129,12 +135,13 @@ struct set_case {
     const char* what;
     const char* addr;
     const char* data;
-    int block;     // 0 common, 1..4 tones
+    int block;  // 0 common, 1..4 tones
     int offset;
     const char* expect;  // the block bytes from offset after the data set
 };
 
-TEST(SimDataSet, WritesParametersRunsAndBlocks) {
+TEST(SimDataSet, WritesParametersRunsAndBlocks)
+{
     const std::vector<set_case> cases = {
         {"tone level", "00 08 28 5C", "64", 1, 92, "64 07"},
         {"tone pan nibble pair", "00 08 29 5E", "07 0F", 2, 93, "07 07 0F 07"},
@@ -155,16 +162,19 @@ TEST(SimDataSet, WritesParametersRunsAndBlocks) {
         // Nothing else moved: the dumps differ only inside the written run.
         bytes after = memory(s.get());
         size_t changed = 0;
-        for (size_t i = 0; i < after.size(); i++) changed += after[i] != before[i];
+        for (size_t i = 0; i < after.size(); i++)
+            changed += after[i] != before[i];
         EXPECT_LE(changed, hex(c.data).size() + 1) << c.what;  // + the block's checksum
     }
 }
 
-TEST(SimDataSet, WholeToneBlockStopsAtTheModelsToneSize) {
+TEST(SimDataSet, WholeToneBlockStopsAtTheModelsToneSize)
+{
     for (const auto& mc : Models) {
         auto s = make(mc.model);
         bytes data(117);
-        for (size_t i = 0; i < data.size(); i++) data[i] = (uint8_t)(i % 100);
+        for (size_t i = 0; i < data.size(); i++)
+            data[i] = (uint8_t)(i % 100);
         send(s.get(), data_set(0x10, "00 08 2A 00", data));
         auto r = send(s.get(), request(0x10, "00 08 2A 00", "00 00 00 75"));
         ASSERT_EQ(r.size(), 1u);
@@ -176,7 +186,8 @@ TEST(SimDataSet, WholeToneBlockStopsAtTheModelsToneSize) {
     }
 }
 
-TEST(SimDataSet, ResetRestoresTheDefaultPatch) {
+TEST(SimDataSet, ResetRestoresTheDefaultPatch)
+{
     auto s = make(JVSIM_JV880);
     bytes fresh = memory(s.get());
     send(s.get(), data_set(0x10, "00 08 20 00", hex("53 74 72")));
@@ -186,7 +197,8 @@ TEST(SimDataSet, ResetRestoresTheDefaultPatch) {
 }
 
 // ---------------------------------------------------------------- ignored input
-TEST(SimIgnores, ForeignBrokenAndOutOfRangeMessagesChangeNothing) {
+TEST(SimIgnores, ForeignBrokenAndOutOfRangeMessagesChangeNothing)
+{
     bytes good = data_set(0x10, "00 08 20 0E", hex("10"));
     bytes bad_sum = good;
     bad_sum[bad_sum.size() - 2] ^= 1;
@@ -222,7 +234,8 @@ TEST(SimIgnores, ForeignBrokenAndOutOfRangeMessagesChangeNothing) {
     EXPECT_EQ(hex(log.back()), hex(request(0x11, "00 08 20 00", "00 00 00 22")));
 }
 
-TEST(SimIgnores, LogKeepsTheNewestMessages) {
+TEST(SimIgnores, LogKeepsTheNewestMessages)
+{
     auto s = make(JVSIM_JV880);
     for (int i = 0; i < JVSIM_LOG_LIMIT + 5; i++)
         send(s.get(), data_set(0x10, "00 08 20 0E", bytes{(uint8_t)(i % 128)}));
@@ -235,7 +248,8 @@ TEST(SimIgnores, LogKeepsTheNewestMessages) {
 }
 
 // ---------------------------------------------------------------- faults
-TEST(SimFaults, EachFaultShapesEveryReply) {
+TEST(SimFaults, EachFaultShapesEveryReply)
+{
     struct fault_case {
         const char* what;
         jvsim_faults f;
@@ -305,7 +319,8 @@ TEST(SimFaults, EachFaultShapesEveryReply) {
     }
 }
 
-TEST(SimFaults, ApplyToEveryDataSetOfASpanningRequest) {
+TEST(SimFaults, ApplyToEveryDataSetOfASpanningRequest)
+{
     auto s = make(JVSIM_JV880);
     jvsim_faults f;
     f.other_device = 0x20;
@@ -313,12 +328,14 @@ TEST(SimFaults, ApplyToEveryDataSetOfASpanningRequest) {
     jvsim_set_faults(s.get(), f);
     auto r = send(s.get(), request(0x10, "00 08 20 00", "00 00 0C 00"));
     ASSERT_EQ(r.size(), 10u);
-    for (const auto& m : r) EXPECT_EQ(m[2], 0x20);
+    for (const auto& m : r)
+        EXPECT_EQ(m[2], 0x20);
     EXPECT_EQ(jvsim_get_faults(s.get()).other_device, 0x20);
 }
 
 // ---------------------------------------------------------------- patch files
-TEST(SimPatchFile, DumpIsFiveDataSetsThatLoadBack) {
+TEST(SimPatchFile, DumpIsFiveDataSetsThatLoadBack)
+{
     auto a = make(JVSIM_JV880, 17);
     send(a.get(), data_set(0x10, "00 08 20 00", hex("53 74 72 69 6E 67 73")));
     send(a.get(), data_set(0x10, "00 08 2B 5C", hex("22")));
@@ -340,7 +357,8 @@ TEST(SimPatchFile, DumpIsFiveDataSetsThatLoadBack) {
     EXPECT_EQ(hex(bytes(jvsim_common(b.get()), jvsim_common(b.get()) + 7)), "53 74 72 69 6E 67 73");
 }
 
-TEST(SimPatchFile, LongerTonesLoadIntoAShorterModel) {
+TEST(SimPatchFile, LongerTonesLoadIntoAShorterModel)
+{
     auto big = make(JVSIM_JV1000);
     bytes tone(117, 0x05);
     send(big.get(), data_set(0x10, "00 08 28 00", tone));
@@ -353,7 +371,8 @@ TEST(SimPatchFile, LongerTonesLoadIntoAShorterModel) {
     EXPECT_EQ(hex(bytes(r[0].begin() + 9, r[0].end() - 2)), hex(bytes(115, 0x05)));
 }
 
-TEST(SimPatchFile, MalformedFilesAreRefusedAndChangeNothing) {
+TEST(SimPatchFile, MalformedFilesAreRefusedAndChangeNothing)
+{
     auto src = make(JVSIM_JV1000);
     send(src.get(), data_set(0x10, "00 08 20 00", hex("53 74 72")));
     const bytes good = memory(src.get());
@@ -362,11 +381,16 @@ TEST(SimPatchFile, MalformedFilesAreRefusedAndChangeNothing) {
     bytes foreign = good;
     foreign[3] = 0x45;
     bytes outside = good;
-    outside[7] = 0x24;  // common message moved to 00 08 24 00
+    outside[7] = 0x24;                                     // common message moved to 00 08 24 00
     outside[43] = (uint8_t)((outside[43] + 0x7C) & 0x7F);  // checksum kept right
     const std::vector<std::pair<const char*, bytes>> cases = {
         {"bad checksum", bad_sum},
-        {"extra byte", [&] { bytes b = good; b.push_back(0x00); return b; }()},
+        {"extra byte",
+         [&] {
+             bytes b = good;
+             b.push_back(0x00);
+             return b;
+         }()},
         {"cut short", bytes(good.begin(), good.end() - 1)},
         {"other model", foreign},
         {"addressed outside the temporary patch", outside},

@@ -17,7 +17,8 @@ namespace simutil {
 using bytes = std::vector<uint8_t>;
 using sim_ptr = std::unique_ptr<jvsim, void (*)(jvsim*)>;
 
-inline bytes hex(const std::string& text) {
+inline bytes hex(const std::string& text)
+{
     bytes out;
     unsigned v;
     int used;
@@ -29,7 +30,8 @@ inline bytes hex(const std::string& text) {
     return out;
 }
 
-inline std::string hex(const bytes& b) {
+inline std::string hex(const bytes& b)
+{
     std::string s;
     char buf[4];
     for (size_t i = 0; i < b.size(); i++) {
@@ -39,11 +41,13 @@ inline std::string hex(const bytes& b) {
     return s;
 }
 
-inline sim_ptr make(jvsim_model m = JVSIM_JV1000, int unit = 17) {
+inline sim_ptr make(jvsim_model m = JVSIM_JV1000, int unit = 17)
+{
     return sim_ptr(jvsim_create(m, unit), jvsim_destroy);
 }
 
-inline std::vector<bytes> send(jvsim* s, const bytes& msg) {
+inline std::vector<bytes> send(jvsim* s, const bytes& msg)
+{
     std::vector<bytes> replies;
     jvsim_receive(s, msg.data(), msg.size(), &replies);
     return replies;
@@ -51,27 +55,34 @@ inline std::vector<bytes> send(jvsim* s, const bytes& msg) {
 
 // Roland rule, stated as the receiver checks it: address, data and checksum
 // add up to a multiple of 128.
-inline bool checksum_ok(const bytes& m) {
-    if (m.size() < 11) return false;
+inline bool checksum_ok(const bytes& m)
+{
+    if (m.size() < 11)
+        return false;
     unsigned sum = 0;
-    for (size_t i = 5; i + 1 < m.size(); i++) sum += m[i];
+    for (size_t i = 5; i + 1 < m.size(); i++)
+        sum += m[i];
     return sum % 128 == 0;
 }
 
 // Appends the checksum and F7 to F0 .. data, for hand-built messages.
-inline bytes seal(bytes m) {
+inline bytes seal(bytes m)
+{
     m.push_back(harness::roland_sum(bytes(m.begin() + (m.size() > 5 ? 5 : m.size()), m.end())));
     m.push_back(0xF7);
     return m;
 }
 
-inline bytes request(uint8_t dev, const std::string& addr, const std::string& size) {
+inline bytes request(uint8_t dev, const std::string& addr, const std::string& size)
+{
     bytes m = {0xF0, 0x41, dev, 0x46, 0x11};
-    for (uint8_t b : hex(addr + " " + size)) m.push_back(b);
+    for (uint8_t b : hex(addr + " " + size))
+        m.push_back(b);
     return seal(m);
 }
 
-inline bytes data_set(uint8_t dev, const std::string& addr, const bytes& data) {
+inline bytes data_set(uint8_t dev, const std::string& addr, const bytes& data)
+{
     return harness::data_set(dev, hex(addr), data);
 }
 

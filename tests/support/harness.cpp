@@ -2,6 +2,7 @@
 // user hook that records and answers prompts, pumping messages, byte helpers.
 #include "support/harness.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,14 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
+#include <cstring>
+#include "app/dlgnode.h"
 #include "platform/commdlg.h"
 #include "platform/testclock.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
-#include <cstring>
-#include "app/dlgnode.h"
 
 namespace harness {
 
@@ -227,10 +227,12 @@ std::vector<std::vector<uint8_t>> collect(size_t n, int timeout_ms)
         for (auto& m : sent_long())
             got.push_back(m);
     };
-    pump([&] {
-        take();
-        return got.size() >= n;
-    }, timeout_ms);
+    pump(
+        [&] {
+            take();
+            return got.size() >= n;
+        },
+        timeout_ms);
     settle();
     take();
     return got;
@@ -268,7 +270,8 @@ std::vector<uint8_t> data_set(uint8_t dev, const std::vector<uint8_t>& addr,
 static std::vector<uint8_t> default_file()
 {
     std::ifstream f(std::string(KESTRO_FIXTURES) + "/default_557.syx", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
+                                std::istreambuf_iterator<char>());
 }
 
 std::vector<uint8_t> default_common()
@@ -356,10 +359,7 @@ std::vector<uint8_t> param_bytes(int size, int v)
     return {(uint8_t)(v & 0x7F)};
 }
 
-std::vector<CAPTURED_MSG> sent_all()
-{
-    return CaptureTake();
-}
+std::vector<CAPTURED_MSG> sent_all() { return CaptureTake(); }
 
 std::vector<std::vector<uint8_t>> sent_long()
 {

@@ -15,12 +15,12 @@ namespace harness {
 
 // A box or file dialog that was shown.
 struct Prompt {
-    int kind;             // PROMPT_MESSAGEBOX, PROMPT_OPENFILE, PROMPT_SAVEFILE
+    int kind;  // PROMPT_MESSAGEBOX, PROMPT_OPENFILE, PROMPT_SAVEFILE
     HWND owner;
     std::string text;
     std::string caption;  // or the dialog title
     unsigned flags;
-    std::string filter;   // file dialogs: pairs joined with '|'
+    std::string filter;  // file dialogs: pairs joined with '|'
     std::string initial_dir;
 };
 
@@ -98,8 +98,8 @@ std::vector<uint8_t> default_common();
 std::vector<uint8_t> default_tone();
 // The bytes a parameter of `size` holds for value v: a nibble pair or one byte.
 std::vector<uint8_t> param_bytes(int size, int v);
-std::vector<std::vector<uint8_t>> sent_long();      // CaptureTake(), long messages only
-std::vector<CAPTURED_MSG> sent_all();               // CaptureTake()
+std::vector<std::vector<uint8_t>> sent_long();  // CaptureTake(), long messages only
+std::vector<CAPTURED_MSG> sent_all();           // CaptureTake()
 
 // What a window or control looks like on screen, pixel by pixel (0xRRGGBB).
 struct Picture {

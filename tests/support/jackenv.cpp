@@ -6,8 +6,8 @@
 #include <jack/jack.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,11 +222,13 @@ struct observer {
     {
         static int serial = 0;
         for (int attempt = 0; attempt < 3 && !client; ++attempt) {
-            std::string name = "kestro-harness-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+            std::string name =
+                "kestro-harness-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
             jack_status_t st;
-            client = jack_client_open(name.c_str(), (jack_options_t)(JackNoStartServer | JackServerName |
-                                                                     JackUseExactName),
-                                      &st, server.c_str());
+            client = jack_client_open(
+                name.c_str(),
+                (jack_options_t)(JackNoStartServer | JackServerName | JackUseExactName), &st,
+                server.c_str());
             if (!client)
                 continue;
             own = jack_get_client_name(client);
@@ -281,10 +283,7 @@ void free_dead_registry_entries()
 
 }  // namespace
 
-std::string jvsim_path()
-{
-    return std::string(KESTRO_BINARY_DIR) + "/sim/jvsim";
-}
+std::string jvsim_path() { return std::string(KESTRO_BINARY_DIR) + "/sim/jvsim"; }
 
 // ---------------------------------------------------------------- jack_server
 jack_server::~jack_server() { stop(); }
@@ -302,8 +301,8 @@ bool jack_server::start(std::string* err, int timeout_ms)
         // Synchronous mode: each cycle waits for every client (up to 5 s), so a
         // client slowed down by a loaded machine or a sanitizer neither misses
         // nor repeats MIDI events. 256 frames at 48 kHz: a cycle every 5.3 ms.
-        pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy", "-r",
-                      "48000", "-p", "256", "-w", "5333"},
+        pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy",
+                      "-r", "48000", "-p", "256", "-w", "5333"},
                      nullptr, log_path_);
         if (pid_ < 0) {
             *err = std::string("cannot start jackd: ") + strerror(errno);
@@ -316,7 +315,8 @@ bool jack_server::start(std::string* err, int timeout_ms)
         bool up = false;
         while (clock_type::now() < deadline && alive(pid_)) {
             std::string said = log();
-            if (said.find("already active") != std::string::npos || said.find("Too many servers") != std::string::npos)
+            if (said.find("already active") != std::string::npos ||
+                said.find("Too many servers") != std::string::npos)
                 break;
             if (said.find("server starting") != std::string::npos && Observer.open(name_)) {
                 up = true;
@@ -417,7 +417,9 @@ run_result run(const std::vector<std::string>& argv, const std::vector<std::stri
     for (const auto& change : env) {
         std::string name = change.substr(0, change.find('='));
         vars.erase(std::remove_if(vars.begin(), vars.end(),
-                                  [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; }),
+                                  [&](const std::string& v) {
+                                      return v.compare(0, name.size() + 1, name + "=") == 0;
+                                  }),
                    vars.end());
         if (change.find('=') != std::string::npos)
             vars.push_back(change);
@@ -480,7 +482,9 @@ run_result run(const std::vector<std::string>& argv, const std::vector<std::stri
     bool late = false;
     char buf[4096];
     while (open_fds > 0) {
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+        int left =
+            (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now())
+                .count();
         if (left <= 0) {
             late = true;
             break;
@@ -585,7 +589,9 @@ bool sim_process::read_line_with(const std::string& text, int timeout_ms, std::s
             if (line.find(text) != std::string::npos)
                 return true;
         }
-        int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+        int left =
+            (int)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now())
+                .count();
         if (left <= 0) {
             *err = "jvsim did not print \"" + text + "\" in time:\n" + log();
             return false;

@@ -43,10 +43,7 @@ struct ModelCase {
     int tone_size;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const ModelCase& c, std::ostream* os)
-{
-    *os << c.tone_size << "-byte tones";
-}
+inline void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.tone_size << "-byte tones"; }
 
 class FetchModel : public ProgramTest, public ::testing::WithParamInterface<ModelCase> {};
 
@@ -158,9 +155,9 @@ TEST_F(ProgramTest, SilentInstrumentIsAskedThreeTimesThenGivenUp)
     command(IDM_GET);
     ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 0"));
 
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
-                                                     "sysex_timeout(): Retry state 0",
-                                                     "sysex_timeout(): No JV response, state is 0"}));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "sysex_timeout(): Retry state 0", "sysex_timeout(): Retry state 0",
+                               "sysex_timeout(): No JV response, state is 0"}));
     EXPECT_EQ(sent_when_first_box, 1u) << "the retry goes out after the box is closed";
     std::vector<Bytes> sent = harness::sent_long();
     ASSERT_EQ(sent.size(), 3u);
@@ -186,9 +183,9 @@ TEST_F(ProgramTest, InstrumentFallingSilentMidwayKeepsTheBlocksAlreadyIn)
     command(IDM_GET);
     ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 2"));
 
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 2",
-                                                     "sysex_timeout(): Retry state 2",
-                                                     "sysex_timeout(): No JV response, state is 2"}));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "sysex_timeout(): Retry state 2", "sysex_timeout(): Retry state 2",
+                               "sysex_timeout(): No JV response, state is 2"}));
     std::vector<Bytes> sent = harness::sent_long();
     std::vector<Bytes> want = expected_requests();
     ASSERT_EQ(sent.size(), 5u);
@@ -283,10 +280,7 @@ struct BadReply {
     const char* box;
 };
 // Names the case in test listings instead of dumping its bytes.
-inline void PrintTo(const BadReply& c, std::ostream* os)
-{
-    *os << c.name;
-}
+inline void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 
 jvsim_faults with(void (*set)(jvsim_faults&))
 {
@@ -319,20 +313,19 @@ TEST_P(WrongReply, EndsTheFetchInStateZeroAndLeavesTheImageAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, WrongReply,
-    ::testing::Values(
-        BadReply{"OtherDevice", with([](jvsim_faults& f) { f.other_device = 0x11; }),
-                 "Invalid SYSEX Patch data!  State 0, eflags: 0x8"},
-        BadReply{"BadChecksum", with([](jvsim_faults& f) { f.bad_checksum = true; }),
-                 "Invalid SYSEX Patch data!  State 0, eflags: 0x40"},
-        BadReply{"SixtyBytes", with([](jvsim_faults& f) { f.other_size = 49; }),
-                 "Invalid SYSEX Patch data!  State 0, size: 0x3c"},
-        // Tone-sized replies to the common request would not fit its 34 bytes.
-        BadReply{"ToneSized126", with([](jvsim_faults& f) { f.other_size = 115; }),
-                 "Invalid SYSEX Patch data!  State 0, size: 0x7e"},
-        BadReply{"ToneSized127", with([](jvsim_faults& f) { f.other_size = 116; }),
-                 "Invalid SYSEX Patch data!  State 0, size: 0x7f"},
-        BadReply{"ToneSized128", with([](jvsim_faults& f) { f.other_size = 117; }),
-                 "Invalid SYSEX Patch data!  State 0, size: 0x80"}),
+    ::testing::Values(BadReply{"OtherDevice", with([](jvsim_faults& f) { f.other_device = 0x11; }),
+                               "Invalid SYSEX Patch data!  State 0, eflags: 0x8"},
+                      BadReply{"BadChecksum", with([](jvsim_faults& f) { f.bad_checksum = true; }),
+                               "Invalid SYSEX Patch data!  State 0, eflags: 0x40"},
+                      BadReply{"SixtyBytes", with([](jvsim_faults& f) { f.other_size = 49; }),
+                               "Invalid SYSEX Patch data!  State 0, size: 0x3c"},
+                      // Tone-sized replies to the common request would not fit its 34 bytes.
+                      BadReply{"ToneSized126", with([](jvsim_faults& f) { f.other_size = 115; }),
+                               "Invalid SYSEX Patch data!  State 0, size: 0x7e"},
+                      BadReply{"ToneSized127", with([](jvsim_faults& f) { f.other_size = 116; }),
+                               "Invalid SYSEX Patch data!  State 0, size: 0x7f"},
+                      BadReply{"ToneSized128", with([](jvsim_faults& f) { f.other_size = 117; }),
+                               "Invalid SYSEX Patch data!  State 0, size: 0x80"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A common-sized reply to a tone request fills the first 34 bytes of the tone.
@@ -363,7 +356,8 @@ TEST_F(ProgramTest, GetTwiceDuringAFetchAbandonsIt)
     // With every timeout slot taken the fetch can only wait: nothing but the
     // commands below can end it.
     std::vector<UINT_PTR> held;
-    for (UINT_PTR id; (id = timeoutSet(10000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
+    for (UINT_PTR id; (id = timeoutSet(
+                           10000, 5, [](DWORD_PTR) {}, 0, 0)) != 0;)
         held.push_back(id);
     ASSERT_FALSE(held.empty());
 
@@ -376,8 +370,7 @@ TEST_F(ProgramTest, GetTwiceDuringAFetchAbandonsIt)
 
     EXPECT_EQ(box_texts(), (std::vector<std::string>{
                                "get_JV_voice():  Transfer is in progress, state is 0",
-                               "get_JV_voice():  Transfer is in progress, state is 0",
-                               times_text(),
+                               "get_JV_voice():  Transfer is in progress, state is 0", times_text(),
                                "get_JV_voice():  Voice retrys exceed limit"}));
     EXPECT_EQ(Voice_state, S_INACTIVE);
     EXPECT_EQ(GetVoiceRetries, 0);

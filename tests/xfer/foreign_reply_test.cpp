@@ -123,9 +123,9 @@ TEST_F(ProgramTest, ChatterForOtherAddressesDoesNotPutTheRetriesOff)
     // leaves, so a slow machine shows a little less than 200 ms here).
     EXPECT_GE(retried - asked, 150u);
     EXPECT_GT(chattered.load(), 5);
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"sysex_timeout(): Retry state 0",
-                                                     "sysex_timeout(): Retry state 0",
-                                                     "sysex_timeout(): No JV response, state is 0"}));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "sysex_timeout(): Retry state 0", "sysex_timeout(): Retry state 0",
+                               "sysex_timeout(): No JV response, state is 0"}));
     EXPECT_EQ(harness::sent_long(), std::vector<Bytes>(3, harness::hex(COMMON_REQUEST)));
     EXPECT_EQ(Voice_state, S_INACTIVE);
     CaptureFlush();

@@ -69,10 +69,7 @@ inline Bytes block_addr(int block)
     return {0x00, 0x08, mid[block], 0x00};
 }
 
-inline int block_count(int block)
-{
-    return block == 0 ? COMMON_SIZE : TONE_SIZE;
-}
+inline int block_count(int block) { return block == 0 ? COMMON_SIZE : TONE_SIZE; }
 
 inline Bytes image_block(int block, int n = -1)
 {
@@ -142,7 +139,10 @@ public:
             all.insert(all.end(), store_[b].begin() + GUARD, store_[b].end() - GUARD);
         return all;
     }
-    static size_t block_start(int b) { return b == 0 ? 0 : COMMON_SIZE + (b - 1) * TONE_BUFFER_SIZE; }
+    static size_t block_start(int b)
+    {
+        return b == 0 ? 0 : COMMON_SIZE + (b - 1) * TONE_BUFFER_SIZE;
+    }
 
 private:
     unsigned char* saved_[5];

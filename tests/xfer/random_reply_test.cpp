@@ -90,13 +90,14 @@ TEST_F(ProgramTest, RandomRepliesInEveryStateNeverWriteOutsideABlock)
         // A data set of our instrument for another block's address is no reply
         // to this request, whatever its size and checksum: the fetch leaves it
         // and waits on.
-        const bool stale = active && reply.size() >= 9 &&
-                           Bytes(reply.begin(), reply.begin() + 5) == Bytes{0xF0, 0x41, 0x10, 0x46, 0x12} &&
-                           Bytes(reply.begin() + 5, reply.begin() + 9) != block_addr(state);
+        const bool stale =
+            active && reply.size() >= 9 &&
+            Bytes(reply.begin(), reply.begin() + 5) == Bytes{0xF0, 0x41, 0x10, 0x46, 0x12} &&
+            Bytes(reply.begin() + 5, reply.begin() + 9) != block_addr(state);
         const bool ok = sound && !stale;
         valid += sound;
-        SCOPED_TRACE(::testing::Message() << "case " << i << ", state " << state << ", "
-                                          << reply.size() << " bytes");
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << i << ", state " << state << ", " << reply.size() << " bytes");
 
         // The reply in a buffer of exactly its size: a read past it is caught.
         std::unique_ptr<uint8_t[]> buf(new uint8_t[reply.size() + 1]);

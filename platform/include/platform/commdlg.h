@@ -7,11 +7,11 @@ struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCSTR lpstrFilter;        // NUL-separated description/pattern pairs, two NULs at the end
+    LPCSTR lpstrFilter;  // NUL-separated description/pattern pairs, two NULs at the end
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
-    DWORD nFilterIndex;        // 1-based
-    LPSTR lpstrFile;           // in: initial name (may be empty); out: the chosen path
+    DWORD nFilterIndex;  // 1-based
+    LPSTR lpstrFile;     // in: initial name (may be empty); out: the chosen path
     DWORD nMaxFile;
     LPSTR lpstrFileTitle;
     DWORD nMaxFileTitle;

@@ -12,7 +12,7 @@
 
 // ---------------------------------------------------------------- driver choice
 enum MIDI_DRIVER_KIND {
-    MIDI_DRIVER_AUTO = 0,    // rtmidi when the system has ports, else virtual
+    MIDI_DRIVER_AUTO = 0,  // rtmidi when the system has ports, else virtual
     MIDI_DRIVER_RTMIDI = 1,
     MIDI_DRIVER_VIRTUAL = 2,
     MIDI_DRIVER_CAPTURE = 3,
@@ -20,9 +20,9 @@ enum MIDI_DRIVER_KIND {
 
 struct MIDI_SETTINGS {
     int driver = MIDI_DRIVER_AUTO;
-    std::string api;          // "alsa", "jack" or empty (ALSA when available)
-    std::string out_port;     // --midi-out / KESTRO_MIDI_OUT
-    std::string in_port;      // --midi-in / KESTRO_MIDI_IN (listen on matching ports only)
+    std::string api;       // "alsa", "jack" or empty (ALSA when available)
+    std::string out_port;  // --midi-out / KESTRO_MIDI_OUT
+    std::string in_port;   // --midi-in / KESTRO_MIDI_IN (listen on matching ports only)
     // Inputs chosen one by one (the MIDI Ports dialog, KESTRO.CFG), up to eight.
     std::vector<std::string> in_ports;
     // The output and inputs were remembered in KESTRO.CFG: one that is not there
@@ -82,8 +82,15 @@ struct CAPTURED_MSG {
 };
 
 enum CAPTURE_CALL {
-    CAP_IN_OPEN, CAP_IN_CAPS, CAP_IN_PREPARE, CAP_IN_ADDBUFFER, CAP_IN_START,
-    CAP_OUT_OPEN, CAP_OUT_PREPARE, CAP_OUT_LONGMSG, CAP_OUT_SHORTMSG,
+    CAP_IN_OPEN,
+    CAP_IN_CAPS,
+    CAP_IN_PREPARE,
+    CAP_IN_ADDBUFFER,
+    CAP_IN_START,
+    CAP_OUT_OPEN,
+    CAP_OUT_PREPARE,
+    CAP_OUT_LONGMSG,
+    CAP_OUT_SHORTMSG,
     CAP_CALL_COUNT
 };
 
@@ -91,8 +98,8 @@ enum CAPTURE_CALL {
 void CaptureReset(int n_inputs);
 // Makes the capture driver stand for a system with these ports and APIs: its
 // devices are then chosen from them by the settings, as on a real system.
-void CaptureSetPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
-                     const std::vector<std::string>& apis);
+void CaptureSetPorts(const std::vector<std::string>& inputs,
+                     const std::vector<std::string>& outputs, const std::vector<std::string>& apis);
 // Everything sent so far, in order; taking clears the record.
 std::vector<CAPTURED_MSG> CaptureTake();
 std::vector<CAPTURED_MSG> CapturePeek();
@@ -102,7 +109,7 @@ void CaptureRefuse(CAPTURE_CALL call, MMRESULT err, int times = 1, int device = 
 // callback runs on a platform thread, not the caller's).
 void CaptureInjectShort(int device, DWORD packed);
 void CaptureInjectSysex(int device, const uint8_t* bytes, size_t len);
-void CaptureInjectError(int device, DWORD packed);          // MIM_ERROR
+void CaptureInjectError(int device, DWORD packed);  // MIM_ERROR
 // Waits until every injected input has reached its callback.
 void CaptureFlush();
 // A responder sees each outgoing message on the driver thread and may inject input

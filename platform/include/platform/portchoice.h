@@ -30,9 +30,9 @@ bool PortIsOurs(const std::string& name);
 
 // What a driver opens, chosen from the system's ports (ours left out).
 struct PORT_CHOICE {
-    int out = -1;                 // index into outs; -1: none fits
-    bool out_own = false;         // no output named and none to take: open our own port
-    std::vector<int> ins;         // indices into ins, in the order they are listened to
+    int out = -1;                      // index into outs; -1: none fits
+    bool out_own = false;              // no output named and none to take: open our own port
+    std::vector<int> ins;              // indices into ins, in the order they are listened to
     std::vector<std::string> missing;  // remembered names that matched no port
 };
 PORT_CHOICE PortChoose(const MIDI_SETTINGS& s, const std::vector<std::string>& ins,

@@ -17,11 +17,11 @@ struct USER_PROMPT {
     const char* caption;  // box caption, or the file dialog's title
     UINT flags;           // MB_* for boxes, OFN_* for file dialogs
     // file dialogs only
-    const char* filter;       // NUL-separated pairs, ended by two NULs
+    const char* filter;  // NUL-separated pairs, ended by two NULs
     DWORD filter_index;
     const char* initial_dir;
-    char* file;               // where a chosen path goes
-    DWORD file_size;          // room in file, terminator included
+    char* file;       // where a chosen path goes
+    DWORD file_size;  // room in file, terminator included
 };
 
 // The hook's answer: for a box IDOK / IDCANCEL / ...; for a file dialog 1 when it

@@ -50,9 +50,9 @@ typedef int HFILE;
 #define PASCAL
 #define EXPORT
 
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
@@ -61,8 +61,12 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*FARPROC)();
 
-struct POINT { LONG x, y; };
-struct RECT { LONG left, top, right, bottom; };
+struct POINT {
+    LONG x, y;
+};
+struct RECT {
+    LONG left, top, right, bottom;
+};
 
 struct MSG {
     HWND hwnd;
@@ -286,8 +290,8 @@ struct MENU_TEMPLATE {
 };
 
 struct DLG_ITEM {
-    const char* cls;   // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT", "LISTBOX", or a
-                       // class the program registered
+    const char* cls;  // "BUTTON", "STATIC", "SCROLLBAR", "COMBOBOX", "EDIT", "LISTBOX", or a
+                      // class the program registered
     const char* text;
     int id;
     int x, y, cx, cy;  // dialog units
@@ -351,8 +355,8 @@ struct PAINTSTRUCT {
 };
 
 BOOL RegisterClass(const WNDCLASS* wc);
-HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
-                  HWND parent, HMENU menu, HINSTANCE inst, LPVOID param);
+HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
+                  HMENU menu, HINSTANCE inst, LPVOID param);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL UpdateWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
@@ -394,7 +398,7 @@ HBRUSH GetStockObject(int obj);
 
 // Menu inspection, as a test or a screen reader sees the bar.
 int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int pos);        // (UINT)-1 for a popup or separator
+UINT GetMenuItemID(HMENU menu, int pos);  // (UINT)-1 for a popup or separator
 HMENU GetSubMenu(HMENU menu, int pos);
 int GetMenuString(HMENU menu, UINT item, LPSTR buf, int max, UINT flags);  // MF_BYPOSITION 0x400
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
@@ -468,12 +472,12 @@ BOOL MessageBeep(UINT type);
 HGLOBAL GlobalAlloc(UINT flags, DWORD_PTR bytes);
 LPVOID GlobalLock(HGLOBAL h);
 BOOL GlobalUnlock(HGLOBAL h);
-HGLOBAL GlobalFree(HGLOBAL h);       // 0 on success, the handle on failure
-HGLOBAL GlobalHandle(const void* p); // the block a locked address belongs to
+HGLOBAL GlobalFree(HGLOBAL h);        // 0 on success, the handle on failure
+HGLOBAL GlobalHandle(const void* p);  // the block a locked address belongs to
 DWORD_PTR GlobalSize(HGLOBAL h);
-UINT GlobalPageLock(HGLOBAL h);      // no-op: nothing pages out here
+UINT GlobalPageLock(HGLOBAL h);  // no-op: nothing pages out here
 UINT GlobalPageUnlock(HGLOBAL h);
-long GlobalBlockCount();             // live blocks, for leak checks in tests
+long GlobalBlockCount();  // live blocks, for leak checks in tests
 
 // ---------------------------------------------------------------- files
 #define OFS_MAXPATHNAME 260
@@ -494,7 +498,7 @@ struct OFSTRUCT {
 #define MAX_PATH 260
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* of, UINT mode);
-UINT _lread(HFILE h, LPVOID buf, UINT count);    // (UINT)HFILE_ERROR on error
+UINT _lread(HFILE h, LPVOID buf, UINT count);  // (UINT)HFILE_ERROR on error
 UINT _lwrite(HFILE h, const void* buf, UINT count);
 LONG _llseek(HFILE h, LONG offset, int origin);  // origin 0 set, 1 current, 2 end
 HFILE _lclose(HFILE h);

@@ -59,20 +59,20 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 #define LB_INSERTSTRING 0x0181
 #define LB_DELETESTRING 0x0182
 #define LB_RESETCONTENT 0x0184
-#define LB_SETSEL 0x0185          // multiple selection: wParam TRUE/FALSE, lParam index or -1 for all
-#define LB_SETCURSEL 0x0186       // single selection; -1 selects nothing
+#define LB_SETSEL 0x0185     // multiple selection: wParam TRUE/FALSE, lParam index or -1 for all
+#define LB_SETCURSEL 0x0186  // single selection; -1 selects nothing
 #define LB_GETSEL 0x0187
-#define LB_GETCURSEL 0x0188       // multiple selection: the item with the focus
-#define LB_GETTEXT 0x0189         // the buffer is sized from LB_GETTEXTLEN
+#define LB_GETCURSEL 0x0188  // multiple selection: the item with the focus
+#define LB_GETTEXT 0x0189    // the buffer is sized from LB_GETTEXTLEN
 #define LB_GETTEXTLEN 0x018A
 #define LB_GETCOUNT 0x018B
 #define LB_GETTOPINDEX 0x018E
-#define LB_GETSELCOUNT 0x0190     // multiple selection only
-#define LB_GETSELITEMS 0x0191     // multiple selection only: wParam room, lParam int*
+#define LB_GETSELCOUNT 0x0190  // multiple selection only
+#define LB_GETSELITEMS 0x0191  // multiple selection only: wParam room, lParam int*
 #define LB_SETTOPINDEX 0x0197
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
-#define LB_FINDSTRINGEXACT 0x01A2 // wParam: the item after which to start, -1 from the top
+#define LB_FINDSTRINGEXACT 0x01A2  // wParam: the item after which to start, -1 from the top
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)
 
@@ -89,8 +89,9 @@ typedef HANDLE HPEN;
 typedef HANDLE HFONT;
 typedef DWORD COLORREF;
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(c) ((BYTE)((c) & 0xFF))
+#define RGB(r, g, b) \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)((c)&0xFF))
 #define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
 #define CLR_INVALID 0xFFFFFFFF
@@ -129,7 +130,9 @@ typedef DWORD COLORREF;
 #define DT_NOPREFIX 0x0800  // without it "&x" shows x underlined
 #define DT_END_ELLIPSIS 0x8000
 
-struct SIZE { LONG cx, cy; };
+struct SIZE {
+    LONG cx, cy;
+};
 struct TEXTMETRIC {
     LONG tmHeight;
     LONG tmAscent;
@@ -155,7 +158,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int len);
 int DrawText(HDC hdc, LPCSTR text, int len, RECT* rect, UINT format);  // len -1: to the NUL
-COLORREF SetTextColor(HDC hdc, COLORREF color);  // the previous one
+COLORREF SetTextColor(HDC hdc, COLORREF color);                        // the previous one
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 int SetBkMode(HDC hdc, int mode);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
