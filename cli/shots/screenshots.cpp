@@ -231,7 +231,7 @@ int main(int argc, char** argv)
         UiListClick(lib, IDC_LIB_INTERNAL, 16);
         pump(100);
     }
-    grab(lib, "library.png");
+    grab(lib, "library");
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();
