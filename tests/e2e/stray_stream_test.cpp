@@ -22,20 +22,6 @@ namespace {
 
 const char* const Inactive = "got_sysex(): Voice_state is S_INACTIVE";
 
-long rss_kb()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
-
 // How long the stream runs: short in the suite, KESTRO_STRAY_SECONDS=25 by hand.
 int stream_seconds()
 {
@@ -74,7 +60,7 @@ TEST(StrayStream, IdleUnderADataSetEveryTwoMillisecondsStaysAliveAndSmallAndGetW
     ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
     cDeviceID = 16;
 
-    const long base = rss_kb();
+    const long base = harness::rss_kb();
     long peak = base;
     // The first box stays open while the stream lasts (and a little after, so
     // the stream has ended when it closes); the follow-up is answered at once.
@@ -82,7 +68,7 @@ TEST(StrayStream, IdleUnderADataSetEveryTwoMillisecondsStaysAliveAndSmallAndGetW
     harness::answer({IDOK, "", [&] {
                          harness::pump_until(
                              [&] {
-                                 peak = std::max(peak, rss_kb());
+                                 peak = std::max(peak, harness::rss_kb());
                                  return (LONG)(timeGetTime() - until) >= 0;
                              },
                              seconds * 1000 + 10000);

@@ -13,21 +13,6 @@ using namespace rel;
 
 namespace {
 
-// Resident memory of this process in kB, from /proc.
-long rss_kb()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
-
 const long FLOOD = 1000000;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -44,7 +29,7 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
     load_sim_pattern(14);
     MIDIthru_active = 1;
     harness::settle();
-    const long base = rss_kb();
+    const long base = harness::rss_kb();
     ASSERT_GT(base, 0);
     long peak = base;
     long echoed = 0;
@@ -55,7 +40,7 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
         [&] {
             for (const CAPTURED_MSG& m : CaptureTake())
                 echoed += !m.is_long;
-            peak = std::max(peak, rss_kb());
+            peak = std::max(peak, harness::rss_kb());
             return notes.sent() >= FLOOD;
         },
         110000);
@@ -66,7 +51,7 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
         [&] {
             for (const CAPTURED_MSG& m : CaptureTake())
                 echoed += !m.is_long;
-            peak = std::max(peak, rss_kb());
+            peak = std::max(peak, harness::rss_kb());
             return MidiInputBuffer->count.load() == 0 && UserPromptDepth() == 0;
         },
         20000);

@@ -117,4 +117,7 @@ Picture grab(HWND hwnd);
 // A fresh temporary directory, removed at process exit.
 std::string temp_dir();
 
+// Resident memory of this process in kB (VmRSS from /proc), -1 when unreadable.
+long rss_kb();
+
 }  // namespace harness
