@@ -10,6 +10,7 @@
 #include "app/appglobals.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/testclock.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
@@ -137,7 +138,9 @@ TEST(StartupPorts, CommandLineThenEnvironmentThenTheFile)
         EXPECT_EQ(out_name(), c.out);
         EXPECT_EQ(in_names(), c.ins);
 
-        // It runs on: Get asks the output for the common block.
+        // It runs on: Get asks the output for the common block. Nothing answers
+        // and nothing else posts, so the fetch's timeouts come on the skipping clock.
+        TimerSkipWhenIdle(true);
         harness::sent_all();
         PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
         ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }))
@@ -148,6 +151,7 @@ TEST(StartupPorts, CommandLineThenEnvironmentThenTheFile)
         harness::answer_boxes(IDOK, 10);
         harness::pump_until([] { return Voice_state == S_INACTIVE; }, 3000);
         harness::take_box_texts();
+        TimerSkipWhenIdle(false);
         DestroyWindow(App_hwnd);
         harness::pump_until([] { return false; }, 1000);  // ends at the quit message it posted
         kestro_shutdown();
