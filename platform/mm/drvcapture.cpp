@@ -25,6 +25,8 @@ struct CaptureDriver : MmDriver {
     void* responder_ctx = nullptr;
     CAPTURE_ACCEPT_HOOK accept_hook = nullptr;
     void* accept_ctx = nullptr;
+    CAPTURE_BUFFER_HOOK buffer_hook = nullptr;
+    void* buffer_ctx = nullptr;
 
     // Standing for a system with named ports (CaptureSetPorts): the devices are
     // the ones the settings choose from them.
@@ -121,6 +123,19 @@ struct CaptureDriver : MmDriver {
         if (r)
             r(ctx, bytes, len);
     }
+
+    void buffer_added(int port) override
+    {
+        CAPTURE_BUFFER_HOOK hook;
+        void* ctx;
+        {
+            std::lock_guard<std::mutex> lk(mu);
+            hook = buffer_hook;
+            ctx = buffer_ctx;
+        }
+        if (hook)
+            hook(ctx, port);
+    }
 };
 
 // The capture driver in use, or null when another driver is.
@@ -208,6 +223,16 @@ void CaptureSetAcceptHook(CAPTURE_ACCEPT_HOOK hook, void* ctx)
     std::lock_guard<std::mutex> lk(c->mu);
     c->accept_hook = hook;
     c->accept_ctx = ctx;
+}
+
+void CaptureSetBufferHook(CAPTURE_BUFFER_HOOK hook, void* ctx)
+{
+    CaptureDriver* c = capture();
+    if (!c)
+        return;
+    std::lock_guard<std::mutex> lk(c->mu);
+    c->buffer_hook = hook;
+    c->buffer_ctx = ctx;
 }
 
 int CaptureQueuedBuffers(int device) { return mm_in_buffers(device); }

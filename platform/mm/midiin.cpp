@@ -271,7 +271,7 @@ MMRESULT midiInAddBuffer(HMIDIIN h, LPMIDIHDR hdr, UINT size)
     if (MMRESULT r = check_header(hdr, size))
         return r;
     Layer& l = L();
-    std::lock_guard<std::mutex> lk(l.mu);
+    std::unique_lock<std::mutex> lk(l.mu);
     auto it = l.ins.find(h);
     if (it == l.ins.end())
         return MMSYSERR_INVALHANDLE;
@@ -285,6 +285,11 @@ MMRESULT midiInAddBuffer(HMIDIIN h, LPMIDIHDR hdr, UINT size)
     hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
     hdr->dwBytesRecorded = 0;
     it->second.bufs.push_back(hdr);
+    MmDriver* d = l.drv.get();
+    int port = it->second.port;
+    lk.unlock();
+    if (d)
+        d->buffer_added(port);
     return MMSYSERR_NOERROR;
 }
 

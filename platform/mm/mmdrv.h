@@ -40,6 +40,9 @@ struct MmDriver {
     }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
+    // An input buffer has been added to port, on the adding thread, with the
+    // layer's lock released (the capture driver tells its buffer hook).
+    virtual void buffer_added(int port) { (void)port; }
     // The ports to choose from, listed anew (rtmidi: through the driver's own
     // clients); false: ask the system.
     virtual bool system_ports(std::vector<std::string>* ins, std::vector<std::string>* outs)

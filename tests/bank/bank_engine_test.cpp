@@ -78,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(Models, BankBackup,
 TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
 {
     attach_sim(JVSIM_JV880);
-    skip_idle_time_while_reading();
     bank_target all[128];
     bank_all_targets(-1, all);
     int last_total = 0;
@@ -102,7 +101,6 @@ TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
 TEST_F(BankTest, ASilentSlotIsAskedThreeTimesThenReportedByName)
 {
     attach_sim(JVSIM_JV880);
-    skip_idle_time_while_reading();
     link_.answer_requests = 2;  // slots 1 and 2 answer, then silence
     bank_target all[64];
     bank_all_targets(BANK_INTERNAL, all);

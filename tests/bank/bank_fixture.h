@@ -2,12 +2,11 @@
 // wire model), and helpers to run bank jobs to their end and compare slots.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "editors/jvlib.h"
@@ -50,47 +49,102 @@ inline void put_file(const std::string& path, const Bytes& b)
 
 // Without the wire model the instrument's five replies would arrive at once,
 // faster than a wire could carry them, and the input has four buffers. This
-// hands them in one after another, each once a buffer is free, as the wire
-// spaces them.
+// hands them in one at a time: the next once the buffer of the one before has
+// come back and the program has finished with it (a message of its own window,
+// queued behind the handling), so none is dropped for want of room, their order
+// stays, and the program's loop runs between two replies as it does on a wire.
+// Data sets reach the instrument on the program's clock (timeGetTime), so its
+// write gap holds when the test clock skips the program's pauses.
 struct ReplyPacer {
+    static constexpr UINT WM_NEXT_REPLY = WM_USER + 1;
+
     fx::SimLink* link = nullptr;
+    HWND hwnd = 0;
     std::mutex mu;
-    std::condition_variable wake;
     std::deque<Bytes> queue;
-    bool stop = false;
+    bool in_flight = false;  // a reply handed in whose buffer has not come back
+    DWORD clock_base = 0;
     std::atomic<int> drop_nth{0};  // this data set (1 = the first) is lost before the instrument
     std::atomic<int> writes_seen{0};
-    bool in_hand = false;  // a reply taken from the queue and not yet delivered
-    std::thread thread;
+
+    void attach(fx::SimLink* l)
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc = {};
+            wc.lpfnWndProc = wndproc;
+            wc.hInstance = AppHInstance;
+            wc.lpszClassName = "ReplyPacer";
+            registered = RegisterClass(&wc);
+        }
+        link = l;
+        clock_base = timeGetTime() - 1000;  // no time is 0, the instrument's "no write yet"
+        hwnd = CreateWindow("ReplyPacer", "", WS_OVERLAPPED, 0, 0, 1, 1, 0, 0, AppHInstance, 0);
+        Active = this;
+        CaptureSetResponder(respond, this);
+        CaptureSetBufferHook(buffer_back, this);
+    }
+
+    void detach()
+    {
+        CaptureSetResponder(nullptr, nullptr);
+        CaptureSetBufferHook(nullptr, nullptr);
+        if (hwnd)
+            DestroyWindow(hwnd);
+        hwnd = 0;
+        Active = nullptr;
+    }
+
+    // Microseconds of the program's clock since attach().
+    int64_t now_us() const { return (int64_t)(DWORD)(timeGetTime() - clock_base) * 1000; }
 
     // Whether a reply is still on its way: the clock may not skip past it.
     static bool busy(void* ctx)
     {
         ReplyPacer* p = (ReplyPacer*)ctx;
         std::lock_guard<std::mutex> lk(p->mu);
-        return p->in_hand || !p->queue.empty();
+        return p->in_flight || !p->queue.empty();
     }
 
-    void run()
+    // On the program's thread: the next reply, when none is on its way and a
+    // buffer is free.
+    void hand_on()
     {
-        std::unique_lock<std::mutex> lk(mu);
-        for (;;) {
-            wake.wait(lk, [&] { return stop || !queue.empty(); });
-            if (stop)
-                return;
-            Bytes r = std::move(queue.front());
-            queue.pop_front();
-            in_hand = true;
-            lk.unlock();
-            auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (CaptureQueuedBuffers(0) < 1 && std::chrono::steady_clock::now() < give_up)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            link->replies++;
-            CaptureInjectSysex(0, r.data(), r.size());
-            CaptureFlush();
-            lk.lock();
-            in_hand = false;
+        std::lock_guard<std::mutex> lk(mu);
+        if (in_flight || queue.empty() || CaptureQueuedBuffers(0) < 1)
+            return;
+        Bytes r = std::move(queue.front());
+        queue.pop_front();
+        in_flight = true;
+        link->replies++;
+        CaptureInjectSysex(0, r.data(), r.size());
+    }
+
+    static inline ReplyPacer* Active = nullptr;
+
+    static LRESULT wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_NEXT_REPLY) {
+            if (Active)
+                Active->hand_on();
+            return 0;
         }
+        return DefWindowProc(h, msg, wp, lp);
+    }
+
+    static void buffer_back(void* ctx, int device)
+    {
+        ReplyPacer* p = (ReplyPacer*)ctx;
+        if (device != 0)
+            return;
+        bool more;
+        {
+            std::lock_guard<std::mutex> lk(p->mu);
+            p->in_flight = false;
+            more = !p->queue.empty();
+        }
+        if (more)
+            PostMessage(p->hwnd, WM_NEXT_REPLY, 0, 0);
     }
 
     static void respond(void* ctx, const uint8_t* bytes, size_t len)
@@ -100,22 +154,30 @@ struct ReplyPacer {
         std::vector<Bytes> replies;
         if (len >= 5 && bytes[4] == 0x12 && ++p->writes_seen == p->drop_nth)
             return;
+        const int64_t t = p->now_us();
         {
             std::lock_guard<std::mutex> g(link->mu);
             if (len >= 5 && bytes[0] == 0xF0 && bytes[4] == 0x11) {
                 ++link->requests_seen;
                 if (link->answer_requests >= 0 && link->requests_seen > link->answer_requests) {
                     std::vector<Bytes> dropped;
-                    jvsim_receive(link->sim, bytes, len, &dropped);
+                    jvsim_receive_timed(link->sim, bytes, len, &dropped, t, t);
                     return;
                 }
             }
-            jvsim_receive(link->sim, bytes, len, &replies);
+            jvsim_receive_timed(link->sim, bytes, len, &replies, t, t);
         }
-        std::lock_guard<std::mutex> lk(p->mu);
-        for (Bytes& r : replies)
-            p->queue.push_back(std::move(r));
-        p->wake.notify_one();
+        if (replies.empty())
+            return;
+        bool idle;
+        {
+            std::lock_guard<std::mutex> lk(p->mu);
+            for (Bytes& r : replies)
+                p->queue.push_back(std::move(r));
+            idle = !p->in_flight;
+        }
+        if (idle)
+            PostMessage(p->hwnd, WM_NEXT_REPLY, 0, 0);
     }
 };
 
@@ -125,11 +187,9 @@ protected:
     jvsim* attach_sim(jvsim_model model)
     {
         link_.sim = jvsim_create(model, 17);
-        pacer_.link = &link_;
-        pacer_.thread = std::thread([this] { pacer_.run(); });
-        CaptureSetResponder(ReplyPacer::respond, &pacer_);
-        TimerSkipWhenIdle(false);  // the pacer's thread answers in real time
-
+        pacer_.attach(&link_);
+        // The clock skips ahead only while the pacer holds no reply.
+        TimerSkipWhenIdle(true, ReplyPacer::busy, &pacer_);
         return link_.sim;
     }
 
@@ -143,22 +203,10 @@ protected:
         }
         bank_take_status();
         Bank_tone_size = 0;
-        CaptureSetResponder(nullptr, nullptr);
-        if (pacer_.thread.joinable()) {
-            {
-                std::lock_guard<std::mutex> lk(pacer_.mu);
-                pacer_.stop = true;
-                pacer_.wake.notify_one();
-            }
-            pacer_.thread.join();
-        }
+        pacer_.detach();
+        TimerSkipWhenIdle(false);
         fx::ProgramTest::TearDown();
     }
-
-    // For a test that only reads: the clock skips ahead while the pacer holds
-    // no reply. (Writes keep real time: the instrument's write gap is timed on
-    // the real clock.)
-    void skip_idle_time_while_reading() { TimerSkipWhenIdle(true, ReplyPacer::busy, &pacer_); }
 
     ReplyPacer pacer_;
 
@@ -209,7 +257,8 @@ protected:
             size_t end = pos;
             while (m[end] != 0xF7)
                 ++end;
-            jvsim_receive(link_.sim, m.data() + pos, end + 1 - pos, &replies);
+            const int64_t t = pacer_.now_us();
+            jvsim_receive_timed(link_.sim, m.data() + pos, end + 1 - pos, &replies, t, t);
             pos = end + 1;
         }
         jvsim_set_options(link_.sim, o);

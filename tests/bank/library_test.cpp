@@ -65,7 +65,6 @@ protected:
 TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
 {
     attach_sim(JVSIM_JV880);
-    skip_idle_time_while_reading();
     HWND dlg = open_library();
     ASSERT_NE(dlg, 0u);
     EXPECT_EQ(list_count(dlg, IDC_LIB_INTERNAL), 64);
@@ -83,7 +82,7 @@ TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
     EXPECT_EQ(me.top, std::min(std::max(0, (int)main.top), max_y));
     // The command raises the open window rather than making a second one.
     command(IDM_LIBRARY);
-    harness::pump_for(20);
+    harness::settle();
     EXPECT_EQ(library_window(), dlg);
 
     ASSERT_TRUE(UiClick(dlg, IDC_LIB_GETBANK));

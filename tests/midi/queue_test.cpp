@@ -136,6 +136,63 @@ TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
     EXPECT_TRUE(hdr->dwFlags & MHDR_INQUEUE);
 }
 
+// A simulated instrument that waits for room hears of each buffer given back,
+// once the device holds it, and may fill it from there at once.
+namespace {
+struct BufferBack {
+    int device;
+    int queued;  // buffers the device held when it was told
+};
+std::vector<BufferBack> Buffers_back;
+bool Refill = false;
+void on_buffer_back(void*, int device)
+{
+    Buffers_back.push_back({device, CaptureQueuedBuffers(device)});
+    if (Refill) {
+        static const uint8_t msg[] = {0xF0, 0x41, 0x10, 0x46, 0x12, 0x00,
+                                      0x08, 0x20, 0x00, 0x02, 0x56, 0xF7};
+        CaptureInjectSysex(device, msg, sizeof msg);
+    }
+}
+}  // namespace
+
+TEST_F(TwoInputs, ABufferGivenBackIsToldToTheBufferHookWhichMayFillIt)
+{
+    ASSERT_EQ(initmidi(), 0);
+    CaptureSetBufferHook(on_buffer_back, nullptr);
+    std::vector<uint8_t> msg = harness::hex("F0 41 10 46 12 00 08 20 00 01 57 F7");
+    CaptureInjectSysex(1, msg.data(), msg.size());
+    CaptureFlush();
+    std::vector<midi_event> ev = take_events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_TRUE(Buffers_back.empty());  // taking a buffer is not giving one back
+
+    // Refused, the buffer is not the device's: nothing is told.
+    CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 1, 1);
+    EXPECT_EQ(rtn_header(&ev[0]), 0);
+    EXPECT_TRUE(Buffers_back.empty());
+    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
+
+    Refill = true;
+    EXPECT_EQ(rtn_header(&ev[0]), 0);
+    ASSERT_EQ(Buffers_back.size(), 1u);
+    EXPECT_EQ(Buffers_back[0].device, 1);
+    EXPECT_EQ(Buffers_back[0].queued, 4);
+    CaptureFlush();
+    std::vector<midi_event> again = take_events();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].device, 1u);
+    const MIDIHDR* hdr = (const MIDIHDR*)again[0].data;
+    ASSERT_EQ(hdr->dwBytesRecorded, 12u);
+    EXPECT_EQ(((const uint8_t*)hdr->lpData)[9], 0x02);
+
+    CaptureSetBufferHook(nullptr, nullptr);
+    Refill = false;
+    EXPECT_EQ(rtn_header(&again[0]), 0);
+    EXPECT_EQ(Buffers_back.size(), 1u);
+    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+}
+
 TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
 {
     ASSERT_EQ(initmidi(), 0);

@@ -118,6 +118,11 @@ typedef void (*CAPTURE_RESPONDER)(void* ctx, const uint8_t* bytes, size_t len);
 void CaptureSetResponder(CAPTURE_RESPONDER r, void* ctx);
 // Number of input buffers currently added to a device and not yet returned.
 int CaptureQueuedBuffers(int device);
+// Called on the adding thread each time an input buffer has been added to a
+// device, after the MIDI layer has taken it and released its lock (the hook may
+// inject input: a simulated instrument that waits for room). Null removes it.
+typedef void (*CAPTURE_BUFFER_HOOK)(void* ctx, int device);
+void CaptureSetBufferHook(CAPTURE_BUFFER_HOOK hook, void* ctx);
 // Whether input device i is open / started (for tests of the open and close paths).
 bool CaptureInputOpen(int device);
 bool CaptureInputStarted(int device);
