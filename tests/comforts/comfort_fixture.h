@@ -20,6 +20,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
+#include "platform/testclock.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
 #include "resources/menuids.h"
@@ -74,6 +75,9 @@ protected:
         JVType = JV880;
         cDeviceID = 16;
         Mixer_entered = 0;
+        // The instrument answers from the driver's thread, so an idle loop may
+        // skip the clock to the program's next pause or timeout.
+        TimerSkipWhenIdle(true);
         harness::settle();
         harness::take_prompts();
         harness::clear_answers();
@@ -86,6 +90,7 @@ protected:
             DestroyWindow(App_hwnd);
         if (started_)
             kestro_shutdown();
+        TimerSkipWhenIdle(false);
         if (link_.sim)
             jvsim_destroy(link_.sim);
         link_.sim = nullptr;
