@@ -3,8 +3,6 @@
 // chatters): skipped whatever their size, without moving the reply's deadline,
 // and leaving no timeout armed once the fetch is over.
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
@@ -95,34 +93,36 @@ TEST_F(ProgramTest, DataSetsForAnotherAddressAreSkippedWhateverTheirSizeOrChecks
 
 // A device that sends data sets for other addresses more often than the reply
 // timeout does not put the retry off: the request's deadline holds, and a
-// silent instrument is told after three requests as always.
+// silent instrument is told after three requests as always. The chatter comes
+// from the multimedia timer every 40 ms of the program's clock, so the idle
+// loop's skipping brings it on time.
+namespace {
+std::atomic<int> Chattered{0};
+void chatter(UINT_PTR, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+{
+    static const Bytes m = data_set(0x10, block_addr(3), pattern(3, COMMON_SIZE, 1));
+    CaptureInjectSysex(0, m.data(), m.size());
+    Chattered++;
+}
+}  // namespace
+
 TEST_F(ProgramTest, ChatterForOtherAddressesDoesNotPutTheRetriesOff)
 {
-    std::atomic<bool> stop{false};
-    std::atomic<int> chattered{0};
-    TimerSkipWhenIdle(false);  // the chatter comes in real time
     command(IDM_GET);
     ASSERT_TRUE(harness::pump_until([] { return CapturePeek().size() == 1; }));
     const DWORD asked = CapturePeek()[0].time_ms;
     DWORD retried = 0;
     harness::answer({IDOK, "", [&] { retried = timeGetTime(); }});
-    std::thread chatter([&] {
-        const Bytes m = data_set(0x10, block_addr(3), pattern(3, COMMON_SIZE, 1));
-        while (!stop.load()) {
-            CaptureInjectSysex(0, m.data(), m.size());
-            chattered++;
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-    });
+    const UINT_PTR every_40_ms = timeSetEvent(40, 1, chatter, 0, TIME_PERIODIC);
+    ASSERT_NE(every_40_ms, 0u);
     const bool ended = wait_box("sysex_timeout(): No JV response, state is 0", 10000);
-    stop = true;
-    chatter.join();
+    timeKillEvent(every_40_ms);
     ASSERT_TRUE(ended) << ::testing::PrintToString(box_texts());
     RecordProperty("first_retry_ms", (int)(retried - asked));
     // Not before the request's time (the deadline is set just before the request
     // leaves, so a slow machine shows a little less than 200 ms here).
     EXPECT_GE(retried - asked, 150u);
-    EXPECT_GT(chattered.load(), 5);
+    EXPECT_GT(Chattered.load(), 5);
     EXPECT_EQ(box_texts(), (std::vector<std::string>{
                                "sysex_timeout(): Retry state 0", "sysex_timeout(): Retry state 0",
                                "sysex_timeout(): No JV response, state is 0"}));
