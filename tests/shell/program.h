@@ -8,6 +8,7 @@
 
 #include "app/appglobals.h"
 #include "app/appmsg.h"
+#include "platform/testclock.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 
@@ -19,6 +20,9 @@ protected:
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
         started_ = true;
         ASSERT_TRUE(IsWindow(App_hwnd));
+        // Nothing answers from a thread of its own: an idle loop may skip the
+        // clock to the program's next pause or timeout.
+        TimerSkipWhenIdle(true);
         harness::take_prompts();
         harness::sent_all();
     }
@@ -28,6 +32,7 @@ protected:
             DestroyWindow(App_hwnd);
         if (started_)
             kestro_shutdown();
+        TimerSkipWhenIdle(false);
     }
     // The program's end, as WINMAIN runs it after its loop.
     void shut_down()
