@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "app/appmsg.h"
+#include "platform/testclock.h"
 
 std::vector<PostedMsg> Posted;
 
@@ -60,6 +61,7 @@ void MidiTest::SetUp()
 
 void MidiTest::TearDown()
 {
+    TimerSkipWhenIdle(false);
     FaultClear();
     endmidi();
     end_mmtimer();

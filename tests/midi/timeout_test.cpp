@@ -1,9 +1,11 @@
 // timeout_test.cpp — the timeout service over the platform's timer: the pool of
 // 32, cancelling a posted timeout, shutdown, and timeouts set inside callbacks.
+// Nothing here posts from a thread of its own, so a wait for a timeout lets the
+// timer's clock skip ahead to it, and a wait for nothing takes no real time.
 #include <set>
-#include <thread>
 
 #include "fixture.h"
+#include "platform/testclock.h"
 
 namespace {
 
@@ -26,22 +28,21 @@ int pending_nodes()
     return n;
 }
 
-// Waits, without handling messages, until the timer has posted a WMU_TIMER.
+// Moves the timer's clock to the earliest timeout without handling messages,
+// and returns once its callback has run: whether it has posted a WMU_TIMER.
 bool timer_message_posted()
 {
-    for (int i = 0; i < 400; i++) {
-        MSG m;
-        if (PeekMessage(&m, 0, WMU_TIMER, WMU_TIMER, PM_NOREMOVE))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    long due = TimerNextDue();
+    TimerSkip(due > 0 ? (DWORD)due : 0);
+    MSG m;
+    return PeekMessage(&m, 0, WMU_TIMER, WMU_TIMER, PM_NOREMOVE);
 }
 
 }  // namespace
 
 TEST_F(MidiTest, ThirtyThirdTimeoutIsRefusedUntilOneHasFired)
 {
+    TimerSkipWhenIdle(true);
     Fired.clear();
     std::set<UINT_PTR> ids;
     ids.insert(timeoutSet(20, 5, record_cb, 100, 0));
@@ -68,12 +69,13 @@ TEST_F(MidiTest, TimeoutCancelledAfterItsMessageWasPostedRunsNothing)
     timeoutCancel(id);
     EXPECT_EQ(timeoutFind(id), nullptr);
     EXPECT_EQ(free_nodes(), 32);
-    harness::pump_for(100);
+    harness::let_time_pass(100);
     EXPECT_TRUE(Fired.empty());
 }
 
 TEST_F(MidiTest, ShutdownCancelsEveryPendingTimeout)
 {
+    TimerSkipWhenIdle(true);
     Fired.clear();
     for (int i = 0; i < 3; i++)
         ASSERT_NE(timeoutSet(10, 5, record_cb, 1, 1), 0u);  // periodic
@@ -84,7 +86,7 @@ TEST_F(MidiTest, ShutdownCancelsEveryPendingTimeout)
     EXPECT_EQ(Timeoutlist, nullptr);
     EXPECT_EQ(free_nodes(), 32);
     Fired.clear();
-    harness::pump_for(150);
+    harness::let_time_pass(150);
     EXPECT_TRUE(Fired.empty());
 }
 
@@ -100,6 +102,7 @@ void first_cb(DWORD_PTR) { Second_id = timeoutSet(30, 5, second_cb, 0, 0); }
 
 TEST_F(MidiTest, TimeoutSetInsideItsCallbackSurvivesEvenWithTheSameIdentifier)
 {
+    TimerSkipWhenIdle(true);
     // An event that has just fired gives its identifier over to the next one set.
     TimerReuseIdentifiers(true);
     First_id = timeoutSet(10, 5, first_cb, 0, 0);
@@ -155,10 +158,11 @@ void periodic_cb(DWORD_PTR)
 
 TEST_F(MidiTest, PeriodicTimeoutRunsUntilItCancelsItself)
 {
+    TimerSkipWhenIdle(true);
     Periodic_id = timeoutSet(10, 5, periodic_cb, 0, 1);
     ASSERT_NE(Periodic_id, 0u);
     ASSERT_TRUE(harness::pump_until([] { return Periodic_runs >= 3; }, 5000));
-    harness::pump_for(100);
+    harness::let_time_pass(100);
     EXPECT_EQ(Periodic_runs, 3);
     EXPECT_EQ(free_nodes(), 32);
 }

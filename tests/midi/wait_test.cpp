@@ -4,6 +4,7 @@
 
 #include "app/waits.h"
 #include "fixture.h"
+#include "platform/testclock.h"
 
 namespace {
 
@@ -20,17 +21,20 @@ void nothing_cb(DWORD_PTR) {}
 
 }  // namespace
 
+// Posts from the timer's thread, 5 ms into the sleep on the program's clock.
+static void post_second(UINT_PTR, UINT, DWORD_PTR hwnd, DWORD_PTR, DWORD_PTR)
+{
+    PostMessage((HWND)hwnd, WMU_MIDI_ERROR, 0, 2);
+}
+
 TEST_F(MidiTest, MillisleepWaitsItsTimeAndHandlesWhatArrivesMeanwhile)
 {
+    TimerSkipWhenIdle(true);  // only the timer posts: its clock may skip ahead
     PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 1);
-    std::thread poster([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 2);
-    });
+    ASSERT_NE(timeSetEvent(5, 1, post_second, (DWORD_PTR)hwnd_, TIME_ONESHOT), 0u);
     DWORD t0 = milliclock();
     millisleep(25);
     DWORD elapsed = milliclock() - t0;
-    poster.join();
     EXPECT_GE(elapsed, 25u);
     EXPECT_LT(elapsed, 3000u);
     ASSERT_EQ(Posted.size(), 2u);
@@ -60,6 +64,7 @@ TEST_F(MidiTest, WindwaitforWithoutAFreeTimeoutSaysSo)
 
 TEST_F(MidiTest, QuitDuringAWaitEndsItAndThenTheMainLoop)
 {
+    TimerSkipWhenIdle(true);  // only the timer posts: its clock may skip ahead
     ASSERT_NE(timeoutSet(10, 5, quit_cb, 7, 0), 0u);
     DWORD t0 = milliclock();
     EXPECT_EQ(windwaitfor(10000), QUIT_CODE);
@@ -73,6 +78,7 @@ TEST_F(MidiTest, QuitDuringAWaitEndsItAndThenTheMainLoop)
 
 TEST_F(MidiTest, QuitDuringMillisleepEndsItEarly)
 {
+    TimerSkipWhenIdle(true);  // only the timer posts: its clock may skip ahead
     ASSERT_NE(timeoutSet(10, 5, quit_cb, 3, 0), 0u);
     DWORD t0 = milliclock();
     millisleep(10000);
@@ -94,7 +100,7 @@ TEST_F(MidiTest, AWaitEndsEvenWhenAFloodHasFilledThePostedQueue)
     ASSERT_FALSE(PostMessage(hwnd_, WMU_MIDI_ERROR, 0, 0)) << "the queue is full";
     UINT_PTR id = timeoutSet(10, 5, nothing_cb, 0, TIME_ONESHOT);
     ASSERT_NE(id, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the timer has fired
+    TimerSkip(10);  // the timer has fired
     // Had its post been refused, this wait would never end.
     DWORD t0 = milliclock();
     millisleep(25);
