@@ -108,7 +108,7 @@ TEST_F(PlatformTest, QuitPostedFromAnotherThreadWakesGetMessage)
 TEST_F(PlatformTest, PeekMessageTakesOrLeaves)
 {
     HWND h = make_window();
-    harness::pump_for(20);
+    harness::settle();
     MSG m;
     while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
         DispatchMessage(&m);
@@ -123,17 +123,17 @@ TEST_F(PlatformTest, PeekMessageTakesOrLeaves)
 TEST_F(PlatformTest, InvalidatedWindowIsPaintedOnceWhenIdle)
 {
     HWND h = make_window();
-    harness::pump_for(50);
+    harness::settle();
     int before = count_of(WM_PAINT, h);
     EXPECT_GE(before, 1);  // shown windows get their first paint
     InvalidateRect(h, nullptr, TRUE);
     InvalidateRect(h, nullptr, TRUE);
-    harness::pump_for(100);
+    harness::settle();
     EXPECT_EQ(count_of(WM_PAINT, h), before + 1);
     InvalidateRect(h, nullptr, TRUE);
     UpdateWindow(h);  // at once, not through the loop
     EXPECT_EQ(count_of(WM_PAINT, h), before + 2);
-    harness::pump_for(50);
+    harness::settle();
     EXPECT_EQ(count_of(WM_PAINT, h), before + 2);
 }
 
@@ -152,7 +152,7 @@ TEST_F(PlatformTest, UiWaitMessageTimesOut)
 TEST_F(PlatformTest, AFullQueueRefusesPostsUntilItDrains)
 {
     HWND h = make_window();
-    harness::pump_for(20);
+    harness::settle();
     Log.clear();
     int accepted = 0;
     for (int i = 0; i < 12000; ++i)

@@ -209,7 +209,7 @@ TEST_F(PaintTest, InvalidatingPaintsOnceThroughTheLoop)
     InvalidateRect(pic, &b, FALSE);
     EXPECT_EQ(pic_count(WM_PAINT, pic), 0) << "not at once";
     EXPECT_TRUE(harness::pump_until([&] { return pic_count(WM_PAINT, pic) == 1; }));
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_EQ(pic_count(WM_PAINT, pic), 1) << "two invalidations, one paint";
     EXPECT_EQ(pic_count(WM_PAINT, pic2), 0) << "only what was invalidated";
     EXPECT_EQ(got.left, 2);
@@ -230,7 +230,7 @@ TEST_F(PaintTest, InvalidatingPaintsOnceThroughTheLoop)
     // A hidden window is not painted until it shows.
     ShowWindow(pic2, SW_HIDE);
     InvalidateRect(pic2, nullptr, TRUE);
-    harness::pump_for(30);
+    harness::settle();
     EXPECT_EQ(pic_count(WM_PAINT, pic2), 0);
     ShowWindow(pic2, SW_SHOW);
     EXPECT_TRUE(harness::pump_until([&] { return pic_count(WM_PAINT, pic2) == 1; }));
