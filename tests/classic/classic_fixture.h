@@ -76,7 +76,7 @@ protected:
         reset_default_patch();
         JVType = JV1000;  // every control shown
         cDeviceID = 16;
-        harness::pump_for(20);
+        harness::settle();
         harness::take_prompts();
         harness::clear_answers();
         harness::sent_all();

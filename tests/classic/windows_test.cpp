@@ -46,7 +46,7 @@ TEST_F(ClassicTest, EditorsOpenBesideTheMixerAndCascadeFromTheLastOneOpened)
         EXPECT_EQ(d.top, b.top + step);
         // Raising an open one does not move it.
         UiClick(mixer, IDC_EDIT_FIRST + ED_TVA);
-        harness::pump_for(20);
+        harness::settle();
         EXPECT_EQ(rect_of(tva).left, a.left);
     });
 }
@@ -79,7 +79,7 @@ TEST_F(ClassicTest, AClickOnTheBlockedOwnerLeavesTheModalDialogActive)
         EXPECT_FALSE(IsWindowEnabled(App_hwnd));
         ASSERT_EQ(GetActiveWindow(), mixer);
         ASSERT_TRUE(UiClickWindow(App_hwnd));
-        harness::pump_for(20);
+        harness::settle();
         EXPECT_EQ(GetActiveWindow(), mixer);
         // The window manager hands the owner the keyboard (a click on its
         // frame): the mixer takes it back.
