@@ -1,10 +1,20 @@
 // msgbox_test.cpp — message boxes: the hook, the real box and its nested loop.
+#include <atomic>
 #include <thread>
 
 #include "fixture.h"
 #include "platform/uitest.h"
 
 static int show_hook(const USER_PROMPT*, void*) { return USER_HOOK_SHOW; }
+
+// The same, and tells a waiting thread that a box is opening.
+static std::atomic<bool> Box_opening{false};
+static int show_and_tell_hook(const USER_PROMPT*, void*)
+{
+    Box_opening = true;
+    Box_opening.notify_all();
+    return USER_HOOK_SHOW;
+}
 
 // What the window procedure does when WMU_PING arrives while a box is open.
 static std::function<void()> On_ping;
@@ -71,7 +81,7 @@ TEST_F(BoxTest, PostsAreDispatchedWhileTheHookHoldsTheBoxOpen)
 
 TEST_F(BoxTest, RealBoxRunsItsOwnLoopAndBlocksItsOwnerOnly)
 {
-    SetUserHook(show_hook, nullptr);
+    SetUserHook(show_and_tell_hook, nullptr);
     HWND other =
         CreateWindow("PBOX", "Other", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, inst, nullptr);
     On_ping = [&] {
@@ -79,12 +89,14 @@ TEST_F(BoxTest, RealBoxRunsItsOwnLoopAndBlocksItsOwnerOnly)
         EXPECT_EQ(UserPromptDepth(), 1);
         UserHookAnswer(IDCANCEL, nullptr);
     };
-    // From a driver thread, as MIDI input would come.
+    // From a driver thread while the box is up, as MIDI input would come.
     std::thread t([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Box_opening.wait(false);
         PostMessage(owner, WMU_PING, 0, 0);
     });
     int r = MessageBox(owner, "Wait", "Box", MB_OKCANCEL);
+    Box_opening = true;  // a box that never opened must not leave the thread waiting
+    Box_opening.notify_all();
     t.join();
     EXPECT_EQ(r, IDCANCEL);
     EXPECT_EQ(count_of(WMU_PING), 1);
