@@ -136,7 +136,8 @@ TEST_F(ProgramTest, ChatterForOtherAddressesDoesNotPutTheRetriesOff)
 namespace {
 
 // Injects a data set for the common block while the fetch pauses after tone 4's
-// reply, from the pause's own loop; looks again on every turn until then.
+// reply, from the pause's own loop; looks again on every turn from the request
+// for tone 4 on (before it, the loop idles and the clock skips the pauses).
 struct DuringLastPause {
     static LRESULT proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     {
@@ -159,6 +160,14 @@ struct DuringLastPause {
         RegisterClass(&wc);
         return CreateWindow("DuringLastPause", "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
     }
+    // The instrument, and the first look once tone 4 has been asked for.
+    static void respond(void* ctx, const uint8_t* bytes, size_t len)
+    {
+        sim_responder(ctx, bytes, len);
+        if (Bytes(bytes, bytes + len) == data_request(0x10, block_addr(4), TONE_SIZE))
+            PostMessage(Helper, WM_USER, 0, 0);
+    }
+    static inline HWND Helper = 0;
     static inline Bytes Tone4;
     static inline bool Injected = false, Started = false;
 };
@@ -174,8 +183,9 @@ TEST_F(ProgramTest, ForeignDataSetDuringTheLastPauseLeavesNoTimeoutArmed)
     DuringLastPause::Tone4 = sim_block(4);
     HWND helper = DuringLastPause::window();
     ASSERT_NE(helper, 0u);
+    DuringLastPause::Helper = helper;
+    CaptureSetResponder(DuringLastPause::respond, &link_);
     command(IDM_GET);
-    PostMessage(helper, WM_USER, 0, 0);
     ASSERT_TRUE(wait_box("Patch received from JV")) << ::testing::PrintToString(box_texts());
     ASSERT_TRUE(DuringLastPause::Injected) << "the pause after tone 4 was not met";
     EXPECT_EQ(SysexTimerID, 0u);
