@@ -152,7 +152,7 @@ TEST_F(WiredTest, NoteFloodDuringAFetchEndsItCleanlyAndTheNextFetchWorks)
         EXPECT_GT(notes.sent(), 1000);
     }
     harness::pump_until([] { return Voice_state == S_INACTIVE; }, 5000);
-    harness::pump_for(500);
+    harness::let_time_pass(500);  // the flood is over: nothing more may come of it
     EXPECT_EQ(Voice_state, S_INACTIVE);
     EXPECT_TRUE(blocks_old_or_instruments(before, sim, jvsim_tone_size(link_.sim)));
     EXPECT_TRUE(wait_buffers_back(5000)) << CaptureQueuedBuffers(0) << " buffers";
