@@ -122,6 +122,16 @@ void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt);
 // Waits until every message sent so far has been handled and its replies
 // delivered. Not from inside the deliver function.
 void jvsim_port_drain(jvsim_port* p);
+// Runs the wire on another clock than the steady one (a test's clock that can
+// jump ahead): skew_us says how far that clock is ahead of the steady clock;
+// null goes back to the steady clock.
+void jvsim_port_set_clock(jvsim_port* p, int64_t (*skew_us)(void* ctx), void* ctx);
+// Microseconds on the wire's clock until its next event (0: one is due or in
+// hand), -1 when nothing is on the wire.
+int64_t jvsim_port_next_due_us(jvsim_port* p);
+// After the wire's clock jumped: returns when every event due by now has run
+// (its replies delivered). Not from inside the deliver function.
+void jvsim_port_settle(jvsim_port* p);
 // Stops the thread; what is still on the wire is dropped. After it returns the
 // deliver function is not called again. Not from inside the deliver function.
 void jvsim_port_destroy(jvsim_port* p);

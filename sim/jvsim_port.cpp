@@ -31,8 +31,35 @@ struct jvsim_port {
     port_clock::time_point in_wire_free{}, out_wire_free{};
     int busy = 0;  // items taken off the queues and not yet finished
     bool stop = false;
+    // Another clock for the wire (a test's clock that jumps ahead): how far it
+    // is ahead of the steady clock. Null: the steady clock itself.
+    int64_t (*skew_us)(void*) = nullptr;
+    void* skew_ctx = nullptr;
     std::thread thread;
 };
+
+static port_clock::duration skew(const jvsim_port* p)
+{
+    return p->skew_us ? std::chrono::microseconds(p->skew_us(p->skew_ctx))
+                      : port_clock::duration::zero();
+}
+
+// The wire's time: the steady clock, moved ahead as far as its clock has been.
+static port_clock::time_point port_now(const jvsim_port* p) { return port_clock::now() + skew(p); }
+
+// When the earlier of the two queue heads falls due; false when both are empty.
+static bool next_due(const jvsim_port* p, port_clock::time_point* due, bool* take_in)
+{
+    bool have_in = !p->inbound.empty(), have_out = !p->outbound.empty();
+    if (!have_in && !have_out)
+        return false;
+    // A reply due at the same time as a message's arrival goes first (it was
+    // on the wire before).
+    *take_in =
+        have_in && (!have_out || p->inbound.front().first < p->outbound.begin()->first.first);
+    *due = *take_in ? p->inbound.front().first : p->outbound.begin()->first.first;
+    return true;
+}
 
 static port_clock::duration wire_time(const jvsim_port* p, size_t len)
 {
@@ -76,19 +103,15 @@ static void port_thread(jvsim_port* p)
 {
     std::unique_lock<std::mutex> lk(p->mu);
     while (!p->stop) {
-        bool have_in = !p->inbound.empty(), have_out = !p->outbound.empty();
-        if (!have_in && !have_out) {
+        port_clock::time_point due;
+        bool take_in = false;
+        if (!next_due(p, &due, &take_in)) {
             p->wake.wait(lk);
             continue;
         }
-        // The earlier of the two heads; a reply due at the same time as a
-        // message's arrival goes first (it was on the wire before).
-        bool take_in =
-            have_in && (!have_out || p->inbound.front().first < p->outbound.begin()->first.first);
-        port_clock::time_point due =
-            take_in ? p->inbound.front().first : p->outbound.begin()->first.first;
-        if (port_clock::now() < due) {
-            p->wake.wait_until(lk, due);
+        if (port_now(p) < due) {
+            // A jump of the wire's clock wakes us too (jvsim_port_settle).
+            p->wake.wait_until(lk, due - skew(p));
             continue;
         }
         p->busy++;
@@ -104,8 +127,7 @@ static void port_thread(jvsim_port* p)
         }
         lk.lock();
         p->busy--;
-        if (port_idle(p))
-            p->idle.notify_all();
+        p->idle.notify_all();
     }
     p->idle.notify_all();
 }
@@ -132,7 +154,7 @@ void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len)
     std::lock_guard<std::mutex> lk(p->mu);
     if (p->stop)
         return;
-    auto start = std::max(port_clock::now(), p->in_wire_free);
+    auto start = std::max(port_now(p), p->in_wire_free);
     p->in_wire_free = start + wire_time(p, len);
     p->inbound.emplace_back(p->in_wire_free, std::vector<uint8_t>(bytes, bytes + len));
     p->wake.notify_one();
@@ -152,6 +174,42 @@ void jvsim_port_drain(jvsim_port* p)
         return;
     std::unique_lock<std::mutex> lk(p->mu);
     p->idle.wait(lk, [p] { return p->stop || port_idle(p); });
+}
+
+void jvsim_port_set_clock(jvsim_port* p, int64_t (*skew_us)(void* ctx), void* ctx)
+{
+    if (!p)
+        return;
+    std::lock_guard<std::mutex> lk(p->mu);
+    p->skew_us = skew_us;
+    p->skew_ctx = ctx;
+    p->wake.notify_all();
+}
+
+int64_t jvsim_port_next_due_us(jvsim_port* p)
+{
+    if (!p)
+        return -1;
+    std::lock_guard<std::mutex> lk(p->mu);
+    port_clock::time_point due;
+    bool take_in = false;
+    if (!next_due(p, &due, &take_in))
+        return p->busy ? 0 : -1;
+    auto left = std::chrono::ceil<std::chrono::microseconds>(due - port_now(p)).count();
+    return p->busy || left < 0 ? 0 : left;
+}
+
+void jvsim_port_settle(jvsim_port* p)
+{
+    if (!p)
+        return;
+    std::unique_lock<std::mutex> lk(p->mu);
+    p->wake.notify_all();
+    p->idle.wait(lk, [p] {
+        port_clock::time_point due;
+        bool take_in = false;
+        return p->stop || (p->busy == 0 && (!next_due(p, &due, &take_in) || due > port_now(p)));
+    });
 }
 
 void jvsim_port_destroy(jvsim_port* p)

@@ -1,10 +1,13 @@
 // drvvirtual.cpp — the virtual driver: the simulated instrument in-process, one
 // input device named after it and the mapper routed to it.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "mm/mmdrv.h"
+#include "platform/testclock.h"
 #include "sim/jvsim.h"
 
 namespace {
@@ -87,12 +90,29 @@ struct VirtualDriver : MmDriver {
         port = jvsim_port_create(sim, kBaud, kReplyDelayMs, [](const uint8_t* bytes, size_t len) {
             mm_in_bytes(0, bytes, len);
         });
-        return port ? MMSYSERR_NOERROR : MMSYSERR_NOMEM;
+        if (!port)
+            return MMSYSERR_NOMEM;
+        // Under test, the whole transfer runs on the test clock: the wire is then
+        // the only thing that answers, so an idle loop may skip ahead.
+        if (test_clock()) {
+            TimerFollowPort(port, true);
+            TimerSkipWhenIdle(true);
+        }
+        return MMSYSERR_NOERROR;
     }
     void close_out() override
     {
+        if (port && test_clock()) {
+            TimerSkipWhenIdle(false);
+            TimerFollowPort(port, false);
+        }
         jvsim_port_destroy(port);
         port = nullptr;
+    }
+    static bool test_clock()
+    {
+        const char* v = getenv("KESTRO_TEST_CLOCK");
+        return v && strcmp(v, "1") == 0;
     }
     void transmit(const uint8_t* bytes, size_t len) override
     {
@@ -102,6 +122,19 @@ struct VirtualDriver : MmDriver {
 };
 
 }  // namespace
+
+void TimerFollowPort(jvsim_port* port, bool on)
+{
+    ClockSource src;
+    src.next_due_us = [](void* ctx) -> long long {
+        return jvsim_port_next_due_us((jvsim_port*)ctx);
+    };
+    src.settle = [](void* ctx) { jvsim_port_settle((jvsim_port*)ctx); };
+    src.ctx = port;
+    int64_t (*skew_us)(void*) = [](void*) -> int64_t { return mm_timer_skipped_ms() * 1000; };
+    jvsim_port_set_clock(port, on ? skew_us : nullptr, nullptr);
+    mm_clock_follow(src, on);
+}
 
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s)
 {

@@ -102,6 +102,18 @@ MmDriver* mm_current_driver();
 void mm_select_capture(int n_inputs);
 void mm_close_all();
 void mm_timer_reset();
+// Another timed source on the timer's clock (a simulated wire): when its next
+// event falls due, in microseconds (0 now, -1 none), and a call that lets it
+// catch up after the clock jumped, returning when what fell due has run.
+struct ClockSource {
+    long long (*next_due_us)(void* ctx);
+    void (*settle)(void* ctx);
+    void* ctx;
+};
+// Adds or removes (by ctx) a source; off before the source goes.
+void mm_clock_follow(const ClockSource& src, bool on);
+// How far tests have moved the clock ahead so far.
+long long mm_timer_skipped_ms();
 // Whether an idle message loop may skip the clock ahead now (TimerSkipWhenIdle,
 // and no answering thread of the test's busy).
 bool mm_timer_may_skip();

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/internal.h"
 #include "mm/mmdrv.h"
@@ -76,6 +77,11 @@ std::atomic<long long> Skipped_ms{0};
 std::atomic<bool> Skip_when_idle{false};
 bool (*Skip_busy)(void*) = nullptr;  // set by the UI thread, read there only
 void* Skip_busy_ctx = nullptr;
+
+// Other timed sources on this clock (a simulated wire): the idle loop skips to
+// their events as to the timer's, and a skip lets them catch up.
+std::mutex Sources_mu;
+std::vector<ClockSource> Sources;
 
 Clock::time_point now() { return Clock::now() + std::chrono::milliseconds(Skipped_ms.load()); }
 
@@ -273,6 +279,13 @@ void TimerSkip(DWORD ms)
     std::unique_lock<std::mutex> lk(s.mu);
     Skipped_ms += ms;
     s.wake.notify_all();
+    lk.unlock();
+    {
+        std::lock_guard<std::mutex> sl(Sources_mu);
+        for (const ClockSource& src : Sources)
+            src.settle(src.ctx);
+    }
+    lk.lock();
     // Done when no event is due any more and no callback is running.
     auto settled = [&] {
         if (s.running_id != 0)
@@ -291,17 +304,27 @@ void TimerSkip(DWORD ms)
 
 long TimerNextDue()
 {
+    long best = -1;
+    {
+        std::lock_guard<std::mutex> sl(Sources_mu);
+        for (const ClockSource& src : Sources) {
+            long long us = src.next_due_us(src.ctx);
+            // Rounded up, so skipping this far makes the event due.
+            long ms = us < 0 ? -1 : (long)((us + 999) / 1000);
+            if (ms >= 0 && (best < 0 || ms < best))
+                best = ms;
+        }
+    }
     TimerState& s = state();
     std::lock_guard<std::mutex> lk(s.mu);
     if (s.events.empty())
-        return -1;
+        return best;
     Clock::time_point t = ::now(), first = s.events.begin()->second.due;
     for (const auto& e : s.events)
         first = std::min(first, e.second.due);
-    if (first <= t)
-        return 0;
-    // Rounded up, so skipping this far makes the event due.
-    return (long)std::chrono::ceil<std::chrono::milliseconds>(first - t).count();
+    long ms =
+        first <= t ? 0 : (long)std::chrono::ceil<std::chrono::milliseconds>(first - t).count();
+    return best < 0 ? ms : std::min(best, ms);
 }
 
 void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx), void* ctx)
@@ -310,6 +333,17 @@ void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx), void* ctx)
     Skip_busy_ctx = on ? ctx : nullptr;
     Skip_when_idle = on;
 }
+
+void mm_clock_follow(const ClockSource& src, bool on)
+{
+    std::lock_guard<std::mutex> sl(Sources_mu);
+    for (auto it = Sources.begin(); it != Sources.end();)
+        it = it->ctx == src.ctx ? Sources.erase(it) : it + 1;
+    if (on)
+        Sources.push_back(src);
+}
+
+long long mm_timer_skipped_ms() { return Skipped_ms.load(); }
 
 bool mm_timer_may_skip()
 {

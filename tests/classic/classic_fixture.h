@@ -25,6 +25,7 @@
 #include "resources/resources.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 namespace classic {
 
@@ -70,24 +71,14 @@ protected:
             setenv("QT_FONT_DPI", std::to_string(font_dpi()).c_str(), 1);
             setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);  // larger fonts, no scaling
         }
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         reset_default_patch();
         JVType = JV1000;  // every control shown
         cDeviceID = 16;
-        harness::settle();
-        harness::take_prompts();
-        harness::clear_answers();
-        harness::sent_all();
+        harness::begin_clean();
     }
-    void TearDown() override
-    {
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
-    }
+    void TearDown() override { harness::stop_program(started_); }
 
     // Opens a modal dialog over the main window and runs `body` inside its own
     // loop; the dialog is then closed (Escape, else its OK button).

@@ -11,6 +11,7 @@
 #include "config/cfg_fixture.h"
 #include "platform/uitest.h"
 #include "shell/kestro.h"
+#include "support/started.h"
 
 namespace cfgtest {
 
@@ -21,28 +22,21 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         // The program's folder, for KESTRO.CFG and the file chooser, is ours.
         snprintf(szAppDir, APP_DIR_SIZE, "%s", dir_.c_str());
         cDeviceID = 16;
         MIDIthru_active = 1;
         JVType = JV880;
-        make_driver(inst);
-        harness::settle();
-        harness::take_prompts();
-        harness::clear_answers();
-        harness::sent_all();
+        make_driver(AppHInstance);
+        harness::begin_clean();
     }
     void TearDown() override
     {
         if (driver_)
             DestroyWindow(driver_);
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
+        harness::stop_program(started_);
         ConfigTest::TearDown();
     }
 

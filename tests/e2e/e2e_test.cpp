@@ -24,16 +24,6 @@ using Bytes = std::vector<uint8_t>;
 
 using harness::data_set;
 
-void set_midi_on_jack()
-{
-    MIDI_SETTINGS s;
-    s.driver = MIDI_DRIVER_RTMIDI;
-    s.api = "jack";
-    s.out_port = "jvsim";
-    s.in_port = "jvsim";
-    MidiSelectDriver(s);
-}
-
 // The test's stand-in for the main window: it notes that input was queued and
 // leaves the queue to the test; every other private message goes to the
 // program's own handler.
@@ -77,7 +67,7 @@ protected:
         HINSTANCE inst = harness::init(1);
         App_hwnd = make_probe_window(inst);
         ASSERT_TRUE(IsWindow(App_hwnd));
-        set_midi_on_jack();
+        jackenv::use_jack_port();
         opened_ = true;
         ASSERT_EQ(init_mmtimer(5), 5);
         ASSERT_EQ(initmidi(), 0) << ::testing::PrintToString(harness::take_box_texts());
@@ -86,7 +76,7 @@ protected:
     void start_program()
     {
         HINSTANCE inst = harness::init(1);
-        set_midi_on_jack();
+        jackenv::use_jack_port();
         opened_ = program_ = true;
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
     }
@@ -296,7 +286,7 @@ TEST_F(EndToEnd, DriversThatEndWhileSendingLeaveTheProgramRunning)
         for (unsigned char v = 0; v < 40; ++v)
             jv_send(&level, &v, 1);
         endmidi();
-        set_midi_on_jack();  // the old driver ends here, its output just written
+        jackenv::use_jack_port();  // the old driver ends here, its output just written
         ASSERT_EQ(initmidi(), 0) << ::testing::PrintToString(harness::take_box_texts());
     }
     unsigned char v = 99;

@@ -34,12 +34,7 @@ protected:
         ASSERT_TRUE(jack_.start(&err_)) << err_;
         ASSERT_TRUE(sim_.start(Sim_args, &err_)) << err_;
         HINSTANCE inst = harness::init(1);
-        MIDI_SETTINGS s;
-        s.driver = MIDI_DRIVER_RTMIDI;
-        s.api = "jack";
-        s.out_port = "jvsim";
-        s.in_port = "jvsim";
-        MidiSelectDriver(s);
+        jackenv::use_jack_port();
         started_ = true;
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
         ASSERT_TRUE(harness::take_box_texts().empty());

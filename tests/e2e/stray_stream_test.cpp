@@ -51,12 +51,7 @@ TEST(StrayStream, IdleUnderADataSetEveryTwoMillisecondsStaysAliveAndSmallAndGetW
         {"--model", "JV-880", "--stray", "2", "--stray-for", std::to_string(seconds)}, &err))
         << err;
     HINSTANCE inst = harness::init(1);
-    MIDI_SETTINGS s;
-    s.driver = MIDI_DRIVER_RTMIDI;
-    s.api = "jack";
-    s.out_port = "jvsim";
-    s.in_port = "jvsim";
-    MidiSelectDriver(s);
+    jackenv::use_jack_port();
     ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
     cDeviceID = 16;
 

@@ -39,16 +39,9 @@ protected:
         EXPECT_TRUE(sim_.dump(&mem, &err_)) << err_;
         return mem;
     }
-    // What we sent is on its way through JACK when we ask: ask until it is there.
     bool memory_becomes(const Bytes& want, Bytes* mem)
     {
-        for (int i = 0; i < 50; i++) {
-            *mem = dump();
-            if (*mem == want)
-                return true;
-            usleep(100 * 1000);
-        }
-        return false;
+        return sim_.memory_becomes(want, mem, &err_);
     }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 

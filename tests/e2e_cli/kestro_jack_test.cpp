@@ -62,12 +62,7 @@ protected:
     void start_kestro()
     {
         HINSTANCE inst = harness::init(1);
-        MIDI_SETTINGS s;
-        s.driver = MIDI_DRIVER_RTMIDI;
-        s.api = "jack";
-        s.out_port = "jvsim";
-        s.in_port = "jvsim";
-        MidiSelectDriver(s);
+        jackenv::use_jack_port();
         started_ = true;
         ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
         cDeviceID = 16;  // whatever a KESTRO.CFG beside the tests says
@@ -80,13 +75,7 @@ protected:
     }
     bool memory_becomes(const Bytes& want, Bytes* mem)
     {
-        for (int i = 0; i < 50; i++) {
-            *mem = dump();
-            if (*mem == want)
-                return true;
-            harness::pump_for(100);
-        }
-        return false;
+        return sim_.memory_becomes(want, mem, &err_, [] { harness::pump_for(100); });
     }
     // The program's patch image as the instrument (116-byte tones) holds it.
     static Patch image()

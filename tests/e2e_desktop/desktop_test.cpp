@@ -254,14 +254,7 @@ protected:
     }
     bool memory_becomes(const Bytes& want, Bytes* mem)
     {
-        for (int i = 0; i < 100; i++) {
-            if (!sim_.dump(mem, &err_))
-                return false;
-            if (*mem == want)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+        return sim_.memory_becomes(want, mem, &err_, nullptr, 100);
     }
 
     std::string dir_, display_, err_;

@@ -17,6 +17,7 @@
 #include "platform/win.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 namespace ed {
 
@@ -89,22 +90,13 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         reset_default_patch();
         JVType = JV880;
-        harness::take_prompts();
-        harness::clear_answers();
-        harness::sent_all();
+        harness::begin_clean();
     }
-    void TearDown() override
-    {
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
-    }
+    void TearDown() override { harness::stop_program(started_); }
 
     static unsigned char* tone_mem(int tone) { return Default_patch.pbuf[tone].memloc; }
 

@@ -20,6 +20,7 @@
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
+#include "platform/testclock.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"
@@ -124,6 +125,9 @@ static void scenario()
     ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
     Sim = jvsim_create(JVSIM_JV880, 17);
     CaptureSetResponder(responder, nullptr);
+    // The instrument answers from the driver's thread: the pauses between the
+    // blocks may pass on the test clock.
+    TimerSkipWhenIdle(true);
 
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
     ASSERT_TRUE(harness::pump_until([] { return box_shown("Patch received from JV"); }, 20000));
@@ -133,6 +137,7 @@ static void scenario()
     ASSERT_TRUE(harness::pump_until([] { return harness::quit_seen(); }, 20000));
 
     kestro_shutdown();
+    TimerSkipWhenIdle(false);
     CaptureSetResponder(nullptr, nullptr);
     jvsim_destroy(Sim);
     Sim = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/win.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 namespace mx {
 
@@ -40,25 +41,15 @@ class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         reset_default_patch();
         JVType = JV880;
         cDeviceID = 16;
         Mixer_entered = 0;
-        harness::settle();
-        harness::take_prompts();
-        harness::clear_answers();
-        harness::sent_all();
+        harness::begin_clean();
     }
-    void TearDown() override
-    {
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
-    }
+    void TearDown() override { harness::stop_program(started_); }
 
     // Opens the mixer modally over the main window, from its template, and runs
     // `body` inside the mixer's own loop. The body ends the mixer as the user does

@@ -45,8 +45,9 @@ struct Opened {
         midiInStart(in);
         ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     }
-    // The reply to one request, as the input device recorded it.
-    std::vector<uint8_t> ask(const char* request, int wait_ms = 2000)
+    // The reply to one request, as the input device recorded it. On the test
+    // clock the wait takes no real time and waits for every reply there is.
+    std::vector<uint8_t> ask(const char* request, int wait_ms = 2000, bool test_clock = false)
     {
         std::vector<uint8_t> req = harness::hex(request);
         MIDIHDR oh = {};
@@ -54,7 +55,9 @@ struct Opened {
         oh.dwBufferLength = (DWORD)req.size();
         midiOutPrepareHeader(out, &oh, sizeof oh);
         EXPECT_EQ(midiOutLongMsg(out, &oh, sizeof oh), MMSYSERR_NOERROR);
-        for (int i = 0; i < wait_ms / 5 && rec.size() == 0; i++)
+        if (test_clock)
+            harness::let_time_pass(wait_ms);
+        for (int i = 0; !test_clock && i < wait_ms / 5 && rec.size() == 0; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         midiOutReset(out);
         std::vector<Delivered> got = rec.take();
@@ -128,11 +131,17 @@ TEST(Virtual, UnitAndStartPatchComeFromTheSettings)
     s.virtual_unit = 18;  // device ID 11h
     s.virtual_patch = path;
     MidiSelectDriver(s);
+    // The wire on the test clock, as kestro-cli runs it under test: a whole
+    // second without an answer passes at once.
+    setenv("KESTRO_TEST_CLOCK", "1", 1);
     Opened o;
     o.open();
-    EXPECT_TRUE(o.ask(Common_request, 300).empty());  // another unit's request: no answer
-    std::vector<uint8_t> reply = o.ask("F0 41 11 46 11 00 08 20 00 00 00 00 22 36 F7");
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(o.ask(Common_request, 1000, true).empty());  // another unit's request: no answer
+    std::vector<uint8_t> reply = o.ask("F0 41 11 46 11 00 08 20 00 00 00 00 22 36 F7", 1000, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     ASSERT_EQ(reply.size(), 45u);
     EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Test Patch X");
     o.close();
+    unsetenv("KESTRO_TEST_CLOCK");
 }

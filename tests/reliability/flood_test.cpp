@@ -55,7 +55,7 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
             return MidiInputBuffer->count.load() == 0 && UserPromptDepth() == 0;
         },
         20000);
-    harness::pump_for(200);
+    harness::let_time_pass(200);
     for (const CAPTURED_MSG& m : CaptureTake())
         echoed += !m.is_long;
 

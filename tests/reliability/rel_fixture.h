@@ -44,8 +44,10 @@ protected:
     void TearDown() override
     {
         CaptureSetResponder(nullptr, nullptr);
-        if (port_)
+        if (port_) {
+            TimerFollowPort(port_, false);
             jvsim_port_destroy(port_);
+        }
         port_ = nullptr;
         FaultClear();
         fx::ProgramTest::TearDown();
@@ -59,6 +61,10 @@ protected:
         CaptureSetResponder(
             [](void* ctx, const uint8_t* b, size_t n) { jvsim_port_send((jvsim_port*)ctx, b, n); },
             port_);
+        // The wire keeps its times on the test clock, so an idle loop may skip
+        // ahead to its next delivery as to a timeout.
+        TimerFollowPort(port_, true);
+        TimerSkipWhenIdle(true);
         return link_.sim;
     }
 

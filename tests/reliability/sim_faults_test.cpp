@@ -42,7 +42,7 @@ TEST_F(WiredTest, RepliesLaterThanTheTimeoutStillFillEachBlockWithItsOwnData)
 
     command(IDM_GET);
     ASSERT_TRUE(harness::pump_until(fetch_ended, 20000)) << ::testing::PrintToString(box_texts());
-    harness::pump_for(800);  // the answers to the retries come in after the end
+    harness::let_time_pass(800);  // the answers to the retries come in after the end
 
     EXPECT_TRUE(box_shown("Patch received from JV")) << ::testing::PrintToString(box_texts());
     // Retries on the way, and answers to them after the fetch: nothing else.
@@ -66,7 +66,7 @@ TEST_F(WiredTest, DoubledRepliesOnTheWireDoNotShiftTheTones)
 
     command(IDM_GET);
     ASSERT_TRUE(wait_box("Patch received from JV", 10000)) << ::testing::PrintToString(box_texts());
-    harness::pump_for(300);
+    harness::let_time_pass(300);
 
     EXPECT_EQ(boxes_except(box_texts(), {"got_sysex(): Voice_state is S_INACTIVE"}),
               std::vector<std::string>{"Patch received from JV"});
@@ -152,7 +152,7 @@ TEST_F(WiredTest, NoteFloodDuringAFetchEndsItCleanlyAndTheNextFetchWorks)
         EXPECT_GT(notes.sent(), 1000);
     }
     harness::pump_until([] { return Voice_state == S_INACTIVE; }, 5000);
-    harness::pump_for(500);
+    harness::let_time_pass(500);  // the flood is over: nothing more may come of it
     EXPECT_EQ(Voice_state, S_INACTIVE);
     EXPECT_TRUE(blocks_old_or_instruments(before, sim, jvsim_tone_size(link_.sim)));
     EXPECT_TRUE(wait_buffers_back(5000)) << CaptureQueuedBuffers(0) << " buffers";

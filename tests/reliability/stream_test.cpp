@@ -111,7 +111,7 @@ TEST_F(WiredTest, NoteFloodWhileTheLoopIsHeldLosesNoInputBuffer)
 // them: every data set's header and buffer is freed once it has gone out.
 TEST_F(WiredTest, EditBurstFreesEveryOutputHeader)
 {
-    harness::pump_for(20);
+    harness::settle();
     const long blocks = GlobalBlockCount();
     ASSERT_TRUE(InDialog::run(IDM_MIXER, "Patch   Mixer", [](HWND dlg) {
         // Each scroll sends its step, and its value again when the scroll ends.

@@ -2,6 +2,7 @@
 // late replies, order, draining and shutting down.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -107,6 +108,47 @@ TEST(SimPort, MessagesQueueOnTheWireIntoTheInstrument)
     EXPECT_GE(ms_between(t0, rec.got[0].first), (10 * 128 + 15 + 45) * 0.32 - 0.5);
     jvsim_port_destroy(p);
     EXPECT_EQ(jvsim_tone(s.get(), 1)[50], 0x01);
+}
+
+// A test's clock that only moves when told to.
+std::atomic<int64_t> Skew_us{0};
+int64_t skew_of_test(void*) { return Skew_us.load(); }
+
+TEST(SimPort, OnAnotherClockTheWireMovesWhenThatClockDoes)
+{
+    auto s = make(JVSIM_JV880);
+    recorder rec;
+    // A reply delay that real time does not reach while the test runs.
+    jvsim_port* p = jvsim_port_create(s.get(), 31250, 60000, rec.fn());
+    jvsim_port_set_clock(p, skew_of_test, nullptr);
+    EXPECT_EQ(jvsim_port_next_due_us(p), -1);
+    const auto t0 = steady_clock::now();
+    // Real time passes on top of the test's clock: what has passed since t0.
+    auto real_us = [&] {
+        return (int64_t)std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() -
+                                                                              t0)
+            .count();
+    };
+    jvsim_port_send(p, Common_request.data(), Common_request.size());
+    // The request's 15 bytes, then the delay and the reply's 45 bytes.
+    int64_t in = jvsim_port_next_due_us(p);
+    EXPECT_GE(in, 4800 - real_us() - 1);
+    EXPECT_LE(in, 4800);
+    Skew_us += in;
+    jvsim_port_settle(p);
+    EXPECT_EQ(rec.count(), 0u);
+    int64_t out = jvsim_port_next_due_us(p);
+    EXPECT_GE(out, 60'014'400 - real_us() - 1);
+    EXPECT_LE(out, 60'014'400);
+    Skew_us += out - 1'000'000;
+    jvsim_port_settle(p);
+    EXPECT_EQ(rec.count(), 0u);  // a second early
+    Skew_us += 1'000'000;
+    jvsim_port_settle(p);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.got[0].second.size(), 45u);
+    EXPECT_EQ(jvsim_port_next_due_us(p), -1);
+    jvsim_port_destroy(p);
 }
 
 TEST(SimPort, RepliesKeepTheOrderOfTheRequests)

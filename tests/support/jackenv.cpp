@@ -24,6 +24,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/mididrv.h"
+
 extern char** environ;
 
 #ifndef KESTRO_BINARY_DIR
@@ -621,6 +623,34 @@ int sim_process::stop()
 }
 
 bool sim_process::running() const { return alive(pid_); }
+
+bool sim_process::memory_becomes(const std::vector<uint8_t>& want, std::vector<uint8_t>* mem,
+                                 std::string* err, const std::function<void()>& between, int tries)
+{
+    for (int i = 0; i < tries; i++) {
+        if (i > 0) {
+            if (between)
+                between();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!dump(mem, err))
+            return false;
+        if (*mem == want)
+            return true;
+    }
+    return false;
+}
+
+void use_jack_port(const std::string& port)
+{
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_RTMIDI;
+    s.api = "jack";
+    s.out_port = port;
+    s.in_port = port;
+    MidiSelectDriver(s);
+}
 
 bool sim_process::dump(std::vector<uint8_t>* out, std::string* err, int timeout_ms)
 {

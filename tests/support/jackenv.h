@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,13 @@ public:
     bool running() const;
     // Asks for a dump (SIGUSR1), waits until it is written and returns it.
     bool dump(std::vector<uint8_t>* out, std::string* err, int timeout_ms = 5000);
+    // What was sent is on its way through JACK when we ask: dumps until the
+    // memory is `want`, up to `tries` times, running `between` after each other
+    // dump (pumping the program's messages, say; null: a tenth of a second's
+    // pause). False, with the last dump in *mem, when it never was.
+    bool memory_becomes(const std::vector<uint8_t>& want, std::vector<uint8_t>* mem,
+                        std::string* err, const std::function<void()>& between = nullptr,
+                        int tries = 50);
     // Its JACK ports ("client:port"), known after start().
     const std::string& input_port() const { return in_port_; }
     const std::string& output_port() const { return out_port_; }
@@ -87,6 +95,10 @@ private:
     std::string log_path_;
     std::string in_port_, out_port_;
 };
+
+// The program's MIDI out to and in from this port over JACK (jvsim's, unless
+// told otherwise): chosen as the command line would, before it starts.
+void use_jack_port(const std::string& port = "jvsim");
 
 // ---------------------------------------------------------------- programs
 // What a program run to its end left: exit status (-1 when a signal ended it,

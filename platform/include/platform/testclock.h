@@ -20,3 +20,11 @@ long TimerNextDue();
 // deliver: a thread that posts later in real time unasked would be overtaken.
 // Off by default.
 void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx) = nullptr, void* ctx = nullptr);
+
+// Puts a simulated MIDI wire on this clock: its time moves with every skip, an
+// idle loop skips to its next event as to a timer's, and a skip returns when
+// what fell due on it has been delivered. Off again before the port goes. The
+// built-in instrument's own wire follows the clock by itself when the process
+// starts with KESTRO_TEST_CLOCK=1 in its environment (kestro-cli under test).
+struct jvsim_port;
+void TimerFollowPort(jvsim_port* port, bool on);
