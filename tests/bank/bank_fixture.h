@@ -87,6 +87,7 @@ struct ReplyPacer {
 
     void detach()
     {
+        CaptureFlush();  // no reply is being made while the instrument goes
         CaptureSetResponder(nullptr, nullptr);
         CaptureSetBufferHook(nullptr, nullptr);
         if (hwnd)
