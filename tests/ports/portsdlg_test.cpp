@@ -6,6 +6,7 @@
 #include "config/jvports.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/testclock.h"
 #include "resources/menuids.h"
 
 using namespace cfgtest;
@@ -25,6 +26,11 @@ protected:
     {
         DialogTest::SetUp();
         use_system(kIns, kOuts);
+    }
+    void TearDown() override
+    {
+        TimerSkipWhenIdle(false);
+        DialogTest::TearDown();
     }
     // The devices open on a system with these ports, chosen as without a choice.
     static void use_system(const Names& ins, const Names& outs)
@@ -119,6 +125,7 @@ TEST_F(PortsDialog, OkReopensTheDevicesAndWritesExactlyTheChosenPortKeys)
     EXPECT_EQ(harness::hex(harness::sent_long()[0]),
               "F0 41 10 46 11 00 08 20 00 00 00 00 22 36 F7");
     harness::answer_boxes(IDOK, 5);
+    TimerSkipWhenIdle(true);       // the pauses between the retries too
     harness::let_time_pass(3000);  // nothing answers: three timeouts end the fetch
     EXPECT_EQ(Voice_state, S_INACTIVE);
 }
@@ -154,6 +161,7 @@ TEST_F(PortsDialog, OkIsRefusedWhileATransferRuns)
     EXPECT_EQ(boxes[0], "A transfer is in progress; try again when it has ended.");
     EXPECT_FALSE(file_exists(cfg_));
     EXPECT_EQ(out_in_use(), "one:one 130:0");
+    TimerSkipWhenIdle(true);       // the pauses between the retries too
     harness::let_time_pass(3000);  // nothing answers: three timeouts end the fetch
     EXPECT_EQ(Voice_state, S_INACTIVE);
 }
