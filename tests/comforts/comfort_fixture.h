@@ -27,6 +27,7 @@
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 namespace cf {
 
@@ -67,9 +68,8 @@ class ComfortTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         reset_default_patch();
         history_reset();
         JVType = JV880;
@@ -78,18 +78,12 @@ protected:
         // The instrument answers from the driver's thread, so an idle loop may
         // skip the clock to the program's next pause or timeout.
         TimerSkipWhenIdle(true);
-        harness::settle();
-        harness::take_prompts();
-        harness::clear_answers();
-        harness::sent_all();
+        harness::begin_clean();
     }
     void TearDown() override
     {
         CaptureSetResponder(nullptr, nullptr);
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
+        harness::stop_program(started_);
         TimerSkipWhenIdle(false);
         if (link_.sim)
             jvsim_destroy(link_.sim);

@@ -11,27 +11,23 @@
 #include "platform/testclock.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
-        started_ = true;
+        started_ = harness::start_program();
+        ASSERT_TRUE(started_);
         ASSERT_TRUE(IsWindow(App_hwnd));
         // Nothing answers from a thread of its own: an idle loop may skip the
         // clock to the program's next pause or timeout.
         TimerSkipWhenIdle(true);
-        harness::take_prompts();
-        harness::sent_all();
+        harness::begin_clean();
     }
     void TearDown() override
     {
-        if (IsWindow(App_hwnd))
-            DestroyWindow(App_hwnd);
-        if (started_)
-            kestro_shutdown();
+        harness::stop_program(started_);
         TimerSkipWhenIdle(false);
     }
     // The program's end, as WINMAIN runs it after its loop.

@@ -23,6 +23,7 @@
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"
+#include "support/started.h"
 
 namespace fx {
 
@@ -187,8 +188,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HINSTANCE inst = harness::init(1);
-        ASSERT_TRUE(kestro_start(inst, 0, SW_SHOWNORMAL));
+        ASSERT_TRUE(harness::start_program());
         ASSERT_NE(App_hwnd, 0u);
         // Whatever a configuration file beside the test said: the defaults.
         cDeviceID = 16;
@@ -197,10 +197,7 @@ protected:
         // The simulated instrument answers from the driver's thread, so an idle
         // loop may skip the clock to its next timeout or pause.
         TimerSkipWhenIdle(true);
-        harness::settle();
-        harness::take_prompts();
-        harness::clear_answers();
-        CaptureTake();
+        harness::begin_clean();
     }
 
     void TearDown() override
