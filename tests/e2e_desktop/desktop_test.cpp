@@ -201,12 +201,28 @@ protected:
     // The window of kestro whose title matches, once it is shown.
     std::string window(const std::string& title_regex)
     {
-        jackenv::run_result r =
-            x11({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
-                 std::to_string(kestro_.pid()), "--name", title_regex});
-        if (r.status != 0)
-            return "";
-        return r.out.substr(0, r.out.find('\n'));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            const long left = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  until - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return "";
+            jackenv::run_result r =
+                x11({"xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
+                     std::to_string(kestro_.pid()), "--name", title_regex},
+                    (int)left);
+            if (r.status == 0)
+                return r.out.substr(0, r.out.find('\n'));
+            if (!window_went_mid_search(r))
+                return "";
+        }
+    }
+    // A window that went while xdotool walked the window tree ends its search
+    // with BadWindow; the search is then made again.
+    static bool window_went_mid_search(const jackenv::run_result& r)
+    {
+        return r.err.find("BadWindow") != std::string::npos;
     }
     // Waits until the window manager has given that window the keyboard.
     bool active(const std::string& wid)
@@ -237,7 +253,7 @@ protected:
         for (int i = 0; i < 100; i++) {
             jackenv::run_result r = x11({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                          std::to_string(kestro_.pid()), "--name", title_regex});
-            if (r.status != 0 || r.out.empty())
+            if (!window_went_mid_search(r) && (r.status != 0 || r.out.empty()))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
