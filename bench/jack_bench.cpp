@@ -136,35 +136,37 @@ bool set_up(Stage* st, const Model& m, std::string* why)
         {"--model", m.name, "--unit", "17", "--baud", "31250", "--receipts", st->receipts}, why);
 }
 
-double timed_fetch(std::string* why)
+// Chooses the menu command and waits for its one box, `box`; t0 when it was
+// chosen, `shown` when the box came. False, with why, for any other outcome.
+bool command_to_box(UINT command, const char* box, Clock::time_point* t0, Clock::time_point* shown,
+                    std::string* why)
 {
     take_prompts();
-    Clock::time_point t0 = Clock::now();
-    PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
-    Clock::time_point t1;
-    bool ok = wait_prompt("Patch received from JV", 5000, &t1);
+    *t0 = Clock::now();
+    PostMessage(App_hwnd, WM_COMMAND, command, 0);
+    bool ok = wait_prompt(box, 5000, shown);
     std::vector<Prompt> seen = take_prompts();
     if (!ok || seen.size() != 1) {
         *why = seen.empty() ? "no box within 5 s" : "box: " + seen.front().text;
-        return -1;
+        return false;
     }
     pump_for(30);  // the last output headers come back
+    return true;
+}
+
+double timed_fetch(std::string* why)
+{
+    Clock::time_point t0, t1;
+    if (!command_to_box(IDM_GET, "Patch received from JV", &t0, &t1, why))
+        return -1;
     return ms_since(t0, t1);
 }
 
 double timed_send(const std::string& receipts, std::string* why)
 {
-    take_prompts();
-    Clock::time_point t0 = Clock::now();
-    PostMessage(App_hwnd, WM_COMMAND, IDM_PUT, 0);
-    Clock::time_point done;
-    bool ok = wait_prompt("Patch sent to JV", 5000, &done);
-    std::vector<Prompt> seen = take_prompts();
-    if (!ok || seen.size() != 1) {
-        *why = seen.empty() ? "no box within 5 s" : "box: " + seen.front().text;
+    Clock::time_point t0, done;
+    if (!command_to_box(IDM_PUT, "Patch sent to JV", &t0, &done, why))
         return -1;
-    }
-    pump_for(30);
     Clock::time_point got;
     if (!last_receipt_after(receipts, t0, &got)) {
         *why = "jvsim did not receive the fifth data set";

@@ -266,17 +266,9 @@ int cli_check(int argc, char** argv, const cli_options& o)
         cli_host_stop();
         return CLI_EXIT_FAILED;
     }
-    // The patch name: the first 12 bytes of the common block, blank-padded;
-    // a byte that is no printable character is shown as '?'.
-    int n = 12;
-    while (n > 0 && (Voice_common_buffer[n - 1] == ' ' || Voice_common_buffer[n - 1] == 0))
-        n--;
-    std::string name;
-    for (int i = 0; i < n; i++) {
-        unsigned char c = Voice_common_buffer[i];
-        name += (c >= 32 && c < 127) ? (char)c : '?';
-    }
-    std::printf("%s\n", name.c_str());
+    char name[13];
+    patch_name_text(Voice_common_buffer, name);
+    std::printf("%s\n", name);
     cli_host_stop();
     return CLI_EXIT_OK;
 }

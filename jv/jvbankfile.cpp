@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "platform/win.h"
 
@@ -210,17 +211,7 @@ int read_bank_file(const char* path, bank_file* out)
     return 0;
 }
 
-void bank_patch_name(const bank_patch* p, char* buf)
-{
-    int n = 12;
-    while (n > 0 && (p->common[n - 1] == ' ' || p->common[n - 1] == 0))
-        --n;
-    for (int i = 0; i < n; ++i) {
-        unsigned char c = p->common[i];
-        buf[i] = (c >= 32 && c < 127) ? (char)c : '?';
-    }
-    buf[n] = '\0';
-}
+void bank_patch_name(const bank_patch* p, char* buf) { patch_name_text(p->common, buf); }
 
 void bank_file_report(const bank_file* f, const char* path, char* buf, int size)
 {

@@ -60,3 +60,15 @@ void reset_default_patch()
             tones[t][TONE_SWITCH] = 0;
     }
 }
+
+void patch_name_text(const unsigned char* common, char* buf)
+{
+    int n = 12;
+    while (n > 0 && (common[n - 1] == ' ' || common[n - 1] == 0))
+        --n;
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = common[i];
+        buf[i] = (c >= 32 && c < 127) ? (char)c : '?';
+    }
+    buf[n] = '\0';
+}

@@ -34,3 +34,7 @@ extern const unsigned char Default_common[COMMON_SIZE];
 extern const unsigned char Default_tone[TONE_BUFFER_SIZE];
 // Puts the default patch back into the buffers (tests; the program never resets).
 void reset_default_patch();
+
+// A patch's name for a line of text, from its common block: the 12 name bytes,
+// trailing blanks cut, anything unprintable as '?' (buf: at least 13 bytes).
+void patch_name_text(const unsigned char* common, char* buf);

@@ -13,18 +13,10 @@ namespace {
 
 const char* const Model_names[4] = {"JV-80", "JV-880", "JV-90", "JV-1000"};
 
-// The first 12 bytes of the common block, blanks at the end left off; a byte
-// that is no printable character shows as '?'.
 std::string patch_name()
 {
-    int n = 12;
-    while (n > 0 && (Voice_common_buffer[n - 1] == ' ' || Voice_common_buffer[n - 1] == 0))
-        n--;
-    std::string name;
-    for (int i = 0; i < n; i++) {
-        unsigned char c = Voice_common_buffer[i];
-        name += (c >= 32 && c < 127) ? (char)c : '?';
-    }
+    char name[13];
+    patch_name_text(Voice_common_buffer, name);
     return name;
 }
 

@@ -177,6 +177,20 @@ jvsim* jvsim_create(jvsim_model model, int unit)
 
 void jvsim_destroy(jvsim* s) { delete s; }
 
+const char* jvsim_model_name(jvsim_model model)
+{
+    switch (model) {
+    case JVSIM_JV80:
+        return "JV-80";
+    case JVSIM_JV90:
+        return "JV-90";
+    case JVSIM_JV1000:
+        return "JV-1000";
+    default:
+        return "JV-880";
+    }
+}
+
 bool jvsim_parse_model(const std::string& text, jvsim_model* model)
 {
     // "JV-880", "jv880", "JV 880": the letters, an optional separator, the number.

@@ -30,6 +30,8 @@ jvsim* jvsim_create(jvsim_model model, int unit);
 void jvsim_destroy(jvsim* s);
 // Parses "JV-80", "JV880", "jv-1000", ...; false when unknown.
 bool jvsim_parse_model(const std::string& text, jvsim_model* model);
+// The model's name as the instrument is sold: "JV-80", "JV-880", "JV-90", "JV-1000".
+const char* jvsim_model_name(jvsim_model model);
 int jvsim_tone_size(const jvsim* s);  // 115, 116 or 117
 int jvsim_device_id(const jvsim* s);
 // A unit outside 17..32 is refused (false) and the old one kept.

@@ -107,6 +107,9 @@ void forget_classes();
 // Calls a window's procedure: the class procedure, the dialog procedure with the
 // default dialog handling, or the control's own handling.
 LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
+// Sends a new window its WM_CREATE with cs and shows it when its style says so;
+// its handle, or 0 when the procedure refused (the window is then gone).
+HWND send_create(HWND h, CREATESTRUCT* cs);
 LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
 LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
 // Painting (platform/qt/surface, gdi): whether the queue owes w a WM_PAINT; the
@@ -147,6 +150,8 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 Menu* menu(HMENU h);
+// The item a (menu, item, flags) triple names; by command searches sub-menus too.
+MenuItem* menu_find_item(HMENU h, UINT item, UINT flags);
 HMENU menu_from_template(const MENU_TEMPLATE* t);
 void forget_menus();
 

@@ -61,8 +61,7 @@ HMENU menu_from_template(const MENU_TEMPLATE* t)
 
 void forget_menus() { Menus.clear(); }
 
-// The item a (menu, item, flags) triple names; by command searches sub-menus too.
-static MenuItem* find_item(HMENU h, UINT item, UINT flags, int depth = 0)
+static MenuItem* find_item(HMENU h, UINT item, UINT flags, int depth)
 {
     Menu* m = menu(h);
     if (!m || depth > 8)
@@ -79,6 +78,8 @@ static MenuItem* find_item(HMENU h, UINT item, UINT flags, int depth = 0)
     }
     return nullptr;
 }
+
+MenuItem* menu_find_item(HMENU h, UINT item, UINT flags) { return find_item(h, item, flags, 0); }
 
 }  // namespace kp
 
@@ -117,7 +118,7 @@ HMENU GetSubMenu(HMENU h, int pos)
 
 int GetMenuString(HMENU h, UINT item, LPSTR buf, int max, UINT flags)
 {
-    MenuItem* it = find_item(h, item, flags);
+    MenuItem* it = menu_find_item(h, item, flags);
     if (!it) {
         if (buf && max > 0)
             buf[0] = '\0';
@@ -130,7 +131,7 @@ int GetMenuString(HMENU h, UINT item, LPSTR buf, int max, UINT flags)
 
 UINT GetMenuState(HMENU h, UINT item, UINT flags)
 {
-    MenuItem* it = find_item(h, item, flags);
+    MenuItem* it = menu_find_item(h, item, flags);
     if (!it)
         return (UINT)-1;
     if (it->sub) {

@@ -88,6 +88,20 @@ void destroy_all_silently()
     }
 }
 
+HWND send_create(HWND h, CREATESTRUCT* cs)
+{
+    if (call_proc(wnd(h), WM_CREATE, 0, (LPARAM)cs) == -1) {
+        if (wnd(h))
+            DestroyWindow(h);
+        return 0;
+    }
+    if (!wnd(h))
+        return 0;
+    if (cs->style & WS_VISIBLE)
+        ShowWindow(h, SW_SHOW);
+    return h;
+}
+
 }  // namespace kp
 
 using namespace kp;
@@ -134,16 +148,7 @@ HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, i
     cs.style = (LONG)style;
     cs.lpszName = title;
     cs.lpszClass = cls;
-    if (call_proc(w, WM_CREATE, 0, (LPARAM)&cs) == -1) {
-        if (wnd(h))
-            DestroyWindow(h);
-        return 0;
-    }
-    if (!wnd(h))
-        return 0;
-    if (style & WS_VISIBLE)
-        ShowWindow(h, SW_SHOW);
-    return h;
+    return send_create(h, &cs);
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd)

@@ -17,20 +17,6 @@ namespace {
 constexpr int kBaud = 31250;
 constexpr int kReplyDelayMs = 5;
 
-const char* model_name(jvsim_model m)
-{
-    switch (m) {
-    case JVSIM_JV80:
-        return "JV-80";
-    case JVSIM_JV90:
-        return "JV-90";
-    case JVSIM_JV1000:
-        return "JV-1000";
-    default:
-        return "JV-880";
-    }
-}
-
 struct VirtualDriver : MmDriver {
     jvsim* sim = nullptr;
     jvsim_port* port = nullptr;
@@ -46,7 +32,7 @@ struct VirtualDriver : MmDriver {
         int unit = s.virtual_unit;
         if (unit < 17 || unit > 32)
             unit = 17;
-        name = model_name(model);
+        name = jvsim_model_name(model);
         sim = jvsim_create(model, unit);
         if (!s.virtual_patch.empty())
             load_patch(s.virtual_patch);

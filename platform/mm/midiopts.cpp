@@ -31,20 +31,6 @@ struct NullDriver : MmDriver {
     void transmit(const uint8_t*, size_t) override {}
 };
 
-const char* canonical_model(jvsim_model m)
-{
-    switch (m) {
-    case JVSIM_JV80:
-        return "JV-80";
-    case JVSIM_JV90:
-        return "JV-90";
-    case JVSIM_JV1000:
-        return "JV-1000";
-    default:
-        return "JV-880";
-    }
-}
-
 bool parse_api(const std::string& value, const char* where, MIDI_SETTINGS* s, std::string* err)
 {
     std::string v = value;
@@ -124,7 +110,7 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
                     *err = std::string("--virtual: unknown model '") + (a + 10) +
                            "' (JV-80, JV-880, JV-90 or JV-1000)";
                 else
-                    s->virtual_model = canonical_model(m);
+                    s->virtual_model = jvsim_model_name(m);
             }
         } else {
             argv[out++] = argv[i++];

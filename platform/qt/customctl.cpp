@@ -53,15 +53,7 @@ HWND make_custom(const WndClass* c, HWND parent, int id, DWORD style, LPCSTR tex
     cs.style = (LONG)style;
     cs.lpszName = text;
     cs.lpszClass = c->name.c_str();
-    if (call_proc(w, WM_CREATE, 0, (LPARAM)&cs) == -1) {
-        DestroyWindow(h);
-        return 0;
-    }
-    if (!wnd(h))
-        return 0;
-    if (style & WS_VISIBLE)
-        ShowWindow(h, SW_SHOW);
-    return h;
+    return send_create(h, &cs);
 }
 
 }  // namespace

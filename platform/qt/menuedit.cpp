@@ -34,24 +34,6 @@ std::vector<Wnd*> showing(HMENU h)
     return out;
 }
 
-// The item a (menu, item, flags) triple names, and the menu holding it.
-MenuItem* find(HMENU h, UINT item, UINT flags, int depth = 0)
-{
-    Menu* m = menu(h);
-    if (!m || depth > 8)
-        return nullptr;
-    if (flags & MF_BYPOSITION)
-        return item < m->items.size() ? &m->items[item] : nullptr;
-    for (auto& it : m->items) {
-        if (!it.sub && !(it.flags & MF_SEPARATOR) && it.id == item)
-            return &it;
-        if (it.sub)
-            if (MenuItem* r = find(it.sub, item, MF_BYCOMMAND, depth + 1))
-                return r;
-    }
-    return nullptr;
-}
-
 // Builds the bar anew. The old menus and actions leave the bar first, so no
 // stale command is found or triggered; the menus go once no Qt code runs.
 void rebuild(Wnd* w)
@@ -105,7 +87,7 @@ using namespace kp;
 
 BOOL EnableMenuItem(HMENU h, UINT item, UINT flags)
 {
-    MenuItem* it = find(h, item, flags);
+    MenuItem* it = menu_find_item(h, item, flags);
     if (!it)
         return -1;
     UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
@@ -117,7 +99,7 @@ BOOL EnableMenuItem(HMENU h, UINT item, UINT flags)
 
 BOOL ModifyMenu(HMENU h, UINT item, UINT flags, UINT_PTR newid, LPCSTR text)
 {
-    MenuItem* it = find(h, item, flags);
+    MenuItem* it = menu_find_item(h, item, flags);
     if (!it || (flags & MF_POPUP))
         return FALSE;  // items keep their kind: a popup is not made here
     UINT old_id = it->id;

@@ -94,6 +94,18 @@ protected:
         if (IsWindow(App_hwnd))
             DestroyWindow(App_hwnd);
     }
+    // Pumps until a message box has been shown (a transfer's outcome).
+    static bool box_shown()
+    {
+        return harness::pump_until(
+            [] {
+                for (const auto& p : harness::prompts())
+                    if (p.kind == PROMPT_MESSAGEBOX)
+                        return true;
+                return false;
+            },
+            15000);
+    }
     // Asks jvsim for its memory until pred holds (what we sent is on its way
     // through JACK when we ask).
     bool sim_memory_until(const std::function<bool(const Bytes&)>& pred, Bytes* mem)
@@ -214,16 +226,7 @@ TEST_F(EndToEnd, GetPatchFetchesAJv80PatchOverJack)
         Default_patch.pbuf[t].memloc[115] = Default_patch.pbuf[t].memloc[116] = 0x55;
 
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
-    ASSERT_TRUE(harness::pump_until(
-        [] {
-            for (const auto& p : harness::prompts())
-                if (p.kind == PROMPT_MESSAGEBOX)
-                    return true;
-            return false;
-        },
-        15000))
-        << "jvsim's log:\n"
-        << sim_.log();
+    ASSERT_TRUE(box_shown()) << "jvsim's log:\n" << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
 
     EXPECT_EQ(Bytes(Voice_common_buffer, Voice_common_buffer + COMMON_SIZE),
@@ -255,16 +258,7 @@ TEST_F(EndToEnd, ReopeningTheDevicesOpensAndClosesNoJackClient)
         ASSERT_EQ(initmidi(), 0) << ::testing::PrintToString(harness::take_box_texts());
     }
     PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
-    ASSERT_TRUE(harness::pump_until(
-        [] {
-            for (const auto& p : harness::prompts())
-                if (p.kind == PROMPT_MESSAGEBOX)
-                    return true;
-            return false;
-        },
-        15000))
-        << "jvsim's log:\n"
-        << sim_.log();
+    ASSERT_TRUE(box_shown()) << "jvsim's log:\n" << sim_.log();
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{"Patch received from JV"});
     std::vector<jackenv::client_event> events = jack_.client_events();
     std::vector<std::string> changed;
