@@ -78,6 +78,8 @@ MmInRing* mm_in_ring(int port);
 // One whole message into the ring; false (and the message dropped, as a full
 // hardware FIFO drops it) when it does not fit.
 bool mm_in_rt(MmInRing* ring, const uint8_t* bytes, size_t len);
+// The same, received at at_ms (timeGetTime): the time of the frame it came at.
+bool mm_in_rt_at(MmInRing* ring, const uint8_t* bytes, size_t len, DWORD at_ms);
 // Stops the intake thread (the layer's end); rings stay.
 void mm_rings_stop();
 // Waits until every ring has been handed on.
@@ -126,6 +128,10 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
+// The JACK driver: its one client is opened on first use (`attempts` tries) and
+// kept for the whole run; null with a one-line reason when no server answers.
+std::unique_ptr<MmDriver> mm_make_jack_driver(const MIDI_SETTINGS& s, int attempts,
+                                              std::string* why);
 // Names of the ports an rtmidi driver for these settings would see (its clients
 // list them and go: for an API other than the one in use); false, with the
 // reason in why, when no API is usable.
