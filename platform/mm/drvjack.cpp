@@ -42,11 +42,13 @@ struct OutHead {
     uint32_t epoch;  // the client it was queued for
 };
 
-// What the callback did with a message.
+// What the callback did with a message: its frame, and when it left on JACK's
+// clock (the frame's time, or the callback's own where the cycle ran late).
 struct SentNote {
     uint32_t seq;
     uint32_t frame;
     uint32_t ok;
+    uint64_t us;
 };
 
 bool debug_midi() { return getenv("KESTRO_MIDI_DEBUG") != nullptr; }
@@ -88,9 +90,9 @@ struct RtState {
     }
 };
 
-void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok)
+void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok, uint64_t us)
 {
-    SentNote n = {seq, frame, ok ? 1u : 0u};
+    SentNote n = {seq, frame, ok ? 1u : 0u, us};
     if (jack_ringbuffer_write_space(rt->sent) >= sizeof n)
         jack_ringbuffer_write(rt->sent, (const char*)&n, sizeof n);
     sem_post(&rt->sent_sem);
@@ -98,8 +100,21 @@ void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok)
 
 // Places what the output ring holds for this cycle: each message at its frame
 // (the cycle's start when untimed), in ring order.
-void process_out(RtState* rt, jack_port_t* port, jack_nframes_t start, jack_nframes_t nframes)
+void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nframes_t start,
+                 jack_nframes_t nframes)
 {
+    jack_nframes_t cur_frames = 0;
+    jack_time_t cur_us = 0, next_us = 0;
+    float period_us = 0;
+    if (jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) != 0)
+        cur_us = next_us = jack_get_time();
+    const jack_time_t ran_us = jack_get_time();
+    // A frame's time, and no earlier than now: a cycle that runs late (a
+    // loaded machine's dummy server) sends late, whatever its frames say.
+    auto left_us = [&](jack_nframes_t off) {
+        jack_time_t t = cur_us + (next_us - cur_us) * off / (nframes ? nframes : 1);
+        return t > ran_us ? t : ran_us;
+    };
     void* buf = jack_port_get_buffer(port, nframes);
     jack_midi_clear_buffer(buf);
     jack_nframes_t at = 0;  // offsets may not go back within a cycle
@@ -115,7 +130,7 @@ void process_out(RtState* rt, jack_port_t* port, jack_nframes_t start, jack_nfra
             break;  // still being written
         if (h.epoch != epoch) {
             jack_ringbuffer_read_advance(rt->outq, sizeof h + h.len);
-            note_sent(rt, h.seq, start, false);
+            note_sent(rt, h.seq, start, false, ran_us);
             continue;
         }
         if (h.timed) {
@@ -133,7 +148,7 @@ void process_out(RtState* rt, jack_port_t* port, jack_nframes_t start, jack_nfra
             jack_ringbuffer_read(rt->outq, (char*)d, h.len);
         else
             jack_ringbuffer_read_advance(rt->outq, h.len);  // larger than a whole buffer
-        note_sent(rt, h.seq, start + at, d != nullptr);
+        note_sent(rt, h.seq, start + at, d != nullptr, left_us(at));
         first = false;
     }
 }
@@ -181,7 +196,7 @@ int process(jack_nframes_t nframes, void* arg)
     if (client) {
         process_in(rt, client, nframes);
         if (jack_port_t* out = rt->out.load(std::memory_order_acquire))
-            process_out(rt, out, jack_last_frame_time(client), nframes);
+            process_out(rt, client, out, jack_last_frame_time(client), nframes);
     }
     rt->cycles.fetch_add(1, std::memory_order_release);
     if (rt->cycle_waiters.load(std::memory_order_acquire) > 0)
@@ -242,6 +257,10 @@ struct Session {
     uint32_t next_seq = 0;
     uint32_t done_seq = 0;  // the last message the callback has dealt with
     bool done_ok = true;
+    uint32_t done_frame = 0;
+    uint64_t done_us = 0;
+    bool left_known = false;  // the last long message's time at the port
+    DWORD left_ms = 0;
 };
 
 Session& S()
@@ -548,6 +567,8 @@ void take_notes(Session& s)
         jack_ringbuffer_read(s.rt.sent, (char*)&n, sizeof n);
         s.done_seq = n.seq;
         s.done_ok = n.ok != 0;
+        s.done_frame = n.frame;
+        s.done_us = n.us;
     }
 }
 
@@ -619,10 +640,33 @@ bool send(const uint8_t* bytes, size_t len)
 {
     Session& s = S();
     std::lock_guard<std::mutex> g(s.send_mu);
+    s.left_known = false;
     uint32_t seq = queue_out(s, bytes, len, false, 0);
     if (!seq)
         return false;
-    return bytes[0] != 0xF0 || wait_sent(s, seq);
+    if (bytes[0] != 0xF0)
+        return true;
+    if (!wait_sent(s, seq) || s.done_seq != seq)
+        return false;
+    // The frame's time on the program's clock.
+    std::lock_guard<std::mutex> lk(s.mu);
+    if (!alive(s))
+        return false;
+    int64_t ahead_us = (int64_t)s.done_us - (int64_t)jack_get_time();
+    s.left_ms = timeGetTime() +
+                (DWORD)(ahead_us >= 0 ? (ahead_us + 500) / 1000 : -((-ahead_us + 500) / 1000));
+    s.left_known = true;
+    return true;
+}
+
+bool left_at(DWORD* at_ms)
+{
+    Session& s = S();
+    std::lock_guard<std::mutex> g(s.send_mu);
+    if (!s.left_known)
+        return false;
+    *at_ms = s.left_ms;
+    return true;
 }
 
 // ---------------------------------------------------------------- the driver
@@ -712,6 +756,8 @@ struct JackDriver : MmDriver {
         if (bytes && len > 0)
             send(bytes, len);
     }
+
+    bool left_at(DWORD* at_ms) override { return ::left_at(at_ms); }
 
     // The client stays for the next driver; only what this one opened closes.
     ~JackDriver() override

@@ -23,9 +23,18 @@ void out_main()
         l.out.busy = true;
         MmDriver* drv = l.drv.get();
         lk.unlock();
-        if (drv)
+        DWORD left = timeGetTime();
+        if (drv) {
             drv->transmit(item.bytes.data(), item.bytes.size());
+            drv->left_at(&left);
+        }
         lk.lock();
+        if (item.hdr)
+            if (auto it = l.outs.find(item.h); it != l.outs.end()) {
+                it->second.longs_queued--;
+                it->second.left_known = true;
+                it->second.left_ms = left;
+            }
         if (item.hdr) {
             item.hdr->dwFlags = (item.hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
             auto it = l.outs.find(item.h);
@@ -155,6 +164,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
         h, hdr,
         std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
     hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
+    l.outs[h].longs_queued++;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
     l.out.q.push_back(std::move(item));
@@ -190,6 +200,18 @@ MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
     lk.unlock();
     l.out.cv.notify_all();  // after the lock, as for long messages
     return MMSYSERR_NOERROR;
+}
+
+BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms)
+{
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    auto it = l.outs.find(h);
+    if (it == l.outs.end() || it->second.longs_queued > 0 || !it->second.left_known)
+        return FALSE;
+    if (at_ms)
+        *at_ms = it->second.left_ms;
+    return TRUE;
 }
 
 MMRESULT midiOutReset(HMIDIOUT h)

@@ -40,6 +40,13 @@ struct MmDriver {
     }
     // The same message on the output thread: put it on the wire.
     virtual void transmit(const uint8_t* bytes, size_t len) = 0;
+    // Right after transmit: when that message left the port (timeGetTime), where
+    // the driver knows it better than the output thread does; else false.
+    virtual bool left_at(DWORD* at_ms)
+    {
+        (void)at_ms;
+        return false;
+    }
     // An input buffer has been added to port, on the adding thread, with the
     // layer's lock released (the capture driver tells its buffer hook).
     virtual void buffer_added(int port) { (void)port; }
