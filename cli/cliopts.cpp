@@ -41,7 +41,8 @@ const char* const Cli_usage =
     "  --version                show the version\n"
     "\n"
     "Every message kestro would show in a box goes to standard error, one line each.\n"
-    "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+    "Exit status: 0 done, 1 failed, 2 wrong command line; a restore stopped by\n"
+    "SIGINT, SIGTERM or SIGHUP: 128 and the signal's number (130, 143, 129).\n";
 
 namespace {
 

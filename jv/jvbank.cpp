@@ -222,6 +222,11 @@ void patch_in()
     if (Job.kind == JOB_READ) {
         Job.into->slot[t.bank][t.slot] = Job.answer;
     } else if (!same_patch(Job.from->slot[t.bank][t.slot], Job.answer)) {
+        // A job that was stopped sends nothing more, not even the mend.
+        if (Job.cancel) {
+            finish(BANK_CANCELLED);
+            return;
+        }
         // A data set the instrument dropped (one that met it busy, late on a
         // jittery driver) is mended by sending the slot once more; a memory
         // protect differs again.

@@ -283,6 +283,28 @@ TEST_F(BankTest, ALostDataSetIsMendedBySendingTheSlotAgain)
     EXPECT_EQ(sim_slot(0, 30), wanted);
 }
 
+// Stopped while the slot is read back, a slot that differs is not sent again:
+// nothing more goes out once the job has been told to stop.
+TEST_F(BankTest, AWriteStoppedDuringTheReadBackSendsNoMend)
+{
+    attach_sim(JVSIM_JV880);
+    const bank_target one[1] = {{BANK_INTERNAL, 30}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    memcpy(Set.slot[BANK_INTERNAL][30].tone[2], "changed", 7);
+    CaptureTake();
+    pacer_.drop_nth = 4;  // the read-back will differ
+    ASSERT_TRUE(bank_start_write(one, 1, &Set, true, nullptr));
+    ASSERT_TRUE(harness::pump_until([] {
+        for (const CAPTURED_MSG& m : CapturePeek())
+            if (m.is_long && m.bytes.size() > 4 && m.bytes[4] == 0x11)
+                return true;  // the read-back has been asked for
+        return false;
+    }));
+    bank_cancel();
+    EXPECT_EQ(run(true), BANK_CANCELLED) << Bank_text;
+    EXPECT_EQ(count_data_sets(harness::sent_long()), 5);
+}
+
 // ------------------------------------------------------------ one owner
 TEST_F(BankTest, GetPatchIsRefusedDuringABankTransfer)
 {
