@@ -202,7 +202,7 @@ int cli_config(int argc, char** argv, const cli_options& o)
             status = CLI_EXIT_FAILED;
         } else if (rc == CFG_LOCKERR) {
             std::fprintf(stderr, "kestro-cli: %s" CONFIG_LOCK_SUFFIX " could not be locked: %s\n",
-                         cli_one_line(path).c_str(), std::strerror(err));
+                         cli_one_line(path).c_str(), config_failure_reason());
             status = CLI_EXIT_FAILED;
         } else if (rc != CFG_OK) {
             // The file is there but could not be read: rewriting it would lose its lines.
