@@ -122,6 +122,7 @@ struct ListCase {
     const char* what;
     std::function<Bytes()> file;
     std::string out;
+    std::string err = "";
 };
 
 // Every patch of the file in its order, the ones a restore writes starred.
@@ -155,6 +156,21 @@ TEST_F(CliBank, ListNamesEveryPatchInFileOrderAndStarsTheOnesRestoreWrites)
              return all;
          },
          temps},
+        {"a patch begun before another that ends first is listed first",
+         [&] {
+             Bytes one = slot_syx(1, 0, named("Begun First ")),
+                   two = slot_syx(1, 1, named("Ends First  "));
+             return cat(
+                 {Bytes(one.begin(), one.begin() + 45), two, Bytes(one.begin() + 45, one.end())});
+         },
+         "* I01 Begun First\n* I02 Ends First\n"},
+        {"a patch without its tones",
+         [&] {
+             Bytes part = slot_syx(1, 1, named("Only Common "));
+             return cat(
+                 {slot_syx(1, 0, named("Whole       ")), Bytes(part.begin(), part.begin() + 45)});
+         },
+         "* I01 Whole\n", "kestro-cli: 1 incomplete patches skipped\n"},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +178,7 @@ TEST_F(CliBank, ListNamesEveryPatchInFileOrderAndStarsTheOnesRestoreWrites)
         jackenv::run_result r = cli({"list", path("many.syx")});
         EXPECT_EQ(r.status, 0) << report(r);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
