@@ -383,6 +383,7 @@ int rewrite_config(const config_change* changes, int count)
     char dir[FILEPATH_SIZE];
     bool in_app;
     if (!config_dir(dir, sizeof dir, &in_app) || !config_file_path(rd.fi.filepath, FILEPATH_SIZE)) {
+        set_reason(strerror(ENAMETOOLONG));
         errno = ENAMETOOLONG;
         return CFG_WRITEERR;
     }
