@@ -43,8 +43,13 @@ void show_out_error(MMRESULT r)
 
 void free_in_header(DWORD device, LPMIDIHDR hdr)
 {
-    if (device < MAX_MIDI_IN && hMidiIn[device])
-        midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+    if (device < MAX_MIDI_IN) {
+        if (hMidiIn[device])
+            midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+        for (LPMIDIHDR& h : In_headers[device])
+            if (h == hdr)
+                h = nullptr;
+    }
     freemidihdr(hdr);
 }
 
@@ -89,8 +94,11 @@ void close_inputs()
             FREECALLBACKINSTANCEDATA(CallbackInputData[i]);
             CallbackInputData[i] = nullptr;
         }
-        for (LPMIDIHDR& h : In_headers[i])
-            h = nullptr;
+        // What no one handed back (a buffer its device would not take again,
+        // or one a device closed under us kept) is still ours: free it too.
+        for (LPMIDIHDR h : In_headers[i])
+            if (h)
+                free_in_header((DWORD)i, h);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
+#include "midipost/midipost.h"
 #include "platform/faults.h"
 #include "platform/mididrv.h"
 #include "support/harness.h"
@@ -22,8 +23,12 @@ protected:
     {
         harness::init(1);
         cDeviceID = 0x10;
+        // As the program opens it: finished headers come back to be freed.
+        CallbackOutputData = ALLOCCALLBACKINSTANCEDATA();
+        ASSERT_NE(CallbackOutputData, nullptr);
         ASSERT_EQ((MMRESULT)MMSYSERR_NOERROR,
-                  midiOutOpen(&hMidiOut, MIDI_MAPPER, 0, 0, CALLBACK_NULL));
+                  midiOutOpen(&hMidiOut, MIDI_MAPPER, (DWORD_PTR)MIDIOUTPUTHANDLER,
+                              (DWORD_PTR)CallbackOutputData, CALLBACK_FUNCTION));
         harness::sent_all();
         harness::take_prompts();
     }
@@ -31,7 +36,10 @@ protected:
     {
         FaultClear();
         midiOutClose(hMidiOut);
+        free_sent_headers();
         hMidiOut = 0;
+        FREECALLBACKINSTANCEDATA(CallbackOutputData);
+        CallbackOutputData = nullptr;
     }
 
     static std::string driver_text(MMRESULT err)
