@@ -22,6 +22,9 @@ BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WMU_MIDI_INPUT:
         got_MIDI_input();
+        // Taken after the drain, which let the callback post again: a drop
+        // that came too late for this message has a message of its own.
+        N_midi_short_errors += (long)take_dropped_shorts(MidiInputBuffer);
         return TRUE;
     case WMU_OUTPUT_DONE:
         free_sent_headers();

@@ -32,6 +32,13 @@ extern unsigned long Send_failures;
 void jvaddr_add(jvaddr* result, const jvaddr* base, short offset);
 void jv_request(const dlg_bearings* block);
 void jv_send(const jvaddr* addr, const unsigned char* data, short count);
+// The same sends for callers that must know whether the message got to the
+// MIDI output: 0 when it did, else the error code (E_NOHDR, E_PREPARE,
+// E_LONGMSG), already reported in its box.
+int jv_request_checked(const dlg_bearings* block);
+int jv_send_checked(const jvaddr* addr, const unsigned char* data, short count);
+// A request to the unit with this device ID, whatever the configured one is.
+int jv_request_to(int device_id, const dlg_bearings* block);
 unsigned short verify(const unsigned char* msg, unsigned short size);
 unsigned char calc_cksum(const unsigned char* p, int n);
 // Lays out one message for the configured device into out (room for body_len +
@@ -39,4 +46,7 @@ unsigned char calc_cksum(const unsigned char* p, int n);
 // body, the checksum over address and body, F7. Returns its length.
 int frame_message(unsigned char* out, unsigned char cmd, const jvaddr* addr,
                   const unsigned char* body, int body_len);
+// The same for the unit with this device ID.
+int frame_message_to(int device_id, unsigned char* out, unsigned char cmd, const jvaddr* addr,
+                     const unsigned char* body, int body_len);
 void copy(const unsigned char* src, unsigned char* dst, int n);

@@ -338,7 +338,8 @@ circular_buffer* AllocCircularBuffer(DWORD n)
     circular_buffer* cb = new (self) circular_buffer;
     cb->self_handle = hself;
     cb->events_handle = hevents;
-    cb->overflow = 0;
+    cb->overflow.store(0, std::memory_order_relaxed);
+    cb->dropped_short.store(0, std::memory_order_relaxed);
     cb->capacity = n;
     cb->count.store(0, std::memory_order_relaxed);
     cb->input_posted.store(0, std::memory_order_relaxed);
@@ -374,6 +375,8 @@ int GETEVENT(circular_buffer* cb, midi_event* ev)
         cb->read_pos = cb->start;
     return 1;
 }
+
+DWORD take_dropped_shorts(circular_buffer* cb) { return cb ? cb->dropped_short.exchange(0) : 0; }
 
 callback_instance_data* ALLOCCALLBACKINSTANCEDATA()
 {

@@ -2,10 +2,12 @@
 // SysEx headers, and the read side of the input queue.
 #pragma once
 
+#include "jv/jvreplies.h"
 #include "midipost/midipost.h"
 
 #define MAX_MIDI_IN 8
-#define MIDI_IN_BUFFERS 4
+// A buffer for each data set of the largest answer the program asks for.
+#define MIDI_IN_BUFFERS largest_reply_burst()
 #define MIDI_IN_BUFSIZE 8096
 #define MIDI_QUEUE_EVENTS 1000
 
@@ -40,5 +42,8 @@ int free_sent_headers();
 circular_buffer* AllocCircularBuffer(DWORD n);
 void FreeCircularBuffer(circular_buffer* cb);
 int GETEVENT(circular_buffer* cb, midi_event* ev);
+// The short messages the full queue dropped since the last call; each drop is
+// taken once.
+DWORD take_dropped_shorts(circular_buffer* cb);
 callback_instance_data* ALLOCCALLBACKINSTANCEDATA();
 void FREECALLBACKINSTANCEDATA(callback_instance_data* d);

@@ -114,7 +114,7 @@ TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
 {
     ASSERT_EQ(initmidi(), 0);
     std::vector<uint8_t> msg = harness::hex("F0 41 10 46 12 00 08 20 00 01 57 F7");
-    ASSERT_EQ(CaptureQueuedBuffers(1), 4);
+    ASSERT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
     CaptureInjectSysex(1, msg.data(), msg.size());
     CaptureFlush();
     std::vector<midi_event> ev = take_events();
@@ -127,12 +127,12 @@ TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
     EXPECT_FALSE(hdr->dwFlags & MHDR_INQUEUE);
     ASSERT_EQ(hdr->dwBytesRecorded, msg.size());
     EXPECT_EQ(0, memcmp(hdr->lpData, msg.data(), msg.size()));
-    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
-    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS - 1);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);
 
     // Given back, the buffer serves the device again.
     EXPECT_EQ(rtn_header(&ev[0]), 0);
-    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
     EXPECT_TRUE(hdr->dwFlags & MHDR_INQUEUE);
 }
 
@@ -171,13 +171,13 @@ TEST_F(TwoInputs, ABufferGivenBackIsToldToTheBufferHookWhichMayFillIt)
     CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 1, 1);
     EXPECT_EQ(rtn_header(&ev[0]), 0);
     EXPECT_TRUE(Buffers_back.empty());
-    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS - 1);
 
     Refill = true;
     EXPECT_EQ(rtn_header(&ev[0]), 0);
     ASSERT_EQ(Buffers_back.size(), 1u);
     EXPECT_EQ(Buffers_back[0].device, 1);
-    EXPECT_EQ(Buffers_back[0].queued, 4);
+    EXPECT_EQ(Buffers_back[0].queued, MIDI_IN_BUFFERS);
     CaptureFlush();
     std::vector<midi_event> again = take_events();
     ASSERT_EQ(again.size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(TwoInputs, ABufferGivenBackIsToldToTheBufferHookWhichMayFillIt)
     Refill = false;
     EXPECT_EQ(rtn_header(&again[0]), 0);
     EXPECT_EQ(Buffers_back.size(), 1u);
-    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
 }
 
 TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
@@ -213,9 +213,9 @@ TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->dwBytesRecorded, no_end.size());
     EXPECT_TRUE(take_events().empty());
-    EXPECT_EQ(CaptureQueuedBuffers(0), 3);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS - 1);
     EXPECT_EQ(rtn_lost_headers(), 1);
-    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);
     EXPECT_TRUE(stacked(&CallbackInputData[0]->headers).empty());
 }
 
