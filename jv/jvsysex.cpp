@@ -142,6 +142,16 @@ void jv_send(const jvaddr* addr, const unsigned char* data, short count)
     jv_send_checked(addr, data, count);
 }
 
+void report_unsent(const unsigned char* head, MMRESULT err, int n)
+{
+    (void)n;  // the stream rule counts the rest
+    char text[MAXERRORLENGTH] = "";
+    midiOutGetErrorText(err, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    const int fn = head[4] == CMD_RQ1 ? FN_JV_REQUEST : FN_JV_SEND;
+    stream_logger_fmt(SB_NOT_SENT, "%s: %s%s", Function_names[fn], Emsg_table[E_LONGMSG], text);
+}
+
 // ---------------------------------------------------------------- checking
 unsigned short verify(const unsigned char* msg, unsigned short size)
 {

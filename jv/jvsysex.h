@@ -3,6 +3,7 @@
 #pragma once
 
 #include "jv/jvmem.h"
+#include "platform/mmsystem.h"
 
 #define SYSEX_START 0xF0
 #define SYSEX_END 0xF7
@@ -39,6 +40,10 @@ int jv_request_checked(const dlg_bearings* block);
 int jv_send_checked(const jvaddr* addr, const unsigned char* data, short count);
 // A request to the unit with this device ID, whatever the configured one is.
 int jv_request_to(int device_id, const dlg_bearings* block);
+// Tells of messages the driver took but could not put on the wire (the port
+// went away): n of them, the first beginning with head, failing with err. One
+// box at a time, as a stream of them would otherwise pile boxes up.
+void report_unsent(const unsigned char* head, MMRESULT err, int n);
 unsigned short verify(const unsigned char* msg, unsigned short size);
 unsigned char calc_cksum(const unsigned char* p, int n);
 // Lays out one message for the configured device into out (room for body_len +

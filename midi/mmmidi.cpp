@@ -273,17 +273,30 @@ int rtn_lost_header(LPMIDIHDR hdr)
     return 1;
 }
 
-int free_sent_headers()
+int free_sent_headers(unsent_report unsent)
 {
     if (!CallbackOutputData)
         return 0;
-    int n = 0;
+    int n = 0, failed = 0;
+    unsigned char head[UNSENT_HEAD] = {};
+    MMRESULT err = MMSYSERR_NOERROR;
+    // Taken newest first: the last failure seen is the earliest one.
     for (LPMIDIHDR h = take_headers(&CallbackOutputData->headers), next; h; h = next, n++) {
         next = h->lpNext;  // read before the header is freed
+        if (h->dwFlags & MHDR_FAILED) {
+            failed++;
+            err = (MMRESULT)h->reserved;
+            memset(head, 0, sizeof head);
+            memcpy(head, h->lpData,
+                   h->dwBufferLength < UNSENT_HEAD ? h->dwBufferLength : UNSENT_HEAD);
+        }
         midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR));
         freemidihdr(h);
     }
     Outputs_done += (unsigned long)n;
+    // Told after the loop: a report may open a box, whose loop frees more.
+    if (failed && unsent)
+        unsent(head, err, failed);
     return n;
 }
 

@@ -34,9 +34,14 @@ int rtn_lost_header(LPMIDIHDR hdr);
 // WMU_MIDI_LONG_ERROR: gives back every header the input devices handed over
 // without an event (each one a long error). Returns how many there were.
 int rtn_lost_headers();
+// What free_sent_headers tells of messages the driver took but could not put on
+// the wire: the first one's opening bytes (up to 5), its error, and how many.
+#define UNSENT_HEAD 5
+typedef void (*unsent_report)(const unsigned char* head, MMRESULT err, int n);
 // WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent,
-// counting them in Outputs_done. Returns how many there were.
-int free_sent_headers();
+// counting them in Outputs_done, and tells `unsent` of those marked failed once
+// all are freed. Returns how many there were.
+int free_sent_headers(unsent_report unsent = nullptr);
 
 // Queue (application side)
 circular_buffer* AllocCircularBuffer(DWORD n);

@@ -1,6 +1,7 @@
 // queue_test.cpp — the input queue filled by the callback library from the
 // capture driver's input thread and read with GETEVENT on the UI thread.
 #include <cstring>
+#include <string>
 
 #include "fixture.h"
 
@@ -252,4 +253,53 @@ TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
     EXPECT_EQ(free_sent_headers(), 2);
     EXPECT_EQ(GlobalBlockCount(), blocks - 4);  // two headers, two buffers
     EXPECT_EQ(free_sent_headers(), 0);
+}
+
+// A message the driver took but could not put on the wire (its port went away)
+// comes back done and marked failed, with the driver's error; the others not.
+namespace {
+struct Unsent {
+    std::string head;
+    MMRESULT err;
+    int n;
+};
+std::vector<Unsent> Unsent_told;
+void tell_unsent(const unsigned char* head, MMRESULT err, int n)
+{
+    Unsent_told.push_back({harness::hex(std::vector<uint8_t>(head, head + UNSENT_HEAD)), err, n});
+}
+}  // namespace
+
+TEST_F(MidiTest, AMessageTheDriverCouldNotSendComesBackMarkedFailed)
+{
+    ASSERT_EQ(initmidi(), 0);
+    LPMIDIHDR h[3];
+    const char* data[3] = {"\xF0\x41\x10\x46\x12\xF7", "\xF0\x41\x10\x46\x11\xF7",
+                           "\xF0\x41\x11\x46\x12\xF7"};
+    CaptureRefuse(CAP_OUT_TRANSMIT, MIDIERR_NODEVICE, 2);
+    for (int i = 0; i < 3; i++) {
+        h[i] = newmidihdr(6);
+        ASSERT_NE(h[i], nullptr);
+        memcpy(h[i]->lpData, data[i], 6);
+        ASSERT_EQ(midiOutPrepareHeader(hMidiOut, h[i], sizeof(MIDIHDR)), 0u);
+        ASSERT_EQ(midiOutLongMsg(hMidiOut, h[i], sizeof(MIDIHDR)), 0u);  // taken: it fails later
+    }
+    ASSERT_TRUE(
+        harness::pump_until([] { return stacked(&CallbackOutputData->headers).size() == 3; }));
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(h[i]->dwFlags & MHDR_DONE);
+        EXPECT_EQ((h[i]->dwFlags & MHDR_FAILED) != 0, i < 2);
+    }
+    EXPECT_EQ(h[0]->reserved, (DWORD_PTR)MIDIERR_NODEVICE);
+
+    // Freed all; told once, of the first, after the last was freed.
+    const long blocks = GlobalBlockCount();
+    Unsent_told.clear();
+    EXPECT_EQ(free_sent_headers(tell_unsent), 3);
+    EXPECT_EQ(GlobalBlockCount(), blocks - 6);
+    ASSERT_EQ(Unsent_told.size(), 1u);
+    EXPECT_EQ(Unsent_told[0].head, "F0 41 10 46 12");
+    EXPECT_EQ(Unsent_told[0].err, (MMRESULT)MIDIERR_NODEVICE);
+    EXPECT_EQ(Unsent_told[0].n, 2);
 }
