@@ -28,7 +28,7 @@ BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         N_midi_short_errors += (long)take_dropped_shorts(MidiInputBuffer);
         return TRUE;
     case WMU_OUTPUT_DONE:
-        free_sent_headers(report_unsent);
+        free_sent_headers(report_unsent, send_watch_done);
         return TRUE;
     case WMU_MIDI_LONG_ERROR:
         N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers

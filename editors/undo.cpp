@@ -268,10 +268,11 @@ static const char* const Step_unsent_text =
     "The JV did not get this step; the windows show it, the instrument does not.";
 
 // Puts `to` in the image and sends what the step changed; TRUE when all of it
-// got to the MIDI output.
+// got to the MIDI output and, as far as the driver can tell, onto the wire.
 static bool apply(const edit_step& s, const patch_image& from, const patch_image& to)
 {
     image_put(&to);
+    const unsigned watch = send_watch_begin();
     int unsent;
     if (s.kind == STEP_PATCH) {
         unsent = send_patch_checked(&Default_patch);
@@ -282,7 +283,8 @@ static bool apply(const edit_step& s, const patch_image& from, const patch_image
         unsent = send_changes(from, to);
     }
     refresh_open_windows();
-    return unsent == 0;
+    const bool left = send_watch_end(watch);
+    return unsent == 0 && left;
 }
 
 BOOL history_undo(HWND owner)

@@ -1,6 +1,7 @@
 // jvsysex.cpp — builds, sends and checks the instrument's SysEx messages.
 #include "jv/jvsysex.h"
 
+#include "app/waits.h"
 #include "config/settings.h"
 #include "jv/jverror.h"
 #include "midi/mmmidi.h"
@@ -76,6 +77,67 @@ static void report_midi_error(MMRESULT err, int code, int fn)
     logerror_detail(ERRWORD(code, fn) | ERR_APPEND, "%s", text);
 }
 
+// ---------------------------------------------------------------- watching
+namespace {
+
+struct send_watch {
+    unsigned id;      // 0: free
+    unsigned before;  // the watch current when this one began
+    int sent, done, failed;
+};
+send_watch Watches[8];
+unsigned Watch_serial = 0;
+unsigned Watch_now = 0;
+
+send_watch* find_watch(unsigned id)
+{
+    for (send_watch& w : Watches)
+        if (id != 0 && w.id == id)
+            return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+unsigned send_watch_begin()
+{
+    send_watch* w = nullptr;
+    for (send_watch& f : Watches)
+        if (f.id == 0) {
+            w = &f;
+            break;
+        }
+    if (!w)
+        return 0;
+    if (++Watch_serial == 0)
+        ++Watch_serial;
+    *w = send_watch{Watch_serial, Watch_now, 0, 0, 0};
+    Watch_now = w->id;
+    return w->id;
+}
+
+bool send_watch_end(unsigned id)
+{
+    send_watch* w = find_watch(id);
+    if (!w)
+        return true;
+    if (Watch_now == id)
+        Watch_now = w->before;
+    for (int waited = 0; w->done < w->sent && waited < SEND_WATCH_MS; waited += 5)
+        millisleep(5);
+    const bool ok = w->failed == 0;
+    w->id = 0;
+    return ok;
+}
+
+void send_watch_done(DWORD_PTR user, bool failed)
+{
+    if (send_watch* w = find_watch((unsigned)user)) {
+        w->done++;
+        w->failed += failed;
+    }
+}
+
 // One message of len bytes in a header of its own, for the unit device_id;
 // the header goes back to the pool when the driver reports it done (the main
 // window's WM_USER+4), or here on every failure path. 0 when it was handed
@@ -98,6 +160,8 @@ static int send_message(int device_id, int fn, unsigned char cmd, const jvaddr* 
     }
 
     frame_message_to(device_id, (unsigned char*)hdr->lpData, cmd, addr, body, body_len);
+    const unsigned watch = Watch_now;
+    hdr->dwUser = watch;
 
     err = midiOutLongMsg(hMidiOut, hdr, sizeof(MIDIHDR));
     if (err != MMSYSERR_NOERROR) {
@@ -107,6 +171,8 @@ static int send_message(int device_id, int fn, unsigned char cmd, const jvaddr* 
         freemidihdr(hdr);
         return E_LONGMSG;
     }
+    if (send_watch* w = find_watch(watch))
+        w->sent++;
     return 0;
 }
 

@@ -44,6 +44,19 @@ int jv_request_to(int device_id, const dlg_bearings* block);
 // went away): n of them, the first beginning with head, failing with err. One
 // box at a time, as a stream of them would otherwise pile boxes up.
 void report_unsent(const unsigned char* head, MMRESULT err, int n);
+
+// A watch follows the messages sent while it is current until the driver is
+// done with each (WM_USER+4), so a caller can learn whether they reached the
+// wire and not only the output. send_watch_begin makes a new one current (0
+// when none is free: nothing is then followed); send_watch_end makes the one
+// before current again, waits with the message loop running (at most
+// SEND_WATCH_MS) for the driver to finish with what was followed, and frees
+// the watch: TRUE unless one of them is known not to have gone out.
+#define SEND_WATCH_MS 1000
+unsigned send_watch_begin();
+bool send_watch_end(unsigned watch);
+// free_sent_headers' hook: a header's user value names its watch.
+void send_watch_done(DWORD_PTR user, bool failed);
 unsigned short verify(const unsigned char* msg, unsigned short size);
 unsigned char calc_cksum(const unsigned char* p, int n);
 // Lays out one message for the configured device into out (room for body_len +

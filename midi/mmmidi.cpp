@@ -273,7 +273,7 @@ int rtn_lost_header(LPMIDIHDR hdr)
     return 1;
 }
 
-int free_sent_headers(unsent_report unsent)
+int free_sent_headers(unsent_report unsent, sent_hook each)
 {
     if (!CallbackOutputData)
         return 0;
@@ -290,6 +290,8 @@ int free_sent_headers(unsent_report unsent)
             memcpy(head, h->lpData,
                    h->dwBufferLength < UNSENT_HEAD ? h->dwBufferLength : UNSENT_HEAD);
         }
+        if (each)
+            each(h->dwUser, (h->dwFlags & MHDR_FAILED) != 0);
         midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR));
         freemidihdr(h);
     }

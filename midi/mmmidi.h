@@ -38,10 +38,13 @@ int rtn_lost_headers();
 // the wire: the first one's opening bytes (up to 5), its error, and how many.
 #define UNSENT_HEAD 5
 typedef void (*unsent_report)(const unsigned char* head, MMRESULT err, int n);
+// Told of each header as it is freed: its user value, and whether it failed.
+typedef void (*sent_hook)(DWORD_PTR user, bool failed);
 // WMU_OUTPUT_DONE: unprepares and frees every output header that has been sent,
-// counting them in Outputs_done, and tells `unsent` of those marked failed once
-// all are freed. Returns how many there were.
-int free_sent_headers(unsent_report unsent = nullptr);
+// counting them in Outputs_done and telling `each` of every one; tells
+// `unsent` of those marked failed once all are freed. Returns how many there
+// were.
+int free_sent_headers(unsent_report unsent = nullptr, sent_hook each = nullptr);
 
 // Queue (application side)
 circular_buffer* AllocCircularBuffer(DWORD n);

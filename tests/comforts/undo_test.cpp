@@ -108,9 +108,9 @@ std::string driver_text(MMRESULT err)
 const char* const Not_got =
     "The JV did not get this step; the windows show it, the instrument does not.";
 
-// A step whose data set the output refused is undone or redone in the windows
-// all the same, and the user is told the instrument did not get it. One the
-// driver took but lost on the wire is told when the driver says so.
+// A step whose data set the output refused, or the driver lost on the way to
+// the wire (its port gone), is undone or redone in the windows all the same,
+// and the user is told the instrument did not get it.
 TEST_F(ComfortTest, AStepTheOutputRefusedIsSaidNotToHaveReachedTheJV)
 {
     struct Case {
@@ -144,7 +144,7 @@ TEST_F(ComfortTest, AStepTheOutputRefusedIsSaidNotToHaveReachedTheJV)
          'Z',
          CAP_OUT_TRANSMIT,
          MIDIERR_NODEVICE,
-         {"jv_send():  midiOutLongMsg() error - " + driver_text(MIDIERR_NODEVICE)},
+         {"jv_send():  midiOutLongMsg() error - " + driver_text(MIDIERR_NODEVICE), Not_got},
          "100",
          "U&ndo\tCtrl+Z",
          "&Redo Mixer\tCtrl+Y"},
