@@ -585,14 +585,18 @@ void close_out()
         jack_port_disconnect(s.client, s.out);
 }
 
-// Puts one message in the output ring; its number, or 0 when it cannot go.
-uint32_t queue_out(Session& s, const uint8_t* bytes, size_t len, bool timed, uint32_t frame)
+// Puts one message in the output ring; its number, or 0 (and why in *err)
+// when it cannot go.
+uint32_t queue_out(Session& s, const uint8_t* bytes, size_t len, bool timed, uint32_t frame,
+                   MMRESULT* err)
 {
+    *err = MIDIERR_NODEVICE;  // no server, or the port is closed
     {
         std::lock_guard<std::mutex> lk(s.mu);
         if (!alive(s) || !s.out_open)
             return 0;
     }
+    *err = MMSYSERR_ERROR;
     take_notes(s);
     OutHead h = {(uint32_t)len, ++s.next_seq, frame, timed ? 1u : 0u,
                  s.rt.epoch.load(std::memory_order_acquire)};
@@ -636,27 +640,28 @@ bool wait_sent(Session& s, uint32_t seq)
 // A long message is on its way when the callback has placed it: the output
 // thread's MOM_DONE then tells the truth. Short ones do not wait, so a stream of
 // them is not held to one a cycle.
-bool send(const uint8_t* bytes, size_t len)
+MMRESULT send(const uint8_t* bytes, size_t len)
 {
     Session& s = S();
     std::lock_guard<std::mutex> g(s.send_mu);
     s.left_known = false;
-    uint32_t seq = queue_out(s, bytes, len, false, 0);
+    MMRESULT err = MMSYSERR_NOERROR;
+    uint32_t seq = queue_out(s, bytes, len, false, 0, &err);
     if (!seq)
-        return false;
+        return err;
     if (bytes[0] != 0xF0)
-        return true;
+        return MMSYSERR_NOERROR;
     if (!wait_sent(s, seq) || s.done_seq != seq)
-        return false;
+        return MIDIERR_NODEVICE;  // the server went, or stopped its cycles
     // The frame's time on the program's clock.
     std::lock_guard<std::mutex> lk(s.mu);
     if (!alive(s))
-        return false;
+        return MIDIERR_NODEVICE;
     int64_t ahead_us = (int64_t)s.done_us - (int64_t)jack_get_time();
     s.left_ms = timeGetTime() +
                 (DWORD)(ahead_us >= 0 ? (ahead_us + 500) / 1000 : -((-ahead_us + 500) / 1000));
     s.left_known = true;
-    return true;
+    return MMSYSERR_NOERROR;
 }
 
 bool left_at(DWORD* at_ms)
@@ -751,10 +756,9 @@ struct JackDriver : MmDriver {
         opened_out = false;
     }
 
-    void transmit(const uint8_t* bytes, size_t len) override
+    MMRESULT transmit(const uint8_t* bytes, size_t len) override
     {
-        if (bytes && len > 0)
-            send(bytes, len);
+        return bytes && len > 0 ? send(bytes, len) : MMSYSERR_INVALPARAM;
     }
 
     bool left_at(DWORD* at_ms) override { return ::left_at(at_ms); }
@@ -802,7 +806,8 @@ bool MidiJackSendAt(const uint8_t* bytes, size_t len, uint32_t frame)
         return false;
     Session& s = S();
     std::lock_guard<std::mutex> g(s.send_mu);
-    return queue_out(s, bytes, len, true, frame) != 0;
+    MMRESULT err;
+    return queue_out(s, bytes, len, true, frame, &err) != 0;
 }
 
 void MidiJackSetProbe(MIDI_JACK_PROBE begin, MIDI_JACK_PROBE end)

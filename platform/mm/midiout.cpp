@@ -24,10 +24,10 @@ void out_main()
         MmDriver* drv = l.drv.get();
         lk.unlock();
         DWORD left = timeGetTime();
-        if (drv) {
-            drv->transmit(item.bytes.data(), item.bytes.size());
+        const MMRESULT sent =
+            drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
+        if (drv && sent == MMSYSERR_NOERROR)
             drv->left_at(&left);
-        }
         lk.lock();
         if (item.hdr)
             if (auto it = l.outs.find(item.h); it != l.outs.end()) {
@@ -37,6 +37,10 @@ void out_main()
             }
         if (item.hdr) {
             item.hdr->dwFlags = (item.hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+            if (sent != MMSYSERR_NOERROR) {
+                item.hdr->dwFlags |= MHDR_FAILED;
+                item.hdr->reserved = sent;
+            }
             auto it = l.outs.find(item.h);
             if (it != l.outs.end() && it->second.cb) {
                 LPMIDICALLBACK cb = it->second.cb;
@@ -163,7 +167,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     OutItem item{
         h, hdr,
         std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
-    hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
+    hdr->dwFlags = (hdr->dwFlags & ~(MHDR_DONE | MHDR_FAILED)) | MHDR_INQUEUE;
     l.outs[h].longs_queued++;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
