@@ -49,6 +49,7 @@ struct SentNote {
     uint32_t frame;
     uint32_t ok;
     uint64_t us;
+    uint32_t cycle;  // the cycle it went in
 };
 
 bool debug_midi() { return getenv("KESTRO_MIDI_DEBUG") != nullptr; }
@@ -72,6 +73,9 @@ struct RtState {
     sem_t cycle_sem;  // a cycle ran while someone waited for one
     std::atomic<int> cycle_waiters{0};
     std::atomic<uint32_t> cycles{0};
+    // When each of the last cycles ran (JACK's clock), by cycle number.
+    static constexpr uint32_t kRanKept = 64;
+    std::atomic<uint64_t> ran[kRanKept] = {};
     std::atomic<uint32_t> period{0};
     std::atomic<uint32_t> rate{0};
     std::atomic<bool> gone{false};
@@ -92,7 +96,7 @@ struct RtState {
 
 void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok, uint64_t us)
 {
-    SentNote n = {seq, frame, ok ? 1u : 0u, us};
+    SentNote n = {seq, frame, ok ? 1u : 0u, us, rt->cycles.load(std::memory_order_relaxed)};
     if (jack_ringbuffer_write_space(rt->sent) >= sizeof n)
         jack_ringbuffer_write(rt->sent, (const char*)&n, sizeof n);
     sem_post(&rt->sent_sem);
@@ -108,7 +112,7 @@ void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nfr
     float period_us = 0;
     if (jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) != 0)
         cur_us = next_us = jack_get_time();
-    const jack_time_t ran_us = jack_get_time();
+    const jack_time_t ran_us = rt->ran[rt->cycles.load() % RtState::kRanKept].load();
     // A frame's time, and no earlier than now: a cycle that runs late (a
     // loaded machine's dummy server) sends late, whatever its frames say.
     auto left_us = [&](jack_nframes_t off) {
@@ -192,13 +196,15 @@ int process(jack_nframes_t nframes, void* arg)
     MIDI_JACK_PROBE begin = rt->probe_begin.load(std::memory_order_acquire);
     if (begin)
         begin();
+    const uint32_t cycle = rt->cycles.load(std::memory_order_relaxed);
+    rt->ran[cycle % RtState::kRanKept].store(jack_get_time(), std::memory_order_release);
     jack_client_t* client = rt->client.load(std::memory_order_acquire);
     if (client) {
         process_in(rt, client, nframes);
         if (jack_port_t* out = rt->out.load(std::memory_order_acquire))
             process_out(rt, client, out, jack_last_frame_time(client), nframes);
     }
-    rt->cycles.fetch_add(1, std::memory_order_release);
+    rt->cycles.store(cycle + 1, std::memory_order_release);
     if (rt->cycle_waiters.load(std::memory_order_acquire) > 0)
         sem_post(&rt->cycle_sem);
     if (MIDI_JACK_PROBE end = rt->probe_end.load(std::memory_order_acquire))
@@ -259,6 +265,7 @@ struct Session {
     bool done_ok = true;
     uint32_t done_frame = 0;
     uint64_t done_us = 0;
+    uint32_t done_cycle = 0;
     bool left_known = false;  // the last long message's time at the port
     DWORD left_ms = 0;
 };
@@ -569,6 +576,7 @@ void take_notes(Session& s)
         s.done_ok = n.ok != 0;
         s.done_frame = n.frame;
         s.done_us = n.us;
+        s.done_cycle = n.cycle;
     }
 }
 
@@ -653,11 +661,25 @@ MMRESULT send(const uint8_t* bytes, size_t len)
         return MMSYSERR_NOERROR;
     if (!wait_sent(s, seq) || s.done_seq != seq)
         return MIDIERR_NODEVICE;  // the server went, or stopped its cycles
+    // A port connected back to us (the instrument answers) makes a loop, and
+    // JACK runs one side of it a cycle late: the message may reach the other
+    // end only when the next cycle runs. Where that cycle runs late, so does
+    // the message's arrival.
+    RtState& rt = s.rt;
+    const uint32_t next = s.done_cycle + 1;
+    wait_cycles(s, 0, [&] { return (int32_t)(rt.cycles.load() - next) > 0; });
+    uint64_t left_us = s.done_us;
+    if ((int32_t)(rt.cycles.load() - next) > 0 && rt.rate.load() > 0) {
+        uint64_t period_us = (uint64_t)rt.period.load() * 1000000u / rt.rate.load();
+        uint64_t ran = rt.ran[next % RtState::kRanKept].load(std::memory_order_acquire);
+        if (ran > period_us && ran - period_us > left_us)
+            left_us = ran - period_us;
+    }
     // The frame's time on the program's clock.
     std::lock_guard<std::mutex> lk(s.mu);
     if (!alive(s))
         return MIDIERR_NODEVICE;
-    int64_t ahead_us = (int64_t)s.done_us - (int64_t)jack_get_time();
+    int64_t ahead_us = (int64_t)left_us - (int64_t)jack_get_time();
     s.left_ms = timeGetTime() +
                 (DWORD)(ahead_us >= 0 ? (ahead_us + 500) / 1000 : -((-ahead_us + 500) / 1000));
     s.left_known = true;
