@@ -144,6 +144,22 @@ TEST_F(JackDriver, EventsPlacedAtAFrameLeaveTheirPortAtThatFrame)
     }
 }
 
+// The period changes while the port is open: the driver follows it, and frames
+// of the new cycles are met as exactly.
+TEST_F(JackDriver, APeriodChangedWhileRunningIsFollowedAndFramesStayExact)
+{
+    start(256);
+    open_out();
+    ASSERT_TRUE(jackenv::set_buffer_size(1024, &err_)) << err_;
+    ASSERT_TRUE(wait_until([&] { return info().period == 1024u; }));
+    MIDI_JACK_INFO i = info();
+    const uint32_t at = (i.frame / i.period + 8) * i.period + 1000;
+    Bytes note = {0x90, 60, 100};
+    ASSERT_TRUE(MidiJackSendAt(note.data(), note.size(), at));
+    ASSERT_TRUE(wait_until([&] { return probe_.count() == 1; }));
+    EXPECT_EQ(probe_.received()[0].frame, at);
+}
+
 // A frame already past goes at the start of the next cycle, behind nothing.
 TEST_F(JackDriver, AnEventForAFramePastLeavesAtTheNextCycleStart)
 {

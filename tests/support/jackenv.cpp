@@ -400,6 +400,16 @@ std::vector<port_info> list_ports()
     return ports;
 }
 
+bool set_buffer_size(int frames, std::string* err)
+{
+    int st = Observer.client ? jack_set_buffer_size(Observer.client, (jack_nframes_t)frames) : -1;
+    if (st == 0)
+        return true;
+    *err = "the server refused a period of " + std::to_string(frames) + " (" + std::to_string(st) +
+           ")";
+    return false;
+}
+
 std::vector<std::string> connections(const std::string& port)
 {
     std::vector<std::string> to;

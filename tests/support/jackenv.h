@@ -89,6 +89,8 @@ private:
     std::string name_;
 };
 
+// Asks the running server for another period, as a user's patchbay does.
+bool set_buffer_size(int frames, std::string* err);
 // The ports a port is connected to.
 std::vector<std::string> connections(const std::string& port);
 
