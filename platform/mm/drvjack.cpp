@@ -266,8 +266,9 @@ struct Session {
     uint32_t done_frame = 0;
     uint64_t done_us = 0;
     uint32_t done_cycle = 0;
-    bool left_known = false;  // the last long message's time at the port
-    DWORD left_ms = 0;
+    bool left_known = false;  // the last long message's time at the port, and its cycle
+    uint64_t left_us = 0;
+    uint32_t left_cycle = 0;
 };
 
 Session& S()
@@ -661,39 +662,38 @@ MMRESULT send(const uint8_t* bytes, size_t len)
         return MMSYSERR_NOERROR;
     if (!wait_sent(s, seq) || s.done_seq != seq)
         return MIDIERR_NODEVICE;  // the server went, or stopped its cycles
-    // A port connected back to us (the instrument answers) makes a loop, and
-    // JACK runs one side of it a cycle late: the message may reach the other
-    // end only when the next cycle runs. Where that cycle runs late, so does
-    // the message's arrival.
+    s.left_known = true;
+    s.left_us = s.done_us;
+    s.left_cycle = s.done_cycle;
+    return MMSYSERR_NOERROR;
+}
+
+// When the last long message left, once the cycle after its own has run: a port
+// connected back to us (the instrument answers) makes a loop, and JACK runs one
+// side of it a cycle late, so the message may reach the other end only in the
+// next cycle; where that cycle runs late, so does the arrival.
+int left_at(DWORD* at_ms)
+{
+    Session& s = S();
+    std::lock_guard<std::mutex> g(s.send_mu);
+    if (!s.left_known)
+        return -1;
     RtState& rt = s.rt;
-    const uint32_t next = s.done_cycle + 1;
-    wait_cycles(s, 0, [&] { return (int32_t)(rt.cycles.load() - next) > 0; });
-    uint64_t left_us = s.done_us;
-    if ((int32_t)(rt.cycles.load() - next) > 0 && rt.rate.load() > 0) {
+    const uint32_t next = s.left_cycle + 1;
+    if ((int32_t)(rt.cycles.load() - next) <= 0 && !rt.gone.load())
+        return 0;
+    uint64_t left_us = s.left_us;
+    if (rt.rate.load() > 0) {
         uint64_t period_us = (uint64_t)rt.period.load() * 1000000u / rt.rate.load();
         uint64_t ran = rt.ran[next % RtState::kRanKept].load(std::memory_order_acquire);
         if (ran > period_us && ran - period_us > left_us)
             left_us = ran - period_us;
     }
-    // The frame's time on the program's clock.
-    std::lock_guard<std::mutex> lk(s.mu);
-    if (!alive(s))
-        return MIDIERR_NODEVICE;
+    // On the program's clock.
     int64_t ahead_us = (int64_t)left_us - (int64_t)jack_get_time();
-    s.left_ms = timeGetTime() +
-                (DWORD)(ahead_us >= 0 ? (ahead_us + 500) / 1000 : -((-ahead_us + 500) / 1000));
-    s.left_known = true;
-    return MMSYSERR_NOERROR;
-}
-
-bool left_at(DWORD* at_ms)
-{
-    Session& s = S();
-    std::lock_guard<std::mutex> g(s.send_mu);
-    if (!s.left_known)
-        return false;
-    *at_ms = s.left_ms;
-    return true;
+    *at_ms = timeGetTime() +
+             (DWORD)(ahead_us >= 0 ? (ahead_us + 500) / 1000 : -((-ahead_us + 500) / 1000));
+    return 1;
 }
 
 // ---------------------------------------------------------------- the driver
@@ -783,7 +783,7 @@ struct JackDriver : MmDriver {
         return bytes && len > 0 ? send(bytes, len) : MMSYSERR_INVALPARAM;
     }
 
-    bool left_at(DWORD* at_ms) override { return ::left_at(at_ms); }
+    int left_at(DWORD* at_ms) override { return ::left_at(at_ms); }
 
     // The client stays for the next driver; only what this one opened closes.
     ~JackDriver() override

@@ -26,8 +26,6 @@ void out_main()
         DWORD left = timeGetTime();
         const MMRESULT sent =
             drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
-        if (drv && sent == MMSYSERR_NOERROR)
-            drv->left_at(&left);
         lk.lock();
         if (item.hdr)
             if (auto it = l.outs.find(item.h); it != l.outs.end()) {
@@ -213,8 +211,11 @@ BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms)
     auto it = l.outs.find(h);
     if (it == l.outs.end() || it->second.longs_queued > 0 || !it->second.left_known)
         return FALSE;
+    DWORD at = it->second.left_ms;
+    if (l.drv && l.drv->left_at(&at) == 0)
+        return FALSE;  // the driver will know better in a moment
     if (at_ms)
-        *at_ms = it->second.left_ms;
+        *at_ms = at;
     return TRUE;
 }
 

@@ -42,12 +42,13 @@ struct MmDriver {
     // when it went out; else why not, and a long message's header comes back
     // with MHDR_FAILED.
     virtual MMRESULT transmit(const uint8_t* bytes, size_t len) = 0;
-    // Right after transmit: when that message left the port (timeGetTime), where
-    // the driver knows it better than the output thread does; else false.
-    virtual bool left_at(DWORD* at_ms)
+    // When the last long message transmitted left the port (timeGetTime), where
+    // the driver knows it better than the output thread: 1 with the time, 0 while
+    // it cannot tell yet; -1 where it does not know (the output thread's time holds).
+    virtual int left_at(DWORD* at_ms)
     {
         (void)at_ms;
-        return false;
+        return -1;
     }
     // An input buffer has been added to port, on the adding thread, with the
     // layer's lock released (the capture driver tells its buffer hook).
