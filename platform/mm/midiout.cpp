@@ -23,9 +23,11 @@ void out_main()
         l.out.busy = true;
         MmDriver* drv = l.drv.get();
         lk.unlock();
-        DWORD left = timeGetTime();
         const MMRESULT sent =
             drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
+        // Where the driver cannot tell, a message has left once it has been
+        // handed to the system: never earlier than this.
+        const DWORD left = timeGetTime();
         lk.lock();
         if (item.hdr)
             if (auto it = l.outs.find(item.h); it != l.outs.end()) {
