@@ -191,16 +191,19 @@ int cli_list(int, char**, const cli_options& o)
 {
     if (!read_file(o.file))
         return CLI_EXIT_FAILED;
-    char slot[4], name[13];
-    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
-        for (int s = 0; s < BANK_SLOTS; ++s)
-            if (File.set.slot[b][s].present) {
-                bank_slot_name(b, s, slot);
-                bank_patch_name(&File.set.slot[b][s], name);
-                std::printf("%s %s\n", slot, name);
-            }
-    for (int t = 0; t < File.n_temp && t < BANK_FILE_TEMP_NAMES; ++t)
-        std::printf("TMP %s\n", File.temp_names[t]);
+    // Every patch in file order; a star marks the ones a restore writes (the
+    // last of each slot), so a patch replaced by a later one is seen as such.
+    char slot[4];
+    for (int i = 0; i < File.n_patches; ++i) {
+        const bank_file_patch& p = File.patches[i];
+        if (p.where < 0)
+            snprintf(slot, sizeof slot, "TMP");
+        else
+            bank_slot_name(p.where / BANK_SLOTS, p.where % BANK_SLOTS, slot);
+        std::printf("%s %s %s\n", p.written ? "*" : " ", slot, p.name);
+    }
+    if (File.n_incomplete > 0)
+        say(std::to_string(File.n_incomplete) + " incomplete patches skipped");
     return CLI_EXIT_OK;
 }
 
