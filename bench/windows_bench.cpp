@@ -13,18 +13,20 @@ namespace bench {
 
 namespace {
 
-constexpr int kRuns = 101;
-constexpr int kWarmup = 5;
+constexpr int kBlocks = 6;    // blocks of closes, with one editor and with all in turn
+constexpr int kRuns = 41;     // timed closes a block
+constexpr int kWarmup = 5;    // untimed closes before them
 constexpr int kEditors = 24;  // four tones of six kinds
 constexpr int kTarget = 0;    // tone 1's TVA editor: the one closed and raised
 
 int button(int editor) { return IDC_EDIT_FIRST + editor; }
 HWND editor_window(int editor) { return Voice_dialogs[editor % 6][editor / 6].hwnd; }
 
-// The editor's close box, until its window is gone and its widgets deleted.
-bool timed_close(double* us)
+// An editor's close box, until its window is gone and the loop has handled
+// what the close left (its widgets deleted); the time it took in *us.
+bool close_editor(int editor, double* us)
 {
-    HWND w = editor_window(kTarget);
+    HWND w = editor_window(editor);
     Clock::time_point t0 = Clock::now();
     if (!w || !UiClose(w))
         return false;
@@ -34,26 +36,46 @@ bool timed_close(double* us)
     return gone;
 }
 
-// Closes and opens the editor kRuns times (after warm-up runs) with `open`
-// editors open in all; the median close in microseconds, or -1.
-double median_close(HWND mixer, int open)
+bool open_editor(HWND mixer, int editor)
 {
-    for (int e = 0; e < open; ++e)
-        if (!editor_window(e))
-            UiClick(mixer, button(e));
+    if (!editor_window(editor) && !UiClick(mixer, button(editor)))
+        return false;
     pump_pending();
-    std::vector<double> closes;
-    for (int i = 0; i < kWarmup + kRuns; ++i) {
-        double us = 0;
-        if (!timed_close(&us))
-            return -1;
-        if (i >= kWarmup)
-            closes.push_back(us);
-        if (!UiClick(mixer, button(kTarget)) || !editor_window(kTarget))
-            return -1;
-        pump_pending();
+    return editor_window(editor) != 0;
+}
+
+// One block: `open` editors open in all, the target closed and opened again
+// kWarmup + kRuns times; the timed closes are added to *closes.
+bool close_block(HWND mixer, int open, std::vector<double>* closes)
+{
+    double us = 0;
+    for (int e = 0; e < kEditors; ++e) {
+        bool want = e == kTarget || e < open;
+        if (want && !open_editor(mixer, e))
+            return false;
+        if (!want && editor_window(e) && !close_editor(e, &us))
+            return false;
     }
-    return median(closes);
+    for (int i = 0; i < kWarmup + kRuns; ++i) {
+        if (!close_editor(kTarget, &us) || !open_editor(mixer, kTarget))
+            return false;
+        if (i >= kWarmup)
+            closes->push_back(us);
+    }
+    return true;
+}
+
+// Blocks with the target alone and with every editor open, in turn, so that
+// the machine's load moves both alike; the medians in *one and *all.
+bool closes(HWND mixer, double* one, double* all)
+{
+    std::vector<double> alone, with_all;
+    for (int b = 0; b < kBlocks; ++b)
+        if (!close_block(mixer, 1, &alone) || !close_block(mixer, kEditors, &with_all))
+            return false;
+    *one = median(alone);
+    *all = median(with_all);
+    return true;
 }
 
 // A click on the button of the open editor, until it is handled.
@@ -83,10 +105,9 @@ void run_windows()
     }
     double one = -1, all = -1, raise = -1;
     in_mixer([&](HWND dlg) {
-        one = median_close(dlg, 1);
-        if (one > 0)
-            all = median_close(dlg, kEditors);
-        if (all > 0)
+        if (!closes(dlg, &one, &all))
+            one = all = -1;
+        else
             raise = median_raise(dlg);
     });
     if (one <= 0 || all <= 0) {
@@ -95,8 +116,9 @@ void run_windows()
         char note[200];
         std::snprintf(note, sizeof note,
                       "budget: 1.2 x the close with that editor alone, %.0f us; close box to its "
-                      "window gone and deleted, with all %d editors open; median of %d",
-                      one, kEditors, kRuns);
+                      "window gone and deleted, with all %d editors open; medians of %d closes "
+                      "in %d blocks each, in turn",
+                      one, kEditors, kRuns * kBlocks, kBlocks);
         report({"editor_close_24_open_us", all, one, 1.2, true, note});
     }
     if (raise > 0) {

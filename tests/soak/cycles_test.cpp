@@ -52,7 +52,8 @@ struct CycleCase {
 
 TEST_F(Cycles, AThousandOpeningsGiveBackWhatEachTook)
 {
-    const int n_cycles = 1000, settled_at = 50;
+    // Under a sanitizer memory is not measured, and the counts need fewer cycles.
+    const int n_cycles = Under_sanitizer ? 250 : 1000, settled_at = 50;
     const CycleCase cases[] = {
         {"a tone editor and its close box",
          [](HWND m) {
