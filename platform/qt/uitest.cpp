@@ -232,3 +232,16 @@ int UiScrollShown(HWND dlg, int id)
     auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
     return sb ? sb->sliderPosition() : -1;
 }
+
+void UiLiveCounts(UI_LIVE_COUNTS* counts)
+{
+    if (!counts)
+        return;
+    *counts = UI_LIVE_COUNTS{};
+    for (HWND h : wnd_all()) {
+        if (Wnd* w = wnd(h))
+            ++(w->kind == WK_CONTROL ? counts->controls : counts->windows);
+    }
+    counts->painting = gdi_live_count();
+    counts->widgets = (long)QApplication::allWidgets().size();
+}

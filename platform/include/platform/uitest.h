@@ -55,6 +55,19 @@ BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
 
+// ---------------------------------------------------------------- what is alive
+// What the platform holds now: windows (top-level windows and dialogs), their
+// controls, painting objects (pens, brushes, fonts, device contexts) and the
+// toolkit's widgets (a destroyed window's until it is deleted). For checks that
+// closing what was opened gives everything back.
+struct UI_LIVE_COUNTS {
+    long windows;
+    long controls;
+    long painting;
+    long widgets;
+};
+void UiLiveCounts(UI_LIVE_COUNTS* counts);
+
 // ---------------------------------------------------------------- keys
 // Modifier keys held during UiKeyEx, and what it does with the key.
 #define MOD_ALT 0x1
