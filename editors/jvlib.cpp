@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/winplace.h"
 #include "editors/comfort.h"
 #include "editors/seldlg.h"
 #include "jv/jvbank.h"
@@ -378,7 +379,7 @@ void library_open(HWND owner)
         deactivate(&Lib_node);
         return;
     }
-    place_beside(w, owner);
+    place_window(w, owner, nullptr, 0, 0);
 }
 
 HWND library_window() { return Lib_node.hwnd; }
