@@ -237,7 +237,7 @@ void read_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                     FALSE))
+                     FALSE, FILE_KIND_BANK))
         return;
     char text[600];
     int r = read_bank_file(d.file, &Lib_file);
@@ -259,7 +259,8 @@ void write_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Write a bank file",
-                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
+                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE,
+                     FILE_KIND_BANK))
         return;
     char text[600];
     int r = write_bank_file(d.file, &Lib_set);
