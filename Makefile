@@ -63,8 +63,9 @@ install: build
 screenshots: build
 	cmake --build $(BUILD) -j $(JOBS) --target kestro-screenshots
 	mkdir -p docs/screenshots
-	$(BUILD)/cli/kestro-screenshots docs/screenshots
-	QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
+	KESTRO_SHOT_SCREEN=1600x1200 $(BUILD)/cli/kestro-screenshots docs/screenshots
+	KESTRO_SHOT_SCREEN=2400x1800 QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
+	  $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
 
 # KESTRO.CFG beside the program in $(BUILD) holds the user's settings: kept.
 ASAN_BUILD ?= build-asan
