@@ -21,6 +21,7 @@ const jvsim_option Jvsim_options[] = {
     {"--reply-gap",            "MS",         "pause between the replies to one request (default 0)"},
     {"--stray",                "MS",         "send the common data set unasked every MS (1..60000)"},
     {"--stray-for",            "S",          "only for S seconds (default 0: as long as it runs)"},
+    {"--twice",                nullptr,      "send every reply twice, as a doubled MIDI merge would"},
     {"--help",                 nullptr,      "print this help and exit"},
     {"-h",                     nullptr,      "the same as --help"},
 };
