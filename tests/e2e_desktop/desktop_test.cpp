@@ -470,6 +470,13 @@ TEST_P(DesktopScreen, TheSixEditorsOfAToneCoverNothingWhereThereIsRoomAndStayOnT
         if (GetParam().room) {
             for (const RECT& other : seen)
                 EXPECT_FALSE(overlap(r, other)) << "covers " << text_of(other);
+        } else if (kind > 1) {
+            // A cascade: each one the same step down and right of the one before.
+            const RECT &a = seen[seen.size() - 2], &b = seen.back();
+            EXPECT_GT(b.left - a.left, 0);
+            EXPECT_EQ(r.left - b.left, b.left - a.left);
+            EXPECT_EQ(r.top - b.top, b.top - a.top);
+            EXPECT_EQ(r.top - b.top, r.left - b.left);
         }
         seen.push_back(r);
         ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", mixer}).status, 0);
