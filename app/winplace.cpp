@@ -112,7 +112,9 @@ POINT cascade(const place_request& r, LONG max_x, LONG max_y)
         x += r.step;
         y += r.step;
     }
-    return POINT{x, y};
+    // Where every spot is taken (a window as large as the screen), the screen
+    // still comes first.
+    return POINT{std::max(s.left, std::min(x, max_x)), std::max(s.top, std::min(y, max_y))};
 }
 
 }  // namespace
