@@ -48,6 +48,9 @@ BOOL UiClose(HWND hwnd);
 // Renders a window to a PNG file (what its procedures paint too, painting what
 // waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders the screen with these windows where they are on it, each over the
+// ones before it, to a PNG file of the screen's size.
+BOOL UiGrabScreen(const HWND* windows, int n, const char* png_path);
 // Renders a window (a dialog, or one control alone) as the user sees it: its
 // width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
 // window, or a picture of more than max pixels.
