@@ -232,3 +232,10 @@ int UiScrollShown(HWND dlg, int id)
     auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
     return sb ? sb->sliderPosition() : -1;
 }
+
+BOOL UiScrollHeld(HWND dlg, int id)
+{
+    Wnd* w = wnd(GetDlgItem(dlg, id));
+    auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
+    return sb && sb->holds_mouse();
+}

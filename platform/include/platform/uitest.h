@@ -54,6 +54,9 @@ BOOL UiGrab(HWND hwnd, const char* png_path);
 BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
+// Whether a scroll bar holds the mouse: pressed on its thumb, an arrow or the
+// trough (and repeating there), until it sees the release.
+BOOL UiScrollHeld(HWND dlg, int id);
 
 // ---------------------------------------------------------------- keys
 // Modifier keys held during UiKeyEx, and what it does with the key.
