@@ -3,6 +3,7 @@
 
 #include "config/settings.h"
 #include "jv/jverror.h"
+#include "jv/jvheard.h"
 #include "midi/mmmidi.h"
 #include "platform/mmsystem.h"
 
@@ -98,7 +99,9 @@ static void send_message(int fn, unsigned char cmd, const jvaddr* addr, const un
         report_midi_error(err, E_LONGMSG, fn);
         midiOutUnprepareHeader(hMidiOut, hdr, sizeof(MIDIHDR));
         freemidihdr(hdr);
+        return;
     }
+    midi_out_told();
 }
 
 void jv_request(const dlg_bearings* block)
@@ -109,6 +112,7 @@ void jv_request(const dlg_bearings* block)
         (unsigned char)((count >> 21) & 0x7F), (unsigned char)((count >> 14) & 0x7F),
         (unsigned char)((count >> 7) & 0x7F), (unsigned char)(count & 0x7F)};
     send_message(FN_JV_REQUEST, CMD_RQ1, &block->jvloc, size, 4, REQUEST_SIZE);
+    instrument_asked();
 }
 
 void jv_send(const jvaddr* addr, const unsigned char* data, short count)
