@@ -4,6 +4,7 @@
 #include "comfort_fixture.h"
 
 #include "midi/mmtimer.h"
+#include "resources/menuids.h"
 
 namespace cf {
 namespace {
@@ -79,6 +80,73 @@ TEST_F(ComfortTest, ABoxOpenedByAPressOnABarEndsTheBarsActionSoNothingRunsOnAfte
         EXPECT_EQ(tone_mem(1)[101], 74);
         EXPECT_EQ(harness::text(tva, VELO_SENS + 1), "10");
     });
+}
+
+// The main window's patch line, as painted.
+std::string patch_line()
+{
+    char buf[4096] = "";
+    UiPaintedText(App_hwnd, buf, sizeof buf);
+    std::string all = buf;
+    size_t at = all.find("Patch: ");
+    return at == std::string::npos ? "" : all.substr(at, all.find('\n', at) - at);
+}
+
+bool ends_with(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// While comparing, the menu item is checked, the main window's patch line ends
+// in " (original)" and the mixer says so below its own area, also when it is
+// opened while comparing; the titles stay; the signs go when comparing ends.
+TEST_F(ComfortTest, WhileComparingTheMenuTheMainWindowAndTheMixerSaySo)
+{
+    auto menu_checked = [] {
+        return (GetMenuState(GetMenu(App_hwnd), IDM_COMPARE, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    const std::string main_title = harness::title(App_hwnd);
+    struct Sign {
+        bool checked;
+        bool original;
+        const char* line;
+    };
+    auto expect_signs = [&](HWND m, const Sign& s) {
+        EXPECT_EQ(menu_checked(), s.checked);
+        EXPECT_EQ(ends_with(patch_line(), " (original)"), s.original) << patch_line();
+        if (m) {
+            EXPECT_EQ(harness::text(m, IDC_MIX_COMPARING), s.line);
+            EXPECT_EQ(harness::title(m), "Patch   Mixer");
+        }
+        EXPECT_EQ(harness::title(App_hwnd), main_title);
+    };
+    const Sign off = {false, false, ""}, on = {true, true, Compare_line};
+    in_mixer([&](HWND m) {
+        expect_signs(m, off);
+        ctrl(m, 'K');
+        expect_signs(m, on);
+        ctrl(m, 'K');
+        expect_signs(m, off);
+        ctrl(m, 'K');  // the mixer closes while comparing
+    });
+    harness::settle();
+    expect_signs(0, on);
+    in_mixer([&](HWND m) {
+        expect_signs(m, on);
+        // The line stands below the mixer's own controls and covers none of them.
+        RECT line, done;
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(m, IDC_MIX_COMPARING), &line));
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(m, IDC_MIX_DONE), &done));
+        EXPECT_GE(line.top, done.bottom);
+        ctrl(m, 'K');
+        expect_signs(m, off);
+    });
+    // The menu command, with the mixer closed.
+    for (const Sign& s : {on, off}) {
+        ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_COMPARE));
+        harness::settle();
+        expect_signs(0, s);
+    }
 }
 
 }  // namespace

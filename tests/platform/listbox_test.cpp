@@ -381,15 +381,11 @@ TEST_F(ListTest, EveryChangeOfSelectionAndFocusIsPaintedAtOnce)
         {"down", IDC_T_LIST, [&] { return UiKeyEx(d, VK_DOWN, 0, UIKEY_TAP); }},
         {"end", IDC_T_LIST, [&] { return UiKeyEx(d, VK_END, 0, UIKEY_TAP); }},
         {"multiple: click", IDC_T_MULTI, [&] { return UiListClick(d, IDC_T_MULTI, 1); }},
-        {"multiple: the focus moves alone",
-         IDC_T_MULTI,
+        {"multiple: the focus moves alone", IDC_T_MULTI,
          [&] { return UiKeyEx(d, VK_DOWN, 0, UIKEY_TAP); }},
         {"multiple: space", IDC_T_MULTI, [&] { return UiKeyEx(d, VK_SPACE, 0, UIKEY_TAP); }},
-        {"extended: shift+down",
-         IDC_T_EXT,
-         [&] {
-             return UiListClick(d, IDC_T_EXT, 0) && UiKeyEx(d, VK_DOWN, MOD_SHIFT, UIKEY_TAP);
-         }},
+        {"extended: shift+down", IDC_T_EXT,
+         [&] { return UiListClick(d, IDC_T_EXT, 0) && UiKeyEx(d, VK_DOWN, MOD_SHIFT, UIKEY_TAP); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
