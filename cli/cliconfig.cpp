@@ -62,24 +62,11 @@ std::string file_value(const std::string& key, const std::string& value, std::st
         return "";
     }
     if (key == "EXPboard" || key == "PCMcard") {
-        if (value == "None")
-            return value;
-        // Kept as a full path, so kestro finds it from any working folder.
-        char full[PATH_MAX];
-        if (!realpath(value.c_str(), full)) {
-            *why = "cannot find " + cli_one_line(value.c_str());
-            return "";
-        }
-        std::string p = full;
-        if (p.find_first_of(" \t") != std::string::npos) {
-            *why = "a wave-name file's path cannot hold a blank: " + cli_one_line(full);
-            return "";
-        }
-        if (p.size() >= FILEPATH_SIZE) {
-            *why = "the path is too long: " + cli_one_line(full);
-            return "";
-        }
-        return p;
+        // Loaded as given first (the loader says why a file cannot be); then
+        // kept as a full path, so kestro finds it from any working folder.
+        if (value.empty())
+            *why = key + " is a wave-name file or None";
+        return value;
     }
     if (key == "MIDIapi") {
         if (same_text(value, "alsa") || same_text(value, "jack"))
@@ -140,6 +127,27 @@ bool wave_file_loads(const std::string& path)
     return true;
 }
 
+// The full path of a wave-name file that loaded, as the file keeps it; empty
+// with the reason in why when it cannot be one word of a line.
+std::string wave_file_value(const std::string& value, std::string* why)
+{
+    char full[PATH_MAX];
+    if (!realpath(value.c_str(), full)) {
+        *why = "cannot find " + cli_one_line(value.c_str());
+        return "";
+    }
+    std::string p = full;
+    if (p.find_first_of(" \t") != std::string::npos) {
+        *why = "a wave-name file's path cannot hold a blank: " + cli_one_line(full);
+        return "";
+    }
+    if (p.size() >= FILEPATH_SIZE) {
+        *why = "the path is too long: " + cli_one_line(full);
+        return "";
+    }
+    return p;
+}
+
 const char kLineBreak[] = "kestro-cli: a setting cannot hold a line break\n";
 
 }  // namespace
@@ -177,6 +185,9 @@ int cli_config(int argc, char** argv, const cli_options& o)
         print_settings(path);
     } else if (names_wave_file(o, value) && !wave_file_loads(value)) {
         status = CLI_EXIT_FAILED;
+    } else if (names_wave_file(o, value) && (value = wave_file_value(value, &why)).empty()) {
+        std::fprintf(stderr, "kestro-cli: %s\n", why.c_str());
+        status = CLI_EXIT_USAGE;
     } else {
         config_change gone = {o.key.c_str(), nullptr};
         int rc =
@@ -189,9 +200,14 @@ int cli_config(int argc, char** argv, const cli_options& o)
             std::fprintf(stderr, "kestro-cli: %s could not be written: %s\n",
                          cli_one_line(path).c_str(), std::strerror(err));
             status = CLI_EXIT_FAILED;
+        } else if (rc == CFG_LOCKERR) {
+            std::fprintf(stderr, "kestro-cli: %s" CONFIG_LOCK_SUFFIX " could not be locked: %s\n",
+                         cli_one_line(path).c_str(), config_failure_reason());
+            status = CLI_EXIT_FAILED;
         } else if (rc != CFG_OK) {
-            std::fprintf(stderr, "kestro-cli: %s could not be read (code %d)\n",
-                         cli_one_line(path).c_str(), rc);
+            // The file is there but could not be read: rewriting it would lose its lines.
+            std::fprintf(stderr, "kestro-cli: KESTRO.CFG could not be read: %s\n",
+                         config_failure_reason());
             status = CLI_EXIT_FAILED;
         }
     }

@@ -18,6 +18,13 @@ const char* const Config_file_name = CONFIG_FILE_NAME;
 
 static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Why the last read or rewrite of the file failed, in words for the user.
+static char Reason[128];
+
+const char* config_failure_reason() { return Reason; }
+
+static void set_reason(const char* text) { snprintf(Reason, sizeof Reason, "%s", text); }
+
 // ---------------------------------------------------------------- where it lives
 
 // The folder for per-user settings when the program's own folder is read-only.
@@ -111,6 +118,48 @@ int next_config_line(config_reader* rd, char* line)
         i += (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? 2 : 1;
     rd->pos = i;
     return 1;
+}
+
+// ---------------------------------------------------------------- loading the file
+
+// An editor's byte-order mark before the first key is not part of it.
+static const char Bom[] = "\xEF\xBB\xBF";
+
+// Loads the file whole and sets the read position past a byte-order mark. Only a
+// file that is not there is "no file yet" (1); one that is there but cannot be
+// opened or read gives CFG_NOMEM or CFG_READERR with the reason kept, so that a
+// rewrite never takes its lines for none.
+static int load_config(config_reader* rd)
+{
+    rd->pos = 0;
+    errno = 0;
+    int rc = load_file(&rd->fi);
+    int err = errno;
+    if (rc == 0) {
+        if (rd->fi.bufr_siz >= 3 && memcmp(rd->fi.bufr, Bom, 3) == 0)
+            rd->pos = 3;
+        return 0;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_type type = fs::status(rd->fi.filepath, ec).type();
+    if (rc == 1 && type == fs::file_type::not_found)
+        return 1;
+    if (rc == 2) {
+        set_reason(strerror(ENOMEM));
+        return CFG_NOMEM;
+    }
+    std::uintmax_t size = type == fs::file_type::regular ? fs::file_size(rd->fi.filepath, ec) : 0;
+    if (type == fs::file_type::directory)
+        set_reason(strerror(EISDIR));
+    else if (type != fs::file_type::regular && type != fs::file_type::none)
+        set_reason("not a regular file");
+    else if (type == fs::file_type::regular && !ec && size > 0xFFFF)
+        set_reason("larger than 65535 bytes");
+    else
+        set_reason(err ? strerror(err) : "a read error");
+    errno = err;
+    return CFG_READERR;
 }
 
 // ---------------------------------------------------------------- applying keys
@@ -215,7 +264,7 @@ int configure()
     config_reader rd{};
     if (!config_file_path(rd.fi.filepath, sizeof rd.fi.filepath))
         return 1;
-    int rc = load_file(&rd.fi);
+    int rc = load_config(&rd);
     if (rc != 0)
         return rc;
     char line[CFG_LINE_SIZE];
@@ -304,9 +353,11 @@ static int write_changed_file(HFILE h, config_reader* rd, bool old, const config
         while (next_config_line(rd, line)) {
             const char* raw = rd->fi.bufr + rd->line_start;
             int i = change_for(changes, count, raw, rd->key_len);
-            if (i >= 0 && !changes[i].value)
-                continue;  // the key is removed: every line of it
-            if (i >= 0 && !done[i]) {
+            // A key removed goes with every line of it; a key set keeps its first
+            // line only, so that the value set is the one in force.
+            if (i >= 0 && (!changes[i].value || done[i]))
+                continue;
+            if (i >= 0) {
                 done[i] = true;
                 werr |= replace_line(h, rd, changes[i].value);
             } else {
@@ -332,6 +383,7 @@ int rewrite_config(const config_change* changes, int count)
     char dir[FILEPATH_SIZE];
     bool in_app;
     if (!config_dir(dir, sizeof dir, &in_app) || !config_file_path(rd.fi.filepath, FILEPATH_SIZE)) {
+        set_reason(strerror(ENAMETOOLONG));
         errno = ENAMETOOLONG;
         return CFG_WRITEERR;
     }
@@ -343,13 +395,15 @@ int rewrite_config(const config_change* changes, int count)
     // Load, change and replace under one lock, so that two programs changing
     // settings at once each keep the other's change.
     char lock_path[FILEPATH_SIZE + 8];
-    snprintf(lock_path, sizeof lock_path, "%s.lock", rd.fi.filepath);
+    snprintf(lock_path, sizeof lock_path, "%s" CONFIG_LOCK_SUFFIX, rd.fi.filepath);
     HFILE lock = OpenLockFile(lock_path);
-    if (lock == HFILE_ERROR)
-        return CFG_WRITEERR;
+    if (lock == HFILE_ERROR) {
+        set_reason(strerror(errno));
+        return CFG_LOCKERR;
+    }
 
-    int rc = load_file(&rd.fi);
-    if (rc == 2 || rc == 3) {
+    int rc = load_config(&rd);
+    if (rc == CFG_NOMEM || rc == CFG_READERR) {
         _lclose(lock);
         return rc;
     }
@@ -366,9 +420,11 @@ int rewrite_config(const config_change* changes, int count)
         if (!CloseReplacement(h, werr == 0) || werr)
             result = CFG_WRITEERR;
     }
+    int saved = errno;
+    if (result == CFG_WRITEERR)
+        set_reason(strerror(saved));
     if (old)
         free_file_buffer(&rd.fi);
-    int saved = errno;
     _lclose(lock);
     errno = saved;
     return result;
@@ -380,4 +436,23 @@ int update_config_param(const char* key, const char* value)
         return CFG_BADTEXT;
     config_change c = {key, value};
     return rewrite_config(&c, 1);
+}
+
+void show_config_failure(HWND owner, int rc)
+{
+    if (rc == CFG_NOMEM || rc == CFG_READERR) {
+        snprintf(Str, STR_SIZE, "KESTRO.CFG could not be read (%s); nothing was changed.",
+                 config_failure_reason());
+    } else {
+        char path[FILEPATH_SIZE + 8];
+        if (!config_file_path(path, FILEPATH_SIZE))
+            snprintf(path, FILEPATH_SIZE, "%s", CONFIG_FILE_NAME);
+        if (rc == CFG_LOCKERR)
+            strcat(path, CONFIG_LOCK_SUFFIX);
+        // A long path is cut at the end of Str; the text is still worth showing.
+        int n = snprintf(Str, STR_SIZE, "Error (%d) writing ", rc);
+        if (n > 0 && n < STR_SIZE)
+            snprintf(Str + n, STR_SIZE - n, "%.*s", STR_SIZE - n - 1, path);
+    }
+    windmsg(owner, Str);
 }

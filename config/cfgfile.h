@@ -30,20 +30,25 @@ struct config_reader {
 // Results of update_config_param.
 #define CFG_OK 0
 #define CFG_NOMEM 2
-#define CFG_READERR 3
+#define CFG_READERR 3   // the file is there but cannot be opened or read; it stands
 #define CFG_WRITEERR 4  // the file could not be created or written; the old one stands
 #define CFG_BADTEXT 5   // a key or value that cannot be one line of the file
+#define CFG_LOCKERR 6   // KESTRO.CFG.lock beside it could not be opened or locked
 
-// Reads KESTRO.CFG and applies it; 0, or load_file's code (1 no file, 2, 3).
+#define CONFIG_LOCK_SUFFIX ".lock"
+
+// Reads KESTRO.CFG and applies it; 0, 1 when there is no file, or CFG_NOMEM or
+// CFG_READERR when it is there but cannot be read (nothing is applied then).
+// A byte-order mark before the first line is skipped.
 int configure();
 // Takes the next line into `line` (CFG_LINE_SIZE characters); 0 at the end.
 int next_config_line(config_reader* rd, char* line);
 // Rewrites the file with `key` set to `value` (see the results above).
 int update_config_param(const char* key, const char* value);
 
-// One change of KESTRO.CFG: the first line of `key` takes `value` (later lines
-// of the key stay as they are; a key the file lacks is appended), or, with a
-// null value, every line of the key is removed.
+// One change of KESTRO.CFG: the first line of `key` takes `value` and its later
+// lines go, so the value set is the one in force (a key the file lacks is
+// appended), or, with a null value, every line of the key is removed.
 struct config_change {
     const char* key;
     const char* value;
@@ -52,8 +57,14 @@ struct config_change {
 // Every change of the file goes through here: the file is loaded, changed and
 // replaced in one step (CreateReplacement) while KESTRO.CFG.lock beside it is
 // held, so concurrent runs of kestro and kestro-cli never lose each other's
-// lines. The results of update_config_param; on CFG_WRITEERR errno says why.
+// lines. The results of update_config_param; on CFG_WRITEERR and CFG_LOCKERR
+// errno says why. The file is written with CR LF line ends and no byte-order mark.
 int rewrite_config(const config_change* changes, int count);
+// Why the last configure or rewrite_config that failed did, in words
+// ("Permission denied", "not a regular file").
+const char* config_failure_reason();
+// The box of a configuration dialog whose rewrite failed (rc not CFG_OK).
+void show_config_failure(HWND owner, int rc);
 // Writes key, value part and CR LF; 0, or CFG_WRITEERR when the write came up short.
 int add_to_file(HFILE h, const char* key, const char* value_part);
 

@@ -90,20 +90,9 @@ static void drop_staged(const wave_group& g)
     *g.changed = 0;
 }
 
-static void show_write_error(HWND dlg, int rc)
-{
-    char path[FILEPATH_SIZE];
-    if (!config_file_path(path, sizeof path))
-        snprintf(path, sizeof path, "%s", CONFIG_FILE_NAME);
-    // A long path is cut at the end of Str; the text is still worth showing.
-    int n = snprintf(Str, STR_SIZE, "Error (%d) writing ", rc);
-    if (n > 0 && n < STR_SIZE)
-        snprintf(Str + n, STR_SIZE - n, "%.*s", STR_SIZE - n - 1, path);
-    windmsg(dlg, Str);
-}
-
-// A file that could not be rewritten (a full disk, a folder gone read-only)
-// keeps its old settings; say so instead of letting Update look done.
+// A file that could not be read or rewritten (no read permission, a full disk,
+// a folder gone read-only) keeps its old settings; say so instead of letting
+// Update look done.
 static void write_configuration(HWND dlg)
 {
     int rc = update_config_param("MIDIthru", MIDIthru_active ? "Yes" : "No");
@@ -114,7 +103,7 @@ static void write_configuration(HWND dlg)
     if (rc == CFG_OK)
         rc = update_config_param("PCMcard", SelWavesPcmFile.filepath);
     if (rc != CFG_OK)
-        show_write_error(dlg, rc);
+        show_config_failure(dlg, rc);
 }
 
 // ---------------------------------------------------------------- detect
@@ -151,7 +140,7 @@ static void detect_in_dialog(HWND dlg)
         if (w == CFG_OK)
             w = update_config_param("JVType", JVtype_strings[JVType - JV80]);
         if (w != CFG_OK)
-            show_write_error(dlg, w);
+            show_config_failure(dlg, w);
         return;
     }
 }

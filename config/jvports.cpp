@@ -111,15 +111,6 @@ void reopen(const MIDI_SETTINGS& s)
     InvalidateRect(App_hwnd, nullptr, TRUE);
 }
 
-void show_write_error(HWND dlg, int rc)
-{
-    char path[FILEPATH_SIZE];
-    if (!config_file_path(path, sizeof path))
-        snprintf(path, sizeof path, "%s", CONFIG_FILE_NAME);
-    snprintf(Str, STR_SIZE, "Error (%d) writing %.200s", rc, path);
-    windmsg(dlg, Str);
-}
-
 // The devices must not change under a transfer that waits for their replies.
 bool refused_now(HWND dlg)
 {
@@ -154,7 +145,7 @@ void choose(HWND dlg)
     reopen(s);
     int rc = save_midi_ports(st->api, out, ins);
     if (rc != CFG_OK)
-        show_write_error(dlg, rc);
+        show_config_failure(dlg, rc);
     EndDialog(dlg, 1);
 }
 

@@ -28,7 +28,9 @@ INT_PTR SELUNITDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     if (id == IDC_UNIT_UPDATE) {
         char unit[8];
         snprintf(unit, sizeof unit, "%d", cDeviceID + 1);
-        update_config_param("UnitNumber", unit);
+        int rc = update_config_param("UnitNumber", unit);
+        if (rc != CFG_OK)
+            show_config_failure(dlg, rc);
         // Keep the keyboard in the dialog when the focused button goes grey.
         SetFocus(GetDlgItem(dlg, cDeviceID + 100));
         EnableWindow(GetDlgItem(dlg, IDC_UNIT_UPDATE), FALSE);

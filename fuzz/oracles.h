@@ -147,10 +147,14 @@ private:
 };
 
 // ============================================================ .SYX reader
-// The reader's rule: the size gives the tone length; every message ends with
-// F7h where its length says; every checksum adds up; every address and data
-// byte is a 7-bit MIDI data byte. Then the data go into the blocks by position
-// and the rest of each tone is cleared; otherwise nothing changes.
+// The reader's rule: the size gives the tone length; message n is a Roland
+// (41h) data set (12h) for model 46h from any device ID (a data byte), for
+// block n of some patch: its first two address bytes a patch area (00 08, a
+// performance part's 00 00..00 06, internal 01 40..7F, card 02 40..7F), its
+// last two block n's (20 00, 28 00, 29 00, 2A 00, 2B 00); every message ends
+// with F7h where its length says; every checksum adds up; every address and
+// data byte is a 7-bit MIDI data byte. Then the data go into the blocks and the
+// rest of each tone is cleared; otherwise nothing changes.
 inline std::string check_syx_reader(const env& e, const uint8_t* d, size_t n)
 {
     const std::string path = e.dir + "/fuzz-input.syx";
@@ -173,6 +177,12 @@ inline std::string check_syx_reader(const env& e, const uint8_t* d, size_t n)
     for (int b = 0; b < 5 && valid; ++b) {
         const size_t len = (size_t)(b == 0 ? COMMON_SIZE : tone) + 11;
         const uint8_t* m = d + pos;
+        static const uint8_t place[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+        const bool area = (m[5] == 0x00 && (m[6] == 0x08 || m[6] <= 0x06)) ||
+                          ((m[5] == 0x01 || m[5] == 0x02) && m[6] >= 0x40 && m[6] <= 0x7F);
+        if (m[0] != 0xF0 || m[1] != 0x41 || m[2] > 0x7F || m[3] != 0x46 || m[4] != 0x12 || !area ||
+            m[7] != place[b] || m[8] != 0x00)
+            valid = false;
         if (m[len - 1] != 0xF7 || roland_sum(m + 5, len - 7) != m[len - 2])
             valid = false;
         for (size_t i = 5; i < len - 1 && valid; ++i)
@@ -367,11 +377,12 @@ struct cfg_line {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Lines end at CR, LF or CR LF; a last line may end with the file instead.
+// Lines end at CR, LF or CR LF; a last line may end with the file instead. A
+// UTF-8 byte-order mark at the start is no part of the first line.
 inline std::vector<cfg_line> cfg_lines(const std::string& f)
 {
     std::vector<cfg_line> lines;
-    size_t i = 0;
+    size_t i = f.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (i < f.size()) {
         size_t s = i;
         while (i < f.size() && f[i] != '\r' && f[i] != '\n')
@@ -432,15 +443,19 @@ inline cfg_settings cfg_apply(const std::vector<cfg_line>& lines)
     return s;
 }
 
-// The file after the key was set: every line as it was, with CR LF, except
-// the first line of the key; a key the file lacks goes on a line at the end.
+// The file after the key was set: every line as it was, with CR LF and no
+// byte-order mark, except the first line of the key, which takes the value,
+// and its later lines, which go; a key the file lacks goes on a line at the end.
 inline std::string cfg_rewrite(const std::vector<cfg_line>& lines, const std::string& key,
                                const std::string& value)
 {
     std::string out;
     bool done = false;
     for (const cfg_line& l : lines) {
-        if (!done && l.key_len == key.size() && l.raw.compare(0, l.key_len, key) == 0) {
+        const bool of_key = l.key_len == key.size() && l.raw.compare(0, l.key_len, key) == 0;
+        if (of_key && done)
+            continue;
+        if (of_key) {
             done = true;
             out += key;
             if (!value.empty()) {

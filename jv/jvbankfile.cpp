@@ -2,6 +2,7 @@
 // addresses, five per patch, built and checked here.
 #include "jv/jvbankfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -85,6 +86,7 @@ bool read_whole(const char* path, std::vector<unsigned char>* out, int* err)
 // A patch being gathered from the file: its blocks as they turn up.
 struct gathering {
     int where;  // -1 temporary, else bank * BANK_SLOTS + slot
+    int begun;  // its place among the patches the file begins
     unsigned got;
     bank_patch p;
 };
@@ -120,6 +122,8 @@ int read_bank_file(const char* path, bank_file* out)
     memset(&f, 0, sizeof f);
     bool have_first = false;
     std::vector<gathering> open;  // patches with some blocks in
+    std::vector<int> begun;       // for each listed patch, where the file began it
+    int n_begun = 0;
 
     auto complete = [&](const gathering& g) {
         if (g.got != 0x1F) {
@@ -130,9 +134,13 @@ int read_bank_file(const char* path, bank_file* out)
             f.first = g.p;
             have_first = true;
         }
+        if (f.n_patches < BANK_FILE_PATCHES) {
+            bank_file_patch& e = f.patches[f.n_patches++];
+            e.where = (short)g.where;
+            bank_patch_name(&g.p, e.name);
+            begun.push_back(g.begun);
+        }
         if (g.where < 0) {
-            if (f.n_temp < BANK_FILE_TEMP_NAMES)
-                bank_patch_name(&g.p, f.temp_names[f.n_temp]);
             ++f.n_temp;
             return;
         }
@@ -181,11 +189,13 @@ int read_bank_file(const char* path, bank_file* out)
             complete(*g);
             *g = gathering{};
             g->where = where;
+            g->begun = n_begun++;
         }
         if (!g) {
             open.push_back(gathering{});
             g = &open.back();
             g->where = where;
+            g->begun = n_begun++;
         }
         if (block == 0) {
             memcpy(g->p.common, m + DATA_OFFSET, COMMON_SIZE);
@@ -207,6 +217,24 @@ int read_bank_file(const char* path, bank_file* out)
         complete(g);
     if (!have_first)
         return 3;
+    // Patches interleaved in the file complete out of order: list them as begun.
+    std::vector<int> order((size_t)f.n_patches);
+    for (int i = 0; i < f.n_patches; ++i)
+        order[(size_t)i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return begun[(size_t)a] < begun[(size_t)b]; });
+    std::vector<bank_file_patch> sorted((size_t)f.n_patches);
+    for (int i = 0; i < f.n_patches; ++i)
+        sorted[(size_t)i] = f.patches[order[(size_t)i]];
+    // A slot's last patch in the file is the one the set holds, and a restore writes.
+    bool seen[2 * BANK_SLOTS] = {};
+    for (int i = f.n_patches - 1; i >= 0; --i) {
+        bank_file_patch& e = sorted[(size_t)i];
+        e.written = e.where >= 0 && !seen[e.where];
+        if (e.where >= 0)
+            seen[e.where] = true;
+        f.patches[i] = e;
+    }
     *out = f;
     return 0;
 }

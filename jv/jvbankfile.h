@@ -6,15 +6,24 @@
 
 // The most a bank file may hold; a file larger than this is refused unread.
 #define BANK_FILE_MAX (1024L * 1024L)
-#define BANK_FILE_TEMP_NAMES 128
+// The smallest patch is 549 bytes (a common block and four 115-byte tones).
+#define BANK_FILE_PATCHES (BANK_FILE_MAX / 549 + 1)
+
+// One complete patch of the file, as the file holds it.
+struct bank_file_patch {
+    short where;    // -1 temporary, else bank * BANK_SLOTS + slot
+    short written;  // the one a restore writes: the last complete patch of its slot
+    char name[13];
+};
 
 struct bank_file {
-    bank_set set;  // internal and card patches, at their slots
-    int n_internal, n_card, n_temp;
-    int n_incomplete;  // patches some of whose five blocks were missing: not taken
-    bank_patch first;  // the file's first complete patch, at whatever address
-    // The names of the first BANK_FILE_TEMP_NAMES temporary patches, in file order.
-    char temp_names[BANK_FILE_TEMP_NAMES][13];
+    bank_set set;                    // internal and card patches, at their slots (the last of each)
+    int n_internal, n_card, n_temp;  // slots filled, and temporary patches
+    int n_incomplete;                // patches some of whose five blocks were missing: not taken
+    bank_patch first;                // the file's first complete patch, at whatever address
+    // Every complete patch, in the order the file begins them.
+    int n_patches;
+    bank_file_patch patches[BANK_FILE_PATCHES];
 };
 
 // A patch's name for a line of text: the 12 name bytes, trailing blanks cut,

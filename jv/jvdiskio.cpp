@@ -17,6 +17,33 @@ bool write_all(HFILE fh, const void* bytes, UINT count)
     return _lwrite(fh, bytes, count) == count;
 }
 
+// ------------------------------------------------------------ checking
+
+// Where block n lies inside any patch area: common at 20 00, tones at 28 00 to 2B 00.
+const unsigned char BLOCK_PLACE[N_BLOCKS][2] = {
+    {0x20, 0x00}, {0x28, 0x00}, {0x29, 0x00}, {0x2A, 0x00}, {0x2B, 0x00},
+};
+
+// The first two address digits of a patch: the temporary patch (00 08), a
+// performance part's (00 00 to 00 06), an internal (01 40 to 01 7F) or a card
+// (02 40 to 02 7F) slot. Files from this program, from the instrument and slot
+// dumps all carry one of these.
+bool patch_area(unsigned char hi, unsigned char mid)
+{
+    if (hi == 0x00)
+        return mid == 0x08 || mid <= 0x06;
+    return (hi == 0x01 || hi == 0x02) && mid >= 0x40 && mid <= 0x7F;
+}
+
+// Message n of a patch file: a Roland data set for this model, from any unit,
+// for block n of some patch, ending with F7 where its length says.
+bool is_block_message(const unsigned char* m, int len, int n)
+{
+    return m[0] == SYSEX_START && m[1] == ROLAND_ID && m[2] < 0x80 && m[3] == JV_MODEL_ID &&
+           m[4] == CMD_DT1 && patch_area(m[5], m[6]) && m[7] == BLOCK_PLACE[n][0] &&
+           m[8] == BLOCK_PLACE[n][1] && m[len - 1] == SYSEX_END;
+}
+
 }  // namespace
 
 unsigned char dlg_bearing_cksum(const dlg_bearings* block)
@@ -99,13 +126,15 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
         for (int i = 0; i < N_BLOCKS && result == 0; ++i) {
             int n = i == 0 ? COMMON_SIZE : tone_len;
             const unsigned char* msg = bytes + pos;
-            if (msg[n + SYSEX_FRAME_BYTES - 1] != SYSEX_END)
+            if (!is_block_message(msg, n + SYSEX_FRAME_BYTES, i))
                 result = -1;
             else
                 flags |= verify(msg, (unsigned short)(n + SYSEX_FRAME_BYTES));
             pos += n + SYSEX_FRAME_BYTES;
         }
-        // Another device ID or command byte is fine; only the checksum counts.
+        // Another device ID is fine (the file may come from another unit); the
+        // header was checked above, and a byte out of the 7-bit range shows up as
+        // a checksum error.
         if (result == 0 && (flags & VF_CHECKSUM))
             result = -1;
     }

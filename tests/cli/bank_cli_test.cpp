@@ -50,7 +50,7 @@ TEST_F(CliBank, GetSlotWritesTheSlotsFiveDataSetsAtItsAddress)
 
     r = cli({"list", out});
     ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(r.out, "I17 Internal 17\n");
+    EXPECT_EQ(r.out, "* I17 Internal 17\n");
 }
 
 // Put --slot takes a patch file of any address and model size, re-addresses it
@@ -115,7 +115,71 @@ TEST_F(CliBank, RestoreWritesEverySlotReadsItBackAndSkipsTemporaryPatches)
                   "kestro-cli: 1 temporary patches skipped: they belong to no slot",
                   "kestro-cli: 2 patches written and read back"}));
     r = cli({"list", path("bank.syx")});
-    EXPECT_EQ(r.out, "I01 Restore B\nI64 Restore A\nTMP Restore B\n");
+    EXPECT_EQ(r.out, "* I64 Restore A\n  TMP Restore B\n* I01 Restore B\n");
+}
+
+struct ListCase {
+    const char* what;
+    std::function<Bytes()> file;
+    std::string out;
+    std::string err = "";
+};
+
+// Every patch of the file in its order, the ones a restore writes starred.
+TEST_F(CliBank, ListNamesEveryPatchInFileOrderAndStarsTheOnesRestoreWrites)
+{
+    auto named = [](const char* n) { return pattern(n, 116, 4); };
+    std::string temps;
+    for (int t = 1; t <= 130; t++) {
+        char line[32];
+        snprintf(line, sizeof line, "  TMP Temp %03d\n", t);
+        temps += line;
+    }
+    const ListCase cases[] = {
+        {"three patches for one slot, the last one written",
+         [&] {
+             return cat({slot_syx(1, 0, named("First I01   ")), syx(0x10, named("Temporary   ")),
+                         slot_syx(1, 0, named("Second I01  ")),
+                         slot_syx(2, 4, named("Card Five   ")),
+                         slot_syx(1, 0, named("Third I01   "))});
+         },
+         "  I01 First I01\n  TMP Temporary\n  I01 Second I01\n* C05 Card Five\n* I01 Third I01\n"},
+        {"130 temporary patches",
+         [&] {
+             Bytes all;
+             for (int t = 1; t <= 130; t++) {
+                 char n[13];
+                 snprintf(n, sizeof n, "Temp %03d    ", t);
+                 Bytes one = syx(0x10, named(n));
+                 all.insert(all.end(), one.begin(), one.end());
+             }
+             return all;
+         },
+         temps},
+        {"a patch begun before another that ends first is listed first",
+         [&] {
+             Bytes one = slot_syx(1, 0, named("Begun First ")),
+                   two = slot_syx(1, 1, named("Ends First  "));
+             return cat(
+                 {Bytes(one.begin(), one.begin() + 45), two, Bytes(one.begin() + 45, one.end())});
+         },
+         "* I01 Begun First\n* I02 Ends First\n"},
+        {"a patch without its tones",
+         [&] {
+             Bytes part = slot_syx(1, 1, named("Only Common "));
+             return cat(
+                 {slot_syx(1, 0, named("Whole       ")), Bytes(part.begin(), part.begin() + 45)});
+         },
+         "* I01 Whole\n", "kestro-cli: 1 incomplete patches skipped\n"},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(path("many.syx"), c.file());
+        jackenv::run_result r = cli({"list", path("many.syx")});
+        EXPECT_EQ(r.status, 0) << report(r);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST_F(CliBank, BadCommandLinesAreUsageErrors)
@@ -131,6 +195,9 @@ TEST_F(CliBank, BadCommandLinesAreUsageErrors)
          {"list", "--slot", "I01", "x.syx"},
          "kestro-cli: --slot goes with get and put only\n"},
         {"backup without file", {"backup"}, "kestro-cli: backup needs one file name\n"},
+        {"internal with restore",
+         {"restore", "--internal", "x.syx"},
+         "kestro-cli: --internal goes with backup only\n"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);

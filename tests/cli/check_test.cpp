@@ -19,6 +19,23 @@ Bytes good(size_t tone_len, const std::string& name = "Check Me 12 ")
     return syx(0x10, pattern(name, tone_len, 5));
 }
 
+// The same byte at index i of every message's header.
+std::function<Bytes()> every_header(size_t i, uint8_t v)
+{
+    return [=] { return with_headers([=](int, Bytes& h) { h[i] = v; }); };
+}
+
+// The first two address bytes of every message: another patch area.
+std::function<Bytes()> area(uint8_t hi, uint8_t mid)
+{
+    return [=] {
+        return with_headers([=](int, Bytes& h) {
+            h[5] = hi;
+            h[6] = mid;
+        });
+    };
+}
+
 // clang-format off
 const CheckCase Cases[] = {
     {"fixture of 557 bytes", [] { return read_file(fixture("default_557.syx")); }, 0, "Analog Pad 1\n", 0},
@@ -40,6 +57,32 @@ const CheckCase Cases[] = {
     {"cut short", [] { Bytes b = good(116); b.pop_back(); return b; }, 1, "", -1},
     {"a missing end byte", [] { Bytes b = good(115); b[44] = 0x00; return b; }, 1, "", -1},
     {"an empty file", [] { return Bytes(); }, 1, "", -1},
+    // Any patch area and any unit: files of this program, of the instrument, slot dumps.
+    {"the temporary patch", area(0x00, 0x08), 0, "Header Case\n", 0},
+    {"part 1 of a performance", area(0x00, 0x00), 0, "Header Case\n", 0},
+    {"part 7 of a performance", area(0x00, 0x06), 0, "Header Case\n", 0},
+    {"internal slot 1", area(0x01, 0x40), 0, "Header Case\n", 0},
+    {"internal slot 64", area(0x01, 0x7F), 0, "Header Case\n", 0},
+    {"card slot 1", area(0x02, 0x40), 0, "Header Case\n", 0},
+    {"device ID 7Fh", every_header(2, 0x7F), 0, "Header Case\n", 0},
+    // Not a patch of this instrument, though every checksum adds up.
+    {"another maker", every_header(1, 0x43), 1, "", -1},
+    {"another model", every_header(3, 0x45), 1, "", -1},
+    {"a data request", every_header(4, 0x11), 1, "", -1},
+    {"no status byte", every_header(0, 0x00), 1, "", -1},
+    {"a device ID that is a status byte", every_header(2, 0x90), 1, "", -1},
+    {"the rhythm setup's area", area(0x00, 0x07), 1, "", -1},
+    {"an address no patch has", area(0x00, 0x10), 1, "", -1},
+    {"no bank 3", area(0x03, 0x40), 1, "", -1},
+    {"an internal performance", area(0x01, 0x00), 1, "", -1},
+    {"tone 1 twice and no tone 4", [] { return with_headers([](int, Bytes&) {}, {0, 1, 1, 2, 3}); },
+     1, "", -1},
+    {"the tones in another order", [] { return with_headers([](int, Bytes&) {}, {0, 2, 1, 3, 4}); },
+     1, "", -1},
+    {"a tone at an offset inside its block",
+     [] { return with_headers([](int n, Bytes& h) { h[8] = n == 4 ? 0x01 : 0x00; }); }, 1, "", -1},
+    {"one message of another maker", [] { return with_headers([](int n, Bytes& h) { h[1] = n == 3 ? 0x43 : 0x41; }); },
+     1, "", -1},
     {"no file at all", nullptr, 1, "", 1},
 };
 // clang-format on

@@ -93,6 +93,29 @@ inline Bytes syx(uint8_t dev, const Patch& p)
     return out;
 }
 
+// A 557-byte file of "Header Case" whose message n carries block `blocks[n]`'s
+// data, and whose header bytes (F0 41 dev 46 12 and the address) `edit` may
+// change; every checksum is right for the bytes it covers.
+inline Bytes with_headers(const std::function<void(int n, Bytes& head)>& edit,
+                          const std::vector<int>& blocks = {0, 1, 2, 3, 4})
+{
+    Patch p = pattern("Header Case ", 117, 2);
+    Bytes out;
+    for (int n = 0; n < 5; n++) {
+        int b = blocks[(size_t)n];
+        Bytes head = {0xF0, 0x41, 0x10, 0x46, 0x12, 0x00, 0x08, (uint8_t)(b ? 0x27 + b : 0x20), 0};
+        edit(n, head);
+        const Bytes& data = b == 0 ? p.common : p.tones[(size_t)b - 1];
+        Bytes covered(head.begin() + 5, head.end());
+        covered.insert(covered.end(), data.begin(), data.end());
+        out.insert(out.end(), head.begin(), head.end());
+        out.insert(out.end(), data.begin(), data.end());
+        out.push_back(harness::roland_sum(covered));
+        out.push_back(0xF7);
+    }
+    return out;
+}
+
 // The patch as the program keeps it: tones padded with zeros to 117 bytes.
 inline Patch padded(Patch p)
 {

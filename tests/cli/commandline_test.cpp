@@ -64,8 +64,8 @@ const Line Lines[] = {
      nullptr, "kestro-cli: a setting cannot hold a line break\n"},
     {"a wave file name with a line break", false, {"config", "EXPboard", "a.exp\r"}, 2, "",
      nullptr, "kestro-cli: a setting cannot hold a line break\n"},
-    {"wave file that is not there", false, {"config", "EXPboard", "/no/such/file.exp"}, 2, "",
-     nullptr, "kestro-cli: cannot find /no/such/file.exp\n"},
+    {"wave file that is not there", false, {"config", "EXPboard", "/no/such/file.exp"}, 1, "",
+     nullptr, "Open failed on /no/such/file.exp\n"},
 };
 // clang-format on
 

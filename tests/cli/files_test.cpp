@@ -202,14 +202,14 @@ bool make_sparse(const std::string& p)
 const hostile Hostile[] = {
     {"a FIFO without a writer", make_fifo, 1, "Open failed on %s",
      "cannot read %s: not a regular file",
-     "kestro-cli: %s could not be written: Operation not permitted"},
+     "kestro-cli: KESTRO.CFG could not be read: not a regular file"},
     {"a zero device", make_zero, 1, "Open failed on %s", "cannot read %s: not a regular file",
-     "kestro-cli: %s could not be written: Operation not permitted"},
+     "kestro-cli: KESTRO.CFG could not be read: not a regular file"},
     {"a directory", make_dir, 1, "Open failed on %s", "cannot read %s: Is a directory",
-     "kestro-cli: %s could not be written: Is a directory"},
+     "kestro-cli: KESTRO.CFG could not be read: Is a directory"},
     {"a sparse file of 2 GB", make_sparse, 3, "Read Error on %s",
      "%s is not a patch file (data sets for the temporary patch)",
-     "kestro-cli: %s could not be read (code 3)"},
+     "kestro-cli: KESTRO.CFG could not be read: larger than 65535 bytes"},
 };
 
 std::string with_path(const char* fmt, const std::string& path)

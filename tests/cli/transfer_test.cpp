@@ -99,12 +99,20 @@ TEST_F(CliTransfer, PutSendsAGoodFileAndSaysSo)
 
 TEST_F(CliTransfer, PutOfAFileThatIsNoPatchFileFails)
 {
-    Bytes bad = syx(0x10, pattern("Bad Sum     ", 117, 3));
-    bad[43] ^= 0x01;  // the common block's checksum
-    write_file(path("bad.syx"), bad);
-    jackenv::run_result r = cli({"--virtual", "--unit", "17", "put", path("bad.syx")});
-    EXPECT_EQ(r.status, 1) << report(r);
-    EXPECT_EQ(r.err, "Error (-1) reading " + path("bad.syx") + "\n");
+    Bytes bad_sum = syx(0x10, pattern("Bad Sum     ", 117, 3));
+    bad_sum[43] ^= 0x01;  // the common block's checksum
+    const std::pair<const char*, Bytes> files[] = {
+        {"a wrong checksum", bad_sum},
+        {"another maker's data sets", with_headers([](int, Bytes& h) { h[1] = 0x43; })},
+        {"tone 1 twice and no tone 4", with_headers([](int, Bytes&) {}, {0, 1, 1, 2, 3})},
+    };
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        write_file(path("bad.syx"), bytes);
+        jackenv::run_result r = cli({"--virtual", "--unit", "17", "put", path("bad.syx")});
+        EXPECT_EQ(r.status, 1) << report(r);
+        EXPECT_EQ(r.err, "Error (-1) reading " + path("bad.syx") + "\n");
+    }
 }
 
 TEST_F(CliTransfer, AVirtualPatchThatIsNoPatchFileIsRefusedBeforeAnything)

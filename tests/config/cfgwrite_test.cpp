@@ -28,8 +28,9 @@ TEST_F(ConfigWrite, RewritesOneKeyAndKeepsEverythingElse)
     const RewriteCase cases[] = {
         {"tabs before the value stay", "MIDIthru\t\tYes\r\n", "MIDIthru", "No",
          "MIDIthru\t\tNo\r\n"},
-        {"only the first of two equal keys", "JVType JV80\r\nUnitNumber 20\r\nJVType JV90\r\n",
-         "JVType", "JV1000", "JVType JV1000\r\nUnitNumber 20\r\nJVType JV90\r\n"},
+        {"the first of two equal keys changes, the second goes",
+         "JVType JV80\r\nUnitNumber 20\r\nJVType JV90\r\n", "JVType", "JV1000",
+         "JVType JV1000\r\nUnitNumber 20\r\n"},
         {"a missing key is appended", "UnitNumber 20\r\n", "MIDIthru", "Yes",
          "UnitNumber 20\r\nMIDIthru Yes\r\n"},
         {"bare line ends become CR LF", "A 1\nPCMcard x\rC  3", "PCMcard", "y.pcm",

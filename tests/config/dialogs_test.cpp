@@ -3,6 +3,7 @@
 // Cancel puts back, what they write to KESTRO.CFG, and the wave-name chooser.
 #include <algorithm>
 
+#include "config/cfg_cases.h"
 #include "config/dialog_fixture.h"
 #include "config/jvconfig.h"
 #include "config/selunit.h"
@@ -290,3 +291,73 @@ TEST_F(ConfigDialog, AboutShowsTheVersionAndOnlyOKEndsIt)
     EXPECT_EQ(ran, 2);
     EXPECT_FALSE(IsWindow(Dialog));
 }
+
+// ------------------------------------------------------------ KESTRO.CFG cases
+namespace {
+
+class DialogCfgCase : public DialogTest, public ::testing::WithParamInterface<cfgcases::cfg_case> {
+protected:
+    // Runs the click that writes the file as the case's reader: the user of a
+    // file that is theirs but unreadable, not root who reads any file.
+    static void write_as(bool other, const std::function<void()>& click_it)
+    {
+        if (other) {
+            ASSERT_EQ(seteuid(cfgcases::Other_user), 0);
+        }
+        click_it();
+        if (other) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
+    }
+};
+
+std::vector<cfgcases::cfg_case> dialog_cases()
+{
+    std::vector<cfgcases::cfg_case> v;
+    for (const cfgcases::cfg_case& c : cfgcases::Cases)
+        if (c.box)
+            v.push_back(c);
+    return v;
+}
+
+}  // namespace
+
+TEST_P(DialogCfgCase, UpdateChangesTheFileOnlyWhenItWasReadWholeAndSaysWhyNot)
+{
+    const cfgcases::cfg_case& c = GetParam();
+    ASSERT_STREQ(c.key, "UnitNumber");
+    ASSERT_STREQ(c.value, "18");
+    bool other = cfgcases::make_case(c, dir_);
+    const std::string before = read_file(cfg_);
+    harness::take_box_texts();
+
+    in_dialog(IDM_SELUNIT, UNIT_CAPTION, {[&](HWND d) {
+                  click(d, 117);  // unit 18
+                  write_as(other, [&] { click(d, IDC_UNIT_UPDATE); });
+                  click(d, IDOK);
+              }});
+    std::vector<std::string> want;
+    if (*c.box)
+        want.push_back(cfgcases::in_dir(c.box, dir_));
+    EXPECT_EQ(harness::take_box_texts(), want);
+    EXPECT_EQ(read_file(cfg_), c.after ? std::string(c.after) : before);
+    EXPECT_EQ(cDeviceID, 17) << "the unit chosen is in use whatever the file";
+    if (c.after)
+        return;
+
+    // The configuration dialog's Update meets the same file with the same box.
+    in_dialog(IDM_CONFIG, CONFIG_CAPTION, {[&](HWND d) {
+                  write_as(other, [&] { click(d, IDC_CFG_UPDATE); });
+                  click(d, IDOK);
+              }});
+    EXPECT_EQ(harness::take_box_texts(), want);
+    EXPECT_EQ(read_file(cfg_), before) << "KESTRO.CFG is as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogCfgCase, ::testing::ValuesIn(dialog_cases()),
+                         [](const auto& i) {
+                             std::string n;
+                             for (const char* p = i.param.what; *p; p++)
+                                 n += std::isalnum((unsigned char)*p) ? *p : '_';
+                             return n;
+                         });

@@ -89,7 +89,7 @@ TEST(BankOverJack, RestoreThenBackupGivesTheSameBytesAndTheTemporaryPatchStays)
     std::string want;
     for (int n = 0; n < 64; n++) {
         char line[32];
-        snprintf(line, sizeof line, "I%02d Restored %02d\n", n + 1, n + 1);
+        snprintf(line, sizeof line, "* I%02d Restored %02d\n", n + 1, n + 1);
         want += line;
     }
     EXPECT_EQ(r.out, want);

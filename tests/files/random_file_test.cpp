@@ -9,8 +9,10 @@ using namespace fx;
 
 namespace {
 
-// A valid file by the format's own rule: its size fixes the tone length, each
-// message ends with F7h where its length says, each checksum adds up.
+// A valid file by the format's own rule: its size fixes the tone length;
+// message n is a Roland data set for model 46h from any device, for block n of
+// a patch area (00 08, 00 00..06, 01 or 02 with 40..7F); each message ends
+// with F7h where its length says, each checksum adds up.
 bool valid_file(const Bytes& f, int* tone_len)
 {
     switch (f.size()) {
@@ -29,6 +31,12 @@ bool valid_file(const Bytes& f, int* tone_len)
     size_t pos = 0;
     for (int b = 0; b < 5; ++b) {
         size_t len = (b == 0 ? COMMON_SIZE : *tone_len) + 11;
+        const uint8_t* m = f.data() + pos;
+        const bool area = (m[5] == 0x00 && (m[6] == 0x08 || m[6] <= 0x06)) ||
+                          ((m[5] == 0x01 || m[5] == 0x02) && m[6] >= 0x40 && m[6] <= 0x7F);
+        if (m[0] != 0xF0 || m[1] != 0x41 || m[2] > 0x7F || m[3] != 0x46 || m[4] != 0x12 || !area ||
+            m[7] != (b == 0 ? 0x20 : 0x27 + b) || m[8] != 0x00)
+            return false;
         if (f[pos + len - 1] != 0xF7)
             return false;
         if (roland_sum(Bytes(f.begin() + pos + 5, f.begin() + pos + len - 2)) != f[pos + len - 2])

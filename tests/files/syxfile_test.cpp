@@ -231,6 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortToneFile,
                                            ShortTones{"pattern_549.syx", 115, "Fixture 549 "}),
                          [](const auto& info) { return std::to_string(info.param.tone_len); });
 
+// Sets byte i of message n of a 557-byte file (i < 9: the header) and makes
+// the message's checksum right again, so only that byte is wrong.
+void set_header(Bytes& f, int n, size_t i, uint8_t v)
+{
+    const size_t at = n == 0 ? 0 : 45 + 128 * (size_t)(n - 1), len = n == 0 ? 45 : 128;
+    f[at + i] = v;
+    f[at + len - 2] = roland_sum(Bytes(f.begin() + (long)at + 5, f.begin() + (long)(at + len - 2)));
+}
+
+void set_every_header(Bytes& f, size_t i, uint8_t v)
+{
+    for (int n = 0; n < 5; ++n)
+        set_header(f, n, i, v);
+}
+
 struct BadFile {
     const char* name;
     void (*spoil)(Bytes&);
@@ -265,30 +280,64 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"WrongDataInCommon", [](Bytes& f) { f[20] ^= 0x02; }},
                       BadFile{"MissingEndOfTone1", [](Bytes& f) { f[45 + 127] = 0x00; }},
                       BadFile{"MissingLastEnd", [](Bytes& f) { f[556] = 0x7F; }},
-                      BadFile{"Empty", [](Bytes& f) { f.clear(); }}),
+                      BadFile{"Empty", [](Bytes& f) { f.clear(); }},
+                      // Data sets that are no patch of this instrument, every checksum right.
+                      BadFile{"AnotherMaker", [](Bytes& f) { set_every_header(f, 1, 0x43); }},
+                      BadFile{"AnotherModel", [](Bytes& f) { set_every_header(f, 3, 0x45); }},
+                      BadFile{"DataRequests", [](Bytes& f) { set_every_header(f, 4, 0x11); }},
+                      BadFile{"NoStatusByte", [](Bytes& f) { set_every_header(f, 0, 0x00); }},
+                      BadFile{"Tone4OfAnotherMaker", [](Bytes& f) { set_header(f, 4, 1, 0x43); }},
+                      BadFile{"Tone1TwiceNoTone4",
+                              [](Bytes& f) {
+                                  // common, tone 1, tone 1, tone 2, tone 3
+                                  Bytes t1(f.begin() + 45, f.begin() + 173);
+                                  f.erase(f.begin() + 429, f.end());
+                                  f.insert(f.begin() + 173, t1.begin(), t1.end());
+                              }},
+                      BadFile{"Tone2AtTone3sPlace", [](Bytes& f) { set_header(f, 2, 7, 0x2A); }},
+                      BadFile{"NoPatchArea", [](Bytes& f) { set_every_header(f, 6, 0x10); }},
+                      BadFile{"ThirdBank", [](Bytes& f) { set_every_header(f, 5, 0x03); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SyxFileTest, OtherHeadersAndAddressesAreAcceptedByPosition)
+struct PatchArea {
+    const char* name;
+    uint8_t hi, mid, dev;
+};
+inline void PrintTo(const PatchArea& c, std::ostream* os) { *os << c.name; }
+
+class AcceptedArea : public SyxFileTest, public ::testing::WithParamInterface<PatchArea> {};
+
+// A patch saved from any patch area of any unit goes to the temporary patch of
+// the unit configured.
+TEST_P(AcceptedArea, IsReadAndSentAsTheTemporaryPatch)
 {
-    const std::string path = dir_ + "/moved.syx";
-    Bytes file = fixture("pattern_549.syx");
-    // Every message at another address, another device, a request command;
-    // checksums made right again.
-    size_t pos = 0;
-    for (int b = 0; b < 5; ++b) {
-        size_t len = b == 0 ? 45 : 126;
-        file[pos + 2] = 0x1F;
-        file[pos + 4] = 0x11;
-        const uint8_t addr[4] = {0x01, 0x02, (uint8_t)(0x30 + b), 0x7F};
-        std::copy(addr, addr + 4, file.begin() + pos + 5);
-        file[pos + len - 2] =
-            roland_sum(Bytes(file.begin() + pos + 5, file.begin() + pos + len - 2));
-        pos += len;
-    }
+    const std::string path = dir_ + "/slot.syx";
+    Bytes file = fixture("default_557.syx");
+    set_every_header(file, 2, GetParam().dev);
+    set_every_header(file, 5, GetParam().hi);
+    set_every_header(file, 6, GetParam().mid);
     write_bytes(path, file);
-    ASSERT_EQ(read_patch_from_disk_SYX(path.c_str(), &Default_patch), 0);
-    EXPECT_EQ(image_snapshot(), expected_image(file, 115));
+    scramble_image();
+    cDeviceID = 0x10;
+
+    run_with_file(IDM_READ, path, "Patch file read and copied into JV");
+
+    EXPECT_EQ(image_snapshot(), expected_image(file, 117));
+    std::vector<Bytes> sent = harness::sent_long();
+    ASSERT_EQ(sent.size(), 5u);
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(sent[b], data_set(0x10, block_addr(b), file_block(file, b, 117))) << b;
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, AcceptedArea,
+                         ::testing::Values(PatchArea{"Temporary", 0x00, 0x08, 0x10},
+                                           PatchArea{"PerformancePart1", 0x00, 0x00, 0x11},
+                                           PatchArea{"PerformancePart7", 0x00, 0x06, 0x10},
+                                           PatchArea{"Internal01", 0x01, 0x40, 0x1F},
+                                           PatchArea{"Internal64", 0x01, 0x7F, 0x10},
+                                           PatchArea{"Card01", 0x02, 0x40, 0x00},
+                                           PatchArea{"Card64", 0x02, 0x7F, 0x7F}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyxFileTest, CancelledReadSendsAndShowsNothing)
 {
