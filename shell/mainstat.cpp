@@ -1,6 +1,8 @@
 // mainstat.cpp — the main window's status lines, made from the state they tell.
 #include "shell/mainstat.h"
 
+#include <algorithm>
+
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
 #include "config/settings.h"
@@ -35,9 +37,30 @@ bool any_input_open()
     return false;
 }
 
+// A port that went after it was opened shows when the instrument stops
+// answering: the system's ports are looked at then, once for each silence
+// (an empty listing, as the built-in instrument gives, tells nothing).
+bool output_went()
+{
+    static std::string checked;
+    static bool went = false;
+    if (instrument_answer_state() != INSTR_SILENT)
+        return false;
+    std::string out = MidiOutPortName();
+    std::string key = out + "@" + instrument_answer_time();
+    if (key != checked) {
+        checked = key;
+        std::vector<std::string> ins, outs;
+        MidiSystemPorts(&ins, &outs);
+        went =
+            !out.empty() && !outs.empty() && std::find(outs.begin(), outs.end(), out) == outs.end();
+    }
+    return went;
+}
+
 std::string instrument_line()
 {
-    if (!hMidiOut || !any_input_open())
+    if (!hMidiOut || !any_input_open() || output_went())
         return "Instrument: port gone";
     switch (instrument_answer_state()) {
     case INSTR_ANSWERING:

@@ -151,6 +151,14 @@ TEST_F(MainWindow, ShowsThePortsChosen)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Output: two:two");
     EXPECT_EQ(lines[1], "Inputs: keys:keys, jvsim:jvsim");
+    // The output's port goes while it is open: once the instrument does not
+    // answer, the line says why.
+    EXPECT_EQ(painted()[5], "Instrument: not asked yet");
+    CaptureSetResponder(nullptr, nullptr);
+    CaptureListPorts({"jvsim:jvsim 128:0", "keys:keys 129:0"}, {"one:one 130:0"});
+    harness::answer_boxes(IDOK, 3);
+    get_patch();
+    EXPECT_EQ(painted()[5], "Instrument: port gone");
     endmidi();
     EXPECT_EQ(painted()[0], "Output: none");
     EXPECT_EQ(painted()[1], "Inputs: none");
