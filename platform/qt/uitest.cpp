@@ -1,12 +1,12 @@
 // uitest.cpp — the test-facing calls: acting as the user, waiting, grabbing.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScreen>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include "platform/uitest.h"
