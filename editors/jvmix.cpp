@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/appglobals.h"
 #include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
 #include "editors/seldlg.h"
+#include "jv/jvparams.h"
 #include "jv/jvsysex.h"
 
 // ---------------------------------------------------------------- tables
@@ -84,6 +86,19 @@ static const mix_button Mix_buttons[] = {
     {IDC_MIX_SOLO, 1, 0, 28, 1},
     {IDC_MIX_LEGATO, 1, 0, 29, -1},
     {IDC_MIX_VEL_RANGE, 1, 0, 12, -1},
+};
+// clang-format on
+
+// The tone rows that not every model has, and the controls that show them.
+struct mix_model_control {
+    short key;  // the tone row
+    short label;
+    short first_id, second_id;  // four tones' controls each; 0 for none
+};
+// clang-format off
+static const mix_model_control Mix_model_controls[] = {
+    {TP_REDAMPER, IDC_MIX_REDAMPER_LABEL, IDC_MIX_REDAMPER, 0},
+    {TP_OUTPUT, IDC_MIX_OUTBUS_LABEL, IDC_MIX_MAIN, IDC_MIX_SUB},
 };
 // clang-format on
 
@@ -213,16 +228,15 @@ void init_jvmix_dlg(HWND dlg, unsigned char* common)
     combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
     show_jvmix_values(dlg, common);
 
-    // The JV-80 and JV-880 have no re-damper; the JV-80 has no output bus either.
-    if (JVType < JV90) {
-        hide_ctrl(dlg, IDC_MIX_REDAMPER_LABEL);
-        for (int i = 0; i < 4; i++)
-            hide_ctrl(dlg, IDC_MIX_REDAMPER + i);
-    }
-    if (JVType < JV880) {
-        hide_ctrl(dlg, IDC_MIX_OUTBUS_LABEL);
-        for (int i = 0; i < 8; i++)
-            hide_ctrl(dlg, IDC_MIX_MAIN + i);
+    // Controls of parameters the model does not have (the JV-80 and JV-880 have
+    // no re-damper, the JV-80 no output bus) are hidden with their labels.
+    for (const mix_model_control& m : Mix_model_controls) {
+        if (param_on_model(BLOCK_TONE, m.key, JVType))
+            continue;
+        hide_ctrl(dlg, m.label);
+        for (int id : {m.first_id, m.second_id})
+            for (int i = 0; id != 0 && i < 4; i++)
+                hide_ctrl(dlg, id + i);
     }
     SetFocus(GetDlgItem(dlg, IDC_MIX_NAME));
 }

@@ -1,15 +1,15 @@
 // jvxpr.h — the Expressivity editor: modulation, aftertouch and expression routes.
 #pragma once
 
+#include "editors/controls.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/comfortids.h"
+#include "resources/xprids.h"
 
-// Twelve routes, each a destination combo box over a sensitivity scroll bar.
-// The tone offsets follow from the IDs (see jvxpr.cpp).
-#define IDC_XPR_FIRST_BAR 100  // 100, 102 .. 122; value text at ID + 1
-#define IDC_XPR_LAST_BAR 122
-#define IDC_XPR_FIRST_COMBO 124  // 124 .. 135
-#define IDC_XPR_LAST_COMBO 135
+// Twelve routes, each a destination list over a sensitivity bar.
+#define XPR_NCONTROLS 24
+extern const control_row Xpr_controls[XPR_NCONTROLS];
 #define XPR_NDESTINATIONS 13
 
 extern const DLG_TEMPLATE Jvxpr_template;

@@ -10,3 +10,10 @@ extern const RESOURCE_DIRECTORY Kestro_resources;
 #define KESTRO_ICON_COUNT 1
 extern const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT];
 extern const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT];
+
+// The tone editors' templates, one file each.
+extern const DLG_TEMPLATE Jvtva_template;
+extern const DLG_TEMPLATE Jvtvf_template;
+extern const DLG_TEMPLATE Jvpit_template;
+extern const DLG_TEMPLATE Jvlfo_template;
+extern const DLG_TEMPLATE Jvxpr_template;
