@@ -2,6 +2,8 @@
 // bank files, get and put of one memory slot, over the program's bank engine.
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,11 +76,11 @@ bool open_host(int argc, char** argv, const cli_options& o)
 }
 
 // Runs a started job to its end; the outcome, with the failure said.
-int finish_job(bool started)
+int finish_job(bool started, void (*before_each)() = nullptr)
 {
     if (!started)
         return BANK_FAILED;  // the refusal's box has been printed
-    if (!cli_host_pump_until(job_ended, kBankLimitMs)) {
+    if (!cli_host_pump_until(job_ended, kBankLimitMs, before_each)) {
         bank_cancel();
         say("the transfer did not end in time");
         return BANK_FAILED;
@@ -87,13 +89,6 @@ int finish_job(bool started)
     if (s == BANK_FAILED)
         tell(Bank_text);
     return s;
-}
-
-bool folder_writable(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    return IsDirectoryWritable(dir.c_str());
 }
 
 // Reads a bank file, saying what it found; false (said why) when it cannot.
@@ -115,11 +110,76 @@ bool read_file(const std::string& path)
 int write_outcome(int r, const std::string& path)
 {
     if (r != 0) {
-        tell("Error (" + std::to_string(r) + ") writing " + path);
+        cli_write_error(path.c_str(), errno);
         return CLI_EXIT_FAILED;
     }
     tell(path + "  written");
     return CLI_EXIT_OK;
+}
+
+// ---------------------------------------------------------------- signals
+// A restore cut off by the kernel would leave the instrument half-written and
+// the user without a word. SIGINT, SIGTERM and SIGHUP are only noted here; the
+// loop stops the job between two data sets and says which slots were written.
+volatile sig_atomic_t Stop_signal = 0;
+const int Stop_signals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void note_stop_signal(int sig) { Stop_signal = sig; }
+
+struct stop_signals_noted {
+    struct sigaction old[3];
+    bool taken[3] = {false, false, false};
+    stop_signals_noted()
+    {
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction sa {};
+            sa.sa_handler = note_stop_signal;
+            sa.sa_flags = SA_RESTART;
+            sigemptyset(&sa.sa_mask);
+            if (sigaction(Stop_signals[i], nullptr, &old[i]) != 0)
+                continue;
+            // A signal the caller ignores (nohup) stays ignored.
+            if (!(old[i].sa_flags & SA_SIGINFO) && old[i].sa_handler == SIG_IGN)
+                continue;
+            taken[i] = sigaction(Stop_signals[i], &sa, nullptr) == 0;
+        }
+    }
+    ~stop_signals_noted()
+    {
+        for (int i = 0; i < 3; ++i)
+            if (taken[i])
+                sigaction(Stop_signals[i], &old[i], nullptr);
+    }
+};
+
+// Runs before each message the restore handles: the data set under way
+// finishes, the next one is never sent.
+void stop_when_signalled()
+{
+    if (Stop_signal != 0)
+        bank_cancel();
+}
+
+int Restored = 0;  // slots of the restore finished so far
+void restore_progress(int done, int total, bool ended)
+{
+    Restored = done;
+    progress(done, total, ended);
+}
+
+// "restore stopped after slot I17; I18 to I64 not written", from the slots done.
+void say_stopped(const bank_target* targets, int n, int done)
+{
+    char first[4], last[4], ended[4];
+    bank_slot_name(targets[done].bank, targets[done].slot, first);
+    bank_slot_name(targets[n - 1].bank, targets[n - 1].slot, last);
+    std::string rest = std::string(first) + (done == n - 1 ? "" : std::string(" to ") + last);
+    if (done == 0) {
+        say("restore stopped before slot " + std::string(first) + "; " + rest + " not written");
+        return;
+    }
+    bank_slot_name(targets[done - 1].bank, targets[done - 1].slot, ended);
+    say("restore stopped after slot " + std::string(ended) + "; " + rest + " not written");
 }
 
 }  // namespace
@@ -134,14 +194,12 @@ bool cli_slot_ok(const std::string& text)
 int cli_backup(int argc, char** argv, const cli_options& o)
 {
     // Nothing is read that could not be kept.
-    if (!folder_writable(o.file)) {
-        tell("Error (-1) writing " + o.file);
+    if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
-    }
     if (!open_host(argc, argv, o))
         return CLI_EXIT_FAILED;
     bank_target all[2 * BANK_SLOTS];
-    int n = bank_all_targets(-1, all);
+    int n = bank_all_targets(o.internal_only ? BANK_INTERNAL : -1, all);
     int s = finish_job(bank_start_read(all, n, &Set, progress));
     int status = CLI_EXIT_FAILED;
     if (s == BANK_DONE) {
@@ -157,6 +215,7 @@ int cli_backup(int argc, char** argv, const cli_options& o)
 // ---------------------------------------------------------------- restore
 int cli_restore(int argc, char** argv, const cli_options& o)
 {
+    stop_signals_noted noted;
     if (!read_file(o.file))
         return CLI_EXIT_FAILED;
     char line[600];
@@ -176,10 +235,21 @@ int cli_restore(int argc, char** argv, const cli_options& o)
     }
     if (!open_host(argc, argv, o))
         return CLI_EXIT_FAILED;
-    int s = finish_job(bank_start_write(targets, n, &File.set, o.verify, progress));
+    int s = BANK_CANCELLED;
+    Restored = 0;
+    if (Stop_signal == 0)
+        s = finish_job(bank_start_write(targets, n, &File.set, o.verify, restore_progress),
+                       stop_when_signalled);
     cli_host_stop();
+    // A stop that came with the last slot's end found nothing left to stop.
+    if (s == BANK_CANCELLED && Restored >= n)
+        s = BANK_DONE;
     if (Bank_rewrites > 0)
         say(std::to_string(Bank_rewrites) + " slots read back different once and were sent again");
+    if (s == BANK_CANCELLED && Stop_signal != 0) {
+        say_stopped(targets, n, Restored);
+        return 128 + Stop_signal;
+    }
     if (s != BANK_DONE)
         return CLI_EXIT_FAILED;
     say(std::to_string(n) + (o.verify ? " patches written and read back" : " patches written"));
@@ -212,10 +282,8 @@ int cli_get_slot(int argc, char** argv, const cli_options& o)
 {
     int bank = 0, slot = 0;
     bank_parse_slot(o.slot.c_str(), &bank, &slot);
-    if (!folder_writable(o.file)) {
-        tell("Error (-1) writing " + o.file);
+    if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
-    }
     if (!open_host(argc, argv, o))
         return CLI_EXIT_FAILED;
     const bank_target one = {(short)bank, (short)slot};

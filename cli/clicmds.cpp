@@ -27,7 +27,6 @@ namespace {
 const unsigned kFetchLimitMs = 30000;
 // Sent buffers come back from the driver within a few milliseconds.
 const unsigned kDrainLimitMs = 3000;
-const char kReceived[] = "Patch received from JV";
 
 // The program's own texts go through its message box, so they reach standard
 // error the way the transfer's texts do.
@@ -54,27 +53,6 @@ bool fetch_ended() { return Voice_state == S_INACTIVE; }
 unsigned long Drain_target = 0;
 bool outputs_drained() { return cli_host_outputs_done() >= Drain_target; }
 
-// The program's box for a patch file that was not written, then the system's
-// reason, which the box has no room for.
-void show_write_error(const char* path, int err)
-{
-    show("Error (%d) writing %s", -1, path);
-    std::fprintf(stderr, "kestro-cli: %s\n", std::strerror(err));
-}
-
-// Whether the file could be replaced at all, tried the way it will be, before
-// anything is fetched that could not be kept.
-bool target_replaceable(const char* path)
-{
-    HFILE h = CreateReplacement(path);
-    if (h == HFILE_ERROR) {
-        show_write_error(path, errno);
-        return false;
-    }
-    CloseReplacement(h, FALSE);
-    return true;
-}
-
 // A patch file for the simulated instrument is checked as the program checks
 // one, before anything starts.
 bool virtual_patch_usable(const std::string& path)
@@ -99,6 +77,24 @@ bool virtual_patch_usable(const std::string& path)
 int cli_write_patch_file(const char* path, const patchref* patch)
 {
     return replace_patch_file_SYX(path, patch);
+}
+
+void cli_write_error(const char* path, int err)
+{
+    // The box's text, cut where its buffer ends, as every box of kestro-cli is.
+    std::snprintf(Str, STR_SIZE, "Error (%d) writing %s", -1, path);
+    std::fprintf(stderr, "%s\nkestro-cli: %s\n", cli_one_line(Str).c_str(), std::strerror(err));
+}
+
+bool cli_target_replaceable(const char* path)
+{
+    HFILE h = CreateReplacement(path);
+    if (h == HFILE_ERROR) {
+        cli_write_error(path, errno);
+        return false;
+    }
+    CloseReplacement(h, FALSE);
+    return true;
 }
 
 // ---------------------------------------------------------------- ports
@@ -186,7 +182,7 @@ int cli_get(int argc, char** argv, const cli_options& o)
     if (!start_host(argc, argv))
         return CLI_EXIT_FAILED;
     const char* path = o.file.c_str();
-    if (!target_replaceable(path)) {
+    if (!cli_target_replaceable(path)) {
         cli_host_stop();
         return CLI_EXIT_FAILED;
     }
@@ -196,10 +192,12 @@ int cli_get(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     }
 
-    unsigned long boxes = cli_host_box_count();
+    // Decided by the fetch itself: a doubled or stray reply after the last
+    // block raises a box of its own, and the patch is complete all the same.
+    const unsigned long received_before = Fetches_received;
     get_jv_patch();
     bool ended = cli_host_pump_until(fetch_ended, kFetchLimitMs);
-    bool received = ended && cli_host_box_count() > boxes && cli_host_last_box() == kReceived;
+    bool received = ended && Fetches_received != received_before;
     if (!ended)
         std::fprintf(stderr, "kestro-cli: the transfer did not end within %u s\n",
                      kFetchLimitMs / 1000);
@@ -208,7 +206,7 @@ int cli_get(int argc, char** argv, const cli_options& o)
     if (received) {
         int r = cli_write_patch_file(path, &Default_patch);
         if (r != 0) {
-            show_write_error(path, errno);
+            cli_write_error(path, errno);
         } else {
             show("%s  written", path);
             status = CLI_EXIT_OK;

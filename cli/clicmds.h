@@ -21,3 +21,9 @@ int cli_put_slot(int argc, char** argv, const cli_options& o);
 // Writes the patch as "Write Patch to disk" does, into a temporary file beside
 // path that then replaces path in one step: 0, or -1 with path untouched.
 int cli_write_patch_file(const char* path, const patchref* patch);
+// The box for a file that was not written, then on a line of its own the
+// system's reason err, which the box has no room for.
+void cli_write_error(const char* path, int err);
+// Whether path can be replaced, tried the way the write will try it, before
+// anything is read that could not be kept; when not, cli_write_error says why.
+bool cli_target_replaceable(const char* path);

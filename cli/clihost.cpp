@@ -12,6 +12,7 @@
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
 #include "config/settings.h"
+#include "jv/jverror.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
@@ -25,8 +26,6 @@ const char kClassName[] = "KestroCli";
 const UINT WMU_DEADLINE = WM_USER + 40;
 const WORD kTimerPeriodMs = 5;
 
-std::string Last_box;
-unsigned long Box_count = 0;
 bool Timer_started = false;
 bool Midi_opened = false;
 
@@ -39,9 +38,7 @@ int print_prompt(const USER_PROMPT* p, void*)
 {
     if (p->kind != PROMPT_MESSAGEBOX)
         return 0;  // no file dialogs: the command line names the files
-    Last_box = p->text ? p->text : "";
-    Box_count++;
-    std::fprintf(stderr, "%s\n", cli_one_line(Last_box.c_str()).c_str());
+    std::fprintf(stderr, "%s\n", cli_one_line(p->text ? p->text : "").c_str());
     std::fflush(stderr);
     return IDOK;
 }
@@ -113,6 +110,10 @@ BOOL cli_host_start(int argc, char** argv)
         qt_argv[0] = argv[0];
     HINSTANCE inst = PlatformInit(1, qt_argv, nullptr);
     SetUserHook(print_prompt, nullptr);
+    // A line is gone the moment it is printed, so what a stream of stray input
+    // raises would be a line each: the first of a kind stays "open" for the
+    // whole command instead, and the rest are counted (cli_host_stop says how many).
+    stream_boxes_hold(TRUE);
     AppHInstance = inst;
     find_app_dir(inst);
 
@@ -150,7 +151,7 @@ BOOL cli_host_open_midi(const MIDI_SETTINGS& midi)
     return rc == 0;
 }
 
-BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)
+BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms, void (*before_each)())
 {
     Deadline_passed = false;
     ++Wait_serial;
@@ -162,6 +163,8 @@ BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms)
             quit = true;
             break;
         }
+        if (before_each)
+            before_each();
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -179,11 +182,10 @@ void cli_host_stop()
     if (Timer_started)
         end_mmtimer();
     Midi_opened = Timer_started = false;
+    // No input comes any more: the counts of the stray lines are final.
+    stream_boxes_release();
     if (App_hwnd && IsWindow(App_hwnd))
         DestroyWindow(App_hwnd);
     App_hwnd = 0;
     SetUserHook(nullptr, nullptr);
 }
-
-const std::string& cli_host_last_box() { return Last_box; }
-unsigned long cli_host_box_count() { return Box_count; }

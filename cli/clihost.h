@@ -18,16 +18,13 @@ void cli_host_configure(int unit);
 // MIDI output could not be opened (initmidi has said why).
 BOOL cli_host_open_midi(const MIDI_SETTINGS& midi);
 // Dispatches messages until done() holds or limit_ms has passed; FALSE on the
-// time limit (or a quit message).
-BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms);
+// time limit (or a quit message). before_each, when given, runs ahead of each
+// message's handling, so what it decides holds for that message already.
+BOOL cli_host_pump_until(bool (*done)(), unsigned limit_ms, void (*before_each)() = nullptr);
 // Output buffers the driver has finished with since the MIDI devices opened.
 unsigned long cli_host_outputs_done();
 // MIDI first, then the timer, then the window.
 void cli_host_stop();
-
-// The text of every box shown so far, in order.
-const std::string& cli_host_last_box();
-unsigned long cli_host_box_count();
 
 // One line for the terminal: line ends and tabs become blanks, other control
 // characters '?'.

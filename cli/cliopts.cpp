@@ -14,7 +14,7 @@ const char* const Cli_usage =
     "  put FILE.syx        send the patch in FILE.syx to the instrument\n"
     "  check FILE.syx      check a patch file and print its patch name\n"
     "  backup FILE.syx     read the internal bank, and the card's when one is in,\n"
-    "                      into a bank file\n"
+    "                      into a bank file (--internal: the internal bank only)\n"
     "  restore FILE.syx    write every patch of a bank file to the slot it carries,\n"
     "                      each read back and compared (--no-verify: not)\n"
     "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
@@ -41,7 +41,8 @@ const char* const Cli_usage =
     "  --version                show the version\n"
     "\n"
     "Every message kestro would show in a box goes to standard error, one line each.\n"
-    "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+    "Exit status: 0 done, 1 failed, 2 wrong command line; a restore stopped by\n"
+    "SIGINT, SIGTERM or SIGHUP: 128 and the signal's number (130, 143, 129).\n";
 
 namespace {
 
@@ -147,6 +148,9 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
             used = 1;
+        } else if (std::strcmp(a, "--internal") == 0) {
+            opts->internal_only = true;
+            used = 1;
         } else if ((used = take_value(argc, argv, i, "--virtual-patch", &value)) != 0) {
             if (value.empty()) {
                 *err = "--virtual-patch needs a file name";
@@ -189,6 +193,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     opts->command = cmd->command;
     if (!opts->slot.empty() && cmd->command != CLI_GET && cmd->command != CLI_PUT) {
         *err = "--slot goes with get and put only";
+        return false;
+    }
+    if (opts->internal_only && cmd->command != CLI_BACKUP) {
+        *err = "--internal goes with backup only";
         return false;
     }
     // A script must not get the built-in instrument's patch when it meant the

@@ -52,6 +52,7 @@ struct bank_job {
     int retries;
     bool rewritten;  // writes: the slot has been sent a second time
     unsigned got;    // blocks of the reply in so far (bit per block)
+    bool heard;      // a data set for the slot under way came, good or not
     bank_patch answer;
     bool cancel;
     bank_notify notify;
@@ -123,14 +124,16 @@ void reply_timeout(DWORD_PTR user)
         finish(BANK_CANCELLED);
         return;
     }
-    if (Job.retries < REPLY_RETRIES) {
+    // A card that does not answer its first slot is not there: its bank is
+    // skipped, never stored as junk. Nothing at all within one whole timeout
+    // already says so; the retries are for a reply that started and broke off.
+    const bool first_card_slot = Job.kind == JOB_READ && t.bank == BANK_CARD && t.slot == 0;
+    if (Job.retries < REPLY_RETRIES && !(first_card_slot && !Job.heard)) {
         ++Job.retries;
         request_current();
         return;
     }
-    // A card that does not answer its first slot is not there: its bank is
-    // skipped, never stored as junk.
-    if (Job.kind == JOB_READ && t.bank == BANK_CARD && t.slot == 0) {
+    if (first_card_slot) {
         Job.into->no_card = true;
         int keep = Job.at;
         for (int i = Job.at; i < Job.n; ++i)
@@ -156,6 +159,7 @@ void request_current()
     req.count = PATCH_SPAN;
     req.memloc = nullptr;
     Job.got = 0;
+    Job.heard = false;
     memset(&Job.answer, 0, sizeof Job.answer);
     set_timer(REPLY_TIMEOUT_MS, reply_timeout);
     unsigned long failures = Send_failures;
@@ -218,6 +222,11 @@ void patch_in()
     if (Job.kind == JOB_READ) {
         Job.into->slot[t.bank][t.slot] = Job.answer;
     } else if (!same_patch(Job.from->slot[t.bank][t.slot], Job.answer)) {
+        // A job that was stopped sends nothing more, not even the mend.
+        if (Job.cancel) {
+            finish(BANK_CANCELLED);
+            return;
+        }
         // A data set the instrument dropped (one that met it busy, late on a
         // jittery driver) is mended by sending the slot once more; a memory
         // protect differs again.
@@ -291,6 +300,9 @@ BOOL got_reply(const midi_event* ev)
     const bool waiting =
         Status == BANK_RUNNING && (Job.kind == JOB_READ || Job.step == STEP_READBACK);
     int block = -1;
+    if (waiting && size >= FRAME_BYTES && m[0] == 0xF0 && m[1] == 0x41 && m[2] == cDeviceID &&
+        m[3] == 0x46 && m[4] == 0x12 && m[5] == current().bank + 1 && m[6] == 0x40 + current().slot)
+        Job.heard = true;  // even a broken answer shows the slot is there
     if (waiting && size >= FRAME_BYTES && verify(m, size) == 0) {
         const bank_target& t = current();
         if (m[5] == t.bank + 1 && m[6] == 0x40 + t.slot && m[8] == 0)

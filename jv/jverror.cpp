@@ -64,6 +64,7 @@ struct stream_box {
 };
 
 stream_box Stream_boxes[SB_KINDS];
+bool Held = false;  // first boxes stay open until stream_boxes_release
 
 }  // namespace
 
@@ -84,6 +85,8 @@ void stream_logger(int kind, const char* text)
     b.open = true;
     std::snprintf(b.text, sizeof b.text, "%s", text);
     logger(b.text);
+    if (Held)
+        return;
     if (b.more > 0) {
         char follow[XFER_TEXT_SIZE + 48];
         std::snprintf(follow, sizeof follow, "%s\n(%lu more while this box was open)", b.text,
@@ -93,6 +96,24 @@ void stream_logger(int kind, const char* text)
         b.last_ms = timeGetTime();
     }
     b.open = false;
+}
+
+void stream_boxes_hold(BOOL hold) { Held = hold != FALSE; }
+
+void stream_boxes_release()
+{
+    Held = false;
+    for (stream_box& b : Stream_boxes) {
+        if (!b.open)
+            continue;
+        b.open = false;
+        if (b.more == 0)
+            continue;
+        char follow[XFER_TEXT_SIZE + 32];
+        std::snprintf(follow, sizeof follow, "%s (%lu more)", b.text, b.more);
+        b.more = 0;
+        logger(follow);
+    }
 }
 
 // Appends text to Ebufr, cutting it off at the end of the buffer.

@@ -47,6 +47,13 @@ enum stream_box_kind {
 // one more box says so; after that they are only counted until a second passes
 // without any.
 void stream_logger(int kind, const char* text);
+// A front end whose boxes close as soon as they are shown (kestro-cli's lines)
+// holds each kind's first box open instead, from stream_boxes_hold(TRUE) until
+// stream_boxes_release(): the rest of its kind are counted as while a box is
+// open, and the release shows one more box for each kind that came again,
+// its text and " (%lu more)".
+void stream_boxes_hold(BOOL hold);
+void stream_boxes_release();
 void logerror(long err);
 // The formatted forms: each formats its text into the transfer text buffer and
 // then shows it. logerror_detail formats the detail that the append bit of err

@@ -19,6 +19,7 @@ UINT_PTR SysexTimerID = 0;
 unsigned short SysexRetries = 0;
 short GetVoiceRetries = 0;
 long Time_stamps[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+unsigned long Fetches_received = 0;
 
 namespace {
 
@@ -250,6 +251,7 @@ void got_sysex(const midi_event* ev)
     } else {
         disarm_reply_timeout();  // nothing is awaited any more
         set_state(S_INACTIVE);
+        ++Fetches_received;
         xferstatus("Patch received from JV");
     }
 }

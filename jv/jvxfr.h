@@ -12,6 +12,9 @@ extern UINT_PTR SysexTimerID;
 extern unsigned short SysexRetries;
 extern short GetVoiceRetries;
 extern long Time_stamps[10];
+// Fetches that brought every block in: the outcome of a Get, whatever boxes a
+// late or doubled reply raises after it.
+extern unsigned long Fetches_received;
 
 void get_jv_patch();
 void got_MIDI_input();

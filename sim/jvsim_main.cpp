@@ -24,7 +24,8 @@ static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
     "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
-    "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n";
+    "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n"
+    "             [--twice]\n";
 
 struct options {
     bool jack = false;
@@ -42,6 +43,7 @@ struct options {
     std::string receipts;  // one line a message received: monotonic ns, length, address
     int stray_ms = 0;      // send the common block's data set this often, unasked
     int stray_for_s = 0;   // for this long (0: as long as it runs)
+    jvsim_faults faults;   // --twice: every reply sent twice
 };
 
 // ---------------------------------------------------------------- options
@@ -123,6 +125,8 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err)
                 o->card_file = argv[++i];
         } else if (a == "--protect") {
             o->protect = true;
+        } else if (a == "--twice") {
+            o->faults.twice = true;
         } else if (a == "--protect-takes-writes") {
             o->sim.protect_drops = false;
         } else if (a == "--reply-gap") {
@@ -279,6 +283,7 @@ int main(int argc, char** argv)
     }
 
     jvsim_set_options(sim.get(), o.sim);
+    jvsim_set_faults(sim.get(), o.faults);
     jvsim_set_protect(sim.get(), o.protect);
     jvsim_set_card(sim.get(), o.card);
     if (!o.card_file.empty()) {

@@ -75,28 +75,67 @@ INSTANTIATE_TEST_SUITE_P(Models, BankBackup,
                                            ModelCase{JVSIM_JV90, 117},
                                            ModelCase{JVSIM_JV1000, 117}));
 
-TEST_F(BankTest, NoCardReadsTheInternalBankOnlyAndSaysNoCard)
+// A card slot 1 that sends nothing in a whole reply timeout is no card: asked
+// once, a second of program time. One that answers, however badly, gets its
+// retries before it is given up.
+struct CardCase {
+    const char* what;
+    bool card_in;
+    bool garbled;   // every answer with a wrong checksum
+    bool c01_only;  // the one target is card slot 1 (else both banks)
+    int c01_asks;   // requests for card slot 1
+    DWORD card_ms;  // program time from the first request for card slot 1 to the end
+};
+inline void PrintTo(const CardCase& c, std::ostream* os) { *os << c.what; }
+
+class NoCard : public BankTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(NoCard, ReadsTheInternalBankOnlyAndSaysNoCard)
 {
+    const CardCase c = GetParam();
     attach_sim(JVSIM_JV880);
-    bank_target all[128];
-    bank_all_targets(-1, all);
-    int last_total = 0;
-    static int* total = &last_total;
-    total = &last_total;
-    ASSERT_EQ(run(bank_start_read(all, 128, &Set, [](int, int t, bool) { *total = t; })),
-              BANK_DONE);
+    sim_card(c.card_in);
+    if (c.garbled) {
+        jvsim_faults f;
+        f.bad_checksum = true;
+        set_faults(f);
+    }
+    bank_target all[128] = {{BANK_CARD, 0}};
+    const int n = c.c01_only ? 1 : bank_all_targets(-1, all);
+    static int last_total;
+    static DWORD card_start, end;
+    last_total = 0;
+    end = 0;
+    card_start = c.c01_only ? timeGetTime() : 0;
+    auto notify = [](int done, int t, bool ended) {
+        last_total = t;
+        if (ended)
+            end = timeGetTime();
+        else if (done == 64)
+            card_start = timeGetTime();  // the next request is card slot 1's
+    };
+    ASSERT_EQ(run(bank_start_read(all, n, &Set, notify)), BANK_DONE) << Bank_text;
     EXPECT_TRUE(Set.no_card);
-    EXPECT_EQ(last_total, 64);
+    EXPECT_EQ(last_total, n == 1 ? 0 : 64);
     std::vector<Bytes> reqs = requests_sent();
-    // 64 internal slots, then card slot 1 asked three times.
-    ASSERT_EQ(reqs.size(), 67u);
-    for (int i = 64; i < 67; ++i)
+    const size_t internal = n == 1 ? 0 : 64;
+    ASSERT_EQ(reqs.size(), internal + (size_t)c.c01_asks);
+    for (size_t i = internal; i < reqs.size(); ++i)
         EXPECT_EQ(reqs[i], slot_request(BANK_CARD, 0));
     for (int s = 0; s < 64; ++s) {
-        EXPECT_TRUE(Set.slot[BANK_INTERNAL][s].present);
+        EXPECT_EQ(Set.slot[BANK_INTERNAL][s].present, n > 1);
         EXPECT_FALSE(Set.slot[BANK_CARD][s].present);
     }
+    ASSERT_NE(card_start, 0u);
+    EXPECT_GE(end - card_start, c.card_ms);
+    EXPECT_LT(end - card_start, c.card_ms + 100);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cards, NoCard, ::testing::Values(
+    CardCase{"no card", false, false, false, 1, 1000},
+    CardCase{"a card whose answers do not check out", true, true, true, 3, 3000}));
+// clang-format on
 
 TEST_F(BankTest, ASilentSlotIsAskedThreeTimesThenReportedByName)
 {
@@ -242,6 +281,28 @@ TEST_F(BankTest, ALostDataSetIsMendedBySendingTheSlotAgain)
     ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_DONE) << Bank_text;
     EXPECT_EQ(count_data_sets(harness::sent_long()), 10);
     EXPECT_EQ(sim_slot(0, 30), wanted);
+}
+
+// Stopped while the slot is read back, a slot that differs is not sent again:
+// nothing more goes out once the job has been told to stop.
+TEST_F(BankTest, AWriteStoppedDuringTheReadBackSendsNoMend)
+{
+    attach_sim(JVSIM_JV880);
+    const bank_target one[1] = {{BANK_INTERNAL, 30}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    memcpy(Set.slot[BANK_INTERNAL][30].tone[2], "changed", 7);
+    CaptureTake();
+    pacer_.drop_nth = 4;  // the read-back will differ
+    ASSERT_TRUE(bank_start_write(one, 1, &Set, true, nullptr));
+    ASSERT_TRUE(harness::pump_until([] {
+        for (const CAPTURED_MSG& m : CapturePeek())
+            if (m.is_long && m.bytes.size() > 4 && m.bytes[4] == 0x11)
+                return true;  // the read-back has been asked for
+        return false;
+    }));
+    bank_cancel();
+    EXPECT_EQ(run(true), BANK_CANCELLED) << Bank_text;
+    EXPECT_EQ(count_data_sets(harness::sent_long()), 5);
 }
 
 // ------------------------------------------------------------ one owner

@@ -195,6 +195,9 @@ TEST_F(CliBank, BadCommandLinesAreUsageErrors)
          {"list", "--slot", "I01", "x.syx"},
          "kestro-cli: --slot goes with get and put only\n"},
         {"backup without file", {"backup"}, "kestro-cli: backup needs one file name\n"},
+        {"internal with restore",
+         {"restore", "--internal", "x.syx"},
+         "kestro-cli: --internal goes with backup only\n"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -171,6 +171,20 @@ inline std::vector<target_case> cases(bool can_fault_disk)
                      EXPECT_TRUE(S_ISLNK(mode_of(p)));
                  },
                  {"t.syx"}});
+    t.push_back({"a link loop",
+                 [](const std::string& d) {
+                     symlink("u.syx", (d + "/t.syx").c_str());
+                     symlink("t.syx", (d + "/u.syx").c_str());
+                     return made{d + "/t.syx"};
+                 },
+                 false,
+                 ELOOP,
+                 false,
+                 [](const std::string& d, const std::string& p, const Bytes&) {
+                     EXPECT_TRUE(S_ISLNK(mode_of(p)));
+                     EXPECT_TRUE(S_ISLNK(mode_of(d + "/u.syx")));
+                 },
+                 {"t.syx", "u.syx"}});
     t.push_back({"a FIFO",
                  [](const std::string& d) {
                      mkfifo((d + "/t.syx").c_str(), 0644);

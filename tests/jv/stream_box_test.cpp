@@ -110,3 +110,27 @@ TEST_F(StreamBoxes, AfterAQuietSecondTheNextOneGetsItsBoxAgain)
     stream_logger(SB_SYSEX_INACTIVE, Cases[0].text);
     EXPECT_EQ(harness::take_box_texts(), std::vector<std::string>{Cases[0].text});
 }
+
+// Where a box is gone as soon as it is shown (kestro-cli's lines), the first of
+// each kind is held open for the whole command: the rest are counted, and the
+// release says how many came for each kind that came again.
+TEST_F(StreamBoxes, HeldFirstBoxesCountTheRestUntilReleasedThenSayHowMany)
+{
+    stream_boxes_hold(TRUE);
+    for (int i = 0; i < 4; ++i)
+        stream_logger(Cases[0].kind, Cases[0].text);
+    stream_logger(Cases[1].kind, Cases[1].text);
+    stream_logger_fmt(SB_SYSEX_RANGE, "got_sysex(): Voice_state (%d) - Out Of Range", 9);
+    stream_logger_fmt(SB_SYSEX_RANGE, "got_sysex(): Voice_state (%d) - Out Of Range", 7);
+    EXPECT_EQ(harness::take_box_texts(),
+              (std::vector<std::string>{Cases[0].text, Cases[1].text, Cases[2].text}));
+
+    stream_boxes_release();
+    EXPECT_EQ(harness::take_box_texts(),
+              (std::vector<std::string>{std::string(Cases[0].text) + " (3 more)",
+                                        std::string(Cases[2].text) + " (1 more)"}));
+    // Released, each box is one on screen again: shown, and closed when answered.
+    stream_logger(Cases[1].kind, Cases[1].text);
+    stream_logger(Cases[1].kind, Cases[1].text);
+    EXPECT_EQ(harness::take_box_texts(), (std::vector<std::string>{Cases[1].text, Cases[1].text}));
+}

@@ -255,6 +255,9 @@ TEST_F(DialogTest, FocusChosenDuringInitIsKeptWhenShown)
                 return 0;
             }
             if (msg == WMU_PING) {
+                // The focus is the active window's: on a loaded machine the window system
+                // may activate the dialog a moment after its loop has started.
+                harness::pump_until([&] { return GetActiveWindow() == h; });
                 focus = GetFocus();
                 want = GetDlgItem(h, c.want);
                 EndDialog(h, 1);
