@@ -1,7 +1,7 @@
 // jvmixer.cpp — dialog template "JVMIXER", the patch mixer.
-#include "editors/comfort.h"
-#include "editors/jvmix.h"
-#include "editors/seldlg.h"
+#include "resources/comfortids.h"
+#include "resources/mixerids.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -31,22 +31,22 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "", IDC_MIX_REDAMPER + i, x + 30, 74, 10, 10, kCheck},                 \
     {"BUTTON", "", IDC_MIX_FXM + i, x + 30, 94, 10, 10, kCheck},                      \
     {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 4, 107, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 54, 107, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_FXM_DEPTH + IDC_MIX_TEXT_DELTA + i, x + 54, 107, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 4, 130, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 54, 130, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_VEL_UPPER + IDC_MIX_TEXT_DELTA + i, x + 54, 130, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 4, 142, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 54, 142, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_VEL_LOWER + IDC_MIX_TEXT_DELTA + i, x + 54, 142, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 4, 160, 48, 9, kHBar},                     \
-    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 54, 160, 12, 8, kRight},             \
+    {"STATIC", "100", IDC_MIX_DRY + IDC_MIX_TEXT_DELTA + i, x + 54, 160, 12, 8, kRight},             \
     {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 4, 172, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 54, 172, 12, 8, kRight},     \
+    {"STATIC", "100", IDC_MIX_REVERB_SEND + IDC_MIX_TEXT_DELTA + i, x + 54, 172, 12, 8, kRight},     \
     {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 4, 184, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 54, 184, 12, 8, kRight},     \
+    {"STATIC", "100", IDC_MIX_CHORUS_SEND + IDC_MIX_TEXT_DELTA + i, x + 54, 184, 12, 8, kRight},     \
     {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 4, 204, 32, 10, kRadioFirst},            \
     {"BUTTON", "SUB", IDC_MIX_SUB + i, x + 38, 204, 28, 10, kRadioNext},              \
     {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 4, 224, 48, 9, kHBar},                     \
-    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 54, 224, 12, 8, kRight},             \
-    {"STATIC", "100", IDC_MIX_LEVEL + 100 + i, x + 20, 239, 30, 8, kCentre},          \
+    {"STATIC", ">C<", IDC_MIX_PAN + IDC_MIX_TEXT_DELTA + i, x + 54, 224, 12, 8, kRight},             \
+    {"STATIC", "100", IDC_MIX_LEVEL + IDC_MIX_TEXT_DELTA + i, x + 20, 239, 30, 8, kCentre},          \
     {"SCROLLBAR", "", IDC_MIX_LEVEL + i, x + 25, 248, 20, 78, kVBar},                 \
     {"BUTTON", "TVA", IDC_EDIT_FIRST + 6 * i + 0, x + 2, 332, 22, 10, kPush},         \
     {"BUTTON", "TVF", IDC_EDIT_FIRST + 6 * i + 1, x + 24, 332, 22, 10, kPush},        \

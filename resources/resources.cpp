@@ -5,15 +5,6 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
-#include "editors/comfort.h"
-#include "editors/jvlfo.h"
-#include "editors/jvlib.h"
-#include "editors/jvmix.h"
-#include "editors/jvpit.h"
-#include "editors/jvtva.h"
-#include "editors/jvtvf.h"
-#include "editors/jvwave.h"
-#include "editors/jvxpr.h"
 
 // Copies of the templates each dialog's own file defines; filled before main().
 // clang-format off

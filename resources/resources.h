@@ -11,7 +11,11 @@ extern const RESOURCE_DIRECTORY Kestro_resources;
 extern const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT];
 extern const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT];
 
-// The tone editors' templates, one file each.
+// The editor windows' templates, one file each.
+extern const DLG_TEMPLATE Jvmixer_template;
+extern const DLG_TEMPLATE Jvwave_template;
+extern const DLG_TEMPLATE Jvlibrary_template;
+extern const DLG_TEMPLATE Jvcopy_template;
 extern const DLG_TEMPLATE Jvtva_template;
 extern const DLG_TEMPLATE Jvtvf_template;
 extern const DLG_TEMPLATE Jvpit_template;
