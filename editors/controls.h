@@ -8,6 +8,7 @@
 
 #include "editors/params.h"
 #include "jv/jvparams.h"
+#include "jv/jvrows.h"
 
 enum control_kind {
     CTL_BAR,    // horizontal scroll bar with a value text
@@ -57,23 +58,52 @@ BOOL tone_controls_command(HWND dlg, int id, int code, const dlg_bearings* tone,
 // The first checked button of the table's groups, in table order, or 0.
 HWND first_checked(HWND dlg, const control_row* t, int n);
 
-// Compile-time checks of a window's table against the IDs its template uses.
-template <size_t N, size_t M>
-constexpr bool controls_in(const control_row (&t)[N], const int (&ids)[M])
+// ---------------------------------------------------------------- compile-time tie
+
+// The program's row behind a control, for constant expressions.
+constexpr const param_row& program_row(const control_row& c)
 {
-    for (const control_row& c : t) {
-        bool found = false;
-        for (int id : ids)
-            found = found || id == c.id;
-        if (!found)
+    return c.block == BLOCK_COMMON ? Common_rows[c.key] : Tone_rows[c.key];
+}
+
+// Whether control row c claims `id`: its control in each column, its value text,
+// every button of its radio group, the second button of its pair.
+constexpr bool claims(const control_row& c, int id)
+{
+    if (c.kind == CTL_RADIO) {
+        const param_row& r = program_row(c);
+        return id >= c.id && id <= c.id + (r.max - r.min);
+    }
+    for (int k = 0; k < c.columns; k++) {
+        if (id == c.id + k || (c.text_id != 0 && id == c.text_id + k))
+            return true;
+        if (c.kind == CTL_PAIR && id == (c.second != 0 ? c.second : c.id + 1) + k)
+            return true;
+    }
+    return false;
+}
+
+// Ties a window's table to the IDs its template gives (the list of its header
+// under resources/, which the template checks it uses whole): every ID is claimed
+// by exactly one control row, and no row claims an ID the template lacks.
+template <size_t N, size_t M>
+constexpr bool controls_match(const control_row (&t)[N], const int (&ids)[M])
+{
+    for (int id : ids) {
+        int by = 0;
+        for (const control_row& c : t)
+            by += claims(c, id) ? 1 : 0;
+        if (by != 1)
             return false;
-        if (c.text_id != 0) {
-            bool text = false;
-            for (int id : ids)
-                text = text || id == c.text_id;
-            if (!text)
-                return false;
-        }
+    }
+    for (const control_row& c : t) {
+        int span = c.kind == CTL_RADIO ? program_row(c).max - program_row(c).min + 1 : c.columns;
+        int claimed = 0;
+        for (int id : ids)
+            claimed += claims(c, id) ? 1 : 0;
+        int want = span * (c.kind == CTL_PAIR ? 2 : 1) + (c.text_id != 0 ? c.columns : 0);
+        if (claimed != want)
+            return false;
     }
     return true;
 }

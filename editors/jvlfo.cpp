@@ -37,7 +37,8 @@ constexpr control_row Lfo_controls[LFO_NCONTROLS] = {
 };
 // clang-format on
 #undef BAR
-static_assert(controls_in(Lfo_controls, Lfo_ids), "every control is one the template has");
+static_assert(controls_match(Lfo_controls, Lfo_ids),
+              "each template control has its row, each row its control");
 
 void lfo_load_text(char* buf, size_t size, int id, int value)
 {

@@ -52,7 +52,8 @@ constexpr control_row Pit_controls[PIT_NCONTROLS] = {
 };
 // clang-format on
 #undef BAR
-static_assert(controls_in(Pit_controls, Pit_ids), "every control is one the template has");
+static_assert(controls_match(Pit_controls, Pit_ids),
+              "each template control has its row, each row its control");
 
 void pit_load_text(char* buf, size_t size, int id, int value)
 {

@@ -36,7 +36,8 @@ constexpr control_row Tva_controls[TVA_NCONTROLS] = {
 };
 // clang-format on
 #undef BAR
-static_assert(controls_in(Tva_controls, Tva_ids), "every control is one the template has");
+static_assert(controls_match(Tva_controls, Tva_ids),
+              "each template control has its row, each row its control");
 
 void tva_load_text(char* buf, size_t size, int id, int value)
 {

@@ -48,7 +48,8 @@ constexpr control_row Tvf_controls[TVF_NCONTROLS] = {
 };
 // clang-format on
 #undef BAR
-static_assert(controls_in(Tvf_controls, Tvf_ids), "every control is one the template has");
+static_assert(controls_match(Tvf_controls, Tvf_ids),
+              "each template control has its row, each row its control");
 
 void load_text(char* buf, size_t size, int id, int value)
 {

@@ -44,7 +44,8 @@ constexpr control_row Xpr_controls[XPR_NCONTROLS] = {
 #undef BAR
 #undef LIST
 // clang-format on
-static_assert(controls_in(Xpr_controls, Xpr_ids), "every control is one the template has");
+static_assert(controls_match(Xpr_controls, Xpr_ids),
+              "each template control has its row, each row its control");
 
 static void xpr_text(char* buf, size_t size, int id, int value)
 {

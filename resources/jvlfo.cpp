@@ -17,7 +17,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 // LFO 2 repeats LFO 1's layout, shifted down by 88 dialog units.
 // The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"BUTTON", " LFO  1 ", -1, 2, 2, 276, 86, kGroupBox},
     {"STATIC", "100", IDC_LFO1_RATE_TEXT, 24, 14, 14, 8, kLabel},
     {"SCROLLBAR", "", IDC_LFO1_RATE, 12, 22, 56, 8, kBar},
@@ -97,6 +97,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 182, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Lfo_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

@@ -14,7 +14,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"SCROLLBAR", "", IDC_PIT_COARSE, 10, 10, 56, 8, kBar},
     {"STATIC", "-48", IDC_PIT_COARSE_TEXT, 74, 10, 16, 8, kRight},
     {"STATIC", "Coarse Pitch", -1, 10, 20, 43, 8, kLabel},
@@ -75,6 +75,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Pit_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

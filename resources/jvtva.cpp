@@ -15,7 +15,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"BUTTON", "Tone Delay", -1, 10, 4, 68, 102, kGroupBox},
     {"BUTTON", "Mode", -1, 16, 18, 56, 50, kGroupBox},
     {"BUTTON", "Normal", IDC_TVA_NORMAL, 22, 30, 46, 10, kRadio | WS_GROUP | WS_TABSTOP},
@@ -78,6 +78,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Tva_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

@@ -15,7 +15,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"BUTTON", "Mode", -1, 10, 4, 54, 48, kGroupBox},
     {"BUTTON", "OFF", IDC_TVF_OFF, 18, 18, 40, 10, kRadio | WS_GROUP | WS_TABSTOP},
     {"BUTTON", "Lo Pass", IDC_TVF_LOPASS, 18, 28, 40, 10, kRadio},
@@ -86,6 +86,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Tvf_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

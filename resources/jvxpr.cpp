@@ -15,7 +15,7 @@ constexpr DWORD kBar = kChild | SBS_HORZ;
 // Three controllers of four routes each; a route is a destination box over a
 // sensitivity bar. The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"BUTTON", "Modulation", -1, 2, 2, 276, 56, kGroupBox},
     {"STATIC", "Destination", -1, 116, 8, 38, 8, kLabel},
     {"COMBOBOX", "", IDC_XPR_MOD1_DEST, 8, 18, 60, 116, kCombo},
@@ -67,6 +67,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 182, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Xpr_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 // resources.h — the program's menu, dialog templates and icon, as constant tables.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win.h"
+#include "resources/comfortids.h"
 
 extern const RESOURCE_DIRECTORY Kestro_resources;
 
@@ -21,3 +24,28 @@ extern const DLG_TEMPLATE Jvtvf_template;
 extern const DLG_TEMPLATE Jvpit_template;
 extern const DLG_TEMPLATE Jvlfo_template;
 extern const DLG_TEMPLATE Jvxpr_template;
+
+// Whether a template gives exactly the IDs of its window's list (besides the
+// labels' -1 and the controls every editor shares): ties the template to the
+// header that the window's code checks its own table against.
+template <size_t N, size_t M>
+constexpr bool template_gives(const DLG_ITEM (&items)[N], const int (&ids)[M])
+{
+    for (const DLG_ITEM& it : items) {
+        if (it.id == -1 || it.id == IDC_ENV_PICTURE || it.id == IDC_PLAY)
+            continue;
+        bool listed = false;
+        for (int id : ids)
+            listed = listed || id == it.id;
+        if (!listed)
+            return false;
+    }
+    for (int id : ids) {
+        int given = 0;
+        for (const DLG_ITEM& it : items)
+            given += it.id == id ? 1 : 0;
+        if (given != 1)
+            return false;
+    }
+    return true;
+}
