@@ -2,6 +2,7 @@
 // block and the buttons that open the tone editors.
 #pragma once
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
@@ -10,7 +11,9 @@
 #define PATCH_NAME_LEN 12
 
 // ---------------------------------------------------------------- tables
-extern const vc_scroller Vc_scrollers[N_VC_SCROLLERS];
+// Every parameter control of the mixer, one row each.
+#define N_MIX_CONTROLS 36
+extern const control_row Mix_controls[N_MIX_CONTROLS];
 extern const char* const Reverb_types[8];
 extern const char* const Chorus_types[3];
 

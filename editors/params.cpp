@@ -217,25 +217,19 @@ int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* to
 
 // ---------------------------------------------------------------- the mixer
 
-void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text)
+void vc_init_scroller(HWND dlg, int id, int text_id, const vc_scroller& rec, BOOL inverted,
+                      value_text_fn text)
 {
     HWND bar = GetDlgItem(dlg, id);
     int v = param_read(rec.parmloc, rec.size);
     SetScrollRange(bar, SB_CTL, rec.min, rec.max, FALSE);
-    show_text(dlg, id + VC_TEXT_DELTA, id, v, text);
+    show_text(dlg, text_id, id, v, text);
     SetScrollPos(bar, SB_CTL, inverted ? 127 - v : v, FALSE);
 }
 
-int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table, int n,
-              int first_id, BOOL inverted, value_text_fn text)
+int vc_scroll(HWND dlg, int id, int text_id, int code, int thumb, HWND bar, const vc_scroller& rec,
+              BOOL inverted, value_text_fn text)
 {
-    if (bar == 0)
-        return 0;
-    int id = GetDlgCtrlID(bar);
-    int i = id - first_id;
-    if (i < 0 || i >= n)
-        return 0;
-    const vc_scroller& rec = table[i];
     int v = param_read(rec.parmloc, rec.size);
     int pos = inverted ? 127 - v : v;
     int np;
@@ -260,7 +254,7 @@ int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table,
     }
     if (!inverted)
         SetScrollPos(bar, SB_CTL, np, TRUE);
-    show_text(dlg, id + VC_TEXT_DELTA, id, nv, text);
+    show_text(dlg, text_id, id, nv, text);
     return 1;
 }
 

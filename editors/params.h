@@ -26,8 +26,7 @@ struct tone_scroller {
 
 #define TONE_BAR_FIRST 100  // ID of record 0's scroll bar; bars step by 2
 
-// One scroll bar of the mixer: record i belongs to bar 401 + i, whose value text
-// is the bar's ID + 100.
+// One scroll bar of the mixer, as its control row and column give it.
 struct vc_scroller {
     unsigned char* parmloc;  // the parameter's first byte in its block buffer
     short min;
@@ -126,15 +125,14 @@ void rule_text(char* buf, size_t size, const value_text* rules, int n, int recor
 int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dlg_bearings* tone,
                        const tone_scroller& rec, value_text_fn text);
 
-// The mixer. Bar i of the table has ID first_id + i and its text first_id + i + 100.
-// `inverted` bars (the level faders) show position 127 - value.
-#define VC_TEXT_DELTA 100
-void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text);
+// The mixer: bar `id` with its value text `text_id`. `inverted` bars (the level
+// faders) show position 127 - value.
+void vc_init_scroller(HWND dlg, int id, int text_id, const vc_scroller& rec, BOOL inverted,
+                      value_text_fn text);
 // The mixer's scroll rule: the thumb position as it comes, and every other code
-// (SB_ENDSCROLL) a step of zero that sends the value again. Returns 0 only for a
-// bar outside the table.
-int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table, int n,
-              int first_id, BOOL inverted, value_text_fn text);
+// (SB_ENDSCROLL) a step of zero that sends the value again. Returns 1.
+int vc_scroll(HWND dlg, int id, int text_id, int code, int thumb, HWND bar, const vc_scroller& rec,
+              BOOL inverted, value_text_fn text);
 
 // ---------------------------------------------------------------- buttons, lists
 
