@@ -74,6 +74,15 @@ void init_xpr_dlg(HWND dlg)
     SetFocus(GetDlgItem(dlg, IDC_XPR_FIRST_COMBO));
 }
 
+void refresh_xpr_dlg(HWND dlg, const dlg_bearings*)
+{
+    // Its initialiser appends the destination names: empty the lists first.
+    for (const control_row& c : Xpr_controls)
+        if (c.kind == CTL_LIST)
+            SendDlgItemMessage(dlg, c.id, CB_RESETCONTENT, 0, 0);
+    init_xpr_dlg(dlg);
+}
+
 int do_xpr_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
 {
     return tone_controls_hscroll(dlg, code, thumb, bar, tone, Xpr_controls, XPR_NCONTROLS,

@@ -18,6 +18,8 @@ extern const char* const Destinations[XPR_NDESTINATIONS];
 
 INT_PTR XPRDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 void init_xpr_dlg(HWND dlg);
+// Shows the image again in an open window.
+void refresh_xpr_dlg(HWND dlg, const dlg_bearings* tone);
 void setup_xpr_cs(HWND dlg, int id, const unsigned char* dest);
 int do_xpr_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone);
 int do_xpr_vscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone);

@@ -5,13 +5,7 @@
 
 #include "app/appglobals.h"
 #include "editors/comfort.h"
-#include "editors/jvlfo.h"
 #include "editors/jvmix.h"
-#include "editors/jvpit.h"
-#include "editors/jvtva.h"
-#include "editors/jvtvf.h"
-#include "editors/jvwave.h"
-#include "editors/jvxpr.h"
 #include "editors/seldlg.h"
 #include "jv/jvparams.h"
 #include "jv/jvsysex.h"
@@ -382,32 +376,9 @@ static bool Refreshing = false;
 
 static void refresh_editor(HWND w, int kind)
 {
-    const dlg_bearings* t = editor_bearings(w);
-    if (t == nullptr)
+    if (editor_bearings(w) == nullptr)
         return;
-    switch (kind) {
-    case ED_TVA:
-        init_tva_dlg(w, t);
-        break;
-    case ED_TVF:
-        init_tvf_dlg(w, t);
-        break;
-    case ED_PITCH:
-        init_pit_dlg(w, t);
-        break;
-    case ED_LFO:
-        init_lfo_dlg(w, t);
-        break;
-    case ED_WAVE:
-        init_wave_dlg(w, t);
-        break;
-    case ED_XPR:
-        // Its initialiser appends the destination names: empty the lists first.
-        for (int id = IDC_XPR_FIRST_COMBO; id <= IDC_XPR_LAST_COMBO; id++)
-            SendDlgItemMessage(w, id, CB_RESETCONTENT, 0, 0);
-        init_xpr_dlg(w);
-        break;
-    }
+    refresh_editor_window(w, kind);
     if (HWND pic = GetDlgItem(w, IDC_ENV_PICTURE)) {
         InvalidateRect(pic, nullptr, FALSE);
         UpdateWindow(pic);
