@@ -47,7 +47,7 @@ void tone_init_controls(HWND dlg, const dlg_bearings* tone, const control_row* t
         int v = tone->memloc[r.offset];
         switch (c.kind) {
         case CTL_BAR:
-            tone_init_scroller(dlg, c.id, tone, scroller_of(c), text);
+            tone_init_scroller(dlg, c.id, c.text_id, tone, scroller_of(c), text);
             break;
         case CTL_RADIO:
             radio_init(dlg, c.id, r.max - r.min + 1, v - r.min);
@@ -73,7 +73,7 @@ int tone_controls_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bea
     const control_row* c = control_at(t, n, id, nullptr);
     if (c == nullptr || c->kind != CTL_BAR)
         return 0;
-    return tone_scroll_record(dlg, id, code, thumb, bar, tone, scroller_of(*c), text);
+    return tone_scroll_record(dlg, id, c->text_id, code, thumb, bar, tone, scroller_of(*c), text);
 }
 
 BOOL tone_controls_command(HWND dlg, int id, int code, const dlg_bearings* tone,

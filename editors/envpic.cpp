@@ -211,7 +211,7 @@ static void show_bar(HWND dlg, int kind, int bar, const dlg_bearings* tone)
     value_text_fn text = kind == ENV_TVA   ? tva_load_text
                          : kind == ENV_TVF ? load_text
                                            : pit_load_text;
-    tone_init_scroller(dlg, bar, tone, scroller_of(*c), text);
+    tone_init_scroller(dlg, bar, c->text_id, tone, scroller_of(*c), text);
     InvalidateRect(GetDlgItem(dlg, bar), nullptr, TRUE);
 }
 

@@ -73,9 +73,3 @@ bool param_on_model(int block, int key, int jvtype)
                                 : ON_JV1000;
     return (param_rows(block).rows[key].models & bit) != 0;
 }
-
-bool param_in_range(int block, int key, int value)
-{
-    const param_row& r = param_rows(block).rows[key];
-    return value >= r.min && value <= r.max;
-}

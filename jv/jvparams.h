@@ -67,8 +67,6 @@ int param_row_at(int block, int offset);
 void param_unit(int block, int key, int* first, int* size);
 // Whether row `key` exists on model `jvtype` (JV80 .. JV1000 of the settings).
 bool param_on_model(int block, int key, int jvtype);
-// Whether `value` is one the instrument takes for row `key`.
-bool param_in_range(int block, int key, int value);
 
 // ---------------------------------------------------------------- keys
 
