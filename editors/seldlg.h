@@ -32,9 +32,6 @@ void do_edit(HWND owner, int id);
 void undo_edit(HWND hwnd, int kind);
 // Shows the image again in the open editor `dlg` of `kind`.
 void refresh_editor_window(HWND dlg, int kind);
-// Places a new modeless window w the way editors are placed: beside its owner,
-// cascading from the last one opened, never on another open window.
-void place_beside(HWND w, HWND owner);
 
 // The editor window frame:
 //   WM_INITDIALOG  set_editor_bearings(dlg, lParam), then initialise from the tone;
