@@ -1,11 +1,6 @@
 // resources.cpp — the directory through which the platform finds every resource.
 #include "resources/resources.h"
 
-#include "config/jvabout.h"
-#include "config/jvconfig.h"
-#include "config/jvports.h"
-#include "config/selunit.h"
-
 // Copies of the templates each dialog's own file defines; filled before main().
 // clang-format off
 static const DLG_TEMPLATE Kestro_dialogs[] = {

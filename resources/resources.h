@@ -14,7 +14,11 @@ extern const RESOURCE_DIRECTORY Kestro_resources;
 extern const MENU_TEMPLATE Kestro_menus[KESTRO_MENU_COUNT];
 extern const ICON_TEMPLATE Kestro_icons[KESTRO_ICON_COUNT];
 
-// The editor windows' templates, one file each.
+// The configuration windows' and the editor windows' templates, one file each.
+extern const DLG_TEMPLATE Jvabout_template;
+extern const DLG_TEMPLATE Jvconfig_template;
+extern const DLG_TEMPLATE Midiports_template;
+extern const DLG_TEMPLATE Selunit_template;
 extern const DLG_TEMPLATE Jvmixer_template;
 extern const DLG_TEMPLATE Jvwave_template;
 extern const DLG_TEMPLATE Jvlibrary_template;
