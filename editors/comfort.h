@@ -58,6 +58,11 @@ extern const char* const Compare_refusal;
 void compare_toggle(HWND owner);
 // An edit while comparing: the box, and the window shows the image again.
 void refuse_edit(HWND dlg);
+// What the mixer's line says while comparing.
+extern const char* const Compare_line;
+// The signs of comparing follow Comparing: the menu item's check mark, the main
+// window's patch line, the open mixer's line.
+void compare_signs();
 
 // Every open window (the mixer, the tone editors) shows the image again.
 void refresh_open_windows();

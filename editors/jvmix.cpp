@@ -213,6 +213,7 @@ void init_jvmix_dlg(HWND dlg, unsigned char* common)
         if (l.kind == CTL_LIST)
             combo_init(dlg, l.id, l.text.table, l.text.count, common[row_of(l).offset]);
     show_jvmix_values(dlg, common);
+    compare_signs();
 
     // Controls of parameters the model does not have (the JV-80 and JV-880 have
     // no re-damper, the JV-80 no output bus) are hidden with their labels.
