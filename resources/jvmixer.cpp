@@ -61,12 +61,12 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 // clang-format off
 #define COMMON_BAR(label, id, x, y)                                        \
     {"STATIC", label, -1, x, y, 40, 8, kLabel},                             \
-    {"STATIC", "100", id + 100, x + 46, y, 16, 8, kRight},                  \
+    {"STATIC", "100", id + IDC_MIX_TEXT_DELTA, x + 46, y, 16, 8, kRight},                  \
     {"SCROLLBAR", "", id, x, y + 9, 62, 9, kHBar}
 // clang-format on
 
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     // Row labels
     {"STATIC", "Waveform", -1, 6, 30, 46, 8, kLabel},
     {"STATIC", "Tone Active", -1, 6, 46, 46, 8, kLabel},
@@ -131,13 +131,13 @@ const DLG_ITEM Items[] = {
 
     // Patch pan, level, analog feel
     {"SCROLLBAR", "", IDC_MIX_PATCH_PAN, 358, 224, 48, 9, kHBar},
-    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + 100, 408, 224, 16, 8, kRight},
-    {"STATIC", "100", IDC_MIX_MASTER + 100, 376, 239, 20, 8, kCentre},
+    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + IDC_MIX_TEXT_DELTA, 408, 224, 16, 8, kRight},
+    {"STATIC", "100", IDC_MIX_MASTER + IDC_MIX_TEXT_DELTA, 376, 239, 20, 8, kCentre},
     {"SCROLLBAR", "", IDC_MIX_MASTER, 376, 248, 20, 78, kVBar},
     {"STATIC", "Master", -1, 374, 330, 28, 8, kLabel},
     {"STATIC", "Analog Feel Depth", -1, 433, 216, 67, 8, kLabel},
     {"SCROLLBAR", "", IDC_MIX_ANALOG_FEEL, 434, 224, 48, 9, kHBar},
-    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + 100, 484, 224, 16, 8, kRight},
+    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + IDC_MIX_TEXT_DELTA, 484, 224, 16, 8, kRight},
 
     // Key assign, legato, velocity range, name, done
     {"STATIC", "Key Assign:", -1, 412, 246, 44, 8, kLabel},
@@ -158,6 +158,9 @@ const DLG_ITEM Items[] = {
 
 #undef TONE_COLUMN
 #undef COMMON_BAR
+
+static_assert(template_gives(Items, Mix_ids, Mix_window_ids),
+              "the template gives the IDs of its lists");
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // mixerids.h — control IDs of the mixer's template "JVMIXER".
 #pragma once
 
+#include "resources/comfortids.h"  // the mixer's Play, Copy Tone and comparing line
+
 #define IDC_MIX_REDAMPER_LABEL 101
 #define IDC_MIX_OUTBUS_LABEL 102
 
@@ -189,4 +191,20 @@ inline constexpr int Mix_ids[] = {
     IDC_MIX_SOLO,
     IDC_MIX_LEGATO,
     IDC_MIX_VEL_RANGE,
+};
+
+// The mixer's other controls: the labels hidden with a parameter's controls, the
+// waveform names, the editors' buttons, the patch name and the push buttons.
+inline constexpr int Mix_window_ids[] = {
+    IDC_MIX_REDAMPER_LABEL, IDC_MIX_OUTBUS_LABEL, IDC_MIX_WAVE, IDC_MIX_WAVE + 1, IDC_MIX_WAVE + 2,
+    IDC_MIX_WAVE + 3, IDC_MIX_NAME, IDC_MIX_DONE, IDC_MIX_PLAY, IDC_MIX_COPY_TONE,
+    IDC_MIX_COMPARING,
+    // clang-format off
+    IDC_EDIT_FIRST + 0,  IDC_EDIT_FIRST + 1,  IDC_EDIT_FIRST + 2,  IDC_EDIT_FIRST + 3,
+    IDC_EDIT_FIRST + 4,  IDC_EDIT_FIRST + 5,  IDC_EDIT_FIRST + 6,  IDC_EDIT_FIRST + 7,
+    IDC_EDIT_FIRST + 8,  IDC_EDIT_FIRST + 9,  IDC_EDIT_FIRST + 10, IDC_EDIT_FIRST + 11,
+    IDC_EDIT_FIRST + 12, IDC_EDIT_FIRST + 13, IDC_EDIT_FIRST + 14, IDC_EDIT_FIRST + 15,
+    IDC_EDIT_FIRST + 16, IDC_EDIT_FIRST + 17, IDC_EDIT_FIRST + 18, IDC_EDIT_FIRST + 19,
+    IDC_EDIT_FIRST + 20, IDC_EDIT_FIRST + 21, IDC_EDIT_FIRST + 22, IDC_EDIT_FIRST + 23,
+    // clang-format on
 };

@@ -53,3 +53,38 @@ constexpr bool template_gives(const DLG_ITEM (&items)[N], const int (&ids)[M])
     }
     return true;
 }
+
+template <size_t N>
+constexpr int times_given(const DLG_ITEM (&items)[N], int id)
+{
+    int given = 0;
+    for (const DLG_ITEM& it : items)
+        given += it.id == id ? 1 : 0;
+    return given;
+}
+
+// The same for a template whose IDs two lists give between them (the mixer's:
+// its parameters' controls and the rest).
+template <size_t N, size_t M, size_t K>
+constexpr bool template_gives(const DLG_ITEM (&items)[N], const int (&ids)[M],
+                              const int (&others)[K])
+{
+    for (const DLG_ITEM& it : items) {
+        if (it.id == -1)
+            continue;
+        bool listed = false;
+        for (int id : ids)
+            listed = listed || id == it.id;
+        for (int id : others)
+            listed = listed || id == it.id;
+        if (!listed)
+            return false;
+    }
+    for (int id : ids)
+        if (times_given(items, id) != 1)
+            return false;
+    for (int id : others)
+        if (times_given(items, id) != 1)
+            return false;
+    return true;
+}
