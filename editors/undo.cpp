@@ -283,7 +283,7 @@ static int send_changes(const patch_image& from, const patch_image& to)
         for (int off = 0; off < blk->count;) {
             int start, size;
             unit_of(b, off, &start, &size);
-            if (start < off) {  // a row that ends where the block does not begin it
+            if (start < off) {  // rows that overlap (a table of a test's own): each byte once
                 start = off;
                 size = 1;
             }
