@@ -158,7 +158,8 @@ static mem_area patch_area(patch_mem* m, int top, int second, int bank, int from
 
 static mem_area rhythm_area(const jvsim* s, rhythm_mem* m, int top, int second, int bank)
 {
-    mem_area a{at(top, second, 0x40), at(top, second + 1, 0), bank, {}};
+    // To the end of its second address byte (for 7Fh, into the next top byte).
+    mem_area a{at(top, second, 0x40), at(top, second, 0) + (1u << 14), bank, {}};
     for (int k = 0; k < RHYTHM_NOTES; k++)
         a.blocks.push_back({at(top, second, 0x40 + k), s->sizes.note, m->notes[k]});
     return a;
