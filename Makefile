@@ -29,13 +29,16 @@ BENCH_FLAGS ?=
 bench: build
 	$(BUILD)/bench/kestro_bench $(BENCH_FLAGS)
 
-# All tests under AddressSanitizer + UBSan; the threaded tests under ThreadSanitizer.
+# All tests under AddressSanitizer + UBSan with leak detection (a leak of ours
+# fails its test; tests/lsan.supp names what libraries keep until exit); the
+# threaded tests under ThreadSanitizer.
 sanitize: asan tsan
 
 asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRO_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 tsan: deps

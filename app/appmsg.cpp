@@ -2,6 +2,7 @@
 // what it reports (timeouts, the input queue, output headers, lost headers).
 #include "app/appmsg.h"
 
+#include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
@@ -22,9 +23,12 @@ BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WMU_MIDI_INPUT:
         got_MIDI_input();
+        // Taken after the drain, which let the callback post again: a drop
+        // that came too late for this message has a message of its own.
+        N_midi_short_errors += (long)take_dropped_shorts(MidiInputBuffer);
         return TRUE;
     case WMU_OUTPUT_DONE:
-        free_sent_headers();
+        free_sent_headers(report_unsent, send_watch_done);
         return TRUE;
     case WMU_MIDI_LONG_ERROR:
         N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers

@@ -4,7 +4,8 @@
 
 #include "platform/win.h"
 
-// Short and long MIDI errors reported by the drivers since start.
+// Short and long MIDI errors since start: what the drivers reported, and the
+// short messages and SysEx buffers the full input queue had to drop.
 extern long N_midi_short_errors;
 extern long N_midi_long_errors;
 

@@ -159,15 +159,12 @@ void do_load(HWND dlg, int bank, int slot)
     history_patch_end(TRUE);
     Mixer_entered = 0;
     InvalidateRect(App_hwnd, nullptr, TRUE);
-    unsigned long failures = Send_failures;
-    send_patch_to_jv(&Default_patch);
+    const bool sent = send_patch_checked(&Default_patch) == 0;
     char name[4];
     bank_slot_name(bank, slot, name);
     char text[96];
     snprintf(text, sizeof text,
-             Send_failures == failures ? "Patch %s loaded and sent to JV"
-                                       : "Patch %s loaded, but not sent to JV",
-             name);
+             sent ? "Patch %s loaded and sent to JV" : "Patch %s loaded, but not sent to JV", name);
     windmsg(dlg, text);
 }
 

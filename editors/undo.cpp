@@ -241,9 +241,11 @@ static int unit_size(int block, int start)
     return 1;
 }
 
-// One data set per parameter that differs between the two images.
-static void send_changes(const patch_image& from, const patch_image& to)
+// One data set per parameter that differs between the two images; the number
+// that did not get to the MIDI output.
+static int send_changes(const patch_image& from, const patch_image& to)
 {
+    int unsent = 0;
     for (int b = 0; b < 5; b++) {
         const dlg_bearings* blk = &Default_patch.pbuf[b];
         for (int off = 0; off < blk->count;) {
@@ -254,25 +256,35 @@ static void send_changes(const patch_image& from, const patch_image& to)
             if (memcmp(from.b[b] + start, to.b[b] + start, size) != 0) {
                 jvaddr a;
                 jvaddr_add(&a, &blk->jvloc, (short)start);
-                jv_send(&a, blk->memloc + start, (short)size);
+                unsent += jv_send_checked(&a, blk->memloc + start, (short)size) != 0;
             }
             off = start + size;
         }
     }
+    return unsent;
 }
 
-static void apply(const edit_step& s, const patch_image& from, const patch_image& to)
+static const char* const Step_unsent_text =
+    "The JV did not get this step; the windows show it, the instrument does not.";
+
+// Puts `to` in the image and sends what the step changed; TRUE when all of it
+// got to the MIDI output and, as far as the driver can tell, onto the wire.
+static bool apply(const edit_step& s, const patch_image& from, const patch_image& to)
 {
     image_put(&to);
+    const unsigned watch = send_watch_begin();
+    int unsent;
     if (s.kind == STEP_PATCH) {
-        send_patch_to_jv(&Default_patch);
+        unsent = send_patch_checked(&Default_patch);
     } else if (s.kind == STEP_BLOCK) {
         const dlg_bearings* blk = &Default_patch.pbuf[s.block];
-        jv_send(&blk->jvloc, blk->memloc, blk->count);
+        unsent = jv_send_checked(&blk->jvloc, blk->memloc, blk->count) != 0;
     } else {
-        send_changes(from, to);
+        unsent = send_changes(from, to);
     }
     refresh_open_windows();
+    const bool left = send_watch_end(watch);
+    return unsent == 0 && left;
 }
 
 BOOL history_undo(HWND owner)
@@ -289,8 +301,11 @@ BOOL history_undo(HWND owner)
     Done--;
     // Copied: sending runs nested loops in which the history may grow.
     edit_step s = Steps[Done];
-    apply(s, s.after, s.before);
+    bool sent = apply(s, s.after, s.before);
     history_menu_update();
+    // The step stays undone: the image is what the user asked for.
+    if (!sent)
+        windmsg(owner, Step_unsent_text);
     return TRUE;
 }
 
@@ -307,8 +322,10 @@ BOOL history_redo(HWND owner)
         return FALSE;
     edit_step s = Steps[Done];
     Done++;
-    apply(s, s.before, s.after);
+    bool sent = apply(s, s.before, s.after);
     history_menu_update();
+    if (!sent)
+        windmsg(owner, Step_unsent_text);
     return TRUE;
 }
 

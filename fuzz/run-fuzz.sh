@@ -18,7 +18,7 @@ declare -A MAX_LEN=([syx_reader]=1200 [got_sysex]=300 [config_file]=2048
 python3 "$ROOT/fuzz/make_seeds.py" "$BUILD/seeds" || exit 1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 parallel=()

@@ -33,6 +33,8 @@ const int PATCH_SPAN = 0x0C << 7;  // a request's size, 00 00 0C 00: 20 00 .. 2B
 const int FRAME_BYTES = 11;
 const int N_TARGETS = 2 * BANK_SLOTS;
 const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+// One request brings a data set per block: the inputs have a buffer for each.
+static_assert(sizeof BLOCK_MID == N_BLOCKS);
 
 enum { JOB_READ, JOB_WRITE };
 enum { STEP_SEND, STEP_READBACK };
@@ -162,9 +164,7 @@ void request_current()
     Job.heard = false;
     memset(&Job.answer, 0, sizeof Job.answer);
     set_timer(REPLY_TIMEOUT_MS, reply_timeout);
-    unsigned long failures = Send_failures;
-    jv_request(&req);
-    if (Send_failures != failures) {
+    if (jv_request_checked(&req) != 0) {
         char name[4];
         bank_slot_name(current().bank, current().slot, name);
         fail("Slot %s: the request did not get out", name);
@@ -276,9 +276,7 @@ void send_block()
     const short count = b == 0 ? (short)COMMON_SIZE : write_tone_size(p);
     jvaddr a;
     slot_addr(t, b, &a);
-    unsigned long failures = Send_failures;
-    jv_send(&a, b == 0 ? p.common : p.tone[b - 1], count);
-    if (Send_failures != failures) {
+    if (jv_send_checked(&a, b == 0 ? p.common : p.tone[b - 1], count) != 0) {
         char name[4];
         bank_slot_name(t.bank, t.slot, name);
         fail("Slot %s: the data did not get out", name);

@@ -70,14 +70,11 @@ int detect_instruments(std::vector<detected_jv>* found)
     if (sysex_owner() != SYSEX_NONE || !sysex_claim(SYSEX_DETECT, take_reply))
         return DETECT_BUSY;
     Found = found;
-    const signed char unit = cDeviceID;
-    const unsigned long failures = Send_failures;
     int rc = DETECT_OK;
+    // Each probe names its device ID itself: the configured one stays in force
+    // for whatever is sent while a failure's box is open.
     for (int id = DETECT_FIRST_ID; id <= DETECT_LAST_ID; id++) {
-        cDeviceID = (signed char)id;  // the request carries the device ID in force
-        jv_request(&Default_patch.pbuf[1]);
-        cDeviceID = unit;
-        if (Send_failures != failures) {
+        if (jv_request_to(id, &Default_patch.pbuf[1]) != 0) {
             rc = DETECT_NOSEND;  // one box is enough: the output refuses them all
             break;
         }

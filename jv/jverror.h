@@ -40,6 +40,7 @@ enum stream_box_kind {
     SB_NOT_DONE,        // "got_MIDI_input(): MHDR_DONE not set in dwFlags"
     SB_SYSEX_RANGE,     // "got_sysex(): Voice_state (%d) - Out Of Range"
     SB_TIMEOUT_RANGE,   // "sysex_timeout(): Voice_state (%d) - Out Of Range"
+    SB_NOT_SENT,        // a message the driver could not put on the wire
     SB_KINDS
 };
 // logger for a box a stream can raise: never two of one kind at once. While

@@ -302,10 +302,17 @@ void waitfor_jv() { millisleep(REPLY_PAUSE_MS); }
 // ------------------------------------------------------------ send
 int send_patch_to_jv(const patchref* patch)
 {
+    send_patch_checked(patch);
+    return 0;
+}
+
+int send_patch_checked(const patchref* patch)
+{
+    int unsent = 0;
     for (int i = 0; i < N_BLOCKS; ++i) {
         const dlg_bearings* b = &patch->pbuf[i];
-        jv_send(&b->jvloc, b->memloc, b->count);
+        unsent += jv_send_checked(&b->jvloc, b->memloc, b->count) != 0;
         millisleep(SEND_PAUSE_MS);
     }
-    return 0;
+    return unsent;
 }

@@ -23,3 +23,6 @@ void sysex_timeout(DWORD_PTR user);
 void log_transfers();
 void waitfor_jv();
 int send_patch_to_jv(const patchref* patch);
+// The same send, for callers that must know: the number of blocks that did not
+// get to the MIDI output (each reported already).
+int send_patch_checked(const patchref* patch);

@@ -43,8 +43,13 @@ void show_out_error(MMRESULT r)
 
 void free_in_header(DWORD device, LPMIDIHDR hdr)
 {
-    if (device < MAX_MIDI_IN && hMidiIn[device])
-        midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+    if (device < MAX_MIDI_IN) {
+        if (hMidiIn[device])
+            midiInUnprepareHeader(hMidiIn[device], hdr, sizeof(MIDIHDR));
+        for (LPMIDIHDR& h : In_headers[device])
+            if (h == hdr)
+                h = nullptr;
+    }
     freemidihdr(hdr);
 }
 
@@ -89,8 +94,11 @@ void close_inputs()
             FREECALLBACKINSTANCEDATA(CallbackInputData[i]);
             CallbackInputData[i] = nullptr;
         }
-        for (LPMIDIHDR& h : In_headers[i])
-            h = nullptr;
+        // What no one handed back (a buffer its device would not take again,
+        // or one a device closed under us kept) is still ours: free it too.
+        for (LPMIDIHDR h : In_headers[i])
+            if (h)
+                free_in_header((DWORD)i, h);
     }
 }
 
@@ -273,17 +281,32 @@ int rtn_lost_header(LPMIDIHDR hdr)
     return 1;
 }
 
-int free_sent_headers()
+int free_sent_headers(unsent_report unsent, sent_hook each)
 {
     if (!CallbackOutputData)
         return 0;
-    int n = 0;
+    int n = 0, failed = 0;
+    unsigned char head[UNSENT_HEAD] = {};
+    MMRESULT err = MMSYSERR_NOERROR;
+    // Taken newest first: the last failure seen is the earliest one.
     for (LPMIDIHDR h = take_headers(&CallbackOutputData->headers), next; h; h = next, n++) {
         next = h->lpNext;  // read before the header is freed
+        if (h->dwFlags & MHDR_FAILED) {
+            failed++;
+            err = (MMRESULT)h->reserved;
+            memset(head, 0, sizeof head);
+            memcpy(head, h->lpData,
+                   h->dwBufferLength < UNSENT_HEAD ? h->dwBufferLength : UNSENT_HEAD);
+        }
+        if (each)
+            each(h->dwUser, (h->dwFlags & MHDR_FAILED) != 0);
         midiOutUnprepareHeader(hMidiOut, h, sizeof(MIDIHDR));
         freemidihdr(h);
     }
     Outputs_done += (unsigned long)n;
+    // Told after the loop: a report may open a box, whose loop frees more.
+    if (failed && unsent)
+        unsent(head, err, failed);
     return n;
 }
 
@@ -338,7 +361,8 @@ circular_buffer* AllocCircularBuffer(DWORD n)
     circular_buffer* cb = new (self) circular_buffer;
     cb->self_handle = hself;
     cb->events_handle = hevents;
-    cb->overflow = 0;
+    cb->overflow.store(0, std::memory_order_relaxed);
+    cb->dropped_short.store(0, std::memory_order_relaxed);
     cb->capacity = n;
     cb->count.store(0, std::memory_order_relaxed);
     cb->input_posted.store(0, std::memory_order_relaxed);
@@ -374,6 +398,8 @@ int GETEVENT(circular_buffer* cb, midi_event* ev)
         cb->read_pos = cb->start;
     return 1;
 }
+
+DWORD take_dropped_shorts(circular_buffer* cb) { return cb ? cb->dropped_short.exchange(0) : 0; }
 
 callback_instance_data* ALLOCCALLBACKINSTANCEDATA()
 {

@@ -18,7 +18,9 @@ midi_event Event;
 bool append(circular_buffer* cb, const midi_event* ev)
 {
     if (cb->count.load(std::memory_order_acquire) >= cb->capacity) {
-        cb->overflow = 1;
+        cb->overflow.store(1);
+        if (!ev->is_long)
+            cb->dropped_short.fetch_add(1);  // before the post that tells of it
         return false;
     }
     memcpy(cb->write_pos, ev, sizeof(midi_event));

@@ -25,7 +25,8 @@ struct midi_event {
 struct circular_buffer {
     HGLOBAL self_handle;
     HGLOBAL events_handle;
-    WORD overflow;
+    // Set to 1 by the producer whenever the full queue dropped an event.
+    std::atomic<WORD> overflow;
     DWORD capacity;
     // Written by both sides: the producer stores the slot before it increments,
     // the consumer copies the slot out before it decrements.
@@ -38,6 +39,9 @@ struct circular_buffer {
     // by got_MIDI_input before it drains. So one message, not one per event,
     // stands for whatever is queued, and a flood cannot fill the posted queue.
     std::atomic<WORD> input_posted;
+    // Short messages the full queue dropped and the UI thread has not yet
+    // counted (a dropped SysEx comes back as a long error instead).
+    std::atomic<DWORD> dropped_short;
 };
 
 // Headers that are done (output) or handed back without an event (input) wait

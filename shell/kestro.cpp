@@ -155,12 +155,7 @@ int WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show)
 // ---------------------------------------------------------------- commands
 // Sends the whole patch; TRUE when every message of it got to the MIDI output
 // (the failures have been reported one by one already).
-static BOOL send_whole_patch()
-{
-    unsigned long failures = Send_failures;
-    send_patch_to_jv(&Default_patch);
-    return Send_failures == failures;
-}
+static BOOL send_whole_patch() { return send_patch_checked(&Default_patch) == 0; }
 
 static void cmd_read_patch(HWND hwnd)
 {

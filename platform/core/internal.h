@@ -82,7 +82,12 @@ struct Wnd {
 
     HFONT font = 0;  // WM_SETFONT's, or the one WM_GETFONT handed out
 
-    View* view = nullptr;
+    View* view = nullptr;  // owned; a window still open when the process ends frees it here
+
+    Wnd() = default;
+    Wnd(const Wnd&) = delete;
+    Wnd& operator=(const Wnd&) = delete;
+    ~Wnd();  // platform/qt, where View is known
 };
 
 Wnd* wnd(HWND h);        // null when h is no window; UI thread

@@ -111,8 +111,10 @@ struct CaptureDriver : MmDriver {
             accept_hook(accept_ctx, bytes, len, is_long);
     }
 
-    void transmit(const uint8_t* bytes, size_t len) override
+    MMRESULT transmit(const uint8_t* bytes, size_t len) override
     {
+        if (MMRESULT err = refuse(CAP_OUT_TRANSMIT, 0))
+            return err;  // lost on the way: the responder never hears it
         CAPTURE_RESPONDER r;
         void* ctx;
         {
@@ -122,6 +124,7 @@ struct CaptureDriver : MmDriver {
         }
         if (r)
             r(ctx, bytes, len);
+        return MMSYSERR_NOERROR;
     }
 
     void buffer_added(int port) override

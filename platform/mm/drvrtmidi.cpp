@@ -314,6 +314,17 @@ struct RtDriver : MmDriver {
         : api(a), outc(std::move(o))
     {
         idle_ins.push_back(std::move(first_in));
+        outc->setErrorCallback(out_error, this);
+    }
+
+    // RtMidi tells of a message it could not send through the error callback,
+    // on the sending thread, which holds port_mu.
+    bool send_failed = false;
+    static void out_error(RtMidiError::Type type, const std::string& text, void* self)
+    {
+        if (type != RtMidiError::DEBUG_WARNING)
+            ((RtDriver*)self)->send_failed = true;
+        rt_error(type, text, nullptr);
     }
 
     // Picks the mapper's port and the input devices from what the clients list.
@@ -451,11 +462,19 @@ struct RtDriver : MmDriver {
         out_open = false;
     }
 
-    void transmit(const uint8_t* bytes, size_t len) override
+    MMRESULT transmit(const uint8_t* bytes, size_t len) override
     {
         std::lock_guard<std::mutex> lk(port_mu);
-        if (out_open)
+        if (!out_open || out_lost)
+            return MIDIERR_NODEVICE;  // the instrument's port has gone
+        send_failed = false;
+        try {
             outc->sendMessage(bytes, len);
+        } catch (RtMidiError& e) {
+            rt_error(e.getType(), e.getMessage(), nullptr);
+            return MMSYSERR_ERROR;
+        }
+        return send_failed ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
     }
 
     // The clients end with the driver: the inputs' as RtMidi closes them, the

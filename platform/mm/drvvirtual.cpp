@@ -100,10 +100,12 @@ struct VirtualDriver : MmDriver {
         const char* v = getenv("KESTRO_TEST_CLOCK");
         return v && strcmp(v, "1") == 0;
     }
-    void transmit(const uint8_t* bytes, size_t len) override
+    MMRESULT transmit(const uint8_t* bytes, size_t len) override
     {
-        if (port)
-            jvsim_port_send(port, bytes, len);
+        if (!port)
+            return MIDIERR_NODEVICE;
+        jvsim_port_send(port, bytes, len);
+        return MMSYSERR_NOERROR;
     }
 };
 

@@ -28,7 +28,7 @@ struct NullDriver : MmDriver {
     void close_in(int) override {}
     MMRESULT open_out() override { return MIDIERR_NODEVICE; }
     void close_out() override {}
-    void transmit(const uint8_t*, size_t) override {}
+    MMRESULT transmit(const uint8_t*, size_t) override { return MIDIERR_NODEVICE; }
 };
 
 bool parse_api(const std::string& value, const char* where, MIDI_SETTINGS* s, std::string* err)

@@ -23,11 +23,15 @@ void out_main()
         l.out.busy = true;
         MmDriver* drv = l.drv.get();
         lk.unlock();
-        if (drv)
-            drv->transmit(item.bytes.data(), item.bytes.size());
+        const MMRESULT sent =
+            drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
         lk.lock();
         if (item.hdr) {
             item.hdr->dwFlags = (item.hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+            if (sent != MMSYSERR_NOERROR) {
+                item.hdr->dwFlags |= MHDR_FAILED;
+                item.hdr->reserved = sent;
+            }
             auto it = l.outs.find(item.h);
             if (it != l.outs.end() && it->second.cb) {
                 LPMIDICALLBACK cb = it->second.cb;
@@ -154,7 +158,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
     OutItem item{
         h, hdr,
         std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
-    hdr->dwFlags = (hdr->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
+    hdr->dwFlags = (hdr->dwFlags & ~(MHDR_DONE | MHDR_FAILED)) | MHDR_INQUEUE;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
     l.out.q.push_back(std::move(item));

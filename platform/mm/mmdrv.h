@@ -38,8 +38,10 @@ struct MmDriver {
         (void)len;
         (void)is_long;
     }
-    // The same message on the output thread: put it on the wire.
-    virtual void transmit(const uint8_t* bytes, size_t len) = 0;
+    // The same message on the output thread: put it on the wire. MMSYSERR_NOERROR
+    // when it went out; else why not, and a long message's header comes back
+    // with MHDR_FAILED.
+    virtual MMRESULT transmit(const uint8_t* bytes, size_t len) = 0;
     // An input buffer has been added to port, on the adding thread, with the
     // layer's lock released (the capture driver tells its buffer hook).
     virtual void buffer_added(int port) { (void)port; }

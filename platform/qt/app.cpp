@@ -136,6 +136,55 @@ HINSTANCE PlatformInit(int argc, char** argv, const RESOURCE_DIRECTORY* res)
     return Inst;
 }
 
+namespace {
+
+// The options PlatformRun reads, then Qt's own, which Qt takes with one dash or
+// two. `next`: the next entry is the value; `eq`: may be written NAME=VALUE.
+struct PlatformOption {
+    const char* name;
+    bool next, eq, qt;
+};
+// clang-format off
+const PlatformOption Platform_options[] = {
+    {"--midi-out",          true,  true,  false},
+    {"--midi-in",           true,  true,  false},
+    {"--midi-api",          true,  true,  false},
+    {"--virtual",           false, true,  false},
+    {"--list-midi",         false, false, false},
+    {"-platform",           true,  false, true},
+    {"-platformtheme",      true,  false, true},
+    {"-platformpluginpath", true,  false, true},
+    {"-plugin",             true,  false, true},
+    {"-display",            true,  false, true},
+    {"-geometry",           true,  false, true},
+    {"-qwindowgeometry",    true,  false, true},
+    {"-qwindowtitle",       true,  false, true},
+    {"-title",              true,  false, true},
+    {"-qwindowicon",        true,  false, true},
+    {"-session",            true,  false, true},
+    {"-style",              true,  true,  true},
+    {"-stylesheet",         true,  true,  true},
+    {"-reverse",            false, false, true},
+    {"-widgetcount",        false, false, true},
+};
+// clang-format on
+
+}  // namespace
+
+int PlatformOptionLength(int argc, char** argv, int i)
+{
+    const std::string given = argv[i];
+    for (const PlatformOption& o : Platform_options) {
+        const std::string name = o.name;
+        std::string a = o.qt && given.rfind("--", 0) == 0 ? given.substr(1) : given;
+        if (a == name)
+            return o.next && i + 1 < argc ? 2 : 1;
+        if (o.eq && a.rfind(name + "=", 0) == 0)
+            return 1;
+    }
+    return 0;
+}
+
 int PlatformRun(int argc, char** argv, const RESOURCE_DIRECTORY* res, WINMAIN_PROC winmain)
 {
     // --list-midi needs no display: answer it before Qt starts.

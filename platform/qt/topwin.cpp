@@ -148,6 +148,8 @@ void qt_set_menu(Wnd* w)
     bar->setVisible(w->menu != 0);
 }
 
+Wnd::~Wnd() { delete view; }
+
 void qt_destroy(Wnd* w)
 {
     if (!w->view)

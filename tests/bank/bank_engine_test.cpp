@@ -340,3 +340,37 @@ TEST_F(BankTest, ABankTransferIsRefusedDuringGetPatch)
     // The fetch runs on to its own end.
     ASSERT_TRUE(wait_box("sysex_timeout(): No JV response, state is 0", 5000));
 }
+
+// ------------------------------------------------------------ back to back
+// An instrument, or a USB interface, that delivers faster than the wire hands
+// a slot's five data sets over at once, before the program has given any
+// buffer back: each must find one.
+class BankBackToBack : public BankTest {
+protected:
+    void attach_unpaced(jvsim_model model)
+    {
+        link_.sim = jvsim_create(model, 17);
+        CaptureSetResponder(fx::sim_responder, &link_);
+        TimerSkipWhenIdle(true);  // the replies come from the driver's thread
+    }
+};
+
+TEST_F(BankBackToBack, ReadingAndWritingSlotsLoseNoReply)
+{
+    attach_unpaced(JVSIM_JV880);
+    sim_card(true);
+    const bank_target targets[3] = {{BANK_INTERNAL, 0}, {BANK_INTERNAL, 41}, {BANK_CARD, 63}};
+    ASSERT_EQ(run(bank_start_read(targets, 3, &Set, nullptr)), BANK_DONE) << Bank_text;
+    for (const bank_target& t : targets)
+        EXPECT_EQ(slot_bytes(Set.slot[t.bank][t.slot], t.bank, t.slot), sim_slot(t.bank, t.slot))
+            << t.bank << " " << t.slot;
+
+    // Written with the read-back, whose answer comes back to back too.
+    memcpy(Set.slot[BANK_INTERNAL][41].common, "Back to back", 12);
+    const Bytes wanted = slot_bytes(Set.slot[BANK_INTERNAL][41], 0, 41);
+    const bank_target one[1] = {{BANK_INTERNAL, 41}};
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_DONE) << Bank_text;
+    EXPECT_EQ(sim_slot(0, 41), wanted);
+    EXPECT_TRUE(box_texts().empty()) << box_texts()[0];
+    EXPECT_TRUE(wait_buffers_back());
+}

@@ -98,6 +98,81 @@ TEST_F(ComfortTest, UndoAndRedoAcrossTheMixerAndTwoEditors)
     EXPECT_EQ(sent(), std::vector<Bytes>{data_set(8, 97, {1})});
 }
 
+std::string driver_text(MMRESULT err)
+{
+    char text[MAXERRORLENGTH] = "";
+    midiOutGetErrorText(err, text, sizeof text);
+    return text;
+}
+
+const char* const Not_got =
+    "The JV did not get this step; the windows show it, the instrument does not.";
+
+// A step whose data set the output refused, or the driver lost on the way to
+// the wire (its port gone), is undone or redone in the windows all the same,
+// and the user is told the instrument did not get it.
+TEST_F(ComfortTest, AStepTheOutputRefusedIsSaidNotToHaveReachedTheJV)
+{
+    struct Case {
+        const char* what;
+        int key;
+        CAPTURE_CALL refused;  // CAP_CALL_COUNT: nothing refused
+        MMRESULT err;
+        std::vector<std::string> boxes;
+        const char* shows;  // the mixer's reverb level afterwards
+        const char* undo_item;
+        const char* redo_item;
+    };
+    const Case cases[] = {
+        {"undo, refused at the hand-over",
+         'Z',
+         CAP_OUT_LONGMSG,
+         MIDIERR_NOTREADY,
+         {"jv_send():  midiOutLongMsg() error - " + driver_text(MIDIERR_NOTREADY), Not_got},
+         "100",
+         "U&ndo\tCtrl+Z",
+         "&Redo Mixer\tCtrl+Y"},
+        {"redo, refused when prepared",
+         'Y',
+         CAP_OUT_PREPARE,
+         MMSYSERR_NOMEM,
+         {"jv_send():  midiOutPrepareHeader() error - " + driver_text(MMSYSERR_NOMEM), Not_got},
+         "101",
+         "U&ndo Mixer\tCtrl+Z",
+         "&Redo\tCtrl+Y"},
+        {"undo, lost on the wire",
+         'Z',
+         CAP_OUT_TRANSMIT,
+         MIDIERR_NODEVICE,
+         {"jv_send():  midiOutLongMsg() error - " + driver_text(MIDIERR_NODEVICE), Not_got},
+         "100",
+         "U&ndo\tCtrl+Z",
+         "&Redo Mixer\tCtrl+Y"},
+        {"redo, sent", 'Y', CAP_CALL_COUNT, 0, {}, "101", "U&ndo Mixer\tCtrl+Z", "&Redo\tCtrl+Y"},
+    };
+    in_mixer([&](HWND m) {
+        ASSERT_TRUE(UiScroll(m, IDC_MIX_REVERB_LEVEL, SB_LINEDOWN, 0));  // 100 -> 101
+        harness::settle();
+        sent();
+        harness::take_box_texts();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.refused != CAP_CALL_COUNT)
+                CaptureRefuse(c.refused, c.err);
+            ctrl(m, c.key);
+            const std::vector<Bytes> got = sent();
+            if (c.refused == CAP_OUT_LONGMSG || c.refused == CAP_OUT_PREPARE)
+                EXPECT_TRUE(got.empty()) << hex_lines(got);
+            else
+                EXPECT_EQ(got.size(), 1u) << hex_lines(got);
+            EXPECT_EQ(harness::take_box_texts(), c.boxes);
+            EXPECT_EQ(harness::text(m, IDC_MIX_REVERB_LEVEL + 100), c.shows);
+            EXPECT_EQ(menu_text(IDM_UNDO), c.undo_item);
+            EXPECT_EQ(menu_text(IDM_REDO), c.redo_item);
+        }
+    });
+}
+
 struct StepCase {
     const char* what;
     std::function<void(HWND)> act;  // on the TVF editor of tone 1

@@ -90,8 +90,13 @@ TEST_F(PortLoss, DuringAFetchTheFetchEndsAndGetWorksOnceThePortIsBack)
         harness::pump_until([] { return box_with("sysex_timeout(): No JV response"); }, 10000))
         << ::testing::PrintToString(harness::take_box_texts());
     EXPECT_EQ(Voice_state, S_INACTIVE);
+    // The requests asked again while the port was gone are said not to have
+    // gone out; nothing else is shown.
     for (const std::string& b : harness::take_box_texts())
-        EXPECT_TRUE(b.rfind("sysex_timeout(): ", 0) == 0) << b;
+        EXPECT_TRUE(b.rfind("sysex_timeout(): ", 0) == 0 ||
+                    b == "jv_request():  midiOutLongMsg() error - No MIDI port is available for "
+                         "this device.")
+            << b;
 
     // Without the instrument, Get says so again and the program stays usable.
     EXPECT_FALSE(get_works());

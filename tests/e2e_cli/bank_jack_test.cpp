@@ -102,3 +102,48 @@ TEST(BankOverJack, RestoreThenBackupGivesTheSameBytesAndTheTemporaryPatchStays)
     EXPECT_EQ(sim.stop(), 0) << sim.log();
     jack.stop();
 }
+
+// An instrument or USB interface that delivers faster than the wire: jvsim at
+// --baud 0 hands a slot's five data sets over back to back, and every one of
+// them is taken.
+TEST(BankOverJack, RepliesThatArriveBackToBackAreAllTaken)
+{
+    jackenv::jack_server jack;
+    jackenv::sim_process sim;
+    std::string err;
+    ASSERT_TRUE(jack.start(&err)) << err;
+    ASSERT_TRUE(sim.start({"--model", "JV-880", "--unit", "17", "--baud", "0"}, &err)) << err;
+    const std::string dir = harness::temp_dir();
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> a = On_jack;
+        a.insert(a.begin(), cli_path());
+        a.insert(a.end(), {"--unit", "17"});
+        a.insert(a.end(), more.begin(), more.end());
+        return jackenv::run(a, {}, 100000);
+    };
+
+    const std::string got = dir + "/i01.syx";
+    jackenv::run_result r = run({"get", "--slot", "I01", got});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
+    EXPECT_EQ(r.err, got + "  written\n");
+    EXPECT_EQ(read_file(got).size(), 553u);
+
+    const Patch p = pattern("Back to back", 116, 3);
+    const std::string one = dir + "/one.syx";
+    write_file(one, slot_syx(40, p));  // another slot's address: put re-addresses it
+    r = run({"put", "--slot", "I02", one});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
+    EXPECT_EQ(r.err, "Patch written to I02\n");
+
+    const std::string back = dir + "/backup.syx";
+    r = run({"backup", back});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"no card: the internal bank only", back + "  written"}));
+    const Bytes bank = read_file(back);
+    ASSERT_EQ(bank.size(), 64u * 553);
+    EXPECT_EQ(Bytes(bank.begin(), bank.begin() + 553), read_file(got));
+    EXPECT_EQ(Bytes(bank.begin() + 553, bank.begin() + 2 * 553), slot_syx(1, p));
+    EXPECT_EQ(sim.stop(), 0) << sim.log();
+    jack.stop();
+}

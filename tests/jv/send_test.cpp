@@ -10,6 +10,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
+#include "midipost/midipost.h"
 #include "platform/faults.h"
 #include "platform/mididrv.h"
 #include "support/harness.h"
@@ -22,8 +23,12 @@ protected:
     {
         harness::init(1);
         cDeviceID = 0x10;
+        // As the program opens it: finished headers come back to be freed.
+        CallbackOutputData = ALLOCCALLBACKINSTANCEDATA();
+        ASSERT_NE(CallbackOutputData, nullptr);
         ASSERT_EQ((MMRESULT)MMSYSERR_NOERROR,
-                  midiOutOpen(&hMidiOut, MIDI_MAPPER, 0, 0, CALLBACK_NULL));
+                  midiOutOpen(&hMidiOut, MIDI_MAPPER, (DWORD_PTR)MIDIOUTPUTHANDLER,
+                              (DWORD_PTR)CallbackOutputData, CALLBACK_FUNCTION));
         harness::sent_all();
         harness::take_prompts();
     }
@@ -31,7 +36,10 @@ protected:
     {
         FaultClear();
         midiOutClose(hMidiOut);
+        free_sent_headers();
         hMidiOut = 0;
+        FREECALLBACKINSTANCEDATA(CallbackOutputData);
+        CallbackOutputData = nullptr;
     }
 
     static std::string driver_text(MMRESULT err)
@@ -168,41 +176,56 @@ TEST_F(Send, EveryFailureIsReportedOnceAndTheHeaderReleased)
     const unsigned char v = 0x64;
     jvaddr a = {{0x5C, 0x28, 0x08, 0x00}};
 
-    for (const FailCase& c : cases) {
-        long blocks = GlobalBlockCount();
-        unsigned long failures = Send_failures;
-        switch (c.fault) {
-        case NO_HEADER:
-            FaultGlobalAlloc(0, 1);
-            break;
-        case PREPARE_REFUSED:
-            CaptureRefuse(CAP_OUT_PREPARE, err);
-            break;
-        case SEND_REFUSED:
-            CaptureRefuse(CAP_OUT_LONGMSG, err);
-            break;
-        }
-        if (c.request)
-            jv_request(&Default_patch.pbuf[1]);
-        else
-            jv_send(&a, &v, 1);
-        FaultClear();
+    // Each through the form that returns nothing and the one that returns the result.
+    for (const FailCase& c : cases)
+        for (bool checked : {false, true}) {
+            SCOPED_TRACE(checked ? "checked" : "plain");
+            long blocks = GlobalBlockCount();
+            unsigned long failures = Send_failures;
+            switch (c.fault) {
+            case NO_HEADER:
+                FaultGlobalAlloc(0, 1);
+                break;
+            case PREPARE_REFUSED:
+                CaptureRefuse(CAP_OUT_PREPARE, err);
+                break;
+            case SEND_REFUSED:
+                CaptureRefuse(CAP_OUT_LONGMSG, err);
+                break;
+            }
+            const int code = c.fault == NO_HEADER         ? E_NOHDR
+                             : c.fault == PREPARE_REFUSED ? E_PREPARE
+                                                          : E_LONGMSG;
+            if (checked)
+                EXPECT_EQ(c.request ? jv_request_checked(&Default_patch.pbuf[1])
+                                    : jv_send_checked(&a, &v, 1),
+                          code)
+                    << c.what;
+            else if (c.request)
+                jv_request(&Default_patch.pbuf[1]);
+            else
+                jv_send(&a, &v, 1);
+            FaultClear();
 
-        auto prompts = harness::take_prompts();
-        ASSERT_EQ(1u, prompts.size()) << c.what;
-        EXPECT_EQ(std::string(c.text) + (c.append ? driver : ""), prompts[0].text) << c.what;
-        EXPECT_EQ("RI Zazuv Udavar Message", prompts[0].caption) << c.what;
-        EXPECT_EQ((unsigned)(MB_OK | MB_ICONEXCLAMATION), prompts[0].flags) << c.what;
-        EXPECT_TRUE(harness::sent_long().empty()) << c.what;
-        EXPECT_EQ(blocks, GlobalBlockCount()) << c.what << ": header not released";
-        EXPECT_EQ(failures + 1, Send_failures) << c.what;
-    }
+            auto prompts = harness::take_prompts();
+            ASSERT_EQ(1u, prompts.size()) << c.what;
+            EXPECT_EQ(std::string(c.text) + (c.append ? driver : ""), prompts[0].text) << c.what;
+            EXPECT_EQ("RI Zazuv Udavar Message", prompts[0].caption) << c.what;
+            EXPECT_EQ((unsigned)(MB_OK | MB_ICONEXCLAMATION), prompts[0].flags) << c.what;
+            EXPECT_TRUE(harness::sent_long().empty()) << c.what;
+            EXPECT_EQ(blocks, GlobalBlockCount()) << c.what << ": header not released";
+            EXPECT_EQ(failures + 1, Send_failures) << c.what;
+        }
 
     // Nothing is left refused: the next message goes out whole.
     jv_send(&a, &v, 1);
+    EXPECT_EQ(jv_send_checked(&a, &v, 1), 0);
+    EXPECT_EQ(jv_request_checked(&Default_patch.pbuf[1]), 0);
     auto sent = harness::sent_long();
-    ASSERT_EQ(1u, sent.size());
+    ASSERT_EQ(3u, sent.size());
     EXPECT_EQ("F0 41 10 46 12 00 08 28 5C 64 10 F7", harness::hex(sent[0]));
+    EXPECT_EQ("F0 41 10 46 12 00 08 28 5C 64 10 F7", harness::hex(sent[1]));
+    EXPECT_TRUE(harness::take_prompts().empty());
 }
 
 }  // namespace

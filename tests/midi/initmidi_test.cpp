@@ -26,7 +26,7 @@ public:
 
 // GlobalAlloc calls initmidi makes before device i's callback data: the queue's
 // two blocks, then per device its callback data and four headers of two blocks.
-long allocs_before_device(int i) { return 2 + 9L * i; }
+long allocs_before_device(int i) { return 2 + (1 + 2L * MIDI_IN_BUFFERS) * i; }
 
 bool any_input_open(int n)
 {
@@ -45,7 +45,7 @@ TEST_F(TenInputs, OnlyTheFirstEightDevicesAreOpened)
     for (int i = 0; i < 10; i++) {
         EXPECT_EQ(CaptureInputOpen(i), i < 8) << i;
         EXPECT_EQ(CaptureInputStarted(i), i < 8) << i;
-        EXPECT_EQ(CaptureQueuedBuffers(i), i < 8 ? 4 : 0) << i;
+        EXPECT_EQ(CaptureQueuedBuffers(i), i < 8 ? MIDI_IN_BUFFERS : 0) << i;
     }
     EXPECT_TRUE(CaptureOutputOpen());
     EXPECT_TRUE(harness::take_box_texts().empty());
@@ -69,9 +69,9 @@ TEST_F(TenInputs, RtnHeaderRefusesADeviceOutOfRange)
         EXPECT_FALSE(hdr->dwFlags & MHDR_INQUEUE) << device;
     }
     for (int i = 0; i < 8; i++)
-        EXPECT_EQ(CaptureQueuedBuffers(i), i == 3 ? 3 : 4) << i;
+        EXPECT_EQ(CaptureQueuedBuffers(i), i == 3 ? MIDI_IN_BUFFERS - 1 : MIDI_IN_BUFFERS) << i;
     EXPECT_EQ(rtn_header(&ev[0]), 0);
-    EXPECT_EQ(CaptureQueuedBuffers(3), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(3), MIDI_IN_BUFFERS);
 }
 
 TEST_F(ThreeInputs, ADeviceThatFailsToOpenIsSkipped)

@@ -1,6 +1,7 @@
 // queue_test.cpp — the input queue filled by the callback library from the
 // capture driver's input thread and read with GETEVENT on the UI thread.
 #include <cstring>
+#include <string>
 
 #include "fixture.h"
 
@@ -114,7 +115,7 @@ TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
 {
     ASSERT_EQ(initmidi(), 0);
     std::vector<uint8_t> msg = harness::hex("F0 41 10 46 12 00 08 20 00 01 57 F7");
-    ASSERT_EQ(CaptureQueuedBuffers(1), 4);
+    ASSERT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
     CaptureInjectSysex(1, msg.data(), msg.size());
     CaptureFlush();
     std::vector<midi_event> ev = take_events();
@@ -127,12 +128,12 @@ TEST_F(TwoInputs, SysexArrivesAsAnEventCarryingTheFilledHeader)
     EXPECT_FALSE(hdr->dwFlags & MHDR_INQUEUE);
     ASSERT_EQ(hdr->dwBytesRecorded, msg.size());
     EXPECT_EQ(0, memcmp(hdr->lpData, msg.data(), msg.size()));
-    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
-    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS - 1);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);
 
     // Given back, the buffer serves the device again.
     EXPECT_EQ(rtn_header(&ev[0]), 0);
-    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
     EXPECT_TRUE(hdr->dwFlags & MHDR_INQUEUE);
 }
 
@@ -171,13 +172,13 @@ TEST_F(TwoInputs, ABufferGivenBackIsToldToTheBufferHookWhichMayFillIt)
     CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 1, 1);
     EXPECT_EQ(rtn_header(&ev[0]), 0);
     EXPECT_TRUE(Buffers_back.empty());
-    EXPECT_EQ(CaptureQueuedBuffers(1), 3);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS - 1);
 
     Refill = true;
     EXPECT_EQ(rtn_header(&ev[0]), 0);
     ASSERT_EQ(Buffers_back.size(), 1u);
     EXPECT_EQ(Buffers_back[0].device, 1);
-    EXPECT_EQ(Buffers_back[0].queued, 4);
+    EXPECT_EQ(Buffers_back[0].queued, MIDI_IN_BUFFERS);
     CaptureFlush();
     std::vector<midi_event> again = take_events();
     ASSERT_EQ(again.size(), 1u);
@@ -190,7 +191,7 @@ TEST_F(TwoInputs, ABufferGivenBackIsToldToTheBufferHookWhichMayFillIt)
     Refill = false;
     EXPECT_EQ(rtn_header(&again[0]), 0);
     EXPECT_EQ(Buffers_back.size(), 1u);
-    EXPECT_EQ(CaptureQueuedBuffers(1), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(1), MIDI_IN_BUFFERS);
 }
 
 TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
@@ -213,9 +214,9 @@ TEST_F(MidiTest, DriverErrorsArePostedAndBadSysexIsNotQueued)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->dwBytesRecorded, no_end.size());
     EXPECT_TRUE(take_events().empty());
-    EXPECT_EQ(CaptureQueuedBuffers(0), 3);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS - 1);
     EXPECT_EQ(rtn_lost_headers(), 1);
-    EXPECT_EQ(CaptureQueuedBuffers(0), 4);
+    EXPECT_EQ(CaptureQueuedBuffers(0), MIDI_IN_BUFFERS);
     EXPECT_TRUE(stacked(&CallbackInputData[0]->headers).empty());
 }
 
@@ -252,4 +253,53 @@ TEST_F(MidiTest, OutputLeavesInCallOrderAndFinishedHeadersComeBack)
     EXPECT_EQ(free_sent_headers(), 2);
     EXPECT_EQ(GlobalBlockCount(), blocks - 4);  // two headers, two buffers
     EXPECT_EQ(free_sent_headers(), 0);
+}
+
+// A message the driver took but could not put on the wire (its port went away)
+// comes back done and marked failed, with the driver's error; the others not.
+namespace {
+struct Unsent {
+    std::string head;
+    MMRESULT err;
+    int n;
+};
+std::vector<Unsent> Unsent_told;
+void tell_unsent(const unsigned char* head, MMRESULT err, int n)
+{
+    Unsent_told.push_back({harness::hex(std::vector<uint8_t>(head, head + UNSENT_HEAD)), err, n});
+}
+}  // namespace
+
+TEST_F(MidiTest, AMessageTheDriverCouldNotSendComesBackMarkedFailed)
+{
+    ASSERT_EQ(initmidi(), 0);
+    LPMIDIHDR h[3];
+    const char* data[3] = {"\xF0\x41\x10\x46\x12\xF7", "\xF0\x41\x10\x46\x11\xF7",
+                           "\xF0\x41\x11\x46\x12\xF7"};
+    CaptureRefuse(CAP_OUT_TRANSMIT, MIDIERR_NODEVICE, 2);
+    for (int i = 0; i < 3; i++) {
+        h[i] = newmidihdr(6);
+        ASSERT_NE(h[i], nullptr);
+        memcpy(h[i]->lpData, data[i], 6);
+        ASSERT_EQ(midiOutPrepareHeader(hMidiOut, h[i], sizeof(MIDIHDR)), 0u);
+        ASSERT_EQ(midiOutLongMsg(hMidiOut, h[i], sizeof(MIDIHDR)), 0u);  // taken: it fails later
+    }
+    ASSERT_TRUE(
+        harness::pump_until([] { return stacked(&CallbackOutputData->headers).size() == 3; }));
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(h[i]->dwFlags & MHDR_DONE);
+        EXPECT_EQ((h[i]->dwFlags & MHDR_FAILED) != 0, i < 2);
+    }
+    EXPECT_EQ(h[0]->reserved, (DWORD_PTR)MIDIERR_NODEVICE);
+
+    // Freed all; told once, of the first, after the last was freed.
+    const long blocks = GlobalBlockCount();
+    Unsent_told.clear();
+    EXPECT_EQ(free_sent_headers(tell_unsent), 3);
+    EXPECT_EQ(GlobalBlockCount(), blocks - 6);
+    ASSERT_EQ(Unsent_told.size(), 1u);
+    EXPECT_EQ(Unsent_told[0].head, "F0 41 10 46 12");
+    EXPECT_EQ(Unsent_told[0].err, (MMRESULT)MIDIERR_NODEVICE);
+    EXPECT_EQ(Unsent_told[0].n, 2);
 }

@@ -219,6 +219,33 @@ TEST_F(Detect, ASecondDetectWhileTheFirstListensIsRefused)
     EXPECT_EQ(harness::sent_long().size(), 16u);
 }
 
+// A probe the output refuses opens a box, and its loop lets anything run that
+// sends: that still goes to the unit configured, not to the one probed.
+TEST_F(Detect, WhatIsSentWhileARefusedProbesBoxIsOpenGoesToTheUnitConfigured)
+{
+    attach({{JVSIM_JV880, 18}});
+    cDeviceID = 0x11;
+    CaptureRefuse(CAP_OUT_LONGMSG, MIDIERR_NOTREADY);
+    std::vector<std::vector<uint8_t>> sent_in_box;
+    harness::answer({IDOK, "", [&] {
+                         harness::sent_all();
+                         PostMessage(App_hwnd, WM_COMMAND, IDM_PUT, 0);
+                         sent_in_box = harness::collect(5);
+                     }});
+    harness::answer({IDOK, "", nullptr});  // "Patch sent to JV"
+    in_dialog(IDM_CONFIG, CONFIG_CAPTION,
+              {[](HWND d) { EXPECT_TRUE(UiClick(d, IDC_CFG_DETECT)); },
+               [](HWND d) { EXPECT_TRUE(UiClick(d, IDOK)); }});
+    Names boxes = harness::take_box_texts();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("jv_request():  midiOutLongMsg() error - ", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "Patch sent to JV");
+    ASSERT_EQ(sent_in_box.size(), 5u) << harness::hex_lines(sent_in_box);
+    for (const auto& m : sent_in_box)
+        EXPECT_EQ(m[2], 0x11) << harness::hex(m);
+    EXPECT_EQ(cDeviceID, 0x11);
+}
+
 TEST_F(Detect, IsRefusedWhileAFetchRuns)
 {
     jvsim_faults silent;

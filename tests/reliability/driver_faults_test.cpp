@@ -3,6 +3,8 @@
 // with its text, nothing hangs, and the program works again afterwards.
 #include "reliability/rel_fixture.h"
 
+#include <algorithm>
+
 #include "jv/jvsysex.h"
 #include "midi/mmtimer.h"
 #include "shell/kestro.h"
@@ -222,12 +224,17 @@ TEST_F(WiredTest, InputBuffersTheDriverWillNotTakeBackAreLostOneByOne)
 {
     attach_sim(JVSIM_JV880);
     load_sim_pattern(15);
-    CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 2);
-
-    command(IDM_GET);
-    ASSERT_TRUE(wait_box("Patch received from JV")) << ::testing::PrintToString(box_texts());
-    EXPECT_EQ(blocks_unlike_sim(), "");
-    EXPECT_TRUE(harness::pump_until([] { return CaptureQueuedBuffers(0) == 2; }));
+    // A fetch gives five buffers back; the driver refuses some of them each time.
+    for (int left = MIDI_IN_BUFFERS; left > 2;) {
+        const int refused = std::min(left - 2, 5);
+        harness::take_prompts();
+        CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, refused);
+        command(IDM_GET);
+        ASSERT_TRUE(wait_box("Patch received from JV")) << ::testing::PrintToString(box_texts());
+        EXPECT_EQ(blocks_unlike_sim(), "");
+        left -= refused;
+        EXPECT_TRUE(harness::pump_until([&] { return CaptureQueuedBuffers(0) == left; }));
+    }
 
     harness::take_prompts();
     CaptureRefuse(CAP_IN_ADDBUFFER, MMSYSERR_NOMEM, 2);

@@ -85,6 +85,18 @@ TEST_F(WiredTest, MillionNoteFloodWithThruLeavesTheProgramWorking)
     CaptureInjectShort(0, 0x403C80);
     ASSERT_TRUE(harness::pump_until([] { return !CapturePeek().empty(); }));
     EXPECT_EQ(CaptureTake()[0].bytes, (Bytes{0x80, 0x3C, 0x40}));
+    // What the flood lost at the full queue is counted, and told once.
+    harness::take_prompts();
+    command(IDM_MIDIERRORS);
+    ASSERT_TRUE(harness::pump_until([] { return !box_texts().empty(); }));
+    long dropped = -1, long_errors = -1;
+    ASSERT_EQ(std::sscanf(box_texts()[0].c_str(), "MIDI errors (incremental): %ld, %ld", &dropped,
+                          &long_errors),
+              2)
+        << box_texts()[0];
+    EXPECT_GT(dropped, 0);
+    EXPECT_LE(dropped, FLOOD - echoed);
+    EXPECT_EQ(long_errors, 0);
     harness::take_prompts();
     command(IDM_MIDIERRORS);
     ASSERT_TRUE(wait_box("MIDI errors (incremental): 0, 0"));

@@ -93,8 +93,12 @@ TEST_F(WiredTest, NoteFloodWhileTheLoopIsHeldLosesNoInputBuffer)
         << CaptureQueuedBuffers(0) << " buffers with the device";
     EXPECT_EQ(N_midi_long_errors, MIDI_IN_BUFFERS);
     EXPECT_EQ(box_texts(), std::vector<std::string>{});
+    // The notes the full queue dropped are counted too.
     command(IDM_MIDIERRORS);
-    ASSERT_TRUE(wait_box("MIDI errors (incremental): 0, 4"));
+    char report[64];
+    snprintf(report, sizeof report, "MIDI errors (incremental): %d, %d",
+             5 * 5000 - MIDI_QUEUE_EVENTS, MIDI_IN_BUFFERS);
+    ASSERT_TRUE(wait_box(report)) << ::testing::PrintToString(box_texts());
 
     // The input still receives SysEx, and a fetch works.
     harness::take_prompts();

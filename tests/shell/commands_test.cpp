@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
+#include "midi/mmmidi.h"
 #include "midipost/midipost.h"
 #include "platform/faults.h"
 #include "platform/mididrv.h"
@@ -59,6 +60,21 @@ TEST_F(Program, MidiErrorsArrivingWhileABoxIsOpenAreCounted)
     run_command(IDM_MIDIERRORS);
     EXPECT_EQ((std::vector<std::string>{"MIDI errors (incremental): 0, 0",
                                         "MIDI errors (incremental): 1, 2"}),
+              box_texts());
+}
+
+// Short messages that found the input queue full are errors too, each told in
+// one report only.
+TEST_F(Program, ShortMessagesTheFullQueueDroppedAreCountedOnce)
+{
+    for (int i = 0; i < MIDI_QUEUE_EVENTS + 3; i++)
+        CaptureInjectShort(0, 0x403C90);
+    CaptureFlush();
+    harness::settle();
+    run_command(IDM_MIDIERRORS);
+    run_command(IDM_MIDIERRORS);
+    EXPECT_EQ((std::vector<std::string>{"MIDI errors (incremental): 3, 0",
+                                        "MIDI errors (incremental): 0, 0"}),
               box_texts());
 }
 

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
+#include "midi/mmmidi.h"
 #include "platform/mididrv.h"
 #include "platform/testclock.h"
 #include "platform/userhook.h"
@@ -271,7 +272,7 @@ protected:
     // Waits until every input buffer has gone back to device 0.
     static bool wait_buffers_back(int ms = 2000)
     {
-        return harness::pump_until([] { return CaptureQueuedBuffers(0) == 4; }, ms);
+        return harness::pump_until([] { return CaptureQueuedBuffers(0) == MIDI_IN_BUFFERS; }, ms);
     }
 
     SimLink link_;

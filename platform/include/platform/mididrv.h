@@ -91,6 +91,7 @@ enum CAPTURE_CALL {
     CAP_OUT_PREPARE,
     CAP_OUT_LONGMSG,
     CAP_OUT_SHORTMSG,
+    CAP_OUT_TRANSMIT,  // on the output thread, after the call was accepted
     CAP_CALL_COUNT
 };
 

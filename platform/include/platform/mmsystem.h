@@ -73,6 +73,9 @@ typedef MIDIHDR* LPMIDIHDR;
 #define MHDR_DONE 0x00000001
 #define MHDR_PREPARED 0x00000002
 #define MHDR_INQUEUE 0x00000004
+// Set with MHDR_DONE when the driver could not put the message on the wire;
+// `reserved` then holds its error code.
+#define MHDR_FAILED 0x00000100
 
 struct MIDIINCAPS {
     WORD wMid;

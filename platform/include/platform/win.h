@@ -544,6 +544,11 @@ DWORD GetEnvironmentVariable(LPCSTR name, LPSTR buf, DWORD size);
 // platform's services (MIDI driver choice from the command line) are set up.
 typedef int (*WINMAIN_PROC)(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 int PlatformRun(int argc, char** argv, const RESOURCE_DIRECTORY* res, WINMAIN_PROC winmain);
+// How many entries of argv, from argv[i] on, an option that PlatformRun or the
+// toolkit takes uses there (the MIDI options, --list-midi, and the toolkit's own
+// such as -style NAME); 0 when argv[i] is none of them. Its value is checked
+// by PlatformRun, not here.
+int PlatformOptionLength(int argc, char** argv, int i);
 // Set-up without running a WINMAIN (tests and the command-line tool). Returns the
 // instance handle to pass on. Safe to call again: the second call reuses the first.
 HINSTANCE PlatformInit(int argc, char** argv, const RESOURCE_DIRECTORY* res);

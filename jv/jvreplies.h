@@ -1,0 +1,29 @@
+// jvreplies.h — how many data sets answer each kind of request the program
+// sends. An instrument or USB interface that delivers faster than the wire
+// hands a whole answer over back to back, so every input holds a SysEx buffer
+// for each data set of the largest answer asked for.
+#pragma once
+
+#include "jv/jvdetect.h"
+#include "jv/jvmem.h"
+
+struct reply_burst {
+    const char* request;
+    int data_sets;
+};
+
+// clang-format off
+inline constexpr reply_burst Reply_bursts[] = {
+    {"a block of the temporary patch", 1},
+    {"a whole patch of a bank slot",   N_BLOCKS},  // one data set per block
+    {"detection",                      DETECT_LAST_ID - DETECT_FIRST_ID + 1},  // a unit per ID
+};
+// clang-format on
+
+constexpr int largest_reply_burst()
+{
+    int n = 0;
+    for (const reply_burst& b : Reply_bursts)
+        n = b.data_sets > n ? b.data_sets : n;
+    return n;
+}
