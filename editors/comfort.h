@@ -51,6 +51,11 @@ BOOL history_redo(HWND owner);
 void history_menu_update();
 // Forgets every step and the original (tests start from a fresh history).
 void history_reset();
+// The history keeps the latest HISTORY_MAX_STEPS steps within HISTORY_BUDGET
+// bytes, dropping the oldest first; history_memory() is what its steps take now.
+#define HISTORY_MAX_STEPS 1000
+#define HISTORY_BUDGET (512 * 1024)
+size_t history_memory();
 
 // ---------------------------------------------------------------- compare
 extern BOOL Comparing;

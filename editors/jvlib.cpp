@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/winplace.h"
 #include "editors/comfort.h"
 #include "editors/seldlg.h"
 #include "jv/jvbank.h"
@@ -233,7 +234,7 @@ void read_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                     FALSE))
+                     FALSE, FILE_KIND_BANK))
         return;
     char text[600];
     int r = read_bank_file(d.file, &Lib_file);
@@ -255,7 +256,8 @@ void write_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Write a bank file",
-                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
+                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE,
+                     FILE_KIND_BANK))
         return;
     char text[600];
     int r = write_bank_file(d.file, &Lib_set);
@@ -375,7 +377,7 @@ void library_open(HWND owner)
         deactivate(&Lib_node);
         return;
     }
-    place_beside(w, owner);
+    place_window(w, owner, nullptr, 0, 0);
 }
 
 HWND library_window() { return Lib_node.hwnd; }

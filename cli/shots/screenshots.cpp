@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "config/jvconfig.h"
@@ -71,6 +73,28 @@ void grab(HWND hwnd, const char* name)
     }
 }
 
+// The mixer with the six editors of tone 1 opened from it, where they open on
+// the screen, as one picture of the screen.
+void shoot_six_editors(HWND mixer)
+{
+    HWND shown[1 + N_EDITOR_KINDS] = {mixer};
+    for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+        if (UiClick(mixer, IDC_EDIT_FIRST + kind))
+            pump(200);
+        shown[1 + kind] = Voice_dialogs[kind][0].hwnd;
+    }
+    std::string path = Out_dir + "/tone1-editors" + Suffix + ".png";
+    if (UiGrabScreen(shown, 1 + N_EDITOR_KINDS, path.c_str())) {
+        std::printf("%s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "screenshots: could not render %s\n", path.c_str());
+        Failures++;
+    }
+    for (int kind = 1; kind <= N_EDITOR_KINDS; kind++)
+        if (IsWindow(shown[kind]))
+            UiClose(shown[kind]);
+}
+
 // Runs in the mixer's own loop (the timeout service is dispatched there): once
 // the mixer is the active window, render it, open tone 1's TVA editor with the
 // mixer's button, render that, and close both as the user would.
@@ -93,6 +117,7 @@ void in_mixer(DWORD_PTR)
         if (IsWindow(ed))
             UiClose(ed);
     }
+    shoot_six_editors(dlg);
     UiKey(dlg, VK_ESCAPE);
 }
 
@@ -186,8 +211,26 @@ int main(int argc, char** argv)
     Out_dir = argv[1];
     if (argc == 3)
         Suffix = argv[2];
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // KESTRO_SHOT_SCREEN=WIDTHxHEIGHT: the screen the windows are placed on.
+    std::string platform = "offscreen";
+    if (const char* size = std::getenv("KESTRO_SHOT_SCREEN")) {
+        int w = 0, h = 0;
+        std::string config = "/tmp/kestro-shot-screen-" + std::to_string(getpid()) + ".json";
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            if (FILE* f = std::fopen(config.c_str(), "w")) {
+                std::fprintf(f,
+                             "{ \"screens\": [ { \"name\": \"shot\", \"x\": 0, \"y\": 0, "
+                             "\"width\": %d, \"height\": %d, \"logicalDpi\": 96 } ] }\n",
+                             w, h);
+                std::fclose(f);
+                platform += ":configfile=" + config;
+            }
+        }
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     HINSTANCE inst = PlatformInit(1, argv, &Kestro_resources);
+    if (platform != "offscreen")
+        std::remove(platform.substr(platform.find('=') + 1).c_str());  // read at start-up
     SetUserHook(answer_ok, nullptr);
     MIDI_SETTINGS midi;
     midi.driver = MIDI_DRIVER_VIRTUAL;

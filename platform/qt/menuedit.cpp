@@ -28,7 +28,7 @@ bool contains(HMENU root, HMENU h, int depth = 0)
 std::vector<Wnd*> showing(HMENU h)
 {
     std::vector<Wnd*> out;
-    for (HWND hw : wnd_all())
+    for (HWND hw : wnd_painters())
         if (Wnd* w = wnd(hw); w && w->kind == WK_TOP && w->menu && contains(w->menu, h))
             out.push_back(w);
     return out;

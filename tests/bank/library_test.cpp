@@ -70,16 +70,16 @@ TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
     EXPECT_EQ(list_count(dlg, IDC_LIB_INTERNAL), 64);
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 16), "I17");
     EXPECT_EQ(list_text(dlg, IDC_LIB_CARD, 63), "C64");
-    // Placed as the editors are: beside its owner, the main window (on its right,
-    // else its left, else as far right as the screen allows), at its top.
+    // Placed as the editors are: beside its owner, the main window, in free
+    // space on its right, else its left, else below it. This screen has room
+    // only below, so there it is, at the main window's left edge.
     RECT me, main;
     ASSERT_TRUE(GetWindowRect(dlg, &me) && GetWindowRect(App_hwnd, &main));
     const int cx = me.right - me.left, cy = me.bottom - me.top;
-    const int max_x = std::max(0, GetSystemMetrics(SM_CXSCREEN) - cx);
-    const int max_y = std::max(0, GetSystemMetrics(SM_CYSCREEN) - cy);
-    const int x = main.right <= max_x ? main.right : main.left - cx >= 0 ? main.left - cx : max_x;
-    EXPECT_EQ(me.left, x);
-    EXPECT_EQ(me.top, std::min(std::max(0, (int)main.top), max_y));
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_TRUE(main.right + cx > sw && main.left - cx < 0 && main.bottom + cy <= sh);
+    EXPECT_EQ(me.left, main.left);
+    EXPECT_EQ(me.top, main.bottom);
     // The command raises the open window rather than making a second one.
     command(IDM_LIBRARY);
     harness::settle();

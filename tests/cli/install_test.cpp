@@ -78,7 +78,7 @@ TEST_F(Installed, EveryFileIsInItsPlace)
     Bytes svg = read_file(prefix_ + "/share/icons/hicolor/scalable/apps/kestro.svg");
     EXPECT_NE(std::string(svg.begin(), svg.end()).find("<svg"), std::string::npos);
 
-    for (const char* page : {"kestro.1", "kestro-cli.1"}) {
+    for (const char* page : {"kestro.1", "kestro-cli.1", "jvsim.1"}) {
         Bytes m = read_file(prefix_ + "/share/man/man1/" + page);
         EXPECT_NE(std::string(m.begin(), m.end()).find(".TH "), std::string::npos) << page;
     }

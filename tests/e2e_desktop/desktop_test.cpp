@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli/cli_fixture.h"
+#include "editors/seldlg.h"
 #include "resources/resources.h"
 
 using namespace clitest;
@@ -150,7 +151,7 @@ protected:
         if (pipe(fds) != 0)
             return false;
         bool ok = x_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                            "1600x1200x24", "-nolisten", "tcp", "-noreset"},
+                            screen_ + "x24", "-nolisten", "tcp", "-noreset"},
                            {}, dir_ + "/xvfb.log", fds[1]);
         close(fds[1]);
         std::string number;
@@ -273,6 +274,7 @@ protected:
         return sim_.memory_becomes(want, mem, &err_, nullptr, 100);
     }
 
+    std::string screen_ = "1600x1200";  // Xvfb's screen, width x height
     std::string dir_, display_, err_;
     child x_, wm_, kestro_;
     jackenv::jack_server jack_;
@@ -358,5 +360,131 @@ TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar)
     keys({"Escape"});
     EXPECT_TRUE(gone("Patch.*Mixer"));
 }
+
+// The six editors of tone 1 opened from the mixer with the keyboard, on
+// screens of several sizes and font resolutions, as the window manager frames
+// and places them: where the screen has room, the mixer and the six cover
+// nothing; where it has not, they still lie wholly on the screen.
+struct Screen {
+    const char* name;
+    const char* size;
+    int dpi;
+    bool room;
+};
+const Screen Screens[] = {
+    {"S1600x1200at96dpi", "1600x1200", 96, true},
+    {"S2400x1800at144dpi", "2400x1800", 144, true},
+    {"S1024x768at96dpi", "1024x768", 96, false},
+};
+
+class DesktopScreen : public Desktop, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override
+    {
+        screen_ = GetParam().size;
+        Desktop::SetUp();
+    }
+    // A window's frame as the window manager drew it, in screen pixels (from
+    // xwininfo: xdotool's position of a framed window is off by the frame).
+    bool frame(const std::string& wid, RECT* r)
+    {
+        jackenv::run_result info = x11({"xwininfo", "-id", wid});
+        auto value = [&](const std::string& key) {
+            size_t at = info.out.find(key + ":");
+            return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + key.size() + 1);
+        };
+        int x = value("Absolute upper-left X"), y = value("Absolute upper-left Y");
+        int w = value("Width"), h = value("Height");
+        if (info.status != 0 || w <= 0 || h <= 0)
+            return false;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        std::string ext = x11({"xprop", "-id", wid, "_NET_FRAME_EXTENTS"}).out;
+        size_t at = ext.find('=');
+        if (at != std::string::npos)
+            std::sscanf(ext.c_str() + at + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+        *r = RECT{x - left, y - top, x + w + right, y + h + bottom};
+        return true;
+    }
+};
+
+bool overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string text_of(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+TEST_P(DesktopScreen, TheSixEditorsOfAToneCoverNothingWhereThereIsRoomAndStayOnTheScreen)
+{
+    std::filesystem::create_directories(dir_ + "/app");
+    std::filesystem::copy_file(kestro_path(), dir_ + "/app/kestro");
+    write_text(dir_ + "/app/KESTRO.CFG", "UnitNumber 17\nJVType JV1000\nMIDIthru N\n");
+    std::vector<std::string> env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                    "XDG_STATE_HOME=" + dir_ + "/state"};
+    if (GetParam().dpi != 96) {
+        env.push_back("QT_FONT_DPI=" + std::to_string(GetParam().dpi));
+        env.push_back("QT_ENABLE_HIGHDPI_SCALING=0");
+    }
+    ASSERT_TRUE(
+        kestro_.start({dir_ + "/app/kestro", "--virtual=JV-1000"}, env, dir_ + "/kestro.log"));
+    std::string main_window = window("Roland JV Series Patch Editor");
+    ASSERT_FALSE(main_window.empty()) << read_text(dir_ + "/kestro.log");
+    ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", main_window}).status, 0);
+    ASSERT_TRUE(active(main_window));
+    keys({"alt+e", "m"});
+    std::string mixer = window("Patch.*Mixer");
+    ASSERT_TRUE(active(mixer));
+
+    int sw = 0, sh = 0;
+    ASSERT_EQ(std::sscanf(GetParam().size, "%dx%d", &sw, &sh), 2);
+    RECT mix;
+    ASSERT_TRUE(frame(mixer, &mix));
+    std::vector<RECT> seen{mix};
+    // From the patch name, where the mixer opens, Tab to each edit button in
+    // turn and press it; the mixer is given the keyboard back each time.
+    int from = 720;
+    for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+        int tabs = tabs_between(from, IDC_EDIT_FIRST + kind);
+        ASSERT_GT(tabs, 0);
+        keys(std::vector<std::string>((size_t)tabs, "Tab"));
+        keys({"Return"});
+        from = IDC_EDIT_FIRST + kind;
+        std::string title = std::string("Tone 1, ") + Captions[kind];
+        std::string pattern;  // the title as a regular expression
+        for (char c : title)
+            pattern += (c == '(' || c == ')') ? std::string("\\") + c : std::string(1, c);
+        std::string ed = window(pattern);
+        ASSERT_FALSE(ed.empty()) << Captions[kind];
+        ASSERT_TRUE(active(ed)) << Captions[kind];
+        RECT r;
+        ASSERT_TRUE(frame(ed, &r));
+        SCOPED_TRACE(std::string(Captions[kind]) + " at " + text_of(r));
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, sw);
+        EXPECT_LE(r.bottom, sh);
+        if (GetParam().room) {
+            for (const RECT& other : seen)
+                EXPECT_FALSE(overlap(r, other)) << "covers " << text_of(other);
+        } else if (kind > 1) {
+            // A cascade: each one the same step down and right of the one before.
+            const RECT &a = seen[seen.size() - 2], &b = seen.back();
+            EXPECT_GT(b.left - a.left, 0);
+            EXPECT_EQ(r.left - b.left, b.left - a.left);
+            EXPECT_EQ(r.top - b.top, b.top - a.top);
+            EXPECT_EQ(r.top - b.top, r.left - b.left);
+        }
+        seen.push_back(r);
+        ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", mixer}).status, 0);
+        ASSERT_TRUE(active(mixer));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopScreen, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return i.param.name; });
 
 }  // namespace
