@@ -77,8 +77,18 @@ package-check: package
 screenshots: build
 	cmake --build $(BUILD) -j $(JOBS) --target kestro-screenshots
 	mkdir -p docs/screenshots
-	$(BUILD)/cli/kestro-screenshots docs/screenshots
-	QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
+	KESTRO_SHOT_SCREEN=1600x1200 $(BUILD)/cli/kestro-screenshots docs/screenshots
+	KESTRO_SHOT_SCREEN=2400x1800 QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
+	  $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
 
+# KESTRO.CFG beside the program in $(BUILD) holds the user's settings: kept.
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	@if [ -f "$(BUILD)/KESTRO.CFG" ]; then \
+	  find "$(BUILD)" -mindepth 1 -maxdepth 1 ! -name KESTRO.CFG -exec rm -rf {} +; \
+	  echo "make clean: kept $(BUILD)/KESTRO.CFG (your settings)"; \
+	else \
+	  rm -rf "$(BUILD)"; \
+	fi
+	rm -rf "$(ASAN_BUILD)" "$(TSAN_BUILD)"

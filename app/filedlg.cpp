@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/loadfile.h"
 
 BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* title, DWORD flags,
-                 BOOL save)
+                 BOOL save, int kind)
 {
     memset(d, 0, sizeof *d);
-    snprintf(d->dir, sizeof d->dir, "%s", szAppDir);
+    std::string dir = last_folder(kind);
+    if (dir.empty())
+        dir = szAppDir;
     // The filter text ends with its separator; zeroing every separator leaves
     // the pairs NUL-separated and the list ended by two NULs (the last byte of
     // the buffer is never written, so it stays one of them).
@@ -28,11 +31,13 @@ BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* tit
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = d->file;
     ofn.nMaxFile = sizeof d->file;
-    ofn.lpstrInitialDir = d->dir;
+    ofn.lpstrInitialDir = dir.c_str();
     ofn.lpstrTitle = title;
     ofn.Flags = flags;
-    if (save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn))
+    if (save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn)) {
+        remember_folder(kind, d->file);
         return TRUE;
+    }
 
     DWORD code = CommDlgExtendedError();
     if (code != 0) {

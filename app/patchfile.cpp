@@ -30,7 +30,8 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
 {
     file_dialog d;
     if (!choose_file(&d, owner, SYX_filter, "Save your patch in .SYX format",
-                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE))
+                     OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE,
+                     FILE_KIND_PATCH))
         return 0;
     int r = replace_patch_file_SYX(d.file, patch);
     if (r != 0)
@@ -45,7 +46,7 @@ int read_one_SYX_patch(HWND owner, patchref* patch)
 {
     file_dialog d;
     if (!choose_file(&d, owner, SYX_filter, "Read a .SYX format patch",
-                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE))
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE, FILE_KIND_PATCH))
         return NOT_CHOSEN;
     int r = read_patch_from_disk_SYX(d.file, patch);
     if (r != 0) {

@@ -91,6 +91,8 @@ void run_xfer();
 void run_edit();
 void run_input();
 void run_timer();
+// Closing and raising editor windows with many open (windows_bench.cpp).
+void run_windows();
 // The librarian over JACK (bank_bench.cpp).
 void run_bank();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.

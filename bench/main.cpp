@@ -47,6 +47,7 @@ const Group Groups[] = {
     {"edit",    [](const char*) { bench::run_edit(); }},
     {"input",   [](const char*) { bench::run_input(); }},
     {"timer",   [](const char*) { bench::run_timer(); }},
+    {"windows", [](const char*) { bench::run_windows(); }},
     {"startup", [](const char* self) { bench::run_startup(self); }},
     {"jack80",   [](const char*) { bench::run_jack("JV-80"); }},
     {"jack880",  [](const char*) { bench::run_jack("JV-880"); }},

@@ -236,15 +236,16 @@ int cli_put(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     }
 
-    unsigned long failures = Send_failures;
     unsigned long done_before = cli_host_outputs_done();
-    send_patch_to_jv(&Default_patch);
-    bool sent = Send_failures == failures;
+    // The watch learns of a data set the driver took but could not put on the wire.
+    const unsigned watch = send_watch_begin();
+    bool sent = send_patch_checked(&Default_patch) == 0;
     // Each of the five buffers comes back once it has left; until then the
     // devices stay open.
     Drain_target = done_before + 5;
     if (sent && !cli_host_pump_until(outputs_drained, kDrainLimitMs))
         sent = false;
+    sent = send_watch_end(watch) && sent;
     if (sent)
         show("Patch sent to JV");
     else

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/appglobals.h"
+#include "app/winplace.h"
 #include "editors/comfort.h"
 #include "editors/envpic.h"
 
@@ -57,60 +58,21 @@ dlg_bearings* editor_bearings(HWND dlg)
 
 // ---------------------------------------------------------------- placement
 
-// A new editor opens beside the mixer, each next one a caption's height down and
-// to the right of the last one opened, never exactly on another open window and
-// always wholly on the screen; the templates' own x and y are not used.
+// A new editor opens beside the mixer by the program's placement rule, clear of
+// every editor open; when a cascade is all that is left, it goes on from the
+// one opened last. The templates' own x and y are not used.
 static HWND Last_opened;
-
-static bool spot_taken(HWND self, HWND owner, int x, int y)
-{
-    RECT r;
-    if (GetWindowRect(owner, &r) && r.left == x && r.top == y)
-        return true;
-    for (const auto& row : Voice_dialogs)
-        for (const dlg_node& e : row)
-            if (e.hwnd != 0 && e.hwnd != self && GetWindowRect(e.hwnd, &r) && r.left == x &&
-                r.top == y)
-                return true;
-    return false;
-}
 
 static void place_editor(HWND w, HWND owner)
 {
-    RECT me, mix;
-    if (!GetWindowRect(w, &me) || !GetWindowRect(owner, &mix))
-        return;
-    int cx = me.right - me.left, cy = me.bottom - me.top;
-    int max_x = GetSystemMetrics(SM_CXSCREEN) - cx, max_y = GetSystemMetrics(SM_CYSCREEN) - cy;
-    if (max_x < 0)
-        max_x = 0;
-    if (max_y < 0)
-        max_y = 0;
-    int step = GetSystemMetrics(SM_CYCAPTION);
-    // Beside the mixer: on its right, else on its left, else as far right as fits.
-    int x = mix.right <= max_x ? mix.right : mix.left - cx >= 0 ? mix.left - cx : max_x;
-    int y = mix.top < 0 ? 0 : mix.top > max_y ? max_y : mix.top;
-    RECT last;
-    if (Last_opened != 0 && Last_opened != w && GetWindowRect(Last_opened, &last)) {
-        x = last.left + step;
-        y = last.top + step;
-    }
-    // Off an edge, the cascade goes on from the opposite one.
-    for (int tries = 0; tries < 256; tries++) {
-        if (x > max_x || x < 0)
-            x = 0;
-        if (y > max_y || y < 0)
-            y = 0;
-        if (!spot_taken(w, owner, x, y))
-            break;
-        x += step;
-        y += step;
-    }
-    SetWindowPos(w, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND open[N_EDITOR_KINDS * N_TONES];
+    int n = 0;
+    for (const auto& row : Voice_dialogs)
+        for (const dlg_node& e : row)
+            open[n++] = e.hwnd;
+    place_window(w, owner, open, n, Last_opened);
     Last_opened = w;
 }
-
-void place_beside(HWND w, HWND owner) { place_editor(w, owner); }
 
 // ---------------------------------------------------------------- opening and closing
 

@@ -33,9 +33,6 @@ extern const char* const Captions[N_EDITOR_KINDS];
 void do_edit(HWND owner, int id);
 // Forgets a destroyed editor window; every editor calls it on WM_NCDESTROY.
 void undo_edit(HWND hwnd, int kind);
-// Places a new modeless window w the way editors are placed: beside its owner,
-// cascading from the last one opened, never on another open window.
-void place_beside(HWND w, HWND owner);
 
 // The editor window frame:
 //   WM_INITDIALOG  set_editor_bearings(dlg, lParam), then initialise from the tone;

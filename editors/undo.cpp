@@ -1,6 +1,7 @@
 // undo.cpp — the edit history (undo, redo), the original patch and comparing with it.
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -32,39 +33,75 @@ void image_put(const patch_image* img)
         memcpy(Default_patch.pbuf[i].memloc, img->b[i], Default_patch.pbuf[i].count);
 }
 
-static bool image_same(const patch_image& a, const patch_image& b)
-{
-    for (int i = 0; i < 5; i++)
-        if (memcmp(a.b[i], b.b[i], Default_patch.pbuf[i].count) != 0)
-            return false;
-    return true;
-}
-
 // ---------------------------------------------------------------- steps
 
 enum step_kind { STEP_PARAMS, STEP_BLOCK, STEP_PATCH };
 #define LABEL_SIZE 48
 
+// A byte of the patch as one side of a step has it.
+struct placed_byte {
+    unsigned char block, offset, value;
+};
+typedef std::vector<placed_byte> step_side;
+
+// A step keeps only the bytes it changed, as they were and as it left them: a
+// scroll step is one or two bytes, not two whole images.
 struct edit_step {
     short kind;
     short block;  // STEP_BLOCK only
     char label[LABEL_SIZE];
-    patch_image before;
-    patch_image after;
+    step_side before;
+    step_side after;
 };
 
-// Steps[0 .. Done) can be undone, Steps[Done ..) redone. Unlimited while the
-// program runs: a step is two images of under 600 bytes each.
-static std::vector<edit_step> Steps;
+// Steps[0 .. Done) can be undone, Steps[Done ..) redone. The oldest steps go
+// first once there are more than HISTORY_MAX_STEPS or they take more than
+// HISTORY_BUDGET bytes; the newest step always stays.
+static std::deque<edit_step> Steps;
 static size_t Done = 0;
+static size_t Steps_bytes = 0;
+
+static size_t step_bytes(const edit_step& s)
+{
+    return sizeof(edit_step) + (s.before.capacity() + s.after.capacity()) * sizeof(placed_byte);
+}
+
+// The bytes that differ between `was` and the image as it is now.
+static void record_changes(edit_step* s, const patch_image& was)
+{
+    patch_image now;
+    image_take(&now);
+    size_t n = 0;
+    for (int b = 0; b < 5; b++)
+        for (int off = 0; off < Default_patch.pbuf[b].count; off++)
+            n += was.b[b][off] != now.b[b][off];
+    s->before.clear();
+    s->after.clear();
+    s->before.reserve(n);
+    s->after.reserve(n);
+    for (int b = 0; b < 5; b++)
+        for (int off = 0; off < Default_patch.pbuf[b].count; off++)
+            if (was.b[b][off] != now.b[b][off]) {
+                s->before.push_back({(unsigned char)b, (unsigned char)off, was.b[b][off]});
+                s->after.push_back({(unsigned char)b, (unsigned char)off, now.b[b][off]});
+            }
+}
+
+static void place(patch_image* img, const step_side& side)
+{
+    for (const placed_byte& p : side)
+        img->b[p.block][p.offset] = p.value;
+}
 
 static bool Open = false;
 static HWND Open_win = 0;
 static int Open_ctl = 0;
 static edit_step Open_step;
+static patch_image Open_before;
 
 static bool Pending = false;  // a Get, Read or Load whose end is not yet seen
 static edit_step Pending_step;
+static patch_image Pending_before;
 
 BOOL Comparing = FALSE;
 const char* const Compare_refusal =
@@ -111,10 +148,20 @@ static void window_label(HWND w, char* out, size_t n)
 
 static void push_step(const edit_step& s)
 {
-    Steps.resize(Done);  // a new step ends what could be redone
+    while (Steps.size() > Done) {  // a new step ends what could be redone
+        Steps_bytes -= step_bytes(Steps.back());
+        Steps.pop_back();
+    }
     Steps.push_back(s);
+    Steps_bytes += step_bytes(Steps.back());
+    while (Steps.size() > 1 && (Steps.size() > HISTORY_MAX_STEPS || Steps_bytes > HISTORY_BUDGET)) {
+        Steps_bytes -= step_bytes(Steps.front());
+        Steps.pop_front();
+    }
     Done = Steps.size();
 }
+
+size_t history_memory() { return Steps_bytes; }
 
 // A fetch ends on its own, long after its command: its step is closed when the
 // history is next used and no fetch runs any more.
@@ -131,8 +178,8 @@ void history_close()
     if (!Open)
         return;
     Open = false;
-    image_take(&Open_step.after);
-    if (!image_same(Open_step.before, Open_step.after))
+    record_changes(&Open_step, Open_before);
+    if (!Open_step.after.empty())
         push_step(Open_step);
     history_menu_update();
 }
@@ -151,7 +198,7 @@ void history_open(HWND win, int ctl)
     Open_step.kind = STEP_PARAMS;
     Open_step.block = 0;
     window_label(win, Open_step.label, sizeof Open_step.label);
-    image_take(&Open_step.before);
+    image_take(&Open_before);
 }
 
 void history_block_step(HWND win, int block, const patch_image* before)
@@ -161,9 +208,8 @@ void history_block_step(HWND win, int block, const patch_image* before)
     s.kind = STEP_BLOCK;
     s.block = (short)block;
     window_label(win, s.label, sizeof s.label);
-    s.before = *before;
-    image_take(&s.after);
-    if (!image_same(s.before, s.after))
+    record_changes(&s, *before);
+    if (!s.after.empty())
         push_step(s);
     history_menu_update();
 }
@@ -182,7 +228,7 @@ void history_patch_begin(const char* what)
     Pending_step.kind = STEP_PATCH;
     Pending_step.block = 0;
     snprintf(Pending_step.label, sizeof Pending_step.label, "%s", what);
-    image_take(&Pending_step.before);
+    image_take(&Pending_before);
     history_menu_update();
 }
 
@@ -191,11 +237,11 @@ void history_patch_end(BOOL replaced)
     if (!Pending)
         return;
     Pending = false;
-    image_take(&Pending_step.after);
-    bool changed = !image_same(Pending_step.before, Pending_step.after);
+    record_changes(&Pending_step, Pending_before);
+    bool changed = !Pending_step.after.empty();
     if (replaced || changed) {
         original();
-        Original = Pending_step.after;
+        image_take(&Original);
     }
     if (changed)
         push_step(Pending_step);
@@ -206,11 +252,13 @@ void history_reset()
 {
     Steps.clear();
     Done = 0;
+    Steps_bytes = 0;
     Open = false;
     Pending = false;
     Comparing = FALSE;
     Original_set = false;
     history_menu_update();
+    compare_signs();
 }
 
 // ---------------------------------------------------------------- sending
@@ -267,11 +315,17 @@ static int send_changes(const patch_image& from, const patch_image& to)
 static const char* const Step_unsent_text =
     "The JV did not get this step; the windows show it, the instrument does not.";
 
-// Puts `to` in the image and sends what the step changed; TRUE when all of it
-// got to the MIDI output and, as far as the driver can tell, onto the wire.
-static bool apply(const edit_step& s, const patch_image& from, const patch_image& to)
+// The step's bytes go from side `from` to side `to`, in the image and at the
+// instrument; TRUE when all of it got to the MIDI output and, as far as the
+// driver can tell, onto the wire.
+static bool apply(const edit_step& s, const step_side& from, const step_side& to)
 {
-    image_put(&to);
+    patch_image was, now;
+    image_take(&was);
+    place(&was, from);
+    now = was;
+    place(&now, to);
+    image_put(&now);
     const unsigned watch = send_watch_begin();
     int unsent;
     if (s.kind == STEP_PATCH) {
@@ -280,7 +334,7 @@ static bool apply(const edit_step& s, const patch_image& from, const patch_image
         const dlg_bearings* blk = &Default_patch.pbuf[s.block];
         unsent = jv_send_checked(&blk->jvloc, blk->memloc, blk->count) != 0;
     } else {
-        unsent = send_changes(from, to);
+        unsent = send_changes(was, now);
     }
     refresh_open_windows();
     const bool left = send_watch_end(watch);
@@ -368,8 +422,21 @@ void compare_toggle(HWND)
         image_put(&Edited);
         Comparing = FALSE;
     }
+    compare_signs();
     send_patch_to_jv(&Default_patch);
     refresh_open_windows();
+}
+
+const char* const Compare_line = "Comparing with the original: edits are off";
+
+void compare_signs()
+{
+    if (HMENU m = App_hwnd ? GetMenu(App_hwnd) : 0)
+        CheckMenuItem(m, IDM_COMPARE, MF_BYCOMMAND | (Comparing ? MF_CHECKED : MF_UNCHECKED));
+    if (Mixer_hwnd != 0)
+        SetDlgItemText(Mixer_hwnd, IDC_MIX_COMPARING, Comparing ? Compare_line : "");
+    if (App_hwnd != 0)
+        InvalidateRect(App_hwnd, nullptr, TRUE);  // the patch line says "(original)"
 }
 
 void refuse_edit(HWND dlg)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/jvsim.h"
+#include "sim/jvsim_opts.h"
 #include "sim/rtjack.h"
 #include "sim/simfiles.h"
 
@@ -64,6 +65,11 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err)
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         const char* value = nullptr;
+        // What the table does not list is not an option, whatever follows.
+        if (!jvsim_find_option(a.c_str())) {
+            *err = "unknown option \"" + a + "\"";
+            return false;
+        }
         auto need_value = [&]() {
             if (i + 1 >= argc) {
                 *err = a + " needs a value";
@@ -259,6 +265,8 @@ int main(int argc, char** argv)
         if (!err.empty())
             fprintf(stderr, "jvsim: %s\n", err.c_str());
         fputs(Usage, err.empty() ? stdout : stderr);
+        if (err.empty())
+            fputs(jvsim_option_help().c_str(), stdout);
         return err.empty() ? 0 : 2;
     }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "config/jvconfig.h"
@@ -71,6 +73,28 @@ void grab(HWND hwnd, const char* name)
     }
 }
 
+// The mixer with the six editors of tone 1 opened from it, where they open on
+// the screen, as one picture of the screen.
+void shoot_six_editors(HWND mixer)
+{
+    HWND shown[1 + N_EDITOR_KINDS] = {mixer};
+    for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+        if (UiClick(mixer, IDC_EDIT_FIRST + kind))
+            pump(200);
+        shown[1 + kind] = Voice_dialogs[kind][0].hwnd;
+    }
+    std::string path = Out_dir + "/tone1-editors" + Suffix + ".png";
+    if (UiGrabScreen(shown, 1 + N_EDITOR_KINDS, path.c_str())) {
+        std::printf("%s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "screenshots: could not render %s\n", path.c_str());
+        Failures++;
+    }
+    for (int kind = 1; kind <= N_EDITOR_KINDS; kind++)
+        if (IsWindow(shown[kind]))
+            UiClose(shown[kind]);
+}
+
 // Runs in the mixer's own loop (the timeout service is dispatched there): once
 // the mixer is the active window, render it, open tone 1's TVA editor with the
 // mixer's button, render that, and close both as the user would.
@@ -93,6 +117,7 @@ void in_mixer(DWORD_PTR)
         if (IsWindow(ed))
             UiClose(ed);
     }
+    shoot_six_editors(dlg);
     UiKey(dlg, VK_ESCAPE);
 }
 
@@ -130,6 +155,48 @@ void render_modal(UINT command, const char* name, int probe, int close)
 }
 
 bool patch_fetched() { return Voice_state == S_INACTIVE; }
+bool fetch_halfway() { return Voice_state >= 2 && Voice_state != S_INACTIVE; }
+
+bool Comparing_done = false;
+
+// In the mixer's loop while comparing: the mixer with its line, then closed.
+void in_mixer_comparing(DWORD_PTR)
+{
+    HWND dlg = GetActiveWindow();
+    if (Comparing_done || !dlg || !GetDlgItem(dlg, IDC_MIX_LEVEL))
+        return;
+    Comparing_done = true;
+    pump(200);
+    grab(dlg, "mixer-comparing");
+    UiKey(dlg, VK_ESCAPE);
+}
+
+// The main window with both lights lit, halfway through a fetch; then, while
+// comparing with the original, the main window and the mixer.
+void shoot_lights_and_comparing()
+{
+    UiMenuCommand(App_hwnd, IDM_GET);
+    pump(5000, fetch_halfway);
+    grab(App_hwnd, "main-lights");
+    pump(10000, patch_fetched);
+    pump(300);
+
+    UiMenuCommand(App_hwnd, IDM_COMPARE);
+    pump(300);
+    grab(App_hwnd, "main-comparing");
+    Poll_id = timeoutSet(50, 5, in_mixer_comparing, 0, 1);
+    UiMenuCommand(App_hwnd, IDM_MIXER);
+    pump(10000, [] { return Comparing_done; });
+    pump(100);
+    if (Poll_id)
+        timeoutCancel(Poll_id);
+    if (!Comparing_done) {
+        std::fprintf(stderr, "screenshots: the mixer did not open while comparing\n");
+        Failures++;
+    }
+    UiMenuCommand(App_hwnd, IDM_COMPARE);
+    pump(300);
+}
 
 bool Ports_done = false;
 
@@ -186,8 +253,26 @@ int main(int argc, char** argv)
     Out_dir = argv[1];
     if (argc == 3)
         Suffix = argv[2];
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // KESTRO_SHOT_SCREEN=WIDTHxHEIGHT: the screen the windows are placed on.
+    std::string platform = "offscreen";
+    if (const char* size = std::getenv("KESTRO_SHOT_SCREEN")) {
+        int w = 0, h = 0;
+        std::string config = "/tmp/kestro-shot-screen-" + std::to_string(getpid()) + ".json";
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            if (FILE* f = std::fopen(config.c_str(), "w")) {
+                std::fprintf(f,
+                             "{ \"screens\": [ { \"name\": \"shot\", \"x\": 0, \"y\": 0, "
+                             "\"width\": %d, \"height\": %d, \"logicalDpi\": 96 } ] }\n",
+                             w, h);
+                std::fclose(f);
+                platform += ":configfile=" + config;
+            }
+        }
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     HINSTANCE inst = PlatformInit(1, argv, &Kestro_resources);
+    if (platform != "offscreen")
+        std::remove(platform.substr(platform.find('=') + 1).c_str());  // read at start-up
     SetUserHook(answer_ok, nullptr);
     MIDI_SETTINGS midi;
     midi.driver = MIDI_DRIVER_VIRTUAL;
@@ -216,6 +301,7 @@ int main(int argc, char** argv)
     }
     if (Poll_id)
         timeoutCancel(Poll_id);
+    shoot_lights_and_comparing();
     render_modal(IDM_CONFIG, "config", IDC_CFG_JV80, IDCANCEL);
     render_modal(IDM_SELUNIT, "selunit", IDC_UNIT_FIRST, IDOK);  // the unit stays 17
     render_modal(IDM_ABOUT, "about", IDOK, IDOK);

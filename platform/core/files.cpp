@@ -247,6 +247,16 @@ BOOL MoveFileEx(LPCSTR src, LPCSTR dst, DWORD flags)
 
 BOOL DeleteFile(LPCSTR path) { return path && unlink(path) == 0; }
 
+DWORD GetFileAttributes(LPCSTR path)
+{
+    struct stat st;
+    if (!path || !*path || stat(path, &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL CreateDirectory(LPCSTR path, void*) { return path && *path && mkdir(path, 0777) == 0; }
+
 BOOL IsDirectoryWritable(LPCSTR dir)
 {
     // Try it: permission bits alone say nothing of read-only mounts or of root.

@@ -95,6 +95,13 @@ bool wnd_alive(HWND h);  // any thread
 Wnd* wnd_new(int kind);
 void wnd_forget(HWND h);      // removes the record (after WM_NCDESTROY)
 std::vector<HWND> wnd_all();  // in creation order
+// The windows that paint themselves, in creation order: top-level windows and
+// dialogs, and the controls marked so (the program's own classes).
+void wnd_paints_itself(HWND h);
+std::vector<HWND> wnd_painters();
+// The top-level windows and dialogs that `owner` owns, in creation order (a
+// control owns none: an owner is always a top-level window or a dialog).
+std::vector<HWND> wnd_owned(HWND owner);
 bool is_ui_thread();
 void set_ui_thread();
 

@@ -61,7 +61,7 @@ int take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         }
     }
     if (first == 0 && last == 0 ? true : (WM_PAINT >= first && WM_PAINT <= last)) {
-        for (HWND h : kp::wnd_all()) {
+        for (HWND h : kp::wnd_painters()) {
             kp::Wnd* w = kp::wnd(h);
             if (w && kp::paint_pending(w) && (!hwnd || h == hwnd)) {
                 *msg = MSG{};

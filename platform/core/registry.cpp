@@ -40,6 +40,10 @@ bool is_ui_thread() { return !Ui_thread_set || std::this_thread::get_id() == Ui_
 // Records are touched by the UI thread only; the set of live handles is also
 // read by PostMessage from driver threads, so it has its own lock.
 static std::map<HWND, std::unique_ptr<Wnd>> Windows;
+// The windows that paint themselves: every top-level window and dialog (the
+// only owners, too) and the controls of the program's own classes. A few dozen
+// where all windows are over a thousand, so the loop looks through these.
+static std::set<HWND> Painters;
 static std::mutex Live_lock;
 static std::set<HWND> Live;
 
@@ -64,6 +68,8 @@ Wnd* wnd_new(int kind)
     w->kind = kind;
     Wnd* p = w.get();
     Windows[p->hwnd] = std::move(w);
+    if (kind != WK_CONTROL)
+        Painters.insert(p->hwnd);
     std::lock_guard<std::mutex> g(Live_lock);
     Live.insert(p->hwnd);
     return p;
@@ -75,6 +81,7 @@ void wnd_forget(HWND h)
         std::lock_guard<std::mutex> g(Live_lock);
         Live.erase(h);
     }
+    Painters.erase(h);
     Windows.erase(h);
 }
 
@@ -84,6 +91,23 @@ std::vector<HWND> wnd_all()
     for (auto& [h, w] : Windows)
         v.push_back(h);
     return v;  // handles grow, so map order is creation order
+}
+
+void wnd_paints_itself(HWND h)
+{
+    if (wnd(h))
+        Painters.insert(h);
+}
+
+std::vector<HWND> wnd_painters() { return std::vector<HWND>(Painters.begin(), Painters.end()); }
+
+std::vector<HWND> wnd_owned(HWND owner)
+{
+    std::vector<HWND> v;
+    for (HWND h : Painters)
+        if (Wnd* w = wnd(h); w && w->kind != WK_CONTROL && w->parent == owner)
+            v.push_back(h);
+    return v;
 }
 
 HWND top_of(HWND h)

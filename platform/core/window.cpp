@@ -45,12 +45,17 @@ static void destroy_window(Wnd* w)
 {
     HWND h = w->hwnd;
     w->dying = true;
-    // Owned windows go first, newest first, each completely.
-    std::vector<HWND> all = wnd_all();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Wnd* o = wnd(*it);
-        if (o && o->kind != WK_CONTROL && o->parent == h && !o->dying)
-            destroy_window(o);
+    // Owned windows go first, newest first, each completely. Only top-level
+    // windows and dialogs are looked through, and only for one: a control owns
+    // none, so closing a dialog costs its controls, not its controls times every
+    // window open.
+    if (w->kind != WK_CONTROL) {
+        std::vector<HWND> owned = wnd_owned(h);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+            Wnd* o = wnd(*it);
+            if (o && !o->dying)
+                destroy_window(o);
+        }
     }
     if ((w = wnd(h)) == nullptr)
         return;
@@ -118,7 +123,7 @@ HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int cx, i
     HWND h = w->hwnd;
     w->cls = c->name;
     w->proc = c->wc.lpfnWndProc;
-    w->parent = parent;
+    w->parent = top_of(parent);  // owned by the control's window, as a dialog is
     w->inst = inst ? inst : c->wc.hInstance;
     w->style = style;
     w->text = title ? title : "";
@@ -251,6 +256,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;  // validates, and erases what asked for it

@@ -87,13 +87,17 @@ void qt_collect_garbage()
         delete p.data();
 }
 
+// A buried widget says nothing more to us: its signals are blocked, not
+// disconnected, since disconnecting would also cut Qt's own watchers of its
+// destroyed() (the accessibility cache keeps an entry per widget until then),
+// and destroyed() is sent even while signals are blocked.
 void qt_bury(QWidget* w)
 {
     if (!w)
         return;
     w->hide();
     w->setProperty("kp_hwnd", 0u);
-    w->disconnect();
+    w->blockSignals(true);
     Graveyard.emplace_back(w);
 }
 

@@ -32,6 +32,7 @@ HWND make_custom(const WndClass* c, HWND parent, int id, DWORD style, LPCSTR tex
     w->invalid = true;
     w->rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     p->children.push_back(h);
+    wnd_paints_itself(h);
 
     auto* q = new QWidget(pw);
     bind_widget(w, q);

@@ -236,8 +236,7 @@ BOOL show_dialog(LPOPENFILENAME ofn, bool save, const std::vector<FilterPair>& f
         int sel = names.indexOf(shown.dlg->selectedNameFilter());
         if (shown.chosen && sel >= 0)
             ofn->nFilterIndex = (DWORD)sel + 1;
-        shown.dlg->disconnect();
-        qt_bury(shown.dlg.data());
+        qt_bury(shown.dlg.data());  // its signals, which know `shown`, fall silent
     }
     if (!shown.chosen)
         return FALSE;  // cancelled: the error stays 0

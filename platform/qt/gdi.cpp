@@ -111,13 +111,19 @@ QFont window_font(Wnd* w)
     return QApplication::font();
 }
 
+// A destroyed window's font goes when the next one is made (or counted).
+void forget_dead_fonts()
+{
+    std::erase_if(Objects, [](const auto& kv) { return kv.second.owner && !wnd(kv.second.owner); });
+}
+
 // A handle for the window's font, made once per window.
 HFONT font_handle(Wnd* w)
 {
     GdiObj o;
     if (w->font && lookup(w->font, &o) && o.kind == OBJ_FONT)
         return w->font;
-    std::erase_if(Objects, [](const auto& kv) { return kv.second.owner && !wnd(kv.second.owner); });
+    forget_dead_fonts();
     GdiObj f;
     f.kind = OBJ_FONT;
     f.font = window_font(w);
@@ -208,6 +214,12 @@ HDC dc_open(Wnd* w, Surface* s, bool painting)
 }
 
 void dc_close(HDC h) { Dcs.erase(h); }
+
+long gdi_live_count()
+{
+    forget_dead_fonts();
+    return (long)(Objects.size() + Dcs.size());
+}
 
 LRESULT font_message(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -156,10 +156,8 @@ int show_box(HWND owner, const char* text, const char* caption, UINT flags)
     modal_shown(shown.box.data(), false);
     if (disabled_owner && IsWindow(top))
         EnableWindow(top, TRUE);
-    if (shown.box) {
-        shown.box->disconnect();
-        qt_bury(shown.box.data());
-    }
+    if (shown.box)
+        qt_bury(shown.box.data());  // its signals, which know `shown`, fall silent
     if (!ended || !shown.done)
         return 0;  // the program is quitting, or the owner is gone: no answer
     return shown.result;

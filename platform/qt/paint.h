@@ -49,6 +49,9 @@ void paint_tree_now(HWND h);
 // `painting`: from BeginPaint, so what it draws is what the user sees.
 HDC dc_open(Wnd* w, Surface* s, bool painting);
 void dc_close(HDC hdc);
+// Pens, brushes and fonts not yet deleted, and DCs not yet released (the fonts
+// of destroyed windows are let go first).
+long gdi_live_count();
 // While set, the texts drawn on DCs of this window are collected here.
 extern HWND Record_hwnd;
 extern std::vector<std::string>* Record_texts;

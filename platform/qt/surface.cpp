@@ -153,7 +153,7 @@ using namespace kp;
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     if (!hwnd) {
-        for (HWND h : wnd_all())
+        for (HWND h : wnd_painters())
             if (Wnd* w = wnd(h); w && paints_itself(w))
                 InvalidateRect(h, nullptr, erase);
         wake_loop();

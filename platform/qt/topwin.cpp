@@ -225,6 +225,8 @@ void qt_window_rect(Wnd* w, RECT* r)
         *r = w->rect;
         return;
     }
+    if (q->isWindow())
+        qt_await_frame(q);
     QRect g = q->isWindow() ? q->frameGeometry() : QRect(q->mapToGlobal(QPoint(0, 0)), q->size());
     *r = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }

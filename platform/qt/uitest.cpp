@@ -2,10 +2,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include "platform/uitest.h"
@@ -204,6 +207,29 @@ BOOL UiGrab(HWND hwnd, const char* png_path)
     return q->grab().save(QString::fromUtf8(png_path), "PNG");
 }
 
+BOOL UiGrabScreen(const HWND* windows, int n, const char* png_path)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !png_path || (n > 0 && !windows))
+        return FALSE;
+    QImage canvas(screen->geometry().size(), QImage::Format_RGB32);
+    canvas.fill(QColor(0x3a, 0x6e, 0xa5));  // a desktop's plain blue
+    QPainter p(&canvas);
+    for (int i = 0; i < n; i++) {
+        QWidget* q = widget_of(windows[i]);
+        if (!q || !q->isVisible())
+            continue;
+        paint_tree_now(windows[i]);
+        qt_poll();
+        QRect g = q->frameGeometry();
+        p.drawPixmap(g.topLeft(), q->grab());
+        p.setPen(Qt::black);
+        p.drawRect(g.adjusted(0, 0, -1, -1));  // where one window ends and the next begins
+    }
+    p.end();
+    return canvas.save(QString::fromUtf8(png_path), "PNG");
+}
+
 BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
 {
     QWidget* q = widget_of(hwnd);
@@ -226,9 +252,59 @@ BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
     return TRUE;
 }
 
+BOOL UiScreenPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
+{
+    QWidget* q = widget_of(hwnd);
+    if (!q || !width || !height || !rgb || !q->isVisible())
+        return FALSE;
+    qt_poll();  // the repaints asked for reach the window's backing store
+    QWidget* top = q->window();
+    QScreen* screen = top->screen();
+    if (!screen)
+        return FALSE;
+    QPoint at = q->mapTo(top, QPoint(0, 0));
+    QImage img = screen->grabWindow(top->winId(), at.x(), at.y(), q->width(), q->height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32);
+    if (img.isNull())
+        return FALSE;
+    if (img.devicePixelRatio() != 1.0 || img.size() != q->size())
+        img = img.scaled(q->size());
+    *width = img.width();
+    *height = img.height();
+    if ((long)img.width() * img.height() > max)
+        return FALSE;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            rgb[(size_t)y * img.width() + x] = row[x] & 0xFFFFFF;
+    }
+    return TRUE;
+}
+
 int UiScrollShown(HWND dlg, int id)
 {
     Wnd* w = wnd(GetDlgItem(dlg, id));
     auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
     return sb ? sb->sliderPosition() : -1;
+}
+
+void UiLiveCounts(UI_LIVE_COUNTS* counts)
+{
+    if (!counts)
+        return;
+    *counts = UI_LIVE_COUNTS{};
+    for (HWND h : wnd_all()) {
+        if (Wnd* w = wnd(h))
+            ++(w->kind == WK_CONTROL ? counts->controls : counts->windows);
+    }
+    counts->painting = gdi_live_count();
+    counts->widgets = (long)QApplication::allWidgets().size();
+}
+
+BOOL UiScrollHeld(HWND dlg, int id)
+{
+    Wnd* w = wnd(GetDlgItem(dlg, id));
+    auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
+    return sb && sb->holds_mouse();
 }

@@ -53,5 +53,8 @@ void modal_shown(QWidget* window, bool shown);
 void qt_bury(QWidget* w);
 // Brings a window to the front where the windowing system can.
 void raise_window(QWidget* w);
+// Waits (briefly, once) for a newly shown top window's frame from the window
+// manager, so that it is measured and moved with it.
+void qt_await_frame(QWidget* q);
 
 }  // namespace kp

@@ -70,16 +70,16 @@ TEST_F(LibraryTest, GetBankFillsTheListsShowsProgressAndGreysAnAbsentCard)
     EXPECT_EQ(list_count(dlg, IDC_LIB_INTERNAL), 64);
     EXPECT_EQ(list_text(dlg, IDC_LIB_INTERNAL, 16), "I17");
     EXPECT_EQ(list_text(dlg, IDC_LIB_CARD, 63), "C64");
-    // Placed as the editors are: beside its owner, the main window (on its right,
-    // else its left, else as far right as the screen allows), at its top.
+    // Placed as the editors are: beside its owner, the main window, in free
+    // space on its right, else its left, else below it. This screen has room
+    // only below, so there it is, at the main window's left edge.
     RECT me, main;
     ASSERT_TRUE(GetWindowRect(dlg, &me) && GetWindowRect(App_hwnd, &main));
     const int cx = me.right - me.left, cy = me.bottom - me.top;
-    const int max_x = std::max(0, GetSystemMetrics(SM_CXSCREEN) - cx);
-    const int max_y = std::max(0, GetSystemMetrics(SM_CYSCREEN) - cy);
-    const int x = main.right <= max_x ? main.right : main.left - cx >= 0 ? main.left - cx : max_x;
-    EXPECT_EQ(me.left, x);
-    EXPECT_EQ(me.top, std::min(std::max(0, (int)main.top), max_y));
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_TRUE(main.right + cx > sw && main.left - cx < 0 && main.bottom + cy <= sh);
+    EXPECT_EQ(me.left, main.left);
+    EXPECT_EQ(me.top, main.bottom);
     // The command raises the open window rather than making a second one.
     command(IDM_LIBRARY);
     harness::settle();
@@ -318,4 +318,102 @@ TEST_F(LibraryTest, TheWindowIsGreyedWhileTheMixerIsOpen)
     EXPECT_EQ(Library_enabled_in_mixer, 0);
     ASSERT_TRUE(harness::pump_until([&] { return IsWindowEnabled(dlg) != 0; }, 2000));
     DestroyWindow(probe);
+}
+
+namespace {
+
+// The main window's "Last transfer" line, its time of day left out.
+std::string last_transfer_line()
+{
+    char buf[4096] = "";
+    UiPaintedText(App_hwnd, buf, sizeof buf);
+    std::string all = buf;
+    size_t at = all.find("Last transfer: ");
+    if (at == std::string::npos)
+        return "";
+    std::string line = all.substr(at, all.find('\n', at) - at);
+    size_t t = line.rfind(" at ");
+    return t == std::string::npos ? line : line.substr(0, t);
+}
+
+}  // namespace
+
+// Load changes the patch being edited, Store and Put Bank the instrument's
+// memory: each is the main window's last transfer.
+TEST_F(LibraryTest, LoadStoreAndPutBankAreTheLastTransfer)
+{
+    attach_sim(JVSIM_JV880);
+    HWND dlg = open_library();
+    Mixer_entered = 0;
+    struct Step {
+        const char* what;
+        int slot;
+        int button;
+        const char* line;
+    } steps[] = {
+        {"Load", 4, IDC_LIB_LOAD, "Last transfer: Patch I05 loaded and sent to JV"},
+        {"Store", 8, IDC_LIB_STORE, "Last transfer: Patch I09 stored in JV"},
+        {"Put Bank", 8, IDC_LIB_PUTBANK,
+         "Last transfer: 2 patches put into the internal bank of JV"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(UiListClick(dlg, IDC_LIB_INTERNAL, s.slot));
+        harness::answer_boxes(IDOK);
+        ASSERT_TRUE(UiClick(dlg, s.button));
+        ASSERT_TRUE(harness::pump_until([&] { return last_transfer_line() == s.line; }, 10000))
+            << last_transfer_line();
+        ASSERT_TRUE(wait_over(dlg));
+        harness::take_prompts();
+    }
+}
+
+// While Get Bank or Put Bank runs, Escape and the close box do what Cancel
+// does: the transfer stops, the window says so and stays; with none running
+// they close the window.
+TEST_F(LibraryTest, EscapeAndTheCloseBoxCancelARunningTransferAndKeepTheWindow)
+{
+    attach_sim(JVSIM_JV880);
+    HWND dlg = open_library();
+    ASSERT_TRUE(UiClick(dlg, IDC_LIB_GETBANK));
+    ASSERT_TRUE(wait_over(dlg, 60000));  // the lists hold every internal patch
+    struct Case {
+        const char* what;
+        int button;
+        const char* progress;  // when to act
+        std::function<BOOL(HWND)> act;
+    } cases[] = {
+        {"Escape in Get Bank", IDC_LIB_GETBANK, "Patch 4 of 128",
+         [](HWND d) { return UiKey(d, VK_ESCAPE); }},
+        {"the close box in Get Bank", IDC_LIB_GETBANK, "Patch 4 of 128",
+         [](HWND d) { return UiClose(d); }},
+        {"Escape in Put Bank", IDC_LIB_PUTBANK, "Patch 4 of 64",
+         [](HWND d) { return UiKey(d, VK_ESCAPE); }},
+        {"the close box in Put Bank", IDC_LIB_PUTBANK, "Patch 4 of 64",
+         [](HWND d) { return UiClose(d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::sent_all();
+        harness::answer_boxes(IDOK);  // Put Bank's question
+        ASSERT_TRUE(UiClick(dlg, c.button));
+        ASSERT_TRUE(
+            harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == c.progress; }));
+        ASSERT_TRUE(c.act(dlg));
+        ASSERT_TRUE(wait_over(dlg));
+        EXPECT_EQ(library_window(), dlg);
+        EXPECT_TRUE(IsWindowVisible(dlg));
+        EXPECT_EQ(text_of(dlg, IDC_LIB_PROGRESS), "Cancelled");
+        // Stopped after the message on the wire: a few slots' worth went out, not the bank's.
+        EXPECT_LT(harness::sent_long().size(), 40u);
+        harness::take_prompts();
+    }
+    for (const Case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(std::string(c.what) + ", with no transfer running");
+        if (library_window() == 0)
+            dlg = open_library();
+        ASSERT_TRUE(c.act(dlg));
+        harness::settle();
+        EXPECT_EQ(library_window(), 0u);
+    }
 }

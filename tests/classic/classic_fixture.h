@@ -1,6 +1,6 @@
 // classic_fixture.h — the program started as WINMAIN starts it, on the capture
-// driver and a 1920 x 1080 screen (optionally with 144-dpi fonts), with every
-// dialog of the program opened the way the user opens it.
+// driver and a 1920 x 1080 screen (or another; optionally with 144-dpi fonts),
+// with every dialog of the program opened the way the user opens it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,11 +61,13 @@ class ClassicTest : public ::testing::Test {
 protected:
     // Font resolution for the whole process: set before the platform starts.
     virtual int font_dpi() const { return 96; }
+    // The screen the offscreen platform reports, a file of tests/fixtures.
+    virtual std::string screen_file() const { return "screen-1920x1080.json"; }
 
     void SetUp() override
     {
         std::string platform =
-            std::string("offscreen:configfile=") + KESTRO_FIXTURES + "/screen-1920x1080.json";
+            std::string("offscreen:configfile=") + KESTRO_FIXTURES + "/" + screen_file();
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         if (font_dpi() != 96) {
             setenv("QT_FONT_DPI", std::to_string(font_dpi()).c_str(), 1);

@@ -1,9 +1,11 @@
-// windows_test.cpp — where tone editors open (beside the mixer, cascading from
-// the last one opened, never on another open window, on the screen), a modal
-// dialog keeping the keyboard when its owner is clicked, and a box as wide as
-// its caption needs.
+// windows_test.cpp — where tone editors open (beside the mixer in free space,
+// cascading only when the screen has no room, never exactly on another open
+// window, on the screen), a modal dialog keeping the keyboard when its owner is
+// clicked, and a box as wide as its caption needs.
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "classic_fixture.h"
 #include "midi/mmtimer.h"
@@ -19,37 +21,100 @@ RECT rect_of(HWND w)
     return r;
 }
 
-TEST_F(ClassicTest, EditorsOpenBesideTheMixerAndCascadeFromTheLastOneOpened)
+bool overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string text_of(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+TEST_F(ClassicTest, EditorsFillTheRoomBesideTheMixerAndAClosedOnesPlaceIsTakenAgain)
 {
     in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
         RECT mix = rect_of(mixer);
-        int step = GetSystemMetrics(SM_CYCAPTION);
-        ASSERT_GT(step, 0);
         HWND tva = open_editor(mixer, 1, ED_TVA);
         RECT a = rect_of(tva);
         EXPECT_EQ(a.left, mix.right) << "beside the mixer, not over its tone columns";
         EXPECT_EQ(a.top, mix.top);
+        // The next one goes under the first, in the same column.
         HWND tvf = open_editor(mixer, 1, ED_TVF);
+        RECT b = rect_of(tvf);
+        EXPECT_EQ(b.left, a.left);
+        EXPECT_EQ(b.top, a.bottom);
         HWND pit = open_editor(mixer, 2, ED_PITCH);
-        RECT b = rect_of(tvf), c = rect_of(pit);
-        EXPECT_EQ(b.left, a.left + step);
-        EXPECT_EQ(b.top, a.top + step);
-        EXPECT_EQ(c.left, b.left + step);
-        EXPECT_EQ(c.top, b.top + step);
+        RECT c = rect_of(pit);
+        EXPECT_FALSE(overlap(c, a) || overlap(c, b) || overlap(c, mix)) << text_of(c);
 
-        // The last one closed: the next cascades on without landing on an open one.
-        UiClose(pit);
-        harness::pump_until([&] { return !IsWindow(pit); });
+        // Closed, its room is free again: the next one opened takes it.
+        UiClose(tvf);
+        harness::pump_until([&] { return !IsWindow(tvf); });
         HWND lfo = open_editor(mixer, 3, ED_LFO);
         RECT d = rect_of(lfo);
-        EXPECT_EQ(d.left, b.left + step);
-        EXPECT_EQ(d.top, b.top + step);
+        EXPECT_EQ(d.left, b.left);
+        EXPECT_EQ(d.top, b.top);
         // Raising an open one does not move it.
         UiClick(mixer, IDC_EDIT_FIRST + ED_TVA);
         harness::settle();
         EXPECT_EQ(rect_of(tva).left, a.left);
+        EXPECT_EQ(rect_of(tva).top, a.top);
     });
 }
+
+// The six editors of tone 1 opened from the mixer on screens of several sizes
+// and font resolutions: where there is room none covers the mixer or another;
+// where there is not they cascade, one step down and right each, on the screen.
+struct Screen {
+    const char* name;
+    const char* file;
+    int dpi;
+    bool room;
+};
+const Screen Screens[] = {
+    {"S1600x1200at96dpi", "screen-1600x1200.json", 96, true},
+    {"S2400x1800at144dpi", "screen-2400x1800.json", 144, true},
+    {"S1920x1080at96dpi", "screen-1920x1080.json", 96, true},
+    {"S1024x768at96dpi", "screen-1024x768.json", 96, false},
+};
+
+class OnAScreen : public ClassicTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    int font_dpi() const override { return GetParam().dpi; }
+    std::string screen_file() const override { return GetParam().file; }
+};
+
+TEST_P(OnAScreen, TheSixEditorsOfAToneCoverNothingWhereThereIsRoomElseTheyCascade)
+{
+    in_modal("JVMIXER", JVMIXDLGPROC, [&](HWND mixer) {
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const int step = GetSystemMetrics(SM_CYCAPTION);
+        std::vector<RECT> seen{rect_of(mixer)};
+        for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+            HWND ed = open_editor(mixer, 1, kind);
+            ASSERT_TRUE(IsWindow(ed));
+            RECT r = rect_of(ed);
+            SCOPED_TRACE(std::string(Captions[kind]) + " at " + text_of(r));
+            EXPECT_GE(r.left, screen.left);
+            EXPECT_GE(r.top, screen.top);
+            EXPECT_LE(r.right, screen.right);
+            EXPECT_LE(r.bottom, screen.bottom);
+            if (GetParam().room) {
+                for (const RECT& other : seen)
+                    EXPECT_FALSE(overlap(r, other)) << "covers " << text_of(other);
+            } else if (kind > 0) {
+                EXPECT_EQ(r.left, seen.back().left + step);
+                EXPECT_EQ(r.top, seen.back().top + step);
+            }
+            seen.push_back(r);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnAScreen, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return i.param.name; });
 
 TEST_F(ClassicTest, EveryEditorOpenAtOnceIsOnTheScreenAndOnNoOtherWindow)
 {

@@ -96,7 +96,7 @@ TEST_F(Installed, EveryFileIsInItsPlace)
 
     // Manual pages and changelog compressed, as man and Debian expect them.
     for (const char* page : {"share/man/man1/kestro.1.gz", "share/man/man1/kestro-cli.1.gz",
-                             "share/doc/kestro/changelog.gz"}) {
+                             "share/man/man1/jvsim.1.gz", "share/doc/kestro/changelog.gz"}) {
         jackenv::run_result r = jackenv::run({"gzip", "-dc", prefix_ + "/" + page}, {});
         EXPECT_EQ(r.status, 0) << report(r);
         EXPECT_NE(r.out.find(std::strstr(page, "changelog") ? "kestro (1.00)" : ".TH "),

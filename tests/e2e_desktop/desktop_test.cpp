@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "cli/cli_fixture.h"
+#include "editors/seldlg.h"
 #include "resources/resources.h"
 
 using namespace clitest;
@@ -150,7 +152,7 @@ protected:
         if (pipe(fds) != 0)
             return false;
         bool ok = x_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                            "1600x1200x24", "-nolisten", "tcp", "-noreset"},
+                            screen_ + "x24", "-nolisten", "tcp", "-noreset"},
                            {}, dir_ + "/xvfb.log", fds[1]);
         close(fds[1]);
         std::string number;
@@ -272,7 +274,56 @@ protected:
     {
         return sim_.memory_becomes(want, mem, &err_, nullptr, 100);
     }
+    // kestro beside its own KESTRO.CFG, over JACK to jvsim; its main window active.
+    std::string start_kestro(const std::string& cfg)
+    {
+        std::filesystem::create_directories(dir_ + "/app");
+        std::filesystem::copy_file(kestro_path(), dir_ + "/app/kestro");
+        write_text(dir_ + "/app/KESTRO.CFG", cfg);
+        if (!kestro_.start({dir_ + "/app/kestro", "--midi-api", "jack", "--midi-out", "jvsim",
+                            "--midi-in", "jvsim"},
+                           {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}, dir_ + "/kestro.log"))
+            return "";
+        std::string w = window("Roland JV Series Patch Editor");
+        if (w.empty() || x11({"xdotool", "windowactivate", "--sync", w}).status != 0 || !active(w))
+            return "";
+        return w;
+    }
+    // The mouse moved to (x, y) of a window's client area; then clicked there.
+    void mouse_at(const std::string& wid, int x, int y, bool click)
+    {
+        std::vector<std::string> argv = {"xdotool", "mousemove",       "--window",
+                                         wid,       std::to_string(x), std::to_string(y)};
+        if (click)
+            argv.insert(argv.end(), {"click", "1"});
+        jackenv::run_result r = x11(argv);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // The lines jvsim's --receipts file holds: one a message it received.
+    size_t receipts()
+    {
+        std::string t = read_text(dir_ + "/receipts.txt");
+        return (size_t)std::count(t.begin(), t.end(), '\n');
+    }
+    // jvsim has received nothing new for a few tenths of a second: what was
+    // asked of it has stopped.
+    bool receipts_settle(size_t* n)
+    {
+        size_t last = receipts();
+        for (int i = 0, same = 0; i < 100; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            size_t now = receipts();
+            same = now == last ? same + 1 : 0;
+            last = now;
+            if (same >= 3) {
+                *n = now;
+                return true;
+            }
+        }
+        return false;
+    }
 
+    std::string screen_ = "1600x1200";  // Xvfb's screen, width x height
     std::string dir_, display_, err_;
     child x_, wm_, kestro_;
     jackenv::jack_server jack_;
@@ -359,4 +410,224 @@ TEST_F(Desktop, KeysAloneChooseTheUnitGetThePatchAndMoveAMixerBar)
     EXPECT_TRUE(gone("Patch.*Mixer"));
 }
 
+// The six editors of tone 1 opened from the mixer with the keyboard, on
+// screens of several sizes and font resolutions, as the window manager frames
+// and places them: where the screen has room, the mixer and the six cover
+// nothing; where it has not, they still lie wholly on the screen.
+struct Screen {
+    const char* name;
+    const char* size;
+    int dpi;
+    bool room;
+};
+const Screen Screens[] = {
+    {"S1600x1200at96dpi", "1600x1200", 96, true},
+    {"S2400x1800at144dpi", "2400x1800", 144, true},
+    {"S1024x768at96dpi", "1024x768", 96, false},
+};
+
+class DesktopScreen : public Desktop, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override
+    {
+        screen_ = GetParam().size;
+        Desktop::SetUp();
+    }
+    // A window's frame as the window manager drew it, in screen pixels (from
+    // xwininfo: xdotool's position of a framed window is off by the frame).
+    bool frame(const std::string& wid, RECT* r)
+    {
+        jackenv::run_result info = x11({"xwininfo", "-id", wid});
+        auto value = [&](const std::string& key) {
+            size_t at = info.out.find(key + ":");
+            return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + key.size() + 1);
+        };
+        int x = value("Absolute upper-left X"), y = value("Absolute upper-left Y");
+        int w = value("Width"), h = value("Height");
+        if (info.status != 0 || w <= 0 || h <= 0)
+            return false;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        std::string ext = x11({"xprop", "-id", wid, "_NET_FRAME_EXTENTS"}).out;
+        size_t at = ext.find('=');
+        if (at != std::string::npos)
+            std::sscanf(ext.c_str() + at + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+        *r = RECT{x - left, y - top, x + w + right, y + h + bottom};
+        return true;
+    }
+};
+
+bool overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string text_of(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+TEST_P(DesktopScreen, TheSixEditorsOfAToneCoverNothingWhereThereIsRoomAndStayOnTheScreen)
+{
+    std::filesystem::create_directories(dir_ + "/app");
+    std::filesystem::copy_file(kestro_path(), dir_ + "/app/kestro");
+    write_text(dir_ + "/app/KESTRO.CFG", "UnitNumber 17\nJVType JV1000\nMIDIthru N\n");
+    std::vector<std::string> env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                                    "XDG_STATE_HOME=" + dir_ + "/state"};
+    if (GetParam().dpi != 96) {
+        env.push_back("QT_FONT_DPI=" + std::to_string(GetParam().dpi));
+        env.push_back("QT_ENABLE_HIGHDPI_SCALING=0");
+    }
+    ASSERT_TRUE(
+        kestro_.start({dir_ + "/app/kestro", "--virtual=JV-1000"}, env, dir_ + "/kestro.log"));
+    std::string main_window = window("Roland JV Series Patch Editor");
+    ASSERT_FALSE(main_window.empty()) << read_text(dir_ + "/kestro.log");
+    ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", main_window}).status, 0);
+    ASSERT_TRUE(active(main_window));
+    keys({"alt+e", "m"});
+    std::string mixer = window("Patch.*Mixer");
+    ASSERT_TRUE(active(mixer));
+
+    int sw = 0, sh = 0;
+    ASSERT_EQ(std::sscanf(GetParam().size, "%dx%d", &sw, &sh), 2);
+    RECT mix;
+    ASSERT_TRUE(frame(mixer, &mix));
+    std::vector<RECT> seen{mix};
+    // From the patch name, where the mixer opens, Tab to each edit button in
+    // turn and press it; the mixer is given the keyboard back each time.
+    int from = 720;
+    for (int kind = 0; kind < N_EDITOR_KINDS; kind++) {
+        int tabs = tabs_between(from, IDC_EDIT_FIRST + kind);
+        ASSERT_GT(tabs, 0);
+        keys(std::vector<std::string>((size_t)tabs, "Tab"));
+        keys({"Return"});
+        from = IDC_EDIT_FIRST + kind;
+        std::string title = std::string("Tone 1, ") + Captions[kind];
+        std::string pattern;  // the title as a regular expression
+        for (char c : title)
+            pattern += (c == '(' || c == ')') ? std::string("\\") + c : std::string(1, c);
+        std::string ed = window(pattern);
+        ASSERT_FALSE(ed.empty()) << Captions[kind];
+        ASSERT_TRUE(active(ed)) << Captions[kind];
+        RECT r;
+        ASSERT_TRUE(frame(ed, &r));
+        SCOPED_TRACE(std::string(Captions[kind]) + " at " + text_of(r));
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, sw);
+        EXPECT_LE(r.bottom, sh);
+        if (GetParam().room) {
+            for (const RECT& other : seen)
+                EXPECT_FALSE(overlap(r, other)) << "covers " << text_of(other);
+        } else if (kind > 1) {
+            // A cascade: each one the same step down and right of the one before.
+            const RECT &a = seen[seen.size() - 2], &b = seen.back();
+            EXPECT_GT(b.left - a.left, 0);
+            EXPECT_EQ(r.left - b.left, b.left - a.left);
+            EXPECT_EQ(r.top - b.top, b.top - a.top);
+            EXPECT_EQ(r.top - b.top, r.left - b.left);
+        }
+        seen.push_back(r);
+        ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", mixer}).status, 0);
+        ASSERT_TRUE(active(mixer));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopScreen, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return i.param.name; });
+
+// The velocity sensitivity bar of the TVA editor (template "JVTVA", 280 x 246
+// dialog units): (114, 94), 56 x 8; arrows a bar's thickness at each end.
+struct BarOnScreen {
+    double sx, sy;  // pixels per dialog unit
+    int x(double du) const { return (int)((114 + du) * sx); }
+    int y() const { return (int)((94 + 4) * sy); }
+};
+
+// While comparing, a click in a bar's trough brings the refusal box; Enter
+// answers it. The bar must not run on by itself afterwards: back to the edits,
+// one click on its right arrow is one step up from where it stood.
+TEST_F(Desktop, AfterTheCompareRefusalBoxTheBarDoesNotRunOn)
+{
+    Patch start = pattern("Bar stays   ", 117, 3);
+    start.tones[0][101] = 64;  // tone 1's velocity sensitivity: mid-bar
+    write_file(dir_ + "/start.syx", syx(0x10, start));
+    ASSERT_TRUE(
+        sim_.start({"--model", "JV-1000", "--unit", "17", "--patch", dir_ + "/start.syx"}, &err_))
+        << err_;
+    ASSERT_FALSE(start_kestro("UnitNumber 17\nJVType JV1000\nMIDIthru N\n").empty())
+        << read_text(dir_ + "/kestro.log");
+    keys({"alt+f", "g"});
+    ASSERT_TRUE(active(window("RI Zazuv Udavar Message"))) << read_text(dir_ + "/kestro.log");
+    keys({"Return"});
+    ASSERT_TRUE(gone("RI Zazuv Udavar Message"));
+
+    // The mixer; Tab from the patch name to tone 1's TVA button, Space.
+    keys({"alt+e", "m"});
+    ASSERT_TRUE(active(window("Patch.*Mixer")));
+    int tabs = tabs_between(720, IDC_EDIT_FIRST);
+    ASSERT_GT(tabs, 0);
+    keys(std::vector<std::string>((size_t)tabs, "Tab"));
+    keys({"space"});
+    std::string tva = window("Tone 1, Volume");
+    ASSERT_FALSE(tva.empty());
+    ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", tva}).status, 0);
+    ASSERT_TRUE(active(tva));
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(geometry(tva, &wx, &wy, &ww, &wh));
+    const BarOnScreen bar{ww / 280.0, wh / 246.0};
+
+    keys({"ctrl+k"});                         // comparing
+    mouse_at(tva, bar.x(42), bar.y(), true);  // the trough right of the thumb
+    ASSERT_TRUE(active(window("RI Zazuv Udavar Message")));
+    keys({"Return"});
+    ASSERT_TRUE(gone("RI Zazuv Udavar Message"));
+    mouse_at(tva, 4, 4, false);  // away from the bar
+    ASSERT_TRUE(active(tva));
+    keys({"ctrl+k"});  // back to the edits
+
+    // A bar left repeating steps twenty times a second: a second of the user
+    // looking at the window would have moved it ten pages. It stays.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Bytes mem;
+    EXPECT_TRUE(memory_becomes(syx(0x10, start), &mem)) << diff(syx(0x10, start), mem) << err_;
+    for (int v : {65, 66}) {
+        SCOPED_TRACE(v);
+        mouse_at(tva, bar.x(52), bar.y(), true);  // the right arrow
+        Patch want = start;
+        want.tones[0][101] = (uint8_t)v;
+        EXPECT_TRUE(memory_becomes(syx(0x10, want), &mem)) << diff(syx(0x10, want), mem) << err_;
+    }
+}
+
+// While Get Bank runs, Escape and the window manager's close (the close box,
+// Alt+F4) cancel it and the Library window stays, still taking keys; with no
+// transfer running, Escape closes it.
+TEST_F(Desktop, EscapeAndTheCloseBoxCancelGetBankAndTheLibraryStays)
+{
+    ASSERT_TRUE(sim_.start(
+        {"--model", "JV-880", "--unit", "17", "--receipts", dir_ + "/receipts.txt"}, &err_))
+        << err_;
+    ASSERT_FALSE(start_kestro("UnitNumber 17\nJVType JV880\nMIDIthru N\n").empty())
+        << read_text(dir_ + "/kestro.log");
+    keys({"alt+e", "l"});
+    std::string lib = window("^Library$");
+    ASSERT_TRUE(active(lib));
+    for (const char* close : {"Escape", "alt+F4"}) {
+        SCOPED_TRACE(close);
+        size_t before = 0;
+        ASSERT_TRUE(receipts_settle(&before));
+        keys({"alt+g"});  // Get Bank: 128 patches, five requests each
+        for (int i = 0; i < 200 && receipts() < before + 10; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GE(receipts(), before + 10) << "Get Bank did not start";
+        keys({close});
+        size_t after = 0;
+        ASSERT_TRUE(receipts_settle(&after));
+        EXPECT_LT(after - before, 5u * 128u / 2u) << "the transfer ran on";
+        EXPECT_TRUE(active(lib)) << "the Library window went";
+    }
+    keys({"Escape"});
+    EXPECT_TRUE(gone("^Library$"));
+}
 }  // namespace

@@ -71,6 +71,21 @@ TEST_F(PlatformTest, DestroyGoesOwnedWindowsFirstThenInvalidatesHandles)
     harness::settle();  // the buried widgets go
 }
 
+TEST_F(PlatformTest, AWindowOwnedThroughAChildIsOwnedByTheChildsWindowAndGoesWithIt)
+{
+    HWND main = make_window(0, "main");
+    HWND child = CreateWindow("PTEST", "child", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, main, (HMENU)7,
+                              inst, nullptr);
+    ASSERT_TRUE(IsWindow(child));
+    HWND owned = make_window(child, "owned");
+    ASSERT_TRUE(IsWindow(owned));
+    EXPECT_EQ(GetParent(owned), main);
+    ASSERT_TRUE(DestroyWindow(main));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_FALSE(IsWindow(child));
+    harness::settle();
+}
+
 TEST_F(PlatformTest, MessagePostedBeforeDestroyIsDropped)
 {
     HWND h = make_window();

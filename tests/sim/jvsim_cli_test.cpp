@@ -4,11 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "sim/jvsim_opts.h"
 #include "simutil.h"
 
 #ifndef KESTRO_BINARY_DIR
@@ -80,6 +82,52 @@ TEST(JvsimCommandLine, HelpExitsWithZero)
     run_result r = run_jvsim("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output.rfind("usage: jvsim [--alsa|--jack]", 0), 0u) << r.output;
+}
+
+// Whether `text` holds `name` as a whole option, not as the start of a longer
+// one ("--protect" in "--protect-takes-writes").
+bool names_option(const std::string& text, const std::string& name)
+{
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        char before = at == 0 ? ' ' : text[at - 1];
+        char after = at + name.size() < text.size() ? text[at + name.size()] : ' ';
+        bool word = [](char c) { return std::isalnum((unsigned char)c) || c == '-'; }(after);
+        if (!word && (before == ' ' || before == ',' || before == '['))
+            return true;
+    }
+    return false;
+}
+
+// Every option jvsim accepts (its table is what its command line is read
+// against) is named by --help and by its manual page, and each is taken.
+TEST(JvsimCommandLine, HelpAndTheManualPageNameEveryOptionItAccepts)
+{
+    run_result help = run_jvsim("--help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    run_result page = {-1, ""};
+    {
+        std::string cmd =
+            "LC_ALL=C MANWIDTH=80 man -l '" KESTRO_FIXTURES "/../../share/jvsim.1' 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            page.output.append(buf, n);
+        page.status = pclose(p);
+    }
+    ASSERT_EQ(page.status, 0) << page.output;
+    ASSERT_GT(N_jvsim_options, 0);
+    for (int i = 0; i < N_jvsim_options; i++) {
+        const jvsim_option& o = Jvsim_options[i];
+        EXPECT_TRUE(names_option(help.output, o.name)) << o.name << "\n" << help.output;
+        EXPECT_TRUE(names_option(page.output, o.name)) << o.name << "\n" << page.output;
+        // Taken as an option: a value it needs is asked for, never "unknown".
+        run_result r = run_jvsim(std::string(o.name) + " --frobnicate");
+        EXPECT_EQ(r.output.find("unknown option \"" + std::string(o.name)), std::string::npos)
+            << o.name << "\n"
+            << r.output;
+    }
 }
 
 TEST(JvsimCommandLine, NoJackServerIsAClearFailure)

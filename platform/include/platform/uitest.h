@@ -48,12 +48,35 @@ BOOL UiClose(HWND hwnd);
 // Renders a window to a PNG file (what its procedures paint too, painting what
 // waits for its WM_PAINT first). FALSE when it cannot be written.
 BOOL UiGrab(HWND hwnd, const char* png_path);
+// Renders the screen with these windows where they are on it, each over the
+// ones before it, to a PNG file of the screen's size.
+BOOL UiGrabScreen(const HWND* windows, int n, const char* png_path);
 // Renders a window (a dialog, or one control alone) as the user sees it: its
 // width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
 // window, or a picture of more than max pixels.
 BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
+// What the screen holds of a window (a dialog, or one control alone) once the
+// repaints already asked for are done: as UiGrabPixels, but a control that
+// changed without asking to be repainted still shows its old pixels.
+BOOL UiScreenPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
+// Whether a scroll bar holds the mouse: pressed on its thumb, an arrow or the
+// trough (and repeating there), until it sees the release.
+BOOL UiScrollHeld(HWND dlg, int id);
+
+// ---------------------------------------------------------------- what is alive
+// What the platform holds now: windows (top-level windows and dialogs), their
+// controls, painting objects (pens, brushes, fonts, device contexts) and the
+// toolkit's widgets (a destroyed window's until it is deleted). For checks that
+// closing what was opened gives everything back.
+struct UI_LIVE_COUNTS {
+    long windows;
+    long controls;
+    long painting;
+    long widgets;
+};
+void UiLiveCounts(UI_LIVE_COUNTS* counts);
 
 // ---------------------------------------------------------------- keys
 // Modifier keys held during UiKeyEx, and what it does with the key.

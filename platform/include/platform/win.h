@@ -96,6 +96,7 @@ typedef MSG* LPMSG;
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_CANCELMODE 0x001F  // a box or modal dialog opens: end any mouse action
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -509,6 +510,14 @@ BOOL MoveFileEx(LPCSTR src, LPCSTR dst, DWORD flags);
 BOOL DeleteFile(LPCSTR path);
 // TRUE when a file can be created in the folder.
 BOOL IsDirectoryWritable(LPCSTR dir);
+// What a path names: FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_NORMAL
+// for anything else; INVALID_FILE_ATTRIBUTES when it does not exist.
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_NORMAL 0x80
+DWORD GetFileAttributes(LPCSTR path);
+// Creates one folder (0777 less the umask); FALSE when it cannot, or exists.
+BOOL CreateDirectory(LPCSTR path, void* security);
 
 // Replacing a file whole, so that no failure, crash or signal leaves it half
 // written. CreateReplacement checks the target and opens a new temporary file
