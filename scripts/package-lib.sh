@@ -6,12 +6,14 @@ fail() { echo "package check: $*" >&2; exit 1; }
 # lintian on DEB: any error fails; so does a warning that DOC does not name
 # (DOC lists each warning that stays, with why).
 lintian_check() {
-    local deb=$1 doc=$2 out tag
+    local deb=$1 doc=$2 out tag rc=0
+    command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps)"
     # lintian refuses to run as root without this; it only reads the package.
-    out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || true
+    # It exits non-zero on an error tag, or when it could not check.
+    out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || rc=$?
     [ -n "$out" ] && printf '%s\n' "$out"
-    if grep -q '^E: ' <<<"$out"; then
-        fail "lintian reports errors"
+    if [ "$rc" -ne 0 ] || grep -q '^E: ' <<<"$out"; then
+        fail "lintian reports errors (exit status $rc)"
     fi
     for tag in $(grep '^W: ' <<<"$out" | awk '{print $3}' | sort -u); do
         grep -q -- "\`$tag\`" "$doc" || fail "lintian warning $tag is not explained in $doc"
