@@ -44,17 +44,11 @@ static bool user_config_dir(char* dir, size_t size)
     return n > 0 && (size_t)n < size;
 }
 
-// A copy installed under /usr: that folder belongs to the package manager, so
-// nothing is written there even by root, who could.
-static bool installed_under_usr(const char* dir)
-{
-    return strncmp(dir, "/usr", 4) == 0 && (dir[4] == 0 || dir[4] == '/');
-}
-
 static bool config_dir(char* dir, size_t size, bool* in_app_dir)
 {
     const char* app = szAppDir[0] ? szAppDir : "/";
-    *in_app_dir = !installed_under_usr(app) && IsDirectoryWritable(app) != FALSE;
+    // An installed copy keeps it per user even for root, who could write there.
+    *in_app_dir = !app_dir_is_installed() && IsDirectoryWritable(app) != FALSE;
     if (*in_app_dir) {
         int n = snprintf(dir, size, "%s", szAppDir);
         return n >= 0 && (size_t)n < size;
