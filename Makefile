@@ -56,8 +56,9 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run-fuzz.sh build-fuzz
 
-# bin/kestro, bin/kestro-cli, bin/jvsim, the two libraries, the desktop entry,
-# the icon and the manual pages, under PREFIX.
+# bin/kestro, bin/kestro-cli, bin/jvsim, the two libraries (lib/kestro), the
+# desktop entry, the icons, the metadata, the manual pages and the copyright
+# file, under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
