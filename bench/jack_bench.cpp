@@ -1,5 +1,5 @@
-// jack_bench.cpp — the figures on the real path: the program's rtmidi driver on a
-// JACK dummy server of the group's own (256 frames at 48 kHz), jvsim on the far
+// jack_bench.cpp — the figures on the real path: the program's JACK driver on a
+// JACK dummy server of the group's own (128, 256 and 1024 frames at 48 kHz), jvsim on the far
 // side modelling the 31,250-baud wire for one model and its tone size, and the
 // whole kestro-cli process. jvsim stamps each message when its last byte is in.
 // Edit latency runs from a key on the mixer's focused bar to that stamp.
@@ -32,10 +32,10 @@ constexpr int kRequestBytes = 15;  // F0 41 dev 46 11, address, size, sum, F7
 constexpr int kFrame = 11;         // a data set's bytes around its data
 constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
-constexpr double kPeriodMs = 256.0 / 48.0;  // the dummy server's period: 256 frames at 48 kHz
-constexpr double kCliBudgetMs = 400;        // kestro-cli's own start and exit, beyond the transfer
-constexpr double kFirstPaintBudget = 1.5;   // first paint over JACK against --virtual's
-constexpr int kEditKeys = 41;               // keys timed, after warm-up keys not counted
+const int kPeriods[] = {128, 256, 1024};   // frames a cycle of the dummy server, at 48 kHz
+constexpr double kCliBudgetMs = 400;       // kestro-cli's own start and exit, beyond the transfer
+constexpr double kFirstPaintBudget = 1.5;  // first paint over JACK against --virtual's
+constexpr int kEditKeys = 41;              // keys timed, after warm-up keys not counted
 constexpr int kEditWarmUp = 5;
 constexpr int kEditSet = 12;                 // a one-byte data set: tone 1's "Dry Level"
 constexpr char kEditAddress[] = "00082870";  // tone 1, offset 112
@@ -121,7 +121,7 @@ struct Stage {
     std::string dir, receipts;
 };
 
-bool set_up(Stage* st, const Model& m, std::string* why)
+bool set_up(Stage* st, const Model& m, int frames, std::string* why)
 {
     char tmpl[] = "/tmp/kestro-bench-XXXXXX";
     if (!mkdtemp(tmpl)) {
@@ -130,6 +130,7 @@ bool set_up(Stage* st, const Model& m, std::string* why)
     }
     st->dir = tmpl;
     st->receipts = st->dir + "/receipts.txt";
+    st->jack.set_period(frames);
     if (!st->jack.start(why))
         return false;
     return st->sim.start(
@@ -168,7 +169,7 @@ double timed_send(const std::string& receipts, std::string* why)
     if (!command_to_box(IDM_PUT, "Patch sent to JV", &t0, &done, why))
         return -1;
     Clock::time_point got;
-    if (!last_receipt_after(receipts, t0, &got)) {
+    if (!pump_until([&] { return last_receipt_after(receipts, t0, &got); }, 2000)) {
         *why = "jvsim did not receive the fifth data set";
         return -1;
     }
@@ -190,8 +191,23 @@ std::vector<double> edit_latency(const std::string& receipts, std::string* why)
             *why = "the mixer's bar did not take the focus";
             return;
         }
+        unsigned phase = 12345;
         for (int i = 0; i < kEditWarmUp + kEditKeys; ++i) {
             const int vk = i % 2 ? VK_LEFT : VK_RIGHT;
+            // A user's key falls anywhere in a cycle: each one a chosen part of
+            // a period after the last receipt, so the keys do not keep step
+            // with the cycles that carried the previous ones.
+            MIDI_JACK_INFO info;
+            if (MidiJackInfo(&info) && info.period > 0) {
+                phase = phase * 1103515245u + 12345u;
+                const uint32_t from = info.frame, wait = (phase >> 8) % info.period;
+                pump_until(
+                    [&] {
+                        MIDI_JACK_INFO now;
+                        return !MidiJackInfo(&now) || now.frame - from >= wait;
+                    },
+                    1000);
+            }
             Clock::time_point t0 = Clock::now(), got, end;
             if (!UiKeyEx(dlg, vk, 0, UIKEY_DOWN) ||
                 !pump_until(
@@ -241,39 +257,53 @@ double first_paint_ms(const std::vector<std::string>& args, std::string* why)
     return std::atof(r.out.c_str() + at + 8);
 }
 
-}  // namespace
-
-void run_jack(const char* model)
+// The figures at one period: a server of that period, jvsim and the program on
+// it. Every floor is the wire and the protocol's pauses, no periods; the
+// allowance each one states is what the period may add on top.
+std::string period_figure(const char* what, const Model& m, int frames)
 {
-    const Model* mp = find_model(model);
-    if (!mp) {
-        fail("jack", std::string("no model ") + model);
-        return;
-    }
-    const Model& m = *mp;
-    Stage st;
-    std::string why;
-    if (!set_up(&st, m, &why)) {
-        fail(model_figure("fetch", m), "JACK or jvsim did not start: " + why);
-        return;
-    }
+    std::string n = model_figure(what, m);
+    return n.insert(n.size() - 3, "_" + std::to_string(frames) + "f");  // jack_fetch_jv880_128f_ms
+}
 
-    MIDI_SETTINGS midi;
-    midi.driver = MIDI_DRIVER_RTMIDI;
-    midi.api = "jack";
-    midi.out_port = "jvsim";
-    midi.in_port = "jvsim";
-    if (!start_program_on(midi)) {
-        fail(model_figure("fetch", m), "the program did not start on JACK");
-        return;
+// The server's period set, and the program's driver following it.
+bool period_is(int frames, std::string* why)
+{
+    if (!jackenv::set_buffer_size(frames, why))
+        return false;
+    MIDI_JACK_INFO info;
+    if (!pump_until([&] { return MidiJackInfo(&info) && info.period == (uint32_t)frames; }, 5000)) {
+        *why = "the driver did not follow the period of " + std::to_string(frames) + " frames";
+        return false;
     }
-    JVType = m.type;
-    char note[200];
+    return true;
+}
 
-    // Fetch: five requests out, five replies back, a pause after each reply;
-    // every message crosses JACK once, at most a period each.
+double fetch_floor(const Model& m)
+{
     const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
-    const double fetch_limit = bytes * kByteMs + 5 * kReplyPauseMs + 10 * kPeriodMs;
+    return bytes * kByteMs + 5 * kReplyPauseMs;
+}
+
+double fetch_allowance(int frames) { return frames <= 256 ? 1.03 : 1.20; }
+
+// The program's figures at one period of the running server.
+void program_at_period(const Model& m, const Stage& st, int frames)
+{
+    const double period_ms = frames / 48.0;
+    auto figure = [&](const char* what) { return period_figure(what, m, frames); };
+    std::string why;
+    if (!period_is(frames, &why)) {
+        fail(figure("fetch"), why);
+        return;
+    }
+    char note[300];
+
+    // Fetch: five requests out, five replies back, the 25 ms pause after each
+    // reply (the last one's too, before the fetch is over).
+    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const double floor_ms = fetch_floor(m);
+    const double fetch_allow = fetch_allowance(frames);
     std::vector<double> ms;
     bool ok = true;
     for (int run = -1; run < kRuns && ok; ++run) {  // run -1 warms up
@@ -284,18 +314,19 @@ void run_jack(const char* model)
     }
     if (ok) {
         std::snprintf(note, sizeof note,
-                      "physical: wire %.2f ms (%d bytes, tone %d) + 5 x 25 ms pauses + 10 JACK "
-                      "periods of %.2f ms; median of %d",
-                      bytes * kByteMs, bytes, m.tone, kPeriodMs, kRuns);
-        report({model_figure("fetch", m), median(ms), fetch_limit, 1.0, true, note});
+                      "floor: wire %.2f ms (%d bytes at 0.32 ms, tone %d) + 5 x 25 ms pauses; "
+                      "allowance %.2f x at %d frames (period %.2f ms); median of %d",
+                      bytes * kByteMs, bytes, m.tone, fetch_allow, frames, period_ms, kRuns);
+        report({figure("fetch"), median(ms), floor_ms, fetch_allow, true, note});
     } else {
-        fail(model_figure("fetch", m), why);
+        fail(figure("fetch"), why);
     }
 
     // Send: to jvsim's receipt of the fifth data set's last byte; the program
     // pauses 50 ms after each data set, so four pauses lie before the last.
     const int last_set = Default_patch.pbuf[4].count + kFrame;
-    const double send_limit = 4 * kSendPauseMs + last_set * kByteMs;
+    const double send_floor = 4 * kSendPauseMs + last_set * kByteMs;
+    const double send_allow = frames <= 256 ? 1.03 : 1.06;
     ms.clear();
     ok = true;
     for (int run = -1; run < kRuns && ok; ++run) {
@@ -307,41 +338,52 @@ void run_jack(const char* model)
     }
     if (ok) {
         std::snprintf(note, sizeof note,
-                      "physical: 4 x 50 ms pauses + the last data set's wire time %.2f ms (%d "
-                      "bytes); JACK period %.2f ms on top; median of %d",
-                      last_set * kByteMs, last_set, kPeriodMs, kRuns);
-        report({model_figure("send", m), median(ms), send_limit, 1.05, true, note});
+                      "floor: 4 x 50 ms pauses + the last data set's wire time %.2f ms (%d "
+                      "bytes); allowance %.2f x at %d frames; median of %d",
+                      last_set * kByteMs, last_set, send_allow, frames, kRuns);
+        report({figure("send"), median(ms), send_floor, send_allow, true, note});
     } else {
-        fail(model_figure("send", m), why);
+        fail(figure("send"), why);
     }
 
-    // Edit latency: the data set's wire time after the key, and the JACK
-    // period it waits for at most to cross to jvsim.
+    // Edit latency: the data set's wire time, and half a period on average for
+    // the key to meet the next cycle; 1 ms for the program's own work.
     why.clear();
     ms = edit_latency(st.receipts, &why);
     if (!ms.empty()) {
         const double wire = kEditSet * kByteMs;
+        const double limit = wire + period_ms / 2 + 1;
         std::snprintf(note, sizeof note,
-                      "physical: the %d-byte data set's wire time %.2f ms + 1 JACK period of %.2f "
-                      "ms (256 frames at 48 kHz); key on the focused bar to jvsim's receipt; "
-                      "median of %d keys",
-                      kEditSet, wire, kPeriodMs, kEditKeys);
-        report({model_figure("edit_latency", m), median(ms), wire + kPeriodMs, 1.0, true, note});
+                      "floor: the %d-byte data set's wire time %.2f ms; allowance half a period "
+                      "(%.2f ms at %d frames) + 1 ms; key on the focused bar to jvsim's "
+                      "receipt; median of %d keys",
+                      kEditSet, wire, period_ms / 2, frames, kEditKeys);
+        report({figure("edit_latency"), median(ms), limit, 1.0, true, note});
         std::snprintf(note, sizeof note,
-                      "%s over JACK: slowest of %d keys %.2f ms, against the wire time + 2 JACK "
-                      "periods, %.2f ms",
-                      m.name, kEditKeys, maximum(ms), wire + 2 * kPeriodMs);
+                      "%s at %d frames: slowest of %d keys %.2f ms, against the wire time + one "
+                      "period + 2 ms, %.2f ms",
+                      m.name, frames, kEditKeys, maximum(ms), wire + period_ms + 2);
         remark(note);
     } else {
-        fail(model_figure("edit_latency", m), why);
+        fail(figure("edit_latency"), why);
     }
-    stop_program();
+}
 
-    // The whole kestro-cli get, start to exit, with the program closed so the
-    // instrument has one listener.
+// The whole kestro-cli get, start to exit, with the program closed so the
+// instrument has one listener.
+void cli_at_period(const Model& m, const Stage& st, int frames)
+{
+    auto figure = [&](const char* what) { return period_figure(what, m, frames); };
+    std::string why;
+    if (!jackenv::set_buffer_size(frames, &why)) {
+        fail(figure("cli_get"), why);
+        return;
+    }
+    const double fetch_allow = fetch_allowance(frames);
+    char note[300];
+    std::vector<double> ms;
+    bool ok = true;
     const std::string cli = std::string(KESTRO_BINARY_DIR) + "/kestro-cli";
-    ms.clear();
-    ok = true;
     for (int run = -1; run < kRuns && ok; ++run) {
         const std::string out = st.dir + "/got" + std::to_string(run + 1) + ".syx";
         Clock::time_point t0 = Clock::now();
@@ -357,36 +399,76 @@ void run_jack(const char* model)
         }
     }
     if (ok) {
-        std::snprintf(
-            note, sizeof note,
-            "budget: the fetch's physical limit %.1f ms + %.0f ms for the process's start "
-            "and exit; median of %d",
-            fetch_limit, kCliBudgetMs, kRuns);
-        report(
-            {model_figure("cli_get", m), median(ms), fetch_limit + kCliBudgetMs, 1.0, true, note});
-    } else {
-        fail(model_figure("cli_get", m), why);
-    }
-
-    // First paint with JACK ports, against the built-in instrument's.
-    why.clear();
-    const double fp_virtual = first_paint_ms({"--virtual"}, &why);
-    const double fp_jack =
-        fp_virtual < 0
-            ? -1
-            : first_paint_ms({"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"},
-                             &why);
-    if (fp_jack >= 0) {
         std::snprintf(note, sizeof note,
-                      "budget: %.1f x the first paint with --virtual, %.0f ms; process start to "
-                      "the menu bar painted on Xvfb with openbox; median of 3",
-                      kFirstPaintBudget, fp_virtual);
-        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0, true,
-                note});
+                      "budget: the fetch's floor %.1f ms x %.2f + %.0f ms for the process's start "
+                      "and exit; median of %d",
+                      fetch_floor(m), fetch_allow, kCliBudgetMs, kRuns);
+        report({figure("cli_get"), median(ms), fetch_floor(m) * fetch_allow + kCliBudgetMs, 1.0,
+                true, note});
     } else {
-        fail(model_figure("first_paint", m), why);
+        fail(figure("cli_get"), why);
     }
+}
 
+// First paint with JACK ports, against the built-in instrument's.
+void first_paint(const Model& m)
+{
+    char note[300];
+    std::string why;
+    {
+        why.clear();
+        const double fp_virtual = first_paint_ms({"--virtual"}, &why);
+        const double fp_jack =
+            fp_virtual < 0
+                ? -1
+                : first_paint_ms(
+                      {"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"}, &why);
+        if (fp_jack >= 0) {
+            std::snprintf(note, sizeof note,
+                          "budget: %.1f x the first paint with --virtual, %.0f ms; process start "
+                          "to the menu bar painted on Xvfb with openbox; median of 3",
+                          kFirstPaintBudget, fp_virtual);
+            report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
+                    true, note});
+        } else {
+            fail(model_figure("first_paint", m), why);
+        }
+    }
+}
+
+}  // namespace
+
+void run_jack(const char* model)
+{
+    const Model* mp = find_model(model);
+    if (!mp) {
+        fail("jack", std::string("no model ") + model);
+        return;
+    }
+    const Model& m = *mp;
+    Stage st;
+    std::string why;
+    if (!set_up(&st, m, 256, &why)) {
+        fail(model_figure("fetch", m), "JACK or jvsim did not start: " + why);
+        return;
+    }
+    MIDI_SETTINGS midi;
+    midi.driver = MIDI_DRIVER_RTMIDI;
+    midi.api = "jack";
+    midi.out_port = "jvsim";
+    midi.in_port = "jvsim";
+    if (!start_program_on(midi)) {
+        fail(model_figure("fetch", m), "the program did not start on JACK");
+        return;
+    }
+    JVType = m.type;
+    for (int frames : kPeriods)
+        program_at_period(m, st, frames);
+    stop_program();
+    for (int frames : kPeriods)
+        cli_at_period(m, st, frames);
+    jackenv::set_buffer_size(256, &why);
+    first_paint(m);
     st.sim.stop();
     st.jack.stop();
     jackenv::run({"rm", "-rf", st.dir});

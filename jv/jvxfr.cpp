@@ -61,12 +61,13 @@ void disarm_reply_timeout()
 
 // Only one reply timeout may be armed: a second one would fire in the middle
 // of a later block and cause a retry nobody asked for.
-void arm_reply_timeout(DWORD_PTR user)
+// `later`: how long after now the request leaves (one placed ahead of time).
+void arm_reply_timeout(DWORD_PTR user, WORD later = 0)
 {
     disarm_reply_timeout();
-    Reply_deadline = milliclock() + REPLY_TIMEOUT_MS;
-    SysexTimerID =
-        timeoutSet(REPLY_TIMEOUT_MS, REPLY_TIMEOUT_RES, sysex_timeout, user, TIME_ONESHOT);
+    const WORD ms = (WORD)(REPLY_TIMEOUT_MS + later);
+    Reply_deadline = milliclock() + ms;
+    SysexTimerID = timeoutSet(ms, REPLY_TIMEOUT_RES, sysex_timeout, user, TIME_ONESHOT);
 }
 
 // After a reply meant for someone else, while the request's timeout was armed:
@@ -84,6 +85,14 @@ void rearm_until_deadline()
 }
 
 long now() { return (long)milliclock(); }
+
+// The fetch's pause, running the message loop, until the clock reaches `end`.
+void wait_until(DWORD end)
+{
+    const LONG left = (LONG)(end - milliclock());
+    if (left > 0)
+        millisleep((short)(left < REPLY_PAUSE_MS ? left : REPLY_PAUSE_MS));
+}
 
 bool accepted_size(unsigned short size)
 {
@@ -239,19 +248,27 @@ void got_sysex(const midi_event* ev)
     copy(data + SYSEX_DATA_OFFSET, block->memloc, n);
     for (int k = n; k < block->count; ++k)
         block->memloc[k] = 0;
+    // The pause runs from the reply's arrival at the port, so neither the
+    // driver's latency nor ours lengthens it; where the driver places messages
+    // at a time, the next request is handed over now, to leave when it is over.
+    const DWORD pause_end = midi_arrival(ev) + REPLY_PAUSE_MS;
     rtn_header(ev);
 
-    const unsigned step = Xfer_step;
-    waitfor_jv();
-    // A reply handled during the pause (a duplicate), or a fetch abandoned or
-    // restarted meanwhile, has already decided what comes next.
-    if (Xfer_step != step)
-        return;
+    const bool placed = state + 1 < N_BLOCKS && midiOutPlaceAt(hMidiOut, pause_end);
+    if (!placed) {
+        const unsigned step = Xfer_step;
+        wait_until(pause_end);
+        // A reply handled during the pause (a duplicate), or a fetch abandoned or
+        // restarted meanwhile, has already decided what comes next.
+        if (Xfer_step != step)
+            return;
+    }
 
     if (state + 1 < N_BLOCKS) {
         set_state((short)(state + 1));
         SysexRetries = 0;
-        arm_reply_timeout(0);
+        const LONG later = placed ? (LONG)(pause_end - milliclock()) : 0;
+        arm_reply_timeout(0, (WORD)(later > 0 ? later : 0));
         Time_stamps[2 * Voice_state] = now();
         jv_request(&Default_patch.pbuf[Voice_state]);
     } else {

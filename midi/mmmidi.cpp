@@ -12,6 +12,17 @@
 HMIDIOUT hMidiOut = 0;
 HMIDIIN hMidiIn[MAX_MIDI_IN] = {};
 short NumMidiInDevs = 0;
+
+namespace {
+// When each input device was started: its events' time stamps count from there.
+DWORD In_started_ms[MAX_MIDI_IN] = {};
+}  // namespace
+
+DWORD midi_arrival(const midi_event* ev)
+{
+    const DWORD start = ev->device < MAX_MIDI_IN ? In_started_ms[ev->device] : 0;
+    return start + ev->timestamp;
+}
 circular_buffer* MidiInputBuffer = nullptr;
 callback_instance_data* CallbackInputData[MAX_MIDI_IN] = {};
 callback_instance_data* CallbackOutputData = nullptr;
@@ -158,9 +169,10 @@ int initmidi()
             show_in_error(r);
             continue;
         }
-        if (InitMidiInBuffs(i))
+        if (InitMidiInBuffs(i)) {
             midiInStart(hMidiIn[i]);
-        else
+            In_started_ms[i] = timeGetTime();  // not before the device's own start
+        } else
             windmsg(App_hwnd, "Unable to allocate Midi Buffers!?");
     }
 

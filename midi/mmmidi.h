@@ -35,6 +35,10 @@ LPMIDIHDR newmidihdr(WORD size);
 void freemidihdr(LPMIDIHDR hdr);
 int InitMidiInBuffs(int device);
 int rtn_header(const midi_event* ev);
+// When an input event reached its port, on timeGetTime's clock (the driver's
+// stamp: the frame it came at over JACK, else when the driver received it);
+// never earlier than it did.
+DWORD midi_arrival(const midi_event* ev);
 // Gives back an input header that came back without an event (a SysEx the
 // driver reported as broken, or one the full queue could not take), so its
 // device keeps all its buffers. 0 when it went back, 1 when no open device

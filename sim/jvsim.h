@@ -165,6 +165,14 @@ typedef std::function<void(const uint8_t* bytes, size_t len)> jvsim_deliver;
 jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deliver deliver);
 // A message from the host; returns at once.
 void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len);
+// The same, its first byte on the wire at at_us (the steady clock's
+// microseconds; a port that stamps its input by frames knows it better than now).
+void jvsim_port_send_at(jvsim_port* p, const uint8_t* bytes, size_t len, int64_t at_us);
+// Replies handed on lead_us ahead of the moment their last byte leaves, with that
+// moment (steady clock, microseconds), to an output that places them at a time
+// itself (a JACK port: at their frame). Instead of the deliver function.
+typedef std::function<void(const uint8_t* bytes, size_t len, int64_t at_us)> jvsim_deliver_at;
+void jvsim_port_deliver_ahead(jvsim_port* p, int64_t lead_us, jvsim_deliver_at deliver);
 // Called on the port's thread for each message from the host when its last byte
 // is in, before the instrument acts on it (for timing what the wire delivers).
 void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt);

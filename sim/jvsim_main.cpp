@@ -222,17 +222,23 @@ static bool dump(const options& o, jvsim* sim)
 // ---------------------------------------------------------------- MIDI
 // Input (RtMidi's thread, or our JACK client's reader): SysEx goes to the
 // instrument; channel messages are not its business.
-static void on_bytes(const uint8_t* b, size_t n, void* user)
+// at_us: when its first byte reached the wire (-1: now).
+static void on_bytes(const uint8_t* b, size_t n, int64_t at_us, void* user)
 {
     if (n > 0 && b[0] == 0xF0)
-        jvsim_port_send(static_cast<jvsim_port*>(user), b, n);
+        jvsim_port_send_at(static_cast<jvsim_port*>(user), b, n, at_us);
 }
 
 static void on_input(double, std::vector<unsigned char>* msg, void* user)
 {
     if (msg)
-        on_bytes(msg->data(), msg->size(), user);
+        on_bytes(msg->data(), msg->size(), -1, user);
 }
+
+// How far ahead of its time a reply goes to our JACK client, which places it at
+// its frame: more than two periods of the longest server period in use (2048
+// frames at 48 kHz), so the cycle that holds its frame has it in time.
+static const int64_t Jack_lead_us = 100000;
 
 // With a callback set RtMidi reports errors here instead of throwing; the
 // flag tells the start-up that opening failed.
@@ -378,8 +384,17 @@ int main(int argc, char** argv)
             jvsim_port_destroy(port);
             return 1;
         }
-        std::lock_guard<std::mutex> g(Out_lock);
-        out.jack = jack;
+        {
+            std::lock_guard<std::mutex> g(Out_lock);
+            out.jack = jack;
+        }
+        // Replies at the frames the wire would deliver their last byte at.
+        jvsim_port_deliver_ahead(port, Jack_lead_us,
+                                 [&out](const uint8_t* b, size_t n, int64_t at) {
+                                     std::lock_guard<std::mutex> g(Out_lock);
+                                     if (out.jack)
+                                         sim_jack_send_at(out.jack, b, n, at);
+                                 });
     } else {
         try {
             in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "jvsim", 1000);

@@ -18,7 +18,9 @@ struct jvsim_port {
     port_clock::duration byte_time;  // 10 bits a byte on the wire
     port_clock::duration reply_delay;
     jvsim_deliver deliver;
-    jvsim_deliver receipt;  // may be empty
+    jvsim_deliver receipt;        // may be empty
+    jvsim_deliver_at deliver_at;  // when set: replies handed on `lead` early
+    port_clock::duration lead{};
 
     std::mutex mu;
     std::condition_variable wake;  // new work, or stop
@@ -56,9 +58,10 @@ static bool next_due(const jvsim_port* p, port_clock::time_point* due, bool* tak
         return false;
     // A reply due at the same time as a message's arrival goes first (it was
     // on the wire before).
-    *take_in =
-        have_in && (!have_out || p->inbound.front().first < p->outbound.begin()->first.first);
-    *due = *take_in ? p->inbound.front().first : p->outbound.begin()->first.first;
+    const auto out_due =
+        have_out ? p->outbound.begin()->first.first - p->lead : port_clock::time_point{};
+    *take_in = have_in && (!have_out || p->inbound.front().first < out_due);
+    *due = *take_in ? p->inbound.front().first : out_due;
     return true;
 }
 
@@ -125,8 +128,15 @@ static void port_thread(jvsim_port* p)
             handle_inbound(p, item.first, item.second);
         } else {
             auto node = p->outbound.extract(p->outbound.begin());
+            auto deliver_at = p->deliver_at;
             lk.unlock();
-            p->deliver(node.mapped().data(), node.mapped().size());
+            if (deliver_at)
+                deliver_at(node.mapped().data(), node.mapped().size(),
+                           std::chrono::duration_cast<std::chrono::microseconds>(
+                               (node.key().first - skew(p)).time_since_epoch())
+                               .count());
+            else
+                p->deliver(node.mapped().data(), node.mapped().size());
         }
         lk.lock();
         p->busy--;
@@ -152,12 +162,19 @@ jvsim_port* jvsim_port_create(jvsim* s, int baud, int reply_delay_ms, jvsim_deli
 
 void jvsim_port_send(jvsim_port* p, const uint8_t* bytes, size_t len)
 {
+    jvsim_port_send_at(p, bytes, len, -1);
+}
+
+void jvsim_port_send_at(jvsim_port* p, const uint8_t* bytes, size_t len, int64_t at_us)
+{
     if (!p || !bytes || len == 0)
         return;
     std::lock_guard<std::mutex> lk(p->mu);
     if (p->stop)
         return;
-    auto start = std::max(port_now(p), p->in_wire_free);
+    const auto at = at_us < 0 ? port_now(p)
+                              : port_clock::time_point(std::chrono::microseconds(at_us)) + skew(p);
+    auto start = std::max(at, p->in_wire_free);
     p->in_wire_free = start + wire_time(p, len);
     p->inbound.emplace_back(p->in_wire_free, std::vector<uint8_t>(bytes, bytes + len));
     p->wake.notify_one();
@@ -169,6 +186,16 @@ void jvsim_port_on_receipt(jvsim_port* p, jvsim_deliver receipt)
         return;
     std::lock_guard<std::mutex> lk(p->mu);
     p->receipt = std::move(receipt);
+}
+
+void jvsim_port_deliver_ahead(jvsim_port* p, int64_t lead_us, jvsim_deliver_at deliver)
+{
+    if (!p)
+        return;
+    std::lock_guard<std::mutex> lk(p->mu);
+    p->lead = std::chrono::microseconds(lead_us > 0 ? lead_us : 0);
+    p->deliver_at = std::move(deliver);
+    p->wake.notify_all();
 }
 
 void jvsim_port_drain(jvsim_port* p)

@@ -1,11 +1,14 @@
 // simjack.cpp — jvsim's JACK client: the process callback moves bytes between
-// the ports and two rings; a thread of ours hands input on.
+// the ports and two rings, input stamped with its frame's time and output placed
+// at the frame of its own; a thread of ours hands input on.
 #include "sim/simjack.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <semaphore.h>
+
+#include <time.h>
 
 #include <atomic>
 #include <cerrno>
@@ -31,9 +34,32 @@ namespace {
 
 const size_t kRing = 1u << 18;
 
+// A message in a ring: its time (steady clock, microseconds; -1: none), its
+// length, then its bytes.
+struct Head {
+    int64_t at_us;
+    uint32_t len;
+};
+
+int64_t steady_us()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
 int process(jack_nframes_t nframes, void* arg)
 {
     auto* j = (sim_jack*)arg;
+    jack_nframes_t cur_frames = 0;
+    jack_time_t cur_us = 0, next_us = 0;
+    float period_us = 0;
+    const bool timed =
+        jack_get_cycle_times(j->client, &cur_frames, &cur_us, &next_us, &period_us) == 0 &&
+        nframes > 0;
+    // JACK's clock against the steady one, read together.
+    const int64_t steady_minus_jack = steady_us() - (int64_t)jack_get_time();
+
     void* inbuf = jack_port_get_buffer(j->in, nframes);
     uint32_t n = jack_midi_get_event_count(inbuf);
     bool any = false;
@@ -41,11 +67,14 @@ int process(jack_nframes_t nframes, void* arg)
         jack_midi_event_t ev;
         if (jack_midi_event_get(&ev, inbuf, i) != 0 || ev.size == 0)
             continue;
-        uint32_t len = (uint32_t)ev.size;
-        if (jack_ringbuffer_write_space(j->inq) < sizeof len + len)
+        Head h = {-1, (uint32_t)ev.size};
+        if (timed)
+            h.at_us = (int64_t)cur_us + (int64_t)(next_us - cur_us) * ev.time / nframes +
+                      steady_minus_jack;
+        if (jack_ringbuffer_write_space(j->inq) < sizeof h + h.len)
             continue;  // dropped, as a full FIFO drops it
-        jack_ringbuffer_write(j->inq, (const char*)&len, sizeof len);
-        jack_ringbuffer_write(j->inq, (const char*)ev.buffer, len);
+        jack_ringbuffer_write(j->inq, (const char*)&h, sizeof h);
+        jack_ringbuffer_write(j->inq, (const char*)ev.buffer, h.len);
         any = true;
     }
     if (any)
@@ -53,19 +82,29 @@ int process(jack_nframes_t nframes, void* arg)
 
     void* outbuf = jack_port_get_buffer(j->out, nframes);
     jack_midi_clear_buffer(outbuf);
+    jack_nframes_t at = 0;  // offsets may not go back within a cycle
     for (;;) {
-        uint32_t len;
+        Head h;
         size_t have = jack_ringbuffer_read_space(j->outq);
-        if (have < sizeof len)
+        if (have < sizeof h)
             break;
-        jack_ringbuffer_peek(j->outq, (char*)&len, sizeof len);
-        if (have < sizeof len + len)
+        jack_ringbuffer_peek(j->outq, (char*)&h, sizeof h);
+        if (have < sizeof h + h.len)
             break;
-        jack_midi_data_t* d = jack_midi_event_reserve(outbuf, 0, len);
+        if (timed && h.at_us >= 0) {
+            // The frame its last byte leaves the wire at; a later cycle's waits.
+            const int64_t off = (h.at_us - steady_minus_jack - (int64_t)cur_us) * nframes /
+                                (int64_t)(next_us - cur_us);
+            if (off >= (int64_t)nframes)
+                break;
+            if (off > (int64_t)at)
+                at = (jack_nframes_t)off;
+        }
+        jack_midi_data_t* d = jack_midi_event_reserve(outbuf, at, h.len);
         if (!d)
             break;  // the next cycle
-        jack_ringbuffer_read_advance(j->outq, sizeof len);
-        jack_ringbuffer_read(j->outq, (char*)d, len);
+        jack_ringbuffer_read_advance(j->outq, sizeof h);
+        jack_ringbuffer_read(j->outq, (char*)d, h.len);
     }
     return 0;
 }
@@ -76,13 +115,13 @@ void read_input(sim_jack* j)
     while (!j->stop.load()) {
         while (sem_wait(&j->wake) != 0 && errno == EINTR) {
         }
-        uint32_t len;
-        while (jack_ringbuffer_read_space(j->inq) >= sizeof len) {
-            jack_ringbuffer_read(j->inq, (char*)&len, sizeof len);
-            msg.resize(len);
-            jack_ringbuffer_read(j->inq, (char*)msg.data(), len);
+        Head h;
+        while (jack_ringbuffer_read_space(j->inq) >= sizeof h) {
+            jack_ringbuffer_read(j->inq, (char*)&h, sizeof h);
+            msg.resize(h.len);
+            jack_ringbuffer_read(j->inq, (char*)msg.data(), h.len);
             if (!j->stop.load())
-                j->on_input(msg.data(), msg.size(), j->ctx);
+                j->on_input(msg.data(), msg.size(), h.at_us, j->ctx);
         }
     }
 }
@@ -126,13 +165,18 @@ sim_jack* sim_jack_open(const char* name, sim_jack_input on_input, void* ctx, st
 
 void sim_jack_send(sim_jack* j, const uint8_t* bytes, size_t len)
 {
+    sim_jack_send_at(j, bytes, len, -1);
+}
+
+void sim_jack_send_at(sim_jack* j, const uint8_t* bytes, size_t len, int64_t at_us)
+{
     if (!j || !bytes || len == 0)
         return;
     std::lock_guard<std::mutex> g(j->send_mu);
-    uint32_t n = (uint32_t)len;
-    if (jack_ringbuffer_write_space(j->outq) < sizeof n + len)
+    Head h = {at_us, (uint32_t)len};
+    if (jack_ringbuffer_write_space(j->outq) < sizeof h + len)
         return;
-    jack_ringbuffer_write(j->outq, (const char*)&n, sizeof n);
+    jack_ringbuffer_write(j->outq, (const char*)&h, sizeof h);
     jack_ringbuffer_write(j->outq, (const char*)bytes, len);
 }
 

@@ -7,12 +7,17 @@
 #include <string>
 
 struct sim_jack;
-typedef void (*sim_jack_input)(const uint8_t* bytes, size_t len, void* ctx);
+// at_us: when the message's frame came (steady clock, microseconds; -1 unknown).
+typedef void (*sim_jack_input)(const uint8_t* bytes, size_t len, int64_t at_us, void* ctx);
 
 // Opens client `name` with ports "in" and "out"; what arrives on "in" reaches
 // on_input on a thread of its own (not JACK's), in order. Null with the reason.
 sim_jack* sim_jack_open(const char* name, sim_jack_input on_input, void* ctx, std::string* err);
 // One whole message out, at the start of the next cycle; from any thread.
 void sim_jack_send(sim_jack* j, const uint8_t* bytes, size_t len);
+// One whole message out at the frame of at_us (steady clock, microseconds), or the
+// next cycle's start when that frame is past. Behind what is queued.
+void sim_jack_send_at(sim_jack* j, const uint8_t* bytes, size_t len, int64_t at_us);
+
 // Closes the client (no input is handed on once it returns).
 void sim_jack_close(sim_jack* j);

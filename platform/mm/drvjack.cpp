@@ -67,6 +67,9 @@ struct RtState {
     std::atomic<jack_port_t*> out{nullptr};
     std::atomic<jack_port_t*> in[kMaxIns] = {};
     std::atomic<MmInRing*> ring[kMaxIns] = {};
+    // An input whose connection closed a loop through our output: JACK hands it
+    // what its peer wrote a cycle before, so its frames are a period earlier.
+    std::atomic<bool> in_late[kMaxIns] = {};
     jack_ringbuffer_t* outq = nullptr;
     jack_ringbuffer_t* sent = nullptr;
     sem_t sent_sem;   // a note was written
@@ -166,12 +169,14 @@ void process_in(RtState* rt, jack_client_t* client, jack_nframes_t nframes)
     float period_us = 0;
     bool timed = jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) == 0;
     const jack_time_t now_us = jack_get_time();
-    const DWORD now_ms = timeGetTime();
+    const DWORD now_ms = mm_clock_ms_ago(0);
     for (int p = 0; p < kMaxIns; p++) {
         jack_port_t* port = rt->in[p].load(std::memory_order_acquire);
         MmInRing* ring = rt->ring[p].load(std::memory_order_acquire);
         if (!port || !ring)
             continue;
+        const int64_t late_us =
+            rt->in_late[p].load(std::memory_order_relaxed) ? (int64_t)(next_us - cur_us) : 0;
         void* buf = jack_port_get_buffer(port, nframes);
         uint32_t n = jack_midi_get_event_count(buf);
         for (uint32_t i = 0; i < n; i++) {
@@ -180,10 +185,10 @@ void process_in(RtState* rt, jack_client_t* client, jack_nframes_t nframes)
                 continue;
             DWORD at_ms = now_ms;
             if (timed && nframes > 0) {
-                int64_t ev_us =
-                    (int64_t)cur_us + (int64_t)(next_us - cur_us) * (int64_t)ev.time / nframes;
-                int64_t back_us = (int64_t)now_us - ev_us;
-                at_ms = now_ms - (DWORD)((back_us >= 0 ? back_us + 500 : back_us - 500) / 1000);
+                int64_t ev_us = (int64_t)cur_us +
+                                (int64_t)(next_us - cur_us) * (int64_t)ev.time / nframes - late_us;
+                // Rounded up: a pause counted from the arrival is never short.
+                at_ms = mm_clock_ms_ago((int64_t)now_us - ev_us);
             }
             mm_in_rt_at(ring, ev.buffer, ev.size, at_ms);
         }
@@ -355,19 +360,39 @@ jack_port_t* in_port(Session& s, int p)
     return s.ins[p];
 }
 
-// Connects what is open and not connected, where the other end is there.
-// Caller holds mu; true when a connection was made.
+std::string client_of(const std::string& port) { return port.substr(0, port.find(':')); }
+
+// Whether input p, fed by the client our output feeds, closes a loop.
+bool loops(const Session& s, int p)
+{
+    return s.out_open && !s.out_to.empty() && client_of(s.out_to) == client_of(s.in_from[p]);
+}
+
+// Connects what is open and not connected, where the other end is there: the
+// output first. JACK runs a loop of connections (our output to an instrument
+// that answers on our input) with the connection that closed it a cycle late;
+// so that is an input, whose replies a pause follows anyway, and never the
+// output, which edits must leave by at once. Caller holds mu; true when a
+// connection was made.
 bool connect_open(Session& s)
 {
     bool made = false;
     if (s.out_open && !s.out_to.empty() && out_port(s) &&
         jack_port_by_name(s.client, s.out_to.c_str()) &&
-        !jack_port_connected_to(s.out, s.out_to.c_str()))
+        !jack_port_connected_to(s.out, s.out_to.c_str())) {
+        // An input from the same client goes again after the output.
+        for (int p = 0; p < kMaxIns; p++)
+            if (s.in_open[p] && s.ins[p] && loops(s, p) &&
+                jack_port_connected_to(s.ins[p], s.in_from[p].c_str()))
+                jack_disconnect(s.client, s.in_from[p].c_str(), jack_port_name(s.ins[p]));
         made |= jack_connect(s.client, jack_port_name(s.out), s.out_to.c_str()) == 0;
-    for (int p = 0; p < kMaxIns; p++)
+    }
+    for (int p = 0; p < kMaxIns; p++) {
+        s.rt.in_late[p].store(s.in_open[p] && loops(s, p), std::memory_order_relaxed);
         if (s.in_open[p] && in_port(s, p) && jack_port_by_name(s.client, s.in_from[p].c_str()) &&
             !jack_port_connected_to(s.ins[p], s.in_from[p].c_str()))
             made |= jack_connect(s.client, s.in_from[p].c_str(), jack_port_name(s.ins[p])) == 0;
+    }
     return made;
 }
 
@@ -563,6 +588,9 @@ MMRESULT open_out(const std::string& to)
     if (!to.empty()) {
         connect_open(s);
         confirm(s, lk, port, to);
+        for (int p = 0; p < kMaxIns; p++)  // an input made again after the output
+            if (s.in_open[p] && s.ins[p] && loops(s, p))
+                confirm(s, lk, s.ins[p], s.in_from[p]);
     }
     return MMSYSERR_NOERROR;
 }
@@ -649,13 +677,25 @@ bool wait_sent(Session& s, uint32_t seq)
 // A long message is on its way when the callback has placed it: the output
 // thread's MOM_DONE then tells the truth. Short ones do not wait, so a stream of
 // them is not held to one a cycle.
-MMRESULT send(const uint8_t* bytes, size_t len)
+// The frame at which a message placed at at_ms (timeGetTime) leaves: the first
+// one not before it.
+uint32_t frame_at(Session& s, DWORD at_ms)
+{
+    std::lock_guard<std::mutex> lk(s.mu);
+    if (!alive(s))
+        return 0;
+    const jack_time_t at_us = jack_get_time() + mm_clock_us_until(at_ms);
+    return jack_time_to_frames(s.client, at_us) + 1;
+}
+
+MMRESULT send(const uint8_t* bytes, size_t len, bool placed = false, DWORD at_ms = 0)
 {
     Session& s = S();
     std::lock_guard<std::mutex> g(s.send_mu);
     s.left_known = false;
     MMRESULT err = MMSYSERR_NOERROR;
-    uint32_t seq = queue_out(s, bytes, len, false, 0, &err);
+    const uint32_t frame = placed ? frame_at(s, at_ms) : 0;
+    uint32_t seq = queue_out(s, bytes, len, placed, frame, &err);
     if (!seq)
         return err;
     if (bytes[0] != 0xF0)
@@ -781,6 +821,12 @@ struct JackDriver : MmDriver {
     MMRESULT transmit(const uint8_t* bytes, size_t len) override
     {
         return bytes && len > 0 ? send(bytes, len) : MMSYSERR_INVALPARAM;
+    }
+
+    bool places_at() override { return true; }
+    MMRESULT transmit_at(const uint8_t* bytes, size_t len, DWORD at_ms) override
+    {
+        return bytes && len > 0 ? send(bytes, len, true, at_ms) : MMSYSERR_INVALPARAM;
     }
 
     int left_at(DWORD* at_ms) override { return ::left_at(at_ms); }

@@ -28,7 +28,9 @@ struct OutDev {
     DWORD_PTR inst;
     int longs_queued = 0;  // long messages not yet transmitted
     bool left_known = false;
-    DWORD left_ms = 0;  // when the last one transmitted left the port
+    DWORD left_ms = 0;         // when the last one transmitted left the port
+    bool next_placed = false;  // the next long message leaves at next_at_ms
+    DWORD next_at_ms = 0;
 };
 
 struct InItem {
@@ -44,6 +46,8 @@ struct OutItem {
     HMIDIOUT h;
     MIDIHDR* hdr;  // null for a short message
     std::vector<uint8_t> bytes;
+    bool placed = false;  // to leave at at_ms, placed by the driver
+    DWORD at_ms = 0;
 };
 
 // A worker thread with its own queue; lives while a device needs it.

@@ -24,7 +24,9 @@ void out_main()
         MmDriver* drv = l.drv.get();
         lk.unlock();
         const MMRESULT sent =
-            drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
+            !drv          ? MMSYSERR_NODRIVER
+            : item.placed ? drv->transmit_at(item.bytes.data(), item.bytes.size(), item.at_ms)
+                          : drv->transmit(item.bytes.data(), item.bytes.size());
         // Where the driver cannot tell, a message has left once it has been
         // handed to the system: never earlier than this.
         const DWORD left = timeGetTime();
@@ -168,7 +170,11 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
         h, hdr,
         std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
     hdr->dwFlags = (hdr->dwFlags & ~(MHDR_DONE | MHDR_FAILED)) | MHDR_INQUEUE;
-    l.outs[h].longs_queued++;
+    OutDev& dev = l.outs[h];
+    dev.longs_queued++;
+    item.placed = dev.next_placed;
+    item.at_ms = dev.next_at_ms;
+    dev.next_placed = false;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
     l.out.q.push_back(std::move(item));
@@ -218,6 +224,18 @@ BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms)
         return FALSE;  // the driver will know better in a moment
     if (at_ms)
         *at_ms = at;
+    return TRUE;
+}
+
+BOOL midiOutPlaceAt(HMIDIOUT h, DWORD at_ms)
+{
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    auto it = l.outs.find(h);
+    if (it == l.outs.end() || !l.drv || !l.drv->places_at())
+        return FALSE;
+    it->second.next_placed = true;
+    it->second.next_at_ms = at_ms;
     return TRUE;
 }
 

@@ -42,6 +42,15 @@ struct MmDriver {
     // when it went out; else why not, and a long message's header comes back
     // with MHDR_FAILED.
     virtual MMRESULT transmit(const uint8_t* bytes, size_t len) = 0;
+    // Whether the driver can place a message at a coming time on the port itself
+    // (JACK: at a frame), and the transmit that does: it leaves no earlier than
+    // at_ms (timeGetTime) and as near it as the port allows.
+    virtual bool places_at() { return false; }
+    virtual MMRESULT transmit_at(const uint8_t* bytes, size_t len, DWORD at_ms)
+    {
+        (void)at_ms;
+        return transmit(bytes, len);
+    }
     // When the last long message transmitted left the port (timeGetTime), where
     // the driver knows it better than the output thread: 1 with the time, 0 while
     // it cannot tell yet; -1 where it does not know (the output thread's time holds).
@@ -90,6 +99,12 @@ MmInRing* mm_in_ring(int port);
 bool mm_in_rt(MmInRing* ring, const uint8_t* bytes, size_t len);
 // The same, received at at_ms (timeGetTime): the time of the frame it came at.
 bool mm_in_rt_at(MmInRing* ring, const uint8_t* bytes, size_t len, DWORD at_ms);
+// timeGetTime's clock to the microsecond, for drivers that stamp or place by
+// frames: how long until at_ms (negative when it is past), and the clock's
+// millisecond of the moment ago_us before now, rounded up so that a time
+// measured from it is never short. Both may run on a real-time thread.
+int64_t mm_clock_us_until(DWORD at_ms);
+DWORD mm_clock_ms_ago(int64_t ago_us);
 // Stops the intake thread (the layer's end); rings stay.
 void mm_rings_stop();
 // Waits until every ring has been handed on.

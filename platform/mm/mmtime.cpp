@@ -345,6 +345,29 @@ void mm_clock_follow(const ClockSource& src, bool on)
 
 long long mm_timer_skipped_ms() { return Skipped_ms.load(); }
 
+namespace {
+int64_t clock_us()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000 + Skipped_ms.load() * 1000;
+}
+}  // namespace
+
+int64_t mm_clock_us_until(DWORD at_ms)
+{
+    const int64_t now = clock_us();
+    // The nearest instant whose millisecond is at_ms, across the clock's wrap.
+    const int32_t ahead_ms = (int32_t)(at_ms - (DWORD)(now / 1000));
+    return ((now / 1000) + ahead_ms) * 1000 - now;
+}
+
+DWORD mm_clock_ms_ago(int64_t ago_us)
+{
+    const int64_t at = clock_us() - ago_us;
+    return (DWORD)((at + 999) / 1000);
+}
+
 bool mm_timer_may_skip()
 {
     return Skip_when_idle.load() && !(Skip_busy && Skip_busy(Skip_busy_ctx));

@@ -6,8 +6,10 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,7 +287,58 @@ void free_dead_registry_entries()
     munmap(m, first + size * count);
 }
 
+// ---------------------------------------------------------------- own slots
+// JACK2 keeps its servers' registry (eight slots), sockets and semaphores in
+// /dev/shm. A private /dev/shm in a mount namespace of our own, made before any
+// thread runs and inherited by every server and program we start, holds only
+// our servers: others on the machine can neither fill our slots nor see ours.
+// As root (CI) the mount namespace alone; else inside a user namespace of our
+// own, where the system allows one. Why not, when neither could be had.
+std::string Isolation;  // empty: isolated
+
+bool write_file(const char* path, const std::string& text)
+{
+    int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, text.data(), text.size()) == (ssize_t)text.size();
+    ::close(fd);
+    return ok;
+}
+
+std::string isolate()
+{
+    if (getenv("KESTRO_JACK_SHARED"))
+        return "KESTRO_JACK_SHARED is set";
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    std::string why;
+    if (unshare(CLONE_NEWNS) != 0) {
+        why = std::string("no mount namespace of our own (") + strerror(errno) + ")";
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return why + ", nor a user namespace (" + strerror(errno) + ")";
+        write_file("/proc/self/setgroups", "deny");
+        if (!write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+            !write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+            return why + "; the user namespace took no user map";
+    }
+    // Nothing mounted here may reach the system's namespace.
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("the mounts could not be made private (") + strerror(errno) + ")";
+    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+        return std::string("no private /dev/shm (") + strerror(errno) + ")";
+    return "";
+}
+
+// Before main: no thread runs yet, as a user namespace needs.
+[[maybe_unused]] const bool Isolated = [] {
+    Isolation = isolate();
+    return Isolation.empty();
+}();
+
 }  // namespace
+
+std::string isolation() { return Isolation; }
 
 std::string jvsim_path() { return std::string(KESTRO_BINARY_DIR) + "/sim/jvsim"; }
 
@@ -343,7 +396,16 @@ bool jack_server::start(std::string* err, int timeout_ms)
         else if (said.find("already active") == std::string::npos)
             break;  // not a name or a slot: say why
     }
-    *err = "jackd " + name_ + " did not accept clients in time (is jackd2 installed?):\n" + log();
+    const std::string said = log();
+    if (said.find("Too many servers") != std::string::npos)
+        *err = "every one of JACK's eight server slots is taken by other servers on this machine" +
+               (Isolation.empty() ? std::string()
+                                  : " (no private /dev/shm to run ours in: " + Isolation + ")");
+    else if (said.empty())
+        *err = "jackd " + name_ + " did not start (is jackd2 installed?)";
+    else
+        *err = "jackd " + name_ + " did not accept clients in time";
+    *err += ":\n" + said;
     stop();
     return false;
 }

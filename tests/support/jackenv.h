@@ -14,6 +14,11 @@ namespace jackenv {
 // Where the build put jvsim.
 std::string jvsim_path();
 
+// Why the servers and programs started here share JACK's server slots with the
+// rest of the machine (empty: they run in a private /dev/shm of their own,
+// which KESTRO_JACK_SHARED turns off).
+std::string isolation();
+
 // What the harness's own client of a server saw: every client registered and
 // unregistered while it was there, in order.
 struct client_event {

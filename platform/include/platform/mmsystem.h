@@ -135,3 +135,8 @@ MMRESULT midiOutClose(HMIDIOUT h);
 // driver knows it (JACK), else when the output thread handed it to the system.
 // FALSE while a long message is still on its way, or before the first.
 BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms);
+// Not of the classic API: the next long message given to h leaves the port no
+// earlier than at_ms (timeGetTime), placed there by the driver (JACK: at its
+// frame), so the caller may hand it over ahead of time. FALSE where the driver
+// cannot place messages: the caller waits until at_ms itself.
+BOOL midiOutPlaceAt(HMIDIOUT h, DWORD at_ms);
