@@ -140,8 +140,8 @@ struct stream_map {
     size_t file_at(size_t at) const
     {
         const smf_piece* end = pieces + n;
-        const smf_piece* p =
-            std::upper_bound(pieces, end, at, [](size_t v, const smf_piece& x) { return v < x.at; });
+        const smf_piece* p = std::upper_bound(
+            pieces, end, at, [](size_t v, const smf_piece& x) { return v < x.at; });
         if (p == pieces)
             return at;
         --p;
@@ -282,10 +282,7 @@ struct gatherer {
 
 }  // namespace
 
-bool found_sound::complete() const
-{
-    return have == (uint64_t(1) << Kind_blocks[kind]) - 1;
-}
+bool found_sound::complete() const { return have == (uint64_t(1) << Kind_blocks[kind]) - 1; }
 
 void read_sound_bytes(const unsigned char* p, size_t n, reader_result* out)
 {
@@ -395,9 +392,10 @@ void sound_model_text(const found_sound& s, char* buf, size_t size)
         snprintf(buf, size, "%s of more than one model's size: model unknown", members);
         break;
     default:
-        snprintf(buf, size, "no %s: model unknown", s.kind == KIND_PATCH ? "tone"
-                                                    : s.kind == KIND_PERFORMANCE ? "part"
-                                                                                 : "note");
+        snprintf(buf, size, "no %s: model unknown",
+                 s.kind == KIND_PATCH         ? "tone"
+                 : s.kind == KIND_PERFORMANCE ? "part"
+                                              : "note");
         break;
     }
 }

@@ -22,8 +22,8 @@ enum sound_model {
 
 // One data set taken.
 struct found_block {
-    size_t offset;            // where its message begins in the file
-    unsigned char addr[4];    // highest digit first, as the message has it
+    size_t offset;          // where its message begins in the file
+    unsigned char addr[4];  // highest digit first, as the message has it
     unsigned char device;
     short kind, area;
     short slot;   // internal/card patch 0..63, performance 0..15, part patch 0..6; else 0
@@ -38,11 +38,11 @@ struct found_block {
 // The blocks of one patch, performance, rhythm set or system, as the file had them.
 struct found_sound {
     short kind, area, slot;
-    short model;         // of its blocks taken together
-    uint64_t have;       // bit n: block n is in
-    int n_blocks;        // how many of them
-    size_t offset;       // its first message
-    char name[13];       // patches and performances: the name; else empty
+    short model;    // of its blocks taken together
+    uint64_t have;  // bit n: block n is in
+    int n_blocks;   // how many of them
+    size_t offset;  // its first message
+    char name[13];  // patches and performances: the name; else empty
     bool complete() const;
 };
 

@@ -25,6 +25,7 @@ struct track_walk {
     const unsigned char* p;
     size_t pos, end;
     smf_sysex* out;
+    size_t event_at = 0;
 
     void fault(size_t at, int what, int value = 0) { note_fault(out, at, what, value); }
 
@@ -34,7 +35,7 @@ struct track_walk {
         *v = 0;
         for (int i = 0; i < 4; ++i) {
             if (pos >= end) {
-                fault(pos, SMF_LENGTH_CUT);
+                fault(event_at, SMF_LENGTH_CUT);
                 return false;
             }
             unsigned char c = p[pos++];
@@ -42,15 +43,15 @@ struct track_walk {
             if (!(c & 0x80))
                 return true;
         }
-        fault(pos - 4, SMF_LONG_NUMBER);
+        fault(event_at, SMF_LONG_NUMBER);
         return false;
     }
 
     // The next len bytes of the track, or the fault of a length past its end.
-    bool span(unsigned long len, size_t at)
+    bool span(unsigned long len)
     {
         if (len > end - pos) {
-            fault(at, SMF_LENGTH_CUT);
+            fault(event_at, SMF_LENGTH_CUT);
             return false;
         }
         return true;
@@ -59,9 +60,9 @@ struct track_walk {
     void take(smf_stream* s, const unsigned char* bytes, size_t n, size_t file_at)
     {
         // Bytes that follow on in the file as in the stream need no piece of their own.
-        const bool on = !s->pieces.empty() &&
-                        s->pieces.back().file_at + (s->bytes.size() - s->pieces.back().at) ==
-                            file_at;
+        const bool on =
+            !s->pieces.empty() &&
+            s->pieces.back().file_at + (s->bytes.size() - s->pieces.back().at) == file_at;
         if (!on)
             s->pieces.push_back({s->bytes.size(), file_at});
         s->bytes.insert(s->bytes.end(), bytes, bytes + n);
@@ -71,24 +72,27 @@ struct track_walk {
     {
         unsigned char status = 0;
         while (pos < end) {
+            // A fault is told at the start of its event, where its delta time is.
+            const size_t at = pos;
+            event_at = at;
             unsigned long delta;
             if (!number(&delta))
                 return;
             if (pos >= end) {
-                fault(pos, SMF_LENGTH_CUT);
+                fault(at, SMF_LENGTH_CUT);
                 return;
             }
-            const size_t at = pos;
+            const size_t status_at = pos;
             unsigned char c = p[pos];
             if (c == 0xF0 || c == 0xF7) {
                 ++pos;
                 unsigned long len;
-                if (!number(&len) || !span(len, at))
+                if (!number(&len) || !span(len))
                     return;
                 // An F0 event is the status and its bytes; an F7 event's bytes
                 // stand as they are, continuing a message or escaping one whole.
                 if (c == 0xF0)
-                    take(s, &c, 1, at);
+                    take(s, &c, 1, status_at);
                 if (len > 0)
                     take(s, p + pos, len, pos);
                 pos += len;
@@ -100,7 +104,7 @@ struct track_walk {
                 }
                 const unsigned char type = p[pos++];
                 unsigned long len;
-                if (!number(&len) || !span(len, at))
+                if (!number(&len) || !span(len))
                     return;
                 pos += len;
                 if (type == 0x2F)
@@ -118,7 +122,7 @@ struct track_walk {
                 }
                 // Running status: a data byte repeats the last channel status.
                 const unsigned long n = (status & 0xE0) == 0xC0 ? 1 : 2;
-                if (!span(n, at))
+                if (!span(n))
                     return;
                 pos += n;
             }

@@ -38,8 +38,8 @@ struct smf_fault {
 
 struct smf_sysex {
     int format = 0;
-    int declared_tracks = 0;  // as the header says
-    int n_tracks = 0;         // track chunks found
+    int declared_tracks = 0;         // as the header says
+    int n_tracks = 0;                // track chunks found
     std::vector<smf_stream> tracks;  // those with any SysEx, in file order
     int n_faults = 0;
     std::vector<smf_fault> faults;
