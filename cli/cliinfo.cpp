@@ -113,7 +113,7 @@ int cli_info(int, char**, const cli_options& o)
             else
                 std::fprintf(stderr, "kestro-cli: %s: cannot be read (%s)\n",
                              cli_one_line(path.c_str()).c_str(),
-                             std::strerror(errno ? errno : EIO));
+                             errno ? std::strerror(errno) : "not a regular file");
             status = CLI_EXIT_FAILED;
             continue;
         }

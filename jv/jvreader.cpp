@@ -315,7 +315,14 @@ int read_sound_file(const char* path, reader_result* out)
     HFILE fh = OpenFile(path, &of, OF_READ);
     if (fh == HFILE_ERROR)
         return 1;
+    // A file that says at once that it is too large is not read at all.
+    const LONG len = _llseek(fh, 0, 2);
+    if (len > READ_FILE_MAX || _llseek(fh, 0, 0) != 0) {
+        _lclose(fh);
+        return len > READ_FILE_MAX ? 2 : 1;
+    }
     std::vector<unsigned char> bytes;
+    bytes.reserve((size_t)(len > 0 ? len : 0));
     unsigned char chunk[65536];
     int r = 0;
     for (;;) {
