@@ -133,19 +133,21 @@ bool place(const unsigned char a[4], found_block* b)
     return false;
 }
 
-// Where the bytes of a stream stood in the file.
+// Where the bytes of a stream stood in the file. The stream is asked in
+// order, so the piece found last is where the next search starts.
 struct stream_map {
     const smf_piece* pieces;
     size_t n;
-    size_t file_at(size_t at) const
+    size_t next = 0;
+    size_t file_at(size_t at)
     {
-        const smf_piece* end = pieces + n;
-        const smf_piece* p = std::upper_bound(
-            pieces, end, at, [](size_t v, const smf_piece& x) { return v < x.at; });
-        if (p == pieces)
+        if (n == 0)
             return at;
-        --p;
-        return p->file_at + (at - p->at);
+        if (next >= n || pieces[next].at > at)
+            next = 0;
+        while (next + 1 < n && pieces[next + 1].at <= at)
+            ++next;
+        return pieces[next].file_at + (at - pieces[next].at);
     }
 };
 
@@ -253,7 +255,7 @@ struct gatherer {
     }
 
     // A run of MIDI bytes: messages from F0 to F7, anything between them stepped over.
-    void stream(const unsigned char* p, size_t n, const stream_map& map)
+    void stream(const unsigned char* p, size_t n, stream_map map)
     {
         size_t pos = 0;
         while (pos < n) {
@@ -291,7 +293,7 @@ void read_sound_bytes(const unsigned char* p, size_t n, reader_result* out)
     gatherer g(out);
     if (!smf_is_midi_file(p, n)) {
         const smf_piece whole{0, 0};
-        g.stream(p, n, stream_map{&whole, 1});
+        g.stream(p, n, stream_map{&whole, 1, 0});
         return;
     }
     smf_sysex smf;
@@ -300,7 +302,7 @@ void read_sound_bytes(const unsigned char* p, size_t n, reader_result* out)
     out->midi_format = smf.format;
     out->midi_tracks = smf.n_tracks;
     for (const smf_stream& t : smf.tracks)
-        g.stream(t.bytes.data(), t.bytes.size(), stream_map{t.pieces.data(), t.pieces.size()});
+        g.stream(t.bytes.data(), t.bytes.size(), stream_map{t.pieces.data(), t.pieces.size(), 0});
     for (const smf_fault& f : smf.faults)
         g.fault(f.offset, RF_MIDI, f.what, (size_t)f.value);
     out->n_faults += smf.n_faults - (int)smf.faults.size();

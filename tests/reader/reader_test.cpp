@@ -3,7 +3,10 @@
 // sound's model and name) and every damaged message at its offset.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <random>
 
+#include "cli/clicmds.h"
 #include "jv/jvreader.h"
 #include "reader_fixture.h"
 
@@ -285,6 +288,75 @@ TEST(ReaderLimits, AMegabyteIsReadQuickly)
         EXPECT_LE(r.faults.size(), (size_t)READ_FAULTS_KEPT);
         EXPECT_LT(ms, 1000.0) << k.what;
     }
+}
+
+// Hostile input: every file of the table, damaged at random, cut short and
+// run together, is read without a fault of the reader's own (run it under
+// ASan), and what it keeps stays inside what it holds.
+TEST(ReaderLimits, DamagedFilesAreReadSafely)
+{
+    std::mt19937 rng(29);
+    for (const Case& c : Cases) {
+        std::vector<Fault> faults;
+        const File f = c.make(&faults);
+        for (int round = 0; round < 300; ++round) {
+            Bytes b = f.bytes;
+            const int edits = 1 + (int)(rng() % 8);
+            for (int e = 0; e < edits && !b.empty(); ++e) {
+                const size_t at = rng() % b.size();
+                switch (rng() % 4) {
+                case 0:
+                    b[at] = (uint8_t)rng();
+                    break;
+                case 1:
+                    b.resize(at);
+                    break;
+                case 2:
+                    b.insert(b.begin() + (long)at, (uint8_t)(0xF0 + rng() % 16));
+                    break;
+                default:
+                    b.erase(b.begin() + (long)at);
+                    break;
+                }
+            }
+            reader_result r;
+            read_sound_bytes(b.data(), b.size(), &r);
+            for (const found_block& k : r.blocks) {
+                ASSERT_LE(k.data + (size_t)k.size, r.data.size()) << c.what;
+                ASSERT_LT(k.offset, b.size()) << c.what;
+                ASSERT_LT((size_t)k.sound, r.sounds.size()) << c.what;
+            }
+            for (const read_fault& x : r.faults)
+                ASSERT_LE(x.offset, b.size()) << c.what;
+            ASSERT_LE(r.faults.size(), (size_t)READ_FAULTS_KEPT);
+        }
+    }
+}
+
+// The figure of info itself: a 1 MB bank dump read from its file and told as text.
+TEST(ReaderLimits, InfoOfAMegabyteFile)
+{
+    File f;
+    for (int s = 0; s < 64; ++s)
+        patch(&f, 0x10, 0x01, (uint8_t)(0x40 + s), 116, "Bank", s);
+    Bytes bytes;
+    while (bytes.size() + f.bytes.size() <= (1u << 20))
+        bytes.insert(bytes.end(), f.bytes.begin(), f.bytes.end());
+    bytes.resize(1u << 20, 0xF8);
+    const std::string path = harness::temp_dir() + "/big.syx";
+    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (long)bytes.size());
+
+    static reader_result r;
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(read_sound_file(path.c_str(), &r), 0);
+    const std::string text = cli_info_text(path, r);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("info of a 1 MB file: %.1f ms, %zu sounds, %zu characters\n", ms, r.sounds.size(),
+                text.size());
+    EXPECT_EQ(r.sounds.size() % 64, 0u);
+    EXPECT_EQ(r.n_faults, 0);
+    EXPECT_LT(ms, 1000.0);
 }
 
 }  // namespace
