@@ -19,7 +19,8 @@ void drop_buffer(file_info* fi)
 
 }  // namespace
 
-int load_file(file_info* fi)
+// The one loader; `spare` adds a byte after the file's bytes, set to NUL.
+static int load(file_info* fi, bool spare)
 {
     OFSTRUCT of;
     HFILE fh = OpenFile(fi->filepath, &of, OF_READ | OF_SHARE_COMPAT);
@@ -39,7 +40,8 @@ int load_file(file_info* fi)
     }
 
     // An empty file still gets a block, so the record looks like every other.
-    fi->hmem = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, len > 0 ? (DWORD)len : 1);
+    DWORD block = (DWORD)len + (spare ? 1 : 0);
+    fi->hmem = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, block > 0 ? block : 1);
     if (fi->hmem == 0) {
         _lclose(fh);
         return 2;
@@ -58,8 +60,14 @@ int load_file(file_info* fi)
         drop_buffer(fi);
         return 3;
     }
+    if (spare)
+        fi->bufr[len] = '\0';
     return 0;
 }
+
+int load_file(file_info* fi) { return load(fi, false); }
+
+int load_file_spare(file_info* fi) { return load(fi, true); }
 
 int REPLACECHARWITHNULL(char* text, char ch)
 {
