@@ -1,6 +1,7 @@
 // reader_test.cpp — the one reader of data-set files: a table of files, each
 // read to its exact contents (every block's place, size and bytes, every
 // sound's model and name) and every damaged message at its offset.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -208,7 +209,13 @@ TEST_P(Reader, ReadsTheFileToItsExactContents)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Reader, ::testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Files, Reader, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             std::string n;
+                             for (const char* p = i.param.what; *p; p++)
+                                 n += std::isalnum((unsigned char)*p) ? *p : '_';
+                             return n;
+                         });
 
 // A MIDI file's messages are told by their place in the file, not in the stream.
 TEST(ReaderMidi, TellsTheFormatAndTheTracks)
