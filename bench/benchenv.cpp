@@ -8,11 +8,11 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "bench/bench.h"
-#include "config/settings.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 
 namespace bench {

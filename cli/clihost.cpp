@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
-#include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -19,6 +18,7 @@
 #include "midipost/midipost.h"
 #include "platform/portchoice.h"
 #include "platform/userhook.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 
 // ---------------------------------------------------------------- tables
 

@@ -2,10 +2,10 @@
 #include "editors/jvwave.h"
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 
 #define WAVE_GROUP 0  // tone byte 0: internal waves 0, board 1, card 2
 #define WAVE_HI 1     // bytes 1 and 2: the wave number as a nibble pair

@@ -17,7 +17,6 @@
 
 #include "app/appglobals.h"
 #include "config/cfgfile.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
@@ -27,6 +26,7 @@
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 
 namespace oracle {
 

@@ -8,9 +8,8 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
 #include "app/dlgnode.h"
-#include "config/settings.h"
+#include "appcmd/appmsg.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
@@ -18,6 +17,7 @@
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 
 namespace fz {
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
+#include "settings/settings.h"
 
 char Bank_text[BANK_TEXT_SIZE] = "";
 short Bank_tone_size = 0;

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 
-#include "app/waits.h"
-#include "config/settings.h"
+#include "app/jvhost.h"
 #include "jv/jvmem.h"
+#include "jv/jvreplies.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "midi/mmtimer.h"
 #include "platform/mididrv.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int detect_instruments(std::vector<detected_jv>* found)
         }
     }
     if (rc == DETECT_OK)
-        millisleep(DETECT_LISTEN_MS);
+        jv_wait(DETECT_LISTEN_MS);
     Found = nullptr;
     sysex_release(SYSEX_DETECT, kLingerMs);
     std::sort(found->begin(), found->end(),

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
 #include "app/dlgnode.h"
 #include "app/lastxfer.h"
-#include "app/patchfile.h"
+#include "appcmd/appmsg.h"
+#include "appcmd/patchfile.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
 #include "config/jvabout.h"

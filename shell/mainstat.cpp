@@ -3,11 +3,11 @@
 
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
-#include "config/settings.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
-#include "config/settings.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
@@ -25,6 +24,7 @@
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"

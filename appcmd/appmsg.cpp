@@ -1,6 +1,6 @@
 // appmsg.cpp — the private messages: each one handed to the module that owns
 // what it reports (timeouts, the input queue, output headers, lost headers).
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
