@@ -13,5 +13,8 @@ struct file_info {
     char filepath[FILEPATH_SIZE];
 };
 
+// Reads fi->filepath whole into a new locked block: fi->bufr holds the file's
+// bufr_siz bytes and one NUL after them. 0, or 1 open, 2 memory, 3 read (or a
+// file of 64 KB or more); on a failure the record is left as it was.
 int load_file(file_info* fi);
 int REPLACECHARWITHNULL(char* text, char ch);

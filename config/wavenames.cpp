@@ -74,42 +74,6 @@ void free_file_buffer(file_info* fi)
     fi->bufr_siz = 0;
 }
 
-int load_file_spare(file_info* fi)
-{
-    OFSTRUCT of;
-    HFILE h = OpenFile(fi->filepath, &of, OF_READ | OF_SHARE_COMPAT);
-    if (h == HFILE_ERROR)
-        return 1;
-    LONG len = _llseek(h, 0, 2);
-    if (len < 0 || _llseek(h, 0, 0) != 0) {
-        _lclose(h);
-        return 3;
-    }
-    // The read takes a 16-bit count: a file of 64 KB or more cannot be read.
-    if (len > 0xFFFF) {
-        _lclose(h);
-        return 3;
-    }
-    HGLOBAL hmem = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, (DWORD_PTR)len + 1);
-    if (!hmem) {
-        _lclose(h);
-        return 2;
-    }
-    char* p = (char*)GlobalLock(hmem);
-    UINT got = len ? _lread(h, p, (UINT)len) : 0;
-    _lclose(h);
-    if (got != (UINT)len) {
-        GlobalUnlock(hmem);
-        GlobalFree(hmem);
-        return 3;
-    }
-    p[len] = 0;
-    fi->bufr_siz = (DWORD)len;
-    fi->hmem = hmem;
-    fi->bufr = p;
-    return 0;
-}
-
 int read_waveform_file(HWND owner, const char* path, file_info* target)
 {
     static const char* const failure[4] = {"", "Open failed on %s", "No Memory for %s",
@@ -120,7 +84,7 @@ int read_waveform_file(HWND owner, const char* path, file_info* target)
         rc = 1;  // a path the record cannot hold names no file we could open
     } else {
         memcpy(fi.filepath, path, strlen(path) + 1);
-        rc = load_file_spare(&fi);
+        rc = load_file(&fi);
     }
     if (rc != 0) {
         char text[FILEPATH_SIZE + 64];

@@ -27,9 +27,5 @@ int read_waveform_file(HWND owner, const char* path, file_info* target);
 int setup_wavenames(wavename_list* list, file_info* fi);
 const char* get_waveform_text(const dlg_bearings* tone);
 
-// load_file with one spare byte after the file's bytes (set to NUL), so the last
-// name of a file without a final line end can be ended in place; bufr_siz stays
-// the file's length. Same results as load_file: 0, 1 open, 2 memory, 3 read.
-int load_file_spare(file_info* fi);
 // Unlocks and frees the record's block, if any, and leaves it without a buffer.
 void free_file_buffer(file_info* fi);

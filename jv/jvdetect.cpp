@@ -16,7 +16,6 @@
 
 namespace {
 
-const int kFrame = 11;  // F0 41 dev 46 12 a3 a2 a1 a0 ... sum F7
 // Replies that come later than the listening time are still ours for this long.
 const DWORD kLingerMs = 2000;
 
@@ -26,7 +25,7 @@ std::vector<detected_jv>* Found = nullptr;
 // every reply the program takes.
 bool tone1_reply(const unsigned char* m, unsigned short size, int* bytes)
 {
-    int n = size - kFrame;
+    int n = size - SYSEX_FRAME_BYTES;
     if (n < 115 || n > 117)
         return false;
     if (m[2] < DETECT_FIRST_ID || m[2] > DETECT_LAST_ID)
