@@ -12,6 +12,7 @@
 #define IDC_PLAY 301         // "Play" in every tone editor
 #define IDC_MIX_PLAY 801     // "Play" in the mixer
 #define IDC_MIX_COPY_TONE 802
+#define IDC_MIX_COMPARING 803  // the mixer's line below its own area while comparing
 // The test note's key (Ctrl+T); not a menu command.
 #define IDA_TEST_NOTE 30
 // The copy-tone dialog "JVCOPY".
@@ -64,6 +65,11 @@ extern const char* const Compare_refusal;
 void compare_toggle(HWND owner);
 // An edit while comparing: the box, and the window shows the image again.
 void refuse_edit(HWND dlg);
+// What the mixer's line says while comparing.
+extern const char* const Compare_line;
+// The signs of comparing follow Comparing: the menu item's check mark, the main
+// window's patch line, the open mixer's line.
+void compare_signs();
 
 // Every open window (the mixer, the tone editors) shows the image again.
 void refresh_open_windows();

@@ -265,6 +265,7 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             drag_end(hwnd);
         }
         return 0;
+    case WM_CANCELMODE:  // a box opened mid-drag: the drag ends where it is
     case WM_DESTROY:
         if (Drag.hwnd == hwnd)
             drag_end(hwnd);

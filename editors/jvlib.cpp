@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/lastxfer.h"
 #include "app/winplace.h"
 #include "editors/comfort.h"
 #include "editors/seldlg.h"
@@ -34,6 +35,7 @@ int Lib_bank = BANK_INTERNAL;  // the list last chosen from
 int Action = ACT_NONE;
 int Action_slot = 0;  // the slot Load and Store work on
 int Action_bank = 0;
+int Action_count = 0;  // the patches a Put Bank writes
 const char* const Bank_names[2] = {"internal", "card"};
 const char* const Bank_filter = "SYX Bank Files (*.SYX)|*.SYX|";
 
@@ -166,6 +168,7 @@ void do_load(HWND dlg, int bank, int slot)
     char text[96];
     snprintf(text, sizeof text,
              sent ? "Patch %s loaded and sent to JV" : "Patch %s loaded, but not sent to JV", name);
+    note_transfer(text);  // the patch being edited changed
     windmsg(dlg, text);
 }
 
@@ -223,6 +226,8 @@ void put_bank(HWND dlg)
     if (MessageBox(dlg, question, "Put Bank", MB_OKCANCEL) != IDOK)
         return;
     Action = ACT_PUTBANK;
+    Action_bank = Lib_bank;
+    Action_count = n;
     if (!bank_start_write(targets, n, &Lib_set, true, notify)) {
         Action = ACT_NONE;
         return;
@@ -268,6 +273,28 @@ void write_file(HWND dlg)
     windmsg(dlg, text);
 }
 
+// A Store or a Put Bank changed the instrument's memory (even one cut short):
+// the main window's last transfer names it.
+void note_memory_changed(int action, int status)
+{
+    if (action != ACT_STORE_WRITE && action != ACT_PUTBANK)
+        return;
+    char text[BANK_TEXT_SIZE + 64];
+    char name[4];
+    bank_slot_name(Action_bank, Action_slot, name);
+    if (status == BANK_FAILED)
+        snprintf(text, sizeof text, "%s", Bank_text);
+    else if (status == BANK_CANCELLED)
+        snprintf(text, sizeof text,
+                 action == ACT_PUTBANK ? "Put Bank cancelled" : "Store cancelled");
+    else if (action == ACT_PUTBANK)
+        snprintf(text, sizeof text, "%d patches put into the %s bank of JV", Action_count,
+                 Bank_names[Action_bank]);
+    else
+        snprintf(text, sizeof text, "Patch %s stored in JV", name);
+    note_transfer(text);
+}
+
 void ended(HWND dlg)
 {
     set_running(dlg, false);
@@ -279,6 +306,7 @@ void ended(HWND dlg)
         Lib_set.slot[Action_bank][Action_slot] = Lib_out.slot[Action_bank][Action_slot];
     fill_list(dlg, BANK_INTERNAL);
     fill_list(dlg, BANK_CARD);
+    note_memory_changed(action, status);
     if (status == BANK_FAILED) {
         windmsg(dlg, Bank_text);
         return;
@@ -332,7 +360,12 @@ void command(HWND dlg, int id, int code)
         bank_cancel();
         break;
     case IDCANCEL:
-        DestroyWindow(dlg);
+        // Escape and the close box: a transfer under way is cancelled as by the
+        // window's Cancel, and the window stays to say how far it got.
+        if (bank_status() == BANK_RUNNING)
+            bank_cancel();
+        else
+            DestroyWindow(dlg);
         break;
     }
 }

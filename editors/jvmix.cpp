@@ -212,6 +212,7 @@ void init_jvmix_dlg(HWND dlg, unsigned char* common)
     combo_init(dlg, IDC_MIX_REVERB_TYPE, Reverb_types, 8, common[13]);
     combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
     show_jvmix_values(dlg, common);
+    compare_signs();
 
     // The JV-80 and JV-880 have no re-damper; the JV-80 has no output bus either.
     if (JVType < JV90) {

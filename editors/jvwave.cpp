@@ -1,6 +1,8 @@
 // jvwave.cpp — the Waveform selector: a tone's wave group by button, its waveform by name.
 #include "editors/jvwave.h"
 
+#include "editors/jvmix.h"
+
 #include "app/appglobals.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
@@ -54,7 +56,13 @@ void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb)
     SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, (WPARAM)wn, 0);
 }
 
-static void send_wave(const dlg_bearings* pdb) { jv_send(&pdb->jvloc, pdb->memloc, WAVE_BYTES); }
+// The mixer names each tone's waveform: it follows the choice at once.
+static void send_wave(const dlg_bearings* pdb)
+{
+    jv_send(&pdb->jvloc, pdb->memloc, WAVE_BYTES);
+    if (Mixer_hwnd != 0)
+        refresh_waveforms(Mixer_hwnd, &Default_patch);
+}
 
 // A wave group button: the number starts again at 0 when the group changes.
 static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group)

@@ -62,14 +62,18 @@ void test_note(BOOL on)
             return;
         Playing = read_test_note_settings();
         Sounding = true;
-        midiOutShortMsg(hMidiOut, (DWORD)(0x90 | (Playing.channel - 1)) | (DWORD)Playing.note << 8 |
-                                      (DWORD)Playing.velocity << 16);
+        if (midiOutShortMsg(hMidiOut, (DWORD)(0x90 | (Playing.channel - 1)) |
+                                          (DWORD)Playing.note << 8 |
+                                          (DWORD)Playing.velocity << 16) == MMSYSERR_NOERROR)
+            midi_out_told();
     } else {
         if (!Sounding)
             return;
         Sounding = false;
         // The note that sounds goes off, even when the settings changed meanwhile.
-        midiOutShortMsg(hMidiOut, (DWORD)(0x80 | (Playing.channel - 1)) | (DWORD)Playing.note << 8 |
-                                      (DWORD)0x40 << 16);
+        if (midiOutShortMsg(hMidiOut, (DWORD)(0x80 | (Playing.channel - 1)) |
+                                          (DWORD)Playing.note << 8 | (DWORD)0x40 << 16) ==
+            MMSYSERR_NOERROR)
+            midi_out_told();
     }
 }

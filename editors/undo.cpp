@@ -258,6 +258,7 @@ void history_reset()
     Comparing = FALSE;
     Original_set = false;
     history_menu_update();
+    compare_signs();
 }
 
 // ---------------------------------------------------------------- sending
@@ -421,8 +422,21 @@ void compare_toggle(HWND)
         image_put(&Edited);
         Comparing = FALSE;
     }
+    compare_signs();
     send_patch_to_jv(&Default_patch);
     refresh_open_windows();
+}
+
+const char* const Compare_line = "Comparing with the original: edits are off";
+
+void compare_signs()
+{
+    if (HMENU m = App_hwnd ? GetMenu(App_hwnd) : 0)
+        CheckMenuItem(m, IDM_COMPARE, MF_BYCOMMAND | (Comparing ? MF_CHECKED : MF_UNCHECKED));
+    if (Mixer_hwnd != 0)
+        SetDlgItemText(Mixer_hwnd, IDC_MIX_COMPARING, Comparing ? Compare_line : "");
+    if (App_hwnd != 0)
+        InvalidateRect(App_hwnd, nullptr, TRUE);  // the patch line says "(original)"
 }
 
 void refuse_edit(HWND dlg)

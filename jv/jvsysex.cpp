@@ -3,6 +3,7 @@
 
 #include "app/jvhost.h"
 #include "jv/jverror.h"
+#include "jv/jvheard.h"
 #include "midi/mmmidi.h"
 #include "platform/mmsystem.h"
 #include "settings/settings.h"
@@ -171,6 +172,7 @@ static int send_message(int device_id, int fn, unsigned char cmd, const jvaddr* 
         freemidihdr(hdr);
         return E_LONGMSG;
     }
+    midi_out_told();
     if (send_watch* w = find_watch(watch))
         w->sent++;
     return 0;
@@ -184,7 +186,10 @@ int jv_request_to(int device_id, const dlg_bearings* block)
         (unsigned char)((count >> 21) & 0x7F), (unsigned char)((count >> 14) & 0x7F),
         (unsigned char)((count >> 7) & 0x7F), (unsigned char)(count & 0x7F)};
     // clang-format on
-    return send_message(device_id, FN_JV_REQUEST, CMD_RQ1, &block->jvloc, size, 4, REQUEST_SIZE);
+    int r = send_message(device_id, FN_JV_REQUEST, CMD_RQ1, &block->jvloc, size, 4, REQUEST_SIZE);
+    if (r == 0)
+        instrument_asked();
+    return r;
 }
 
 int jv_request_checked(const dlg_bearings* block)

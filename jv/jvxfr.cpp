@@ -6,6 +6,7 @@
 
 #include "app/jvhost.h"
 #include "jv/jverror.h"
+#include "jv/jvheard.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
@@ -155,6 +156,9 @@ void got_MIDI_input()
     midi_event ev;
     while (GETEVENT(MidiInputBuffer, &ev)) {
         if (ev.is_long) {
+            const MIDIHDR* in = (const MIDIHDR*)ev.data;
+            if (in != nullptr)
+                instrument_heard((const unsigned char*)in->lpData, in->dwBytesRecorded);
             if (sysex_route(&ev))
                 continue;  // a reply to detection or to a bank transfer
             const MIDIHDR* hdr = (const MIDIHDR*)ev.data;
@@ -163,6 +167,8 @@ void got_MIDI_input()
             got_sysex(&ev);
         } else if (MIDIthru_active) {
             MMRESULT r = midiOutShortMsg(hMidiOut, (DWORD)ev.data);
+            if (r == MMSYSERR_NOERROR)
+                midi_out_told();
             if (r == MIDIERR_NOTREADY)
                 continue;
             const bool told = Thru_failing;

@@ -16,6 +16,7 @@ circular_buffer* MidiInputBuffer = nullptr;
 callback_instance_data* CallbackInputData[MAX_MIDI_IN] = {};
 callback_instance_data* CallbackOutputData = nullptr;
 unsigned long Outputs_done = 0;
+void (*Midi_out_listener)() = nullptr;
 
 namespace {
 

@@ -20,6 +20,15 @@ extern callback_instance_data* CallbackOutputData;
 // Output headers the driver has handed back and that have been freed, since start.
 extern unsigned long Outputs_done;
 
+// Told on the UI thread of every message the program has handed to the output
+// (the main window's output light); nothing when no one listens.
+extern void (*Midi_out_listener)();
+inline void midi_out_told()
+{
+    if (Midi_out_listener)
+        Midi_out_listener();
+}
+
 int initmidi();
 void endmidi();
 LPMIDIHDR newmidihdr(WORD size);

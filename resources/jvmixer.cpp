@@ -152,6 +152,7 @@ const DLG_ITEM Items[] = {
     // Below the mixer's own area: the comforts every editor window has.
     {"BUTTON", "Copy Tone...", IDC_MIX_COPY_TONE, 354, 362, 56, 14, kPush},
     {"BUTTON", "Play", IDC_MIX_PLAY, 430, 362, 40, 14, kPush | BS_NOTIFY},
+    {"STATIC", "", IDC_MIX_COMPARING, 6, 365, 340, 8, kLabel},
 };
 // clang-format on
 

@@ -19,6 +19,7 @@
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
+#include "jv/jvheard.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
@@ -27,6 +28,7 @@
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"
+#include "shell/lights.h"
 #include "shell/mainstat.h"
 
 #define CLASS_NAME "Kestro"
@@ -93,6 +95,8 @@ static void tell_missing_ports()
     }
 }
 
+static void status_refresh(HWND hwnd);
+
 BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
 {
     if (!prev && !JvAppInit(inst, CLASS_NAME))
@@ -112,6 +116,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
     forget_transfers();
+    instrument_forget();
 
     // The shortcuts the Edit menu shows work in the main window too.
     SetWindowAccelerators(App_hwnd, comfort_accelerators());
@@ -121,6 +126,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     use_remembered_ports();
     initmidi();  // reports its own failures; the program runs on without MIDI
     tell_missing_ports();
+    status_refresh(App_hwnd);  // the ports are open now: the lines say so
     return TRUE;
 }
 
@@ -305,7 +311,23 @@ static void run_mixer(HWND hwnd)
 }
 
 // The client area says where things stand: one line of plain text each, in
-// the window's font, on the white class background.
+// the window's font, on the white class background; the output and input
+// lights stand before the first two lines.
+static std::vector<std::string> Shown_lines;  // as the last whole paint drew them
+
+static void paint_light(HDC hdc, int x, int y, int d, BOOL lit)
+{
+    HBRUSH fill = CreateSolidBrush(lit ? RGB(0, 200, 0) : RGB(215, 215, 215));
+    HPEN edge = CreatePen(PS_SOLID, 1, lit ? RGB(0, 110, 0) : RGB(150, 150, 150));
+    HGDIOBJ old_brush = SelectObject(hdc, fill);
+    HGDIOBJ old_pen = SelectObject(hdc, edge);
+    Ellipse(hdc, x, y, x + d, y + d);
+    SelectObject(hdc, old_brush);
+    SelectObject(hdc, old_pen);
+    DeleteObject(fill);
+    DeleteObject(edge);
+}
+
 static void paint_status(HWND hwnd)
 {
     PAINTSTRUCT ps;
@@ -313,20 +335,49 @@ static void paint_status(HWND hwnd)
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
     int step = tm.tmHeight + tm.tmExternalLeading;
+    int margin = tm.tmAveCharWidth;
+    int d = tm.tmHeight * 2 / 3;
+    int x = 2 * margin + d;
     int y = step / 2;
     SetBkMode(hdc, TRANSPARENT);
-    for (const std::string& line : main_window_lines()) {
-        TextOut(hdc, tm.tmAveCharWidth, y, line.c_str(), (int)line.size());
+    std::vector<std::string> lines = main_window_lines();
+    static const int Light_of_line[2] = {LIGHT_OUT, LIGHT_IN};
+    RECT lights = {margin - 1, y, margin + d + 1, y};
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (i < 2) {
+            paint_light(hdc, margin, y + (tm.tmHeight - d) / 2, d, light_lit(Light_of_line[i]));
+            lights.bottom = y + step;
+        }
+        TextOut(hdc, x, y, lines[i].c_str(), (int)lines[i].size());
         y += step;
     }
     EndPaint(hwnd, &ps);
+    lights_painted_at(lights);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (ps.rcPaint.left <= 0 && ps.rcPaint.top <= 0 && ps.rcPaint.right >= client.right &&
+        ps.rcPaint.bottom >= client.bottom)
+        Shown_lines = lines;
 }
+
+// Whatever changed what the lines say (a port opened, a reply, a transfer's
+// end, a setting) has them painted anew.
+static void status_refresh(HWND hwnd)
+{
+    if (IsWindow(hwnd) && main_window_lines() != Shown_lines)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+static void output_told() { lights_activity(LIGHT_OUT); }
 
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
         hInst = ((LPCREATESTRUCT)lp)->hInstance;
+        lights_attach(hwnd);
+        Shown_lines.clear();
+        Midi_out_listener = output_told;
         lpfnMixer = MakeProcInstance(JVMIXDLGPROC, hInst);
         lpfnAbout = MakeProcInstance(JVABOUTDLGPROC, hInst);
         lpfnSelUnit = MakeProcInstance(SELUNITDLGPROC, hInst);
@@ -338,6 +389,9 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 FreeProcInstance(*p);
             *p = nullptr;
         }
+        lights_attach(0);
+        if (Midi_out_listener == output_told)
+            Midi_out_listener = nullptr;
         PostQuitMessage(0);
         return 0;
 
@@ -346,11 +400,17 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
 
     case WM_COMMAND:
-        if (run_command(hwnd, LOWORD(wp)))
+        if (run_command(hwnd, LOWORD(wp))) {
+            status_refresh(hwnd);
             return 0;
+        }
         break;
     }
-    if (app_message(hwnd, msg, wp, lp))
+    if (msg == WMU_MIDI_INPUT)
+        lights_activity(LIGHT_IN);
+    if (app_message(hwnd, msg, wp, lp)) {
+        status_refresh(hwnd);
         return 0;
+    }
     return DefWindowProc(hwnd, msg, wp, lp);
 }

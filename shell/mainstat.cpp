@@ -1,8 +1,12 @@
 // mainstat.cpp — the main window's status lines, made from the state they tell.
 #include "shell/mainstat.h"
 
+#include <algorithm>
+
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
+#include "editors/comfort.h"
+#include "jv/jvheard.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
@@ -25,6 +29,51 @@ std::string port_name(const std::string& system_name)
     return PortRememberName(system_name, MidiApiInUse());
 }
 
+bool any_input_open()
+{
+    for (int i = 0; i < NumMidiInDevs && i < MAX_MIDI_IN; i++)
+        if (hMidiIn[i])
+            return true;
+    return false;
+}
+
+// A port that went after it was opened shows when the instrument stops
+// answering: the system's ports are looked at then, once for each silence
+// (an empty listing, as the built-in instrument gives, tells nothing).
+bool output_went()
+{
+    static std::string checked;
+    static bool went = false;
+    if (instrument_answer_state() != INSTR_SILENT)
+        return false;
+    std::string out = MidiOutPortName();
+    std::string key = out + "@" + instrument_answer_time();
+    if (key != checked) {
+        checked = key;
+        std::vector<std::string> ins, outs;
+        MidiSystemPorts(&ins, &outs);
+        went =
+            !out.empty() && !outs.empty() && std::find(outs.begin(), outs.end(), out) == outs.end();
+    }
+    return went;
+}
+
+std::string instrument_line()
+{
+    if (!hMidiOut || !any_input_open() || output_went())
+        return "Instrument: port gone";
+    switch (instrument_answer_state()) {
+    case INSTR_ANSWERING:
+        return std::string("Instrument: answering (last reply ") + instrument_answer_time() + ")";
+    case INSTR_SILENT:
+        return std::string("Instrument: not answering since ") + instrument_answer_time() +
+               " \u2014 is EDIT off, Exclusive receive on, and the unit " +
+               std::to_string(cDeviceID + 1) + "?";
+    default:
+        return "Instrument: not asked yet";
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> main_window_lines()
@@ -44,12 +93,14 @@ std::vector<std::string> main_window_lines()
     const char* model = JVType >= JV80 && JVType <= JV1000 ? Model_names[JVType - JV80] : "?";
     lines.push_back(std::string("Synthesizer: ") + model + ", unit " +
                     std::to_string(cDeviceID + 1));
-    lines.push_back("Patch: " + patch_name() + (Mixer_entered ? " (edited)" : ""));
+    lines.push_back("Patch: " + patch_name() + (Mixer_entered ? " (edited)" : "") +
+                    (Comparing ? " (original)" : ""));
 
     const char* text = last_transfer_text();
     if (text[0])
         lines.push_back(std::string("Last transfer: ") + text + " at " + last_transfer_time());
     else
         lines.push_back("Last transfer: none");
+    lines.push_back(instrument_line());
     return lines;
 }

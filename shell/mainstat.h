@@ -1,10 +1,13 @@
 // mainstat.h — what the main window's client area says: the ports in use, the
-// instrument, the patch and the last transfer, one line each.
+// instrument, the patch, the last transfer and whether the instrument answers,
+// one line each.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // "Output: %s", "Inputs: %s", "Synthesizer: %s, unit %d", "Patch: %s" (with
-// " (edited)" while the mixer's edits are unsaved), "Last transfer: %s at %s".
+// " (edited)" while the mixer's edits are unsaved and " (original)" while
+// comparing), "Last transfer: %s at %s", and "Instrument: ..." (not asked yet,
+// answering, not answering since, port gone).
 std::vector<std::string> main_window_lines();

@@ -155,6 +155,48 @@ void render_modal(UINT command, const char* name, int probe, int close)
 }
 
 bool patch_fetched() { return Voice_state == S_INACTIVE; }
+bool fetch_halfway() { return Voice_state >= 2 && Voice_state != S_INACTIVE; }
+
+bool Comparing_done = false;
+
+// In the mixer's loop while comparing: the mixer with its line, then closed.
+void in_mixer_comparing(DWORD_PTR)
+{
+    HWND dlg = GetActiveWindow();
+    if (Comparing_done || !dlg || !GetDlgItem(dlg, IDC_MIX_LEVEL))
+        return;
+    Comparing_done = true;
+    pump(200);
+    grab(dlg, "mixer-comparing");
+    UiKey(dlg, VK_ESCAPE);
+}
+
+// The main window with both lights lit, halfway through a fetch; then, while
+// comparing with the original, the main window and the mixer.
+void shoot_lights_and_comparing()
+{
+    UiMenuCommand(App_hwnd, IDM_GET);
+    pump(5000, fetch_halfway);
+    grab(App_hwnd, "main-lights");
+    pump(10000, patch_fetched);
+    pump(300);
+
+    UiMenuCommand(App_hwnd, IDM_COMPARE);
+    pump(300);
+    grab(App_hwnd, "main-comparing");
+    Poll_id = timeoutSet(50, 5, in_mixer_comparing, 0, 1);
+    UiMenuCommand(App_hwnd, IDM_MIXER);
+    pump(10000, [] { return Comparing_done; });
+    pump(100);
+    if (Poll_id)
+        timeoutCancel(Poll_id);
+    if (!Comparing_done) {
+        std::fprintf(stderr, "screenshots: the mixer did not open while comparing\n");
+        Failures++;
+    }
+    UiMenuCommand(App_hwnd, IDM_COMPARE);
+    pump(300);
+}
 
 bool Ports_done = false;
 
@@ -259,6 +301,7 @@ int main(int argc, char** argv)
     }
     if (Poll_id)
         timeoutCancel(Poll_id);
+    shoot_lights_and_comparing();
     render_modal(IDM_CONFIG, "config", IDC_CFG_JV80, IDCANCEL);
     render_modal(IDM_SELUNIT, "selunit", IDC_UNIT_FIRST, IDOK);  // the unit stays 17
     render_modal(IDM_ABOUT, "about", IDOK, IDOK);

@@ -257,6 +257,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;  // validates, and erases what asked for it
         BeginPaint(hwnd, &ps);

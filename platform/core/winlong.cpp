@@ -32,6 +32,11 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         w->dlgproc = (DLGPROC)value;
         return old;
     }
+    if (index == GWLP_WNDPROC && w->kind != WK_DIALOG) {
+        auto old = (LONG_PTR)w->proc;
+        w->proc = (WNDPROC)value;
+        return old;
+    }
     LONG_PTR* p = slot(w, index);
     if (!p)
         return 0;
@@ -47,6 +52,8 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         return 0;
     if (index == DWLP_DLGPROC && w->kind == WK_DIALOG)
         return (LONG_PTR)w->dlgproc;
+    if (index == GWLP_WNDPROC && w->kind != WK_DIALOG)
+        return (LONG_PTR)w->proc;
     LONG_PTR* p = slot(w, index);
     return p ? *p : 0;
 }

@@ -167,6 +167,16 @@ void CaptureSetPorts(const std::vector<std::string>& inputs,
     c->apply_settings(MidiCurrentSettings());
 }
 
+void CaptureListPorts(const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& outputs)
+{
+    CaptureDriver* c = capture();
+    if (!c || !c->named)
+        return;
+    c->sys_ins = inputs;
+    c->sys_outs = outputs;
+}
+
 std::vector<CAPTURED_MSG> CaptureTake()
 {
     CaptureDriver* c = capture();

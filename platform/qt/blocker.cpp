@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "qt/controls.h"
 #include "qt/view.h"
 
 namespace kp {
@@ -97,8 +98,10 @@ void block_input(QWidget* window, bool block)
 {
     // Drop entries of deleted windows as we go.
     std::erase_if(Blocked, [&](const QPointer<QWidget>& p) { return !p || p.data() == window; });
-    if (block)
+    if (block) {
+        let_go_of_mouse(window);  // the release would be dropped from now on
         Blocked.emplace_back(window);
+    }
 }
 
 void modal_shown(QWidget* window, bool shown)

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,36 @@ void ScrollBar::end_action()
     Wnd* w = wnd(hwnd);
     if (w && w->tracking)
         user_scrolled(hwnd, SB_ENDSCROLL, 0);
+}
+
+bool ScrollBar::holds_mouse() const
+{
+    return isSliderDown() || repeatAction() != QAbstractSlider::SliderNoAction;
+}
+
+void ScrollBar::let_go()
+{
+    if (!holds_mouse())
+        return;
+    QPointF at = mapFromGlobal(QCursor::pos());
+    QMouseEvent up(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    mouseReleaseEvent(&up);
+}
+
+void let_go_of_mouse(QWidget* window)
+{
+    if (!window)
+        return;
+    for (ScrollBar* sb : window->findChildren<ScrollBar*>())
+        sb->let_go();
+    // A window of the program's own that took the capture is told, and loses it.
+    HWND c = GetCapture();
+    if (c && widget_of(top_of(c)) == window) {
+        SendMessage(c, WM_CANCELMODE, 0, 0);
+        if (GetCapture() == c)
+            ReleaseCapture();
+    }
 }
 
 void ScrollBar::mousePressEvent(QMouseEvent* e)

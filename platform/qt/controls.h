@@ -21,7 +21,9 @@ public:
     int wheel_rest = 0;  // wheel turns short of a notch
     void on_action(int action);
     void on_released();
-    void end_action();  // SB_ENDSCROLL once the user lets go
+    void end_action();         // SB_ENDSCROLL once the user lets go
+    bool holds_mouse() const;  // pressed, tracking or repeating, until the release
+    void let_go();             // as the user letting go of the button there
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -30,6 +32,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 };
+
+// A window that stops taking input (a box or a modal dialog opened over it)
+// never sees the release of a press made in it: whatever of it holds the mouse
+// lets go first, as if the user had let go there.
+void let_go_of_mouse(QWidget* window);
 
 // The style of every scroll bar: a square thumb over the whole track (classic.cpp).
 QStyle* classic_bar_style();

@@ -389,6 +389,9 @@ void sync_list(Wnd* w)
             lb->item(i)->setSelected(selected(w, i));
     QModelIndex caret = in_range(w, w->caret) ? lb->model()->index(w->caret, 0) : QModelIndex();
     lb->selectionModel()->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
+    // With the selection model silenced the view never hears of the change:
+    // the list is repainted as it now stands.
+    lb->viewport()->update();
 }
 
 // ---------------------------------------------------------------- the program

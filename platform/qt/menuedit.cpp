@@ -71,6 +71,8 @@ void show_item(HMENU h, const MenuItem& it, UINT old_id)
                     continue;
                 a->setText(qstr(it.text));  // Qt shows what follows a tab as the shortcut
                 a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+                a->setCheckable((it.flags & MF_CHECKED) != 0);
+                a->setChecked((it.flags & MF_CHECKED) != 0);
                 done = true;
             }
         }
@@ -95,6 +97,18 @@ BOOL EnableMenuItem(HMENU h, UINT item, UINT flags)
     if ((it->flags & (MF_GRAYED | MF_DISABLED)) != old)
         show_item(h, *it, it->id);
     return (BOOL)old;
+}
+
+DWORD CheckMenuItem(HMENU h, UINT item, UINT check)
+{
+    MenuItem* it = menu_find_item(h, item, check);
+    if (!it || it->sub || (it->flags & MF_SEPARATOR))
+        return (DWORD)-1;
+    UINT old = it->flags & MF_CHECKED;
+    it->flags = (it->flags & ~MF_CHECKED) | (check & MF_CHECKED);
+    if ((it->flags & MF_CHECKED) != old)
+        show_item(h, *it, it->id);
+    return old;
 }
 
 BOOL ModifyMenu(HMENU h, UINT item, UINT flags, UINT_PTR newid, LPCSTR text)

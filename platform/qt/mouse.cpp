@@ -124,7 +124,11 @@ BOOL UiMouse(HWND hwnd, UINT msg, int x, int y)
 {
     Wnd* w = wnd(hwnd);
     QWidget* q = client_widget(w);
-    if (!q || !IsWindowVisible(hwnd) || !w->enabled || !IsWindowEnabled(top_of(hwnd)))
+    // Letting go of a held button always happens; the windowing system then
+    // gives the release to the window pressed, which drops it if it is blocked.
+    bool release = msg == WM_LBUTTONUP && Pressed;
+    if (!q ||
+        (!release && (!IsWindowVisible(hwnd) || !w->enabled || !IsWindowEnabled(top_of(hwnd)))))
         return FALSE;
     if (msg == WM_MOUSEWHEEL) {
         // One notch away from the user, where the pointer is.

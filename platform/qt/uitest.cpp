@@ -252,6 +252,36 @@ BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
     return TRUE;
 }
 
+BOOL UiScreenPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max)
+{
+    QWidget* q = widget_of(hwnd);
+    if (!q || !width || !height || !rgb || !q->isVisible())
+        return FALSE;
+    qt_poll();  // the repaints asked for reach the window's backing store
+    QWidget* top = q->window();
+    QScreen* screen = top->screen();
+    if (!screen)
+        return FALSE;
+    QPoint at = q->mapTo(top, QPoint(0, 0));
+    QImage img = screen->grabWindow(top->winId(), at.x(), at.y(), q->width(), q->height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32);
+    if (img.isNull())
+        return FALSE;
+    if (img.devicePixelRatio() != 1.0 || img.size() != q->size())
+        img = img.scaled(q->size());
+    *width = img.width();
+    *height = img.height();
+    if ((long)img.width() * img.height() > max)
+        return FALSE;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            rgb[(size_t)y * img.width() + x] = row[x] & 0xFFFFFF;
+    }
+    return TRUE;
+}
+
 int UiScrollShown(HWND dlg, int id)
 {
     Wnd* w = wnd(GetDlgItem(dlg, id));
@@ -270,4 +300,11 @@ void UiLiveCounts(UI_LIVE_COUNTS* counts)
     }
     counts->painting = gdi_live_count();
     counts->widgets = (long)QApplication::allWidgets().size();
+}
+
+BOOL UiScrollHeld(HWND dlg, int id)
+{
+    Wnd* w = wnd(GetDlgItem(dlg, id));
+    auto* sb = w && w->ctl == CTL_SCROLL ? static_cast<ScrollBar*>(widget_of(w->hwnd)) : nullptr;
+    return sb && sb->holds_mouse();
 }

@@ -319,3 +319,101 @@ TEST_F(LibraryTest, TheWindowIsGreyedWhileTheMixerIsOpen)
     ASSERT_TRUE(harness::pump_until([&] { return IsWindowEnabled(dlg) != 0; }, 2000));
     DestroyWindow(probe);
 }
+
+namespace {
+
+// The main window's "Last transfer" line, its time of day left out.
+std::string last_transfer_line()
+{
+    char buf[4096] = "";
+    UiPaintedText(App_hwnd, buf, sizeof buf);
+    std::string all = buf;
+    size_t at = all.find("Last transfer: ");
+    if (at == std::string::npos)
+        return "";
+    std::string line = all.substr(at, all.find('\n', at) - at);
+    size_t t = line.rfind(" at ");
+    return t == std::string::npos ? line : line.substr(0, t);
+}
+
+}  // namespace
+
+// Load changes the patch being edited, Store and Put Bank the instrument's
+// memory: each is the main window's last transfer.
+TEST_F(LibraryTest, LoadStoreAndPutBankAreTheLastTransfer)
+{
+    attach_sim(JVSIM_JV880);
+    HWND dlg = open_library();
+    Mixer_entered = 0;
+    struct Step {
+        const char* what;
+        int slot;
+        int button;
+        const char* line;
+    } steps[] = {
+        {"Load", 4, IDC_LIB_LOAD, "Last transfer: Patch I05 loaded and sent to JV"},
+        {"Store", 8, IDC_LIB_STORE, "Last transfer: Patch I09 stored in JV"},
+        {"Put Bank", 8, IDC_LIB_PUTBANK,
+         "Last transfer: 2 patches put into the internal bank of JV"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(UiListClick(dlg, IDC_LIB_INTERNAL, s.slot));
+        harness::answer_boxes(IDOK);
+        ASSERT_TRUE(UiClick(dlg, s.button));
+        ASSERT_TRUE(harness::pump_until([&] { return last_transfer_line() == s.line; }, 10000))
+            << last_transfer_line();
+        ASSERT_TRUE(wait_over(dlg));
+        harness::take_prompts();
+    }
+}
+
+// While Get Bank or Put Bank runs, Escape and the close box do what Cancel
+// does: the transfer stops, the window says so and stays; with none running
+// they close the window.
+TEST_F(LibraryTest, EscapeAndTheCloseBoxCancelARunningTransferAndKeepTheWindow)
+{
+    attach_sim(JVSIM_JV880);
+    HWND dlg = open_library();
+    ASSERT_TRUE(UiClick(dlg, IDC_LIB_GETBANK));
+    ASSERT_TRUE(wait_over(dlg, 60000));  // the lists hold every internal patch
+    struct Case {
+        const char* what;
+        int button;
+        const char* progress;  // when to act
+        std::function<BOOL(HWND)> act;
+    } cases[] = {
+        {"Escape in Get Bank", IDC_LIB_GETBANK, "Patch 4 of 128",
+         [](HWND d) { return UiKey(d, VK_ESCAPE); }},
+        {"the close box in Get Bank", IDC_LIB_GETBANK, "Patch 4 of 128",
+         [](HWND d) { return UiClose(d); }},
+        {"Escape in Put Bank", IDC_LIB_PUTBANK, "Patch 4 of 64",
+         [](HWND d) { return UiKey(d, VK_ESCAPE); }},
+        {"the close box in Put Bank", IDC_LIB_PUTBANK, "Patch 4 of 64",
+         [](HWND d) { return UiClose(d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::sent_all();
+        harness::answer_boxes(IDOK);  // Put Bank's question
+        ASSERT_TRUE(UiClick(dlg, c.button));
+        ASSERT_TRUE(
+            harness::pump_until([&] { return text_of(dlg, IDC_LIB_PROGRESS) == c.progress; }));
+        ASSERT_TRUE(c.act(dlg));
+        ASSERT_TRUE(wait_over(dlg));
+        EXPECT_EQ(library_window(), dlg);
+        EXPECT_TRUE(IsWindowVisible(dlg));
+        EXPECT_EQ(text_of(dlg, IDC_LIB_PROGRESS), "Cancelled");
+        // Stopped after the message on the wire: a few slots' worth went out, not the bank's.
+        EXPECT_LT(harness::sent_long().size(), 40u);
+        harness::take_prompts();
+    }
+    for (const Case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(std::string(c.what) + ", with no transfer running");
+        if (library_window() == 0)
+            dlg = open_library();
+        ASSERT_TRUE(c.act(dlg));
+        harness::settle();
+        EXPECT_EQ(library_window(), 0u);
+    }
+}

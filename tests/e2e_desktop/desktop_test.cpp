@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -273,6 +274,54 @@ protected:
     {
         return sim_.memory_becomes(want, mem, &err_, nullptr, 100);
     }
+    // kestro beside its own KESTRO.CFG, over JACK to jvsim; its main window active.
+    std::string start_kestro(const std::string& cfg)
+    {
+        std::filesystem::create_directories(dir_ + "/app");
+        std::filesystem::copy_file(kestro_path(), dir_ + "/app/kestro");
+        write_text(dir_ + "/app/KESTRO.CFG", cfg);
+        if (!kestro_.start({dir_ + "/app/kestro", "--midi-api", "jack", "--midi-out", "jvsim",
+                            "--midi-in", "jvsim"},
+                           {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"}, dir_ + "/kestro.log"))
+            return "";
+        std::string w = window("Roland JV Series Patch Editor");
+        if (w.empty() || x11({"xdotool", "windowactivate", "--sync", w}).status != 0 || !active(w))
+            return "";
+        return w;
+    }
+    // The mouse moved to (x, y) of a window's client area; then clicked there.
+    void mouse_at(const std::string& wid, int x, int y, bool click)
+    {
+        std::vector<std::string> argv = {"xdotool", "mousemove",       "--window",
+                                         wid,       std::to_string(x), std::to_string(y)};
+        if (click)
+            argv.insert(argv.end(), {"click", "1"});
+        jackenv::run_result r = x11(argv);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // The lines jvsim's --receipts file holds: one a message it received.
+    size_t receipts()
+    {
+        std::string t = read_text(dir_ + "/receipts.txt");
+        return (size_t)std::count(t.begin(), t.end(), '\n');
+    }
+    // jvsim has received nothing new for a few tenths of a second: what was
+    // asked of it has stopped.
+    bool receipts_settle(size_t* n)
+    {
+        size_t last = receipts();
+        for (int i = 0, same = 0; i < 100; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            size_t now = receipts();
+            same = now == last ? same + 1 : 0;
+            last = now;
+            if (same >= 3) {
+                *n = now;
+                return true;
+            }
+        }
+        return false;
+    }
 
     std::string screen_ = "1600x1200";  // Xvfb's screen, width x height
     std::string dir_, display_, err_;
@@ -487,4 +536,98 @@ TEST_P(DesktopScreen, TheSixEditorsOfAToneCoverNothingWhereThereIsRoomAndStayOnT
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopScreen, ::testing::ValuesIn(Screens),
                          [](const ::testing::TestParamInfo<Screen>& i) { return i.param.name; });
 
+// The velocity sensitivity bar of the TVA editor (template "JVTVA", 280 x 246
+// dialog units): (114, 94), 56 x 8; arrows a bar's thickness at each end.
+struct BarOnScreen {
+    double sx, sy;  // pixels per dialog unit
+    int x(double du) const { return (int)((114 + du) * sx); }
+    int y() const { return (int)((94 + 4) * sy); }
+};
+
+// While comparing, a click in a bar's trough brings the refusal box; Enter
+// answers it. The bar must not run on by itself afterwards: back to the edits,
+// one click on its right arrow is one step up from where it stood.
+TEST_F(Desktop, AfterTheCompareRefusalBoxTheBarDoesNotRunOn)
+{
+    Patch start = pattern("Bar stays   ", 117, 3);
+    start.tones[0][101] = 64;  // tone 1's velocity sensitivity: mid-bar
+    write_file(dir_ + "/start.syx", syx(0x10, start));
+    ASSERT_TRUE(
+        sim_.start({"--model", "JV-1000", "--unit", "17", "--patch", dir_ + "/start.syx"}, &err_))
+        << err_;
+    ASSERT_FALSE(start_kestro("UnitNumber 17\nJVType JV1000\nMIDIthru N\n").empty())
+        << read_text(dir_ + "/kestro.log");
+    keys({"alt+f", "g"});
+    ASSERT_TRUE(active(window("RI Zazuv Udavar Message"))) << read_text(dir_ + "/kestro.log");
+    keys({"Return"});
+    ASSERT_TRUE(gone("RI Zazuv Udavar Message"));
+
+    // The mixer; Tab from the patch name to tone 1's TVA button, Space.
+    keys({"alt+e", "m"});
+    ASSERT_TRUE(active(window("Patch.*Mixer")));
+    int tabs = tabs_between(720, IDC_EDIT_FIRST);
+    ASSERT_GT(tabs, 0);
+    keys(std::vector<std::string>((size_t)tabs, "Tab"));
+    keys({"space"});
+    std::string tva = window("Tone 1, Volume");
+    ASSERT_FALSE(tva.empty());
+    ASSERT_EQ(x11({"xdotool", "windowactivate", "--sync", tva}).status, 0);
+    ASSERT_TRUE(active(tva));
+    int wx, wy, ww, wh;
+    ASSERT_TRUE(geometry(tva, &wx, &wy, &ww, &wh));
+    const BarOnScreen bar{ww / 280.0, wh / 246.0};
+
+    keys({"ctrl+k"});                         // comparing
+    mouse_at(tva, bar.x(42), bar.y(), true);  // the trough right of the thumb
+    ASSERT_TRUE(active(window("RI Zazuv Udavar Message")));
+    keys({"Return"});
+    ASSERT_TRUE(gone("RI Zazuv Udavar Message"));
+    mouse_at(tva, 4, 4, false);  // away from the bar
+    ASSERT_TRUE(active(tva));
+    keys({"ctrl+k"});  // back to the edits
+
+    // A bar left repeating steps twenty times a second: a second of the user
+    // looking at the window would have moved it ten pages. It stays.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Bytes mem;
+    EXPECT_TRUE(memory_becomes(syx(0x10, start), &mem)) << diff(syx(0x10, start), mem) << err_;
+    for (int v : {65, 66}) {
+        SCOPED_TRACE(v);
+        mouse_at(tva, bar.x(52), bar.y(), true);  // the right arrow
+        Patch want = start;
+        want.tones[0][101] = (uint8_t)v;
+        EXPECT_TRUE(memory_becomes(syx(0x10, want), &mem)) << diff(syx(0x10, want), mem) << err_;
+    }
+}
+
+// While Get Bank runs, Escape and the window manager's close (the close box,
+// Alt+F4) cancel it and the Library window stays, still taking keys; with no
+// transfer running, Escape closes it.
+TEST_F(Desktop, EscapeAndTheCloseBoxCancelGetBankAndTheLibraryStays)
+{
+    ASSERT_TRUE(sim_.start(
+        {"--model", "JV-880", "--unit", "17", "--receipts", dir_ + "/receipts.txt"}, &err_))
+        << err_;
+    ASSERT_FALSE(start_kestro("UnitNumber 17\nJVType JV880\nMIDIthru N\n").empty())
+        << read_text(dir_ + "/kestro.log");
+    keys({"alt+e", "l"});
+    std::string lib = window("^Library$");
+    ASSERT_TRUE(active(lib));
+    for (const char* close : {"Escape", "alt+F4"}) {
+        SCOPED_TRACE(close);
+        size_t before = 0;
+        ASSERT_TRUE(receipts_settle(&before));
+        keys({"alt+g"});  // Get Bank: 128 patches, five requests each
+        for (int i = 0; i < 200 && receipts() < before + 10; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GE(receipts(), before + 10) << "Get Bank did not start";
+        keys({close});
+        size_t after = 0;
+        ASSERT_TRUE(receipts_settle(&after));
+        EXPECT_LT(after - before, 5u * 128u / 2u) << "the transfer ran on";
+        EXPECT_TRUE(active(lib)) << "the Library window went";
+    }
+    keys({"Escape"});
+    EXPECT_TRUE(gone("^Library$"));
+}
 }  // namespace

@@ -123,6 +123,26 @@ TEST_F(WaveTest, ANameChosenHereIsShownByTheMixerWhenItIsActivated)
     EXPECT_EQ(text(mixer, IDC_MIX_WAVE + 1), "Sine");
 }
 
+// The mixer names the waveform as soon as it is chosen, without being
+// activated again.
+TEST_F(WaveTest, ANameChosenHereIsShownByTheMixerAtOnce)
+{
+    HWND mixer = open_mixer();
+    ASSERT_TRUE(IsWindow(mixer));
+    click(mixer, IDC_EDIT_FIRST + 6 + ED_WAVE);  // tone 2's "Wave"
+    HWND dlg = Voice_dialogs[ED_WAVE][1].hwnd;
+    ASSERT_TRUE(IsWindow(dlg));
+    struct Case {
+        int entry;
+        const char* shown;
+    } cases[] = {{72, "Sine"}, {0, "Ac Piano 1"}, {1, "SA Rhodes 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        choose(dlg, 101, c.entry);
+        EXPECT_EQ(text(mixer, IDC_MIX_WAVE + 1), c.shown);
+    }
+}
+
 TEST_F(WaveTest, ExpansionEntry200Stores1_0C_08AndSendsThem)
 {
     exp_.install(1, 210, "EXP");

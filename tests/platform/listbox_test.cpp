@@ -352,3 +352,51 @@ TEST_F(ListTest, EnterAndEscapeInAListStillReachTheDialog)
     UiKeyEx(d, VK_ESCAPE, 0, UIKEY_TAP);
     EXPECT_EQ(notes(d), (std::vector<std::string>{"WM_COMMAND 1 0", "WM_COMMAND 2 0"}));
 }
+
+namespace {
+
+std::vector<DWORD> pixels(BOOL (*grab)(HWND, int*, int*, DWORD*, int), HWND h)
+{
+    std::vector<DWORD> px(512 * 512);
+    int w = 0, ht = 0;
+    if (!grab(h, &w, &ht, px.data(), (int)px.size()))
+        return {};
+    px.resize((size_t)w * ht);
+    return px;
+}
+
+}  // namespace
+
+// What the screen shows of a list after each click and key is the list as it
+// stands: the selection and the focus rectangle are painted at once.
+TEST_F(ListTest, EveryChangeOfSelectionAndFocusIsPaintedAtOnce)
+{
+    HWND d = open();
+    struct Case {
+        const char* what;
+        int id;
+        std::function<BOOL()> act;
+    } cases[] = {
+        {"click", IDC_T_LIST, [&] { return UiListClick(d, IDC_T_LIST, 2); }},
+        {"down", IDC_T_LIST, [&] { return UiKeyEx(d, VK_DOWN, 0, UIKEY_TAP); }},
+        {"end", IDC_T_LIST, [&] { return UiKeyEx(d, VK_END, 0, UIKEY_TAP); }},
+        {"multiple: click", IDC_T_MULTI, [&] { return UiListClick(d, IDC_T_MULTI, 1); }},
+        {"multiple: the focus moves alone", IDC_T_MULTI,
+         [&] { return UiKeyEx(d, VK_DOWN, 0, UIKEY_TAP); }},
+        {"multiple: space", IDC_T_MULTI, [&] { return UiKeyEx(d, VK_SPACE, 0, UIKEY_TAP); }},
+        {"extended: shift+down", IDC_T_EXT,
+         [&] { return UiListClick(d, IDC_T_EXT, 0) && UiKeyEx(d, VK_DOWN, MOD_SHIFT, UIKEY_TAP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND list = GetDlgItem(d, c.id);
+        std::vector<DWORD> before = pixels(UiScreenPixels, list);
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(c.act());
+        std::vector<DWORD> shown = pixels(UiScreenPixels, list);
+        std::vector<DWORD> now = pixels(UiGrabPixels, list);
+        ASSERT_FALSE(now.empty());
+        EXPECT_NE(now, before) << "the action changed nothing to see";
+        EXPECT_TRUE(shown == now) << "the screen still shows the list as it was";
+    }
+}

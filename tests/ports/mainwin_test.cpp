@@ -1,10 +1,13 @@
 // mainwin_test.cpp — what the main window's client area says, as painted: the
 // ports, the instrument, the patch with "(edited)", and the last transfer's box
 // and time, after start, Get, an edit, Write and a failed Get.
+#include <algorithm>
+#include <functional>
 #include <mutex>
 #include <regex>
 
 #include "config/dialog_fixture.h"
+#include "editors/comfort.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/testclock.h"
@@ -50,7 +53,7 @@ protected:
         jvsim_destroy(link_.sim);
         DialogTest::TearDown();
     }
-    // The lines painted, with each time of day as HH:MM:SS made "<time>".
+    // The lines painted, with each time of day HH:MM:SS made "<time>".
     static Names painted()
     {
         char buf[4096] = "";
@@ -63,8 +66,8 @@ protected:
             if (end == std::string::npos)
                 end = all.size();
             std::string line = all.substr(pos, end - pos);
-            v.push_back(std::regex_replace(
-                line, std::regex(" at [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$"), " at <time>"));
+            v.push_back(
+                std::regex_replace(line, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"), "<time>"));
             pos = end + 1;
         }
         return v;
@@ -82,7 +85,7 @@ TEST_F(MainWindow, SaysWhereThingsStand)
 {
     EXPECT_EQ(painted(),
               (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
-                     "Patch: Analog Pad 1", "Last transfer: none"}));
+                     "Patch: Analog Pad 1", "Last transfer: none", "Instrument: not asked yet"}));
 
     // The instrument holds a patch of another name; after Get the window shows it.
     std::vector<std::vector<uint8_t>> none;
@@ -96,7 +99,8 @@ TEST_F(MainWindow, SaysWhereThingsStand)
     EXPECT_EQ(harness::take_box_texts(), Names{"Patch received from JV"});
     EXPECT_EQ(painted(),
               (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
-                     "Patch: Night String", "Last transfer: Patch received from JV at <time>"}));
+                     "Patch: Night String", "Last transfer: Patch received from JV at <time>",
+                     "Instrument: answering (last reply <time>)"}));
 
     // An edit: the mixer opened.
     in_dialog(IDM_MIXER, "Patch   Mixer", {[](HWND d) { EXPECT_TRUE(UiKey(d, VK_ESCAPE)); }});
@@ -121,6 +125,9 @@ TEST_F(MainWindow, SaysWhereThingsStand)
     harness::answer_boxes(IDOK, 3);
     get_patch();
     EXPECT_EQ(painted()[4], "Last transfer: sysex_timeout(): No JV response, state is 0 at <time>");
+    EXPECT_EQ(painted()[5],
+              "Instrument: not answering since <time> \u2014 is EDIT off, Exclusive receive on, "
+              "and the unit 17?");
 
     // Another unit and model, as the dialogs set them.
     cDeviceID = 31;
@@ -144,9 +151,146 @@ TEST_F(MainWindow, ShowsThePortsChosen)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Output: two:two");
     EXPECT_EQ(lines[1], "Inputs: keys:keys, jvsim:jvsim");
+    // The output's port goes while it is open: once the instrument does not
+    // answer, the line says why.
+    EXPECT_EQ(painted()[5], "Instrument: not asked yet");
+    CaptureSetResponder(nullptr, nullptr);
+    CaptureListPorts({"jvsim:jvsim 128:0", "keys:keys 129:0"}, {"one:one 130:0"});
+    harness::answer_boxes(IDOK, 3);
+    get_patch();
+    EXPECT_EQ(painted()[5], "Instrument: port gone");
     endmidi();
     EXPECT_EQ(painted()[0], "Output: none");
     EXPECT_EQ(painted()[1], "Inputs: none");
+    EXPECT_EQ(painted()[5], "Instrument: port gone");
+}
+
+// What the user sees of the main window is what its lines say now: the
+// picture shown equals a picture painted anew.
+TEST_F(MainWindow, WhatTheWindowShowsIsWhatItsLinesSay)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"just started", [] {}},
+        {"a Get from the menu, answered", [] { get_patch(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        harness::settle();
+        harness::Picture shown = harness::grab(App_hwnd);
+        ASSERT_GT(shown.width, 0);
+        painted();  // paints everything anew
+        harness::Picture fresh = harness::grab(App_hwnd);
+        EXPECT_TRUE(shown.columns_differing(fresh).empty()) << "a stale picture";
+    }
+}
+
+// Rows of two pictures of one size that differ.
+std::vector<int> rows_differing(const harness::Picture& a, const harness::Picture& b)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < a.height && y < b.height; y++)
+        for (int x = 0; x < a.width && x < b.width; x++)
+            if (a.at(x, y) != b.at(x, y)) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+bool has_green(const harness::Picture& p)
+{
+    for (DWORD c : p.px)
+        if (((c >> 8) & 0xFF) > 150 && ((c >> 16) & 0xFF) < 80 && (c & 0xFF) < 80)
+            return true;
+    return false;
+}
+
+// A message in, a message out: its light is lit at once, still lit 80 ms later
+// (real time passes on top of the test clock's), dark once 100 ms have passed
+// (within the timer's 5 ms period); the two lights stand apart.
+TEST_F(MainWindow, ALightIsLitForAHundredMillisecondsAfterAMessage)
+{
+    CaptureSetResponder(nullptr, nullptr);
+    MIDIthru_active = 0;  // an input is only an input
+    harness::settle();
+    const harness::Picture dark = harness::grab(App_hwnd);
+    ASSERT_FALSE(has_green(dark));
+    struct Case {
+        const char* what;
+        std::function<void()> message;
+    };
+    const Case cases[] = {
+        {"a note in", [] { CaptureInjectShort(0, 0x90 | 60 << 8 | 100 << 16); }},
+        {"a note out (Play)",
+         [] {
+             test_note(TRUE);  // as the Play button's press and release send it
+             test_note(FALSE);
+         }},
+    };
+    std::vector<std::vector<int>> where;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.message();
+        harness::settle();
+        harness::Picture lit = harness::grab(App_hwnd);
+        EXPECT_TRUE(has_green(lit));
+        where.push_back(rows_differing(dark, lit));
+        EXPECT_FALSE(where.back().empty());
+        harness::let_time_pass(80);
+        EXPECT_TRUE(harness::grab(App_hwnd).columns_differing(lit).empty()) << "dark too soon";
+        harness::let_time_pass(25);
+        harness::Picture after = harness::grab(App_hwnd);
+        EXPECT_TRUE(after.columns_differing(dark).empty()) << "still lit";
+        harness::let_time_pass(60);  // a light that changes sooner waits for the next repaint
+    }
+    ASSERT_EQ(where.size(), 2u);
+    for (int row : where[0])
+        EXPECT_EQ(std::count(where[1].begin(), where[1].end(), row), 0) << "row " << row;
+}
+
+WNDPROC Main_proc = nullptr;
+int Paints = 0;
+LRESULT counting_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PAINT)
+        Paints++;
+    return Main_proc(h, msg, wp, lp);
+}
+
+// Input and output every 55 ms, each light flipping faster than 20 times a
+// second: the window is repainted at most 20 times a second, and the lights
+// still show the flow.
+TEST_F(MainWindow, TheLightsAreRepaintedAtMostTwentyTimesASecond)
+{
+    CaptureSetResponder(nullptr, nullptr);
+    MIDIthru_active = 0;
+    harness::settle();
+    Main_proc = (WNDPROC)GetWindowLongPtr(App_hwnd, GWLP_WNDPROC);
+    ASSERT_NE(Main_proc, nullptr);
+    SetWindowLongPtr(App_hwnd, GWLP_WNDPROC, (LONG_PTR)counting_proc);
+    Paints = 0;
+    int lit_seen = 0;
+    for (int t = 0; t < 2000; t += 55) {
+        if ((t / 55) % 2 == 0)
+            CaptureInjectShort(0, 0x90 | 60 << 8 | 100 << 16);
+        else {
+            test_note(TRUE);  // as the Play button's press and release send it
+            test_note(FALSE);
+        }
+        harness::settle();
+        if (has_green(harness::grab(App_hwnd)))
+            lit_seen++;
+        harness::let_time_pass(55);
+    }
+    SetWindowLongPtr(App_hwnd, GWLP_WNDPROC, (LONG_PTR)Main_proc);
+    EXPECT_LE(Paints, 2 * 20 + 1) << "over two seconds";
+    EXPECT_GE(Paints, 10);
+    EXPECT_GT(lit_seen, 20);
 }
 
 }  // namespace

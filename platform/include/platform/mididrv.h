@@ -102,6 +102,10 @@ void CaptureReset(int n_inputs);
 void CaptureSetPorts(const std::vector<std::string>& inputs,
                      const std::vector<std::string>& outputs, const std::vector<std::string>& apis);
 // Everything sent so far, in order; taking clears the record.
+// The system's port listing changes under the open devices (a cable pulled, a
+// client gone): MidiSystemPorts lists these from now on; nothing is closed.
+void CaptureListPorts(const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& outputs);
 std::vector<CAPTURED_MSG> CaptureTake();
 std::vector<CAPTURED_MSG> CapturePeek();
 // Refuse the next `times` calls of a kind (on device `device`, -1 for any) with err.

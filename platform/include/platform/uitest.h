@@ -55,8 +55,15 @@ BOOL UiGrabScreen(const HWND* windows, int n, const char* png_path);
 // width and height, and up to max pixels row by row, each 0xRRGGBB. FALSE for no
 // window, or a picture of more than max pixels.
 BOOL UiGrabPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
+// What the screen holds of a window (a dialog, or one control alone) once the
+// repaints already asked for are done: as UiGrabPixels, but a control that
+// changed without asking to be repainted still shows its old pixels.
+BOOL UiScreenPixels(HWND hwnd, int* width, int* height, DWORD* rgb, int max);
 // Where a scroll bar's thumb is shown (what the user sees), -1 for no scroll bar.
 int UiScrollShown(HWND dlg, int id);
+// Whether a scroll bar holds the mouse: pressed on its thumb, an arrow or the
+// trough (and repeating there), until it sees the release.
+BOOL UiScrollHeld(HWND dlg, int id);
 
 // ---------------------------------------------------------------- what is alive
 // What the platform holds now: windows (top-level windows and dialogs), their

@@ -39,6 +39,8 @@
 // Any window has GWLP_USERDATA; dialogs also have the dialog slots, at the
 // offsets 64-bit Windows gives them. Every slot starts at 0.
 #define GWLP_USERDATA (-21)
+// A window's procedure (not a dialog's): replacing it subclasses the window.
+#define GWLP_WNDPROC (-4)
 #define DWLP_MSGRESULT 0
 #define DWLP_DLGPROC 8
 #define DWLP_USER 16
@@ -223,6 +225,10 @@ BOOL SetWindowAccelerators(HWND top, HACCEL table);
 // ---------------------------------------------------------------- menu changes
 #define MF_ENABLED 0x0000
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // the previous state, -1: no such item
+#define MF_UNCHECKED 0x0000
+// MF_BYCOMMAND | MF_CHECKED or MF_UNCHECKED: the check mark beside a command item;
+// the previous state, (DWORD)-1 for no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 // MF_BYCOMMAND | MF_STRING (| MF_GRAYED): the item's new command and text; the
 // part after "\t" shows as its shortcut.
 BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR newid, LPCSTR text);
