@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/appglobals.h"
+#include "app/jvhost.h"
 #include "midi/mmtimer.h"
 
 namespace {
@@ -25,11 +25,7 @@ void stamp(char* out, size_t n)
     strftime(out, n, "%H:%M:%S", &t);
 }
 
-void tell()
-{
-    if (App_hwnd)
-        InvalidateRect(App_hwnd, nullptr, TRUE);
-}
+void tell() { jv_repaint(); }
 
 void silent(DWORD_PTR)
 {
