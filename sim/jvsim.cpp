@@ -5,39 +5,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 #include "sim/jvsim_proto.h"
+#include "sim/jvsim_state.h"
 
 using namespace jvsim_proto;
-
-// The temporary patch. Tone buffers always have room for 117 bytes; only the
-// first tone_size of them are the model's.
-struct patch_mem {
-    int tone_size;
-    uint8_t common[COMMON_SIZE];
-    uint8_t tones[4][MAX_TONE_SIZE];
-};
-
-// Memory banks: 64 internal slots, 64 on the card (when one is in).
-constexpr int BANK_SLOTS = 64;
-
-struct jvsim {
-    jvsim_model model;
-    int device_id;
-    patch_mem mem;
-    patch_mem bank[2][BANK_SLOTS];  // [0] internal (01), [1] card (02)
-    bool card = false;
-    bool protect = false;
-    jvsim_options opts;
-    // The last data set written to a bank ended at this time (microseconds of
-    // the steady clock); 0 before the first.
-    int64_t bank_write_end_us = 0;
-    jvsim_faults faults;
-    std::deque<std::vector<uint8_t>> log;
-    mutable std::mutex mu;
-};
 
 // ---------------------------------------------------------------- default patch
 // "Analog Pad 1": only tone 1 is switched on (tone offset 3).
@@ -62,7 +34,7 @@ static const uint8_t Default_tone[MAX_TONE_SIZE] = {
 };
 // clang-format on
 
-static void load_default(patch_mem* m)
+void load_default(patch_mem* m)
 {
     memcpy(m->common, Default_common, sizeof m->common);
     for (int t = 0; t < 4; t++) {
@@ -118,28 +90,6 @@ static int block_at(const patch_mem* m, uint32_t a)
     return -1;
 }
 
-// The patch memory an address falls in and the patch's base; null for none
-// (a card slot without a card, or an address of no patch).
-struct located {
-    patch_mem* mem;
-    uint32_t base;
-    int bank;  // -1 temporary, 0 internal, 1 card
-};
-
-static located locate(jvsim* s, uint32_t a)
-{
-    uint32_t a3 = a >> 21, a2 = a >> 14 & 0x7F;
-    if (a3 == 0 && a2 == 0x08)
-        return {&s->mem, Temp_base, -1};
-    if ((a3 == 1 || a3 == 2) && a2 >= 0x40) {
-        int bank = (int)a3 - 1, slot = (int)a2 - 0x40;
-        if (bank == 1 && !s->card)
-            return {nullptr, 0, bank};
-        return {&s->bank[bank][slot], slot_base(bank, slot), bank};
-    }
-    return {nullptr, 0, -1};
-}
-
 // ---------------------------------------------------------------- lifecycle
 static bool unit_ok(int unit) { return unit >= 17 && unit <= 32; }
 
@@ -172,6 +122,9 @@ jvsim* jvsim_create(jvsim_model model, int unit)
             s->bank[b][n].tone_size = ts;
             load_slot_default(&s->bank[b][n], b, n);
         }
+    s->sizes = model_area_sizes(model);
+    load_area_defaults(s);
+    build_areas(s);
     return s;
 }
 
@@ -293,24 +246,45 @@ static void shape_reply(const jvsim* s, uint32_t addr, const uint8_t* data, size
         replies->push_back(m);
 }
 
-// A data request: one data set for each block of the addressed patch the
-// requested range touches, each holding just the part of the block inside the
-// range. Nothing for an address of no patch (a card slot without a card).
+// The area a message is for; null for an address of no area and for the
+// card's areas without a card.
+static const mem_area* reachable_area(const jvsim* s, uint32_t a)
+{
+    const mem_area* at = area_at(s, a);
+    return at && (at->bank != 1 || s->card) ? at : nullptr;
+}
+
+// A data request: one data set for each block of the addressed area (a patch,
+// a performance, a rhythm set, the system) the requested range touches, each
+// holding just the part of the block inside the range. Nothing for an address
+// of no area.
 static void answer_request(jvsim* s, uint32_t addr, uint32_t size,
                            std::vector<std::vector<uint8_t>>* replies)
 {
-    located at = locate(s, addr);
-    if (!at.mem)
+    const mem_area* at = reachable_area(s, addr);
+    if (!at)
         return;
     uint64_t lo = addr, hi = (uint64_t)addr + size;
-    for (int b = 0; b < 5; b++) {
-        uint64_t base = at.base + (Block_base[b] - Temp_base), end = base + block_size(at.mem, b);
-        uint64_t from = std::max(lo, base), to = std::min(hi, end);
+    for (const mem_block& b : at->blocks) {
+        uint64_t from = std::max<uint64_t>(lo, b.addr),
+                 to = std::min<uint64_t>(hi, b.addr + b.size);
         if (from >= to)
             continue;
-        shape_reply(s, (uint32_t)from, block_bytes(at.mem, b) + (from - base), (size_t)(to - from),
-                    replies);
+        shape_reply(s, (uint32_t)from, b.bytes + (from - b.addr), (size_t)(to - from), replies);
     }
+}
+
+// A data set's run into the block that holds its start, stopping at the
+// block's end; a run that starts outside every block changes nothing. Says
+// whether it wrote the system area's first byte (the mode).
+static bool apply_to_area(const mem_area* at, uint32_t addr, const uint8_t* data, size_t n)
+{
+    for (const mem_block& b : at->blocks)
+        if (addr >= b.addr && addr < b.addr + b.size) {
+            memcpy(b.bytes + (addr - b.addr), data, std::min<size_t>(n, b.addr + b.size - addr));
+            return addr == 0 && n > 0;
+        }
+    return false;
 }
 
 static int64_t now_us()
@@ -323,22 +297,24 @@ static int64_t now_us()
 // A data set for a bank: dropped while the instrument is still busy with the
 // previous one (less than the write gap from its end to this one's start), and
 // for internal memory while the memory protect is on.
-static void apply_bank_write(jvsim* s, const located& at, const parsed& p, int64_t start_us,
+static void apply_bank_write(jvsim* s, const mem_area* at, const parsed& p, int64_t start_us,
                              int64_t end_us)
 {
     if (s->bank_write_end_us != 0 &&
         start_us - s->bank_write_end_us < (int64_t)s->opts.write_gap_ms * 1000)
         return;
     s->bank_write_end_us = end_us;
-    if (at.bank == 0 && s->protect && s->opts.protect_drops)
+    if (at->bank == 0 && s->protect && s->opts.protect_drops)
         return;
-    apply_data_set(at.mem, p.address - at.base, p.data, p.size);
+    apply_to_area(at, p.address, p.data, p.size);
 }
 
-void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
-                         std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
-                         int64_t end_us)
+void jvsim_receive_held(jvsim* s, const uint8_t* msg, size_t len,
+                        std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
+                        int64_t end_us, int64_t* not_before_us)
 {
+    if (not_before_us)
+        *not_before_us = 0;
     std::lock_guard<std::mutex> lk(s->mu);
     if (msg && len) {
         s->log.emplace_back(msg, msg + len);
@@ -349,16 +325,28 @@ void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
     if (!parse(msg, len, &p) || p.device != s->device_id)
         return;
     if (p.command == CMD_REQUEST) {
+        size_t before = replies->size();
         answer_request(s, p.address, p.size, replies);
+        // Switching modes keeps the instrument from answering for a while.
+        int64_t ready = s->mode_set_end_us + (int64_t)s->opts.mode_settle_ms * 1000;
+        if (not_before_us && replies->size() > before && s->mode_set_end_us != 0 && end_us < ready)
+            *not_before_us = ready;
         return;
     }
-    located at = locate(s, p.address);
-    if (!at.mem)
+    const mem_area* at = reachable_area(s, p.address);
+    if (!at)
         return;
-    if (at.bank < 0)
-        apply_data_set(at.mem, p.address - at.base, p.data, p.size);
-    else
+    if (at->bank >= 0)
         apply_bank_write(s, at, p, start_us, end_us);
+    else if (apply_to_area(at, p.address, p.data, p.size))
+        s->mode_set_end_us = end_us;
+}
+
+void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
+                         std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
+                         int64_t end_us)
+{
+    jvsim_receive_held(s, msg, len, replies, start_us, end_us, nullptr);
 }
 
 void jvsim_receive(jvsim* s, const uint8_t* msg, size_t len,

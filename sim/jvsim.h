@@ -1,5 +1,5 @@
-// jvsim.h — a simulated temporary patch of a JV-80, JV-880, JV-90 or JV-1000 that
-// answers Roland SysEx data requests and applies data sets. Written from the
+// jvsim.h — a simulated JV-80, JV-880, JV-90 or JV-1000 that answers Roland
+// SysEx data requests and applies data sets. Written from the
 // instrument's protocol alone; it shares no code with the editor, so each
 // checks the other.
 #pragma once
@@ -72,6 +72,13 @@ void jvsim_clear_received(jvsim* s);
 void jvsim_receive_timed(jvsim* s, const uint8_t* msg, size_t len,
                          std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
                          int64_t end_us);
+// As jvsim_receive_timed; *not_before_us gets the time (on the same clock)
+// before which the replies must not leave, 0 when they may go at once: a
+// request that comes while the instrument is still switching modes is answered
+// once the switch is over.
+void jvsim_receive_held(jvsim* s, const uint8_t* msg, size_t len,
+                        std::vector<std::vector<uint8_t>>* replies, int64_t start_us,
+                        int64_t end_us, int64_t* not_before_us);
 
 // ------------------------------------------------------------ memory banks
 // 64 internal slots at 01 (40h+n) xx xx and, with a card in, 64 card slots at
@@ -91,6 +98,10 @@ struct jvsim_options {
     // Memory protect drops writes to internal memory without a word (false:
     // the protect guards the front panel only and the write is taken).
     bool protect_drops = true;
+    // After a data set that sets the mode (system byte 0) the instrument
+    // answers no request for this long; one that comes sooner is answered
+    // when the time is up. The data sets that arrive meanwhile are taken.
+    int mode_settle_ms = 200;
 };
 void jvsim_set_options(jvsim* s, const jvsim_options& o);
 jvsim_options jvsim_get_options(const jvsim* s);
@@ -108,6 +119,42 @@ const uint8_t* jvsim_slot_tone(const jvsim* s, int bank, int slot, int tone);
 // when one is in) as 5 data sets a slot, internal first.
 std::vector<uint8_t> jvsim_dump_slot(const jvsim* s, int bank, int slot);
 std::vector<uint8_t> jvsim_dump_banks(const jvsim* s);
+
+// ------------------------------------------------------------ the other areas
+// Besides the patches, a JV-80 or JV-880 has, each answering requests and
+// taking data sets (blocks of the model's size; a run stops at its block's end):
+//   the system area at 00 00 00 00 (33 bytes JV-80, 144 JV-880; past 7Fh the
+//     offset carries into the next address byte), its byte 0 the mode
+//     (0 performance, 1 patch; it starts in patch mode);
+//   the temporary performance: common at 00 00 10 00 (31 bytes), part p
+//     (1..8) at 00 00 (17h+p) 00 (34 bytes JV-80, 35 JV-880);
+//   the part patches of parts 1..7 at 00 0s 20 00 (s = 0..6), each laid out
+//     as the temporary patch;
+//   the temporary rhythm set: note k (0..60) at 00 07 (40h+k) 00 (51 bytes
+//     JV-80, 52 JV-880);
+//   16 internal performances at 01 0n 10 00, 16 card ones at 02 0n 10 00
+//     (named "Perf Int 01 " .. "Perf Card 16"), the internal rhythm set at
+//     01 7F 40 00 and the card's at 02 7F 40 00, under the same rules as the
+//     patch banks (card, memory protect, write gap).
+// One request is answered from the area its address falls in: one data set
+// for each block the range touches. The JV-90 and JV-1000 have none of these
+// areas (their layout is not known): requests for them go unanswered and
+// data sets for them change nothing.
+
+// The mode byte (system byte 0); -1 for a model without a known system area.
+int jvsim_mode(const jvsim* s);
+// The block that starts at this address (four 7-bit bytes, highest first: a
+// system area, performance common or part, patch common or tone, rhythm
+// note), with its size in *size; null when no block starts there. Read it
+// while nothing is being received.
+const uint8_t* jvsim_block(const jvsim* s, const uint8_t address[4], size_t* size);
+// Every area, in address order, as data sets at their own addresses: the
+// system, the temporary performance, the part patches, the temporary rhythm
+// set, the temporary patch, then internal performances, patches and rhythm
+// set, then the card's (only when one is in).
+std::vector<uint8_t> jvsim_dump_all(const jvsim* s);
+// Every area at zero and every patch and performance name blank (12 spaces).
+void jvsim_blank(jvsim* s);
 
 // ------------------------------------------------------------ timed transport
 // Puts the instrument behind a model of the MIDI wire: each message takes

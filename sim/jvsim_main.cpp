@@ -26,7 +26,7 @@ static const char Usage[] =
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
     "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
     "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n"
-    "             [--twice]\n";
+    "             [--twice] [--dump-all FILE] [--blank]\n";
 
 struct options {
     bool jack = false;
@@ -40,6 +40,8 @@ struct options {
     std::string card_file;
     bool protect = false;
     std::string dump_banks;
+    std::string dump_all;  // every area, as data sets at their own addresses
+    bool blank = false;    // every area at zero, the names blank
     jvsim_options sim;
     std::string receipts;  // one line a message received: monotonic ns, length, address
     int stray_ms = 0;      // send the common block's data set this often, unasked
@@ -150,6 +152,16 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err)
                 *err = "--dump-banks needs a file name";
                 return false;
             }
+        } else if (a == "--dump-all") {
+            if (!need_value())
+                return false;
+            o->dump_all = value;
+            if (o->dump_all.empty()) {
+                *err = "--dump-all needs a file name";
+                return false;
+            }
+        } else if (a == "--blank") {
+            o->blank = true;
         } else if (a == "--receipts") {
             if (!need_value())
                 return false;
@@ -198,11 +210,12 @@ static bool dump_one(const std::string& path, const std::vector<uint8_t>& bytes,
     return true;
 }
 
-// The banks first, so that whoever waits for the temporary patch's dump finds
-// both written.
+// The whole memory and the banks first, so that whoever waits for the
+// temporary patch's dump finds all of them written.
 static bool dump(const options& o, jvsim* sim)
 {
-    bool ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to");
+    bool ok = dump_one(o.dump_all, jvsim_dump_all(sim), "wrote every area to");
+    ok = dump_one(o.dump_banks, jvsim_dump_banks(sim), "wrote banks to") && ok;
     return dump_one(o.dump, jvsim_dump_syx(sim), "dumped") && ok;
 }
 
@@ -275,6 +288,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::unique_ptr<jvsim, void (*)(jvsim*)> sim(jvsim_create(o.model, o.unit), jvsim_destroy);
+    if (o.blank)
+        jvsim_blank(sim.get());
     if (!o.patch.empty()) {
         std::vector<uint8_t> bytes;
         std::string why;

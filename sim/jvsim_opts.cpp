@@ -18,6 +18,8 @@ const jvsim_option Jvsim_options[] = {
     {"--protect",              nullptr,      "memory protect on: internal writes are dropped"},
     {"--protect-takes-writes", nullptr,      "with --protect, take those writes all the same"},
     {"--dump-banks",           "FILE",       "write both banks as a bank file, as --dump does"},
+    {"--dump-all",             "FILE",       "write every area as data sets, as --dump does"},
+    {"--blank",                nullptr,      "start with every area at zero, the names blank"},
     {"--reply-gap",            "MS",         "pause between the replies to one request (default 0)"},
     {"--stray",                "MS",         "send the common data set unasked every MS (1..60000)"},
     {"--stray-for",            "S",          "only for S seconds (default 0: as long as it runs)"},
@@ -49,6 +51,13 @@ std::string jvsim_option_help()
     }
     out +=
         "\nIt prints \"jvsim ready\" once its ports are open. SIGINT, SIGTERM and SIGHUP\n"
-        "end it (writing --dump and --dump-banks first); SIGUSR1 writes them at once.\n";
+        "end it (writing --dump-all, --dump-banks and --dump first); SIGUSR1 writes them\n"
+        "at once.\n"
+        "\nA JV-80 or JV-880 also holds the system area, the temporary performance, the\n"
+        "part patches, the temporary rhythm set, 16 internal and 16 card performances\n"
+        "and the internal and card rhythm sets. After a data set to the mode byte\n"
+        "(00 00 00 00) it answers no request for 200 ms. The JV-90 and JV-1000 hold\n"
+        "the patches only: their other layouts are not known, so requests for those\n"
+        "areas go unanswered and data sets for them change nothing.\n";
     return out;
 }

@@ -1,5 +1,6 @@
 // jvsim_port.cpp — the simulated instrument behind a timed model of the MIDI
 // wire: one thread that receives, answers after the reply delay and delivers.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -83,9 +84,11 @@ static void handle_inbound(jvsim_port* p, port_clock::time_point arrived,
         return (int64_t)std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch())
             .count();
     };
-    jvsim_receive_timed(p->sim, msg.data(), msg.size(), &replies,
-                        us(arrived - wire_time(p, msg.size())), us(arrived));
+    int64_t not_before_us = 0;
+    jvsim_receive_held(p->sim, msg.data(), msg.size(), &replies,
+                       us(arrived - wire_time(p, msg.size())), us(arrived), &not_before_us);
     auto ready = arrived + p->reply_delay + std::chrono::milliseconds(jvsim_late_ms(p->sim));
+    ready = std::max(ready, port_clock::time_point(std::chrono::microseconds(not_before_us)));
     auto gap = std::chrono::milliseconds(jvsim_get_options(p->sim).reply_gap_ms);
     std::lock_guard<std::mutex> lk(p->mu);
     bool first = true;

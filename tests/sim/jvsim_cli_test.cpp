@@ -65,6 +65,7 @@ TEST(JvsimCommandLine, BadOptionsExitWithTwoAndSayWhy)
         {"--patch '" + bad_patch + "'", "is not a patch file", false},
         {"--reply-gap x", "reply gap must be 0..60000 ms, not \"x\"", true},
         {"--dump-banks", "--dump-banks needs a value", true},
+        {"--dump-all", "--dump-all needs a value", true},
         {"--card /nonexistent/b.syx", "cannot read /nonexistent/b.syx", false},
         {"--card '" + bad_patch + "'", "is not a bank file", false},
     };

@@ -107,7 +107,7 @@ TEST(SimRequest, RangesGiveOneDataSetPerBlockTouched)
         {"past the end of a tone", "00 08 28 70", "00 00 00 0A", {{"00 08 28 70", 4}}},
         {"from a gap into a block", "00 08 27 00", "00 00 01 02", {{"00 08 28 00", 2}}},
         {"the gap only", "00 08 22 00", "00 00 00 10", {}},
-        {"outside the temporary patch", "00 00 00 00", "00 00 00 22", {}},
+        {"outside every area", "00 07 00 00", "00 00 10 00", {}},
         {"size zero", "00 08 20 00", "00 00 00 00", {}},
     };
     auto s = make(JVSIM_JV880);
