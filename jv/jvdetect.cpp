@@ -17,7 +17,7 @@
 namespace {
 
 // Replies that come later than the listening time are still ours for this long.
-const DWORD kLingerMs = 2000;
+const DWORD LINGER_MS = 2000;
 
 std::vector<detected_jv>* Found = nullptr;
 
@@ -82,7 +82,7 @@ int detect_instruments(std::vector<detected_jv>* found)
     if (rc == DETECT_OK)
         jv_wait(DETECT_LISTEN_MS);
     Found = nullptr;
-    sysex_release(SYSEX_DETECT, kLingerMs);
+    sysex_release(SYSEX_DETECT, LINGER_MS);
     std::sort(found->begin(), found->end(),
               [](const detected_jv& a, const detected_jv& b) { return a.device_id < b.device_id; });
     return rc;
