@@ -2,10 +2,10 @@
 // what it reports (timeouts, the input queue, output headers, lost headers).
 #include "appcmd/appmsg.h"
 
+#include "app/mmtimer.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 
 long N_midi_short_errors = 0;

@@ -9,10 +9,10 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "app/mmtimer.h"
 #include "appcmd/appmsg.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"

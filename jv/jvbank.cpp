@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "settings/settings.h"
 
 char Bank_text[BANK_TEXT_SIZE] = "";

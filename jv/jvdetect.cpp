@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/jvhost.h"
+#include "app/mmtimer.h"
 #include "jv/jvmem.h"
 #include "jv/jvreplies.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "settings/settings.h"
 

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "app/jvhost.h"
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 namespace {
 

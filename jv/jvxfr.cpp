@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "app/jvhost.h"
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "jv/jvheard.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "settings/settings.h"
 
 // ------------------------------------------------------------ transfer state

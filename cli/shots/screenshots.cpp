@@ -10,6 +10,7 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "app/mmtimer.h"
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
@@ -19,7 +20,6 @@
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
