@@ -10,20 +10,60 @@
 #include "editors/jvtvf.h"
 #include "editors/seldlg.h"
 
-const env_layout Env_layouts[3] = {
-    // TVA: no fourth level, the volume always ends at 0.
-    {{105, 107, 109, 111}, {106, 108, 110, -1}, 0, 0, 0, {116, 120, 124, 128}, {118, 122, 126, 0}},
-    {{84, 86, 88, 90}, {85, 87, 89, 91}, 0, 0, 0, {118, 122, 126, 130}, {120, 124, 128, 132}},
-    // Pitch: levels are centred at 64, where it starts.
-    {{65, 67, 69, 71}, {66, 68, 70, 72}, 64, 64, 1, {118, 120, 122, 124}, {126, 128, 130, 132}},
-};
+// The editor whose controls show an envelope of `kind`.
+static const control_row* env_controls(int kind, int* n)
+{
+    *n = kind == ENV_TVA ? TVA_NCONTROLS : kind == ENV_TVF ? TVF_NCONTROLS : PIT_NCONTROLS;
+    return kind == ENV_TVA ? Tva_controls : kind == ENV_TVF ? Tvf_controls : Pit_controls;
+}
+
+static int bar_showing(int kind, int key)
+{
+    int n;
+    const control_row* t = env_controls(kind, &n);
+    for (int i = 0; i < n; i++)
+        if (t[i].kind == CTL_BAR && t[i].block == BLOCK_TONE && t[i].key == key)
+            return t[i].id;
+    return 0;
+}
+
+env_layout envelope_layout(int kind)
+{
+    const int envelope = kind == ENV_TVA   ? ENVELOPE_TVA
+                         : kind == ENV_TVF ? ENVELOPE_TVF
+                                           : ENVELOPE_PITCH;
+    // Pitch levels are centred at 64, where it starts; the others start at 0, and
+    // an envelope without a fourth level (the TVA's) ends at 0.
+    env_layout e = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, 0, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    if (kind == ENV_PITCH)
+        e.start_level = 64;
+    bool level_seen = false;
+    const param_table& t = param_rows(BLOCK_TONE);
+    for (int key = 0; key < t.count; key++) {
+        const param_row& r = t.rows[key];
+        if (r.envelope != envelope || r.stage < 1 || r.stage > 4)
+            continue;
+        int s = r.stage - 1;
+        if (r.role == ROLE_TIME) {
+            e.time_off[s] = r.offset;
+            e.time_bar[s] = (short)bar_showing(kind, key);
+        } else if (r.role == ROLE_LEVEL) {
+            e.level_off[s] = r.offset;
+            e.level_bar[s] = (short)bar_showing(kind, key);
+            if (!level_seen || r.min > e.level_min)
+                e.level_min = r.min;
+            level_seen = true;
+        }
+    }
+    return e;
+}
 
 void envelope_points(int kind, const unsigned char* tone, env_point out[ENV_NPOINTS])
 {
-    const env_layout& e = Env_layouts[kind];
+    const env_layout e = envelope_layout(kind);
     int t[4], l[4];
     for (int i = 0; i < 4; i++) {
-        t[i] = tone[e.time_off[i]] & 0x7F;
+        t[i] = e.time_off[i] < 0 ? 0 : tone[e.time_off[i]] & 0x7F;
         l[i] = e.level_off[i] < 0 ? e.last_level : tone[e.level_off[i]] & 0x7F;
     }
     out[0] = {0, e.start_level};
@@ -163,13 +203,15 @@ static void show_bar(HWND dlg, int kind, int bar, const dlg_bearings* tone)
 {
     if (bar == 0)
         return;
-    const tone_scroller* table = kind == ENV_TVA   ? Tva_scrollers
-                                 : kind == ENV_TVF ? Tvf_scrollers
-                                                   : Pit_scrollers;
+    int n;
+    const control_row* table = env_controls(kind, &n);
+    const control_row* c = control_at(table, n, bar, nullptr);
+    if (c == nullptr)
+        return;
     value_text_fn text = kind == ENV_TVA   ? tva_load_text
                          : kind == ENV_TVF ? load_text
                                            : pit_load_text;
-    tone_init_scroller(dlg, bar, tone, table[(bar - TONE_BAR_FIRST) / 2], text);
+    tone_init_scroller(dlg, bar, c->text_id, tone, scroller_of(*c), text);
     InvalidateRect(GetDlgItem(dlg, bar), nullptr, TRUE);
 }
 
@@ -181,7 +223,9 @@ static void drag_to(HWND hwnd, int x, int y)
     if (tone == nullptr)
         return;
     int kind = picture_kind(hwnd);
-    const env_layout& e = Env_layouts[kind];
+    const env_layout e = envelope_layout(kind);
+    if (e.time_off[point_stage(Drag.point)] < 0)
+        return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     env_point pts[ENV_NPOINTS];
@@ -210,8 +254,10 @@ static void drag_end(HWND hwnd)
         ReleaseCapture();
     if (tone == nullptr)
         return;
-    const env_layout& e = Env_layouts[picture_kind(hwnd)];
+    const env_layout e = envelope_layout(picture_kind(hwnd));
     int s = point_stage(Drag.point);
+    if (e.time_off[s] < 0)
+        return;
     // One data set per parameter that changed.
     if (tone->memloc[e.time_off[s]] != Drag.time0)
         send_param(&tone->jvloc, tone->memloc, e.time_off[s], 1);
@@ -247,8 +293,10 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             refuse_edit(GetParent(hwnd));
             return 0;
         }
-        const env_layout& e = Env_layouts[picture_kind(hwnd)];
+        const env_layout e = envelope_layout(picture_kind(hwnd));
         int s = point_stage(p);
+        if (e.time_off[s] < 0)
+            return 0;
         history_open(GetParent(hwnd), IDC_ENV_PICTURE);
         Drag = {hwnd, p, tone->memloc[e.time_off[s]],
                 e.level_off[s] >= 0 ? tone->memloc[e.level_off[s]] : 0};

@@ -21,7 +21,8 @@ struct env_point {
 };
 
 // One envelope: the offsets of T1..T4 and L1..L4 in the tone block (-1 for a level
-// that is fixed), the fixed levels, the level range, and the bars that show them.
+// that is fixed), the fixed levels, the lowest level, and the bars that show them;
+// taken from the tone rows' envelope columns and the editor's controls.
 struct env_layout {
     short time_off[4];
     short level_off[4];
@@ -31,7 +32,7 @@ struct env_layout {
     short time_bar[4];
     short level_bar[4];  // 0 for none
 };
-extern const env_layout Env_layouts[3];
+env_layout envelope_layout(int kind);
 
 // The six points of an envelope of `kind` for the tone block `tone`.
 void envelope_points(int kind, const unsigned char* tone, env_point out[ENV_NPOINTS]);

@@ -3,100 +3,63 @@
 
 #include "editors/seldlg.h"
 
-// The window lists TVA depth above TVF depth; the block holds TVF first.
+#define BAR(key, id, text)                                     \
+    {                                                          \
+        BLOCK_TONE, key, CTL_BAR, id, 0, id##_TEXT, 1, 0, text \
+    }
+// The window lists TVA depth above TVF depth; the block holds TVF first. The
+// radio groups come in the window's order, which is also the order the focus
+// looks for a checked button.
 // clang-format off
-const tone_scroller Lfo_scrollers[LFO_NSCROLLERS] = {
-    {37, 1, 0, 127},  // 100 LFO 1 rate
-    {38, 2, 0, 128},  // 102 LFO 1 delay, two nibbles; 128 means Key-Off
-    {41, 1, 0, 127},  // 104 LFO 1 fade time
-    {42, 1, 1, 127},  // 106 LFO 1 pitch depth
-    {44, 1, 1, 127},  // 108 LFO 1 TVA depth
-    {43, 1, 1, 127},  // 110 LFO 1 TVF depth
-    {48, 1, 0, 127},  // 112 LFO 2 rate
-    {49, 2, 0, 128},  // 114 LFO 2 delay
-    {52, 1, 0, 127},  // 116 LFO 2 fade time
-    {53, 1, 1, 127},  // 118 LFO 2 pitch depth
-    {55, 1, 1, 127},  // 120 LFO 2 TVA depth
-    {54, 1, 1, 127},  // 122 LFO 2 TVF depth
+constexpr control_row Lfo_controls[LFO_NCONTROLS] = {
+    // LFO 1
+    {BLOCK_TONE, TP_LFO1_WAVE, CTL_RADIO, IDC_LFO1_WAVE, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO1_OFFSET, CTL_RADIO, IDC_LFO1_OFFSET, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO1_FADE_MODE, CTL_RADIO, IDC_LFO1_FADE, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO1_SYNC, CTL_CHECK, IDC_LFO1_SYNC, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    BAR(TP_LFO1_RATE, IDC_LFO1_RATE, VT_RULE(VT_PLAIN)),
+    BAR(TP_LFO1_DELAY, IDC_LFO1_DELAY, VT_RULE(VT_KEYOFF)),
+    BAR(TP_LFO1_FADE_TIME, IDC_LFO1_FADE_TIME, VT_RULE(VT_PLAIN)),
+    BAR(TP_LFO1_PITCH_DEPTH, IDC_LFO1_PITCH_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_LFO1_TVA_DEPTH, IDC_LFO1_TVA_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_LFO1_TVF_DEPTH, IDC_LFO1_TVF_DEPTH, VT_RULE(VT_CENTRED)),
+    // LFO 2
+    {BLOCK_TONE, TP_LFO2_WAVE, CTL_RADIO, IDC_LFO2_WAVE, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO2_OFFSET, CTL_RADIO, IDC_LFO2_OFFSET, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO2_FADE_MODE, CTL_RADIO, IDC_LFO2_FADE, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_LFO2_SYNC, CTL_CHECK, IDC_LFO2_SYNC, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    BAR(TP_LFO2_RATE, IDC_LFO2_RATE, VT_RULE(VT_PLAIN)),
+    BAR(TP_LFO2_DELAY, IDC_LFO2_DELAY, VT_RULE(VT_KEYOFF)),
+    BAR(TP_LFO2_FADE_TIME, IDC_LFO2_FADE_TIME, VT_RULE(VT_PLAIN)),
+    BAR(TP_LFO2_PITCH_DEPTH, IDC_LFO2_PITCH_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_LFO2_TVA_DEPTH, IDC_LFO2_TVA_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_LFO2_TVF_DEPTH, IDC_LFO2_TVF_DEPTH, VT_RULE(VT_CENTRED)),
 };
 // clang-format on
-
-// A radio group of n buttons from first_id, for the values 0 .. n-1 of one byte;
-// listed in the window's order, which is also the order the focus looks for a
-// checked button.
-struct lfo_group {
-    short first_id;
-    short n;
-    short offset;
-};
-// clang-format off
-static const lfo_group Lfo_groups[] = {
-    {IDC_LFO1_WAVE, 6, 34},   {IDC_LFO1_OFFSET, 5, 35}, {IDC_LFO1_FADE, 2, 40},
-    {IDC_LFO2_WAVE, 6, 45},   {IDC_LFO2_OFFSET, 5, 46}, {IDC_LFO2_FADE, 2, 51},
-};
-// clang-format on
-#define LFO_NGROUPS (int)(sizeof Lfo_groups / sizeof Lfo_groups[0])
-#define LFO1_SYNC_OFFSET 36
-#define LFO2_SYNC_OFFSET 47
-
-// Text rule of each bar, by record.
-// clang-format off
-static const value_text Lfo_rules[] = {
-    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 100-104 LFO 1 rate, delay, fade
-    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 106-110 LFO 1 depths
-    VT_RULE(VT_PLAIN),   VT_RULE(VT_KEYOFF),  VT_RULE(VT_PLAIN),    // 112-116 LFO 2 rate, delay, fade
-    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 118-122 LFO 2 depths
-};
-static_assert(sizeof Lfo_rules / sizeof Lfo_rules[0] == LFO_NSCROLLERS, "one rule per bar");
-// clang-format on
+#undef BAR
+static_assert(controls_match(Lfo_controls, Lfo_ids),
+              "each template control has its row, each row its control");
 
 void lfo_load_text(char* buf, size_t size, int id, int value)
 {
-    rule_text(buf, size, Lfo_rules, LFO_NSCROLLERS, tone_record(id, LFO_NSCROLLERS), value);
+    control_text(buf, size, Lfo_controls, LFO_NCONTROLS, id, value);
 }
 
 void init_lfo_dlg(HWND dlg, const dlg_bearings* tone)
 {
-    for (const lfo_group& g : Lfo_groups)
-        radio_init(dlg, g.first_id, g.n, tone->memloc[g.offset]);
-    check_init(dlg, IDC_LFO1_SYNC, tone->memloc[LFO1_SYNC_OFFSET]);
-    check_init(dlg, IDC_LFO2_SYNC, tone->memloc[LFO2_SYNC_OFFSET]);
-    tone_init_scrollers(dlg, tone, Lfo_scrollers, LFO_NSCROLLERS, lfo_load_text);
-
+    tone_init_controls(dlg, tone, Lfo_controls, LFO_NCONTROLS, lfo_load_text);
     // The first checked button takes the focus, else the first bar.
-    for (const lfo_group& g : Lfo_groups)
-        if (HWND b = checked_button(dlg, g.first_id, g.first_id + g.n - 1)) {
-            SetFocus(b);
-            return;
-        }
-    SetFocus(GetDlgItem(dlg, TONE_BAR_FIRST));
+    HWND b = first_checked(dlg, Lfo_controls, LFO_NCONTROLS);
+    SetFocus(b ? b : GetDlgItem(dlg, IDC_LFO1_RATE));
 }
 
 int do_lfo_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
 {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Lfo_scrollers, LFO_NSCROLLERS, lfo_load_text);
+    return tone_controls_hscroll(dlg, code, thumb, bar, tone, Lfo_controls, LFO_NCONTROLS,
+                                 lfo_load_text);
 }
 
 int do_lfo_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
-
-// A click on any of the buttons 130..157; FALSE for another ID.
-static BOOL lfo_command(const dlg_bearings* tone, int id)
-{
-    if (id == IDC_LFO1_SYNC) {
-        tone_check_clicked(tone, LFO1_SYNC_OFFSET);
-        return TRUE;
-    }
-    if (id == IDC_LFO2_SYNC) {
-        tone_check_clicked(tone, LFO2_SYNC_OFFSET);
-        return TRUE;
-    }
-    for (const lfo_group& g : Lfo_groups)
-        if (id >= g.first_id && id < g.first_id + g.n) {
-            tone_radio_clicked(tone, g.offset, id - g.first_id);
-            return TRUE;
-        }
-    return FALSE;
-}
 
 INT_PTR LFODLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -109,7 +72,8 @@ INT_PTR LFODLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         // The notification code does not matter: buttons only report clicks.
         dlg_bearings* tone = editor_bearings(dlg);
-        return tone != nullptr && lfo_command(tone, LOWORD(wp));
+        return tone != nullptr &&
+               tone_controls_command(dlg, LOWORD(wp), 0, tone, Lfo_controls, LFO_NCONTROLS);
     }
     case WM_HSCROLL:
         return do_lfo_hscroll(dlg, scroll_code(wp, lp), scroll_thumb(wp, lp), scroll_bar(wp, lp),

@@ -3,24 +3,16 @@
 
 #include <cstddef>
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/comfortids.h"
+#include "resources/lfoids.h"
 
-// Button IDs; each group's first ID stands for value 0.
-#define IDC_LFO1_WAVE 130    // 130..135 TRI SIN SAW SQR RND1 RND2, tone byte 34
-#define IDC_LFO2_WAVE 136    // 136..141, tone byte 45
-#define IDC_LFO1_OFFSET 142  // 142..146 -100 -50 0 50 100, tone byte 35
-#define IDC_LFO2_OFFSET 147  // 147..151, tone byte 46
-#define IDC_LFO1_FADE 152    // 152, 153 In Out, tone byte 40
-#define IDC_LFO2_FADE 154    // 154, 155, tone byte 51
-#define IDC_LFO1_SYNC 156    // check box, tone byte 36
-#define IDC_LFO2_SYNC 157    // check box, tone byte 47
-
-#define LFO_NSCROLLERS 12
-
-// Scroll bar i is 100 + 2i; its value text is the bar's ID + 1.
-extern const tone_scroller Lfo_scrollers[LFO_NSCROLLERS];
+// Every control of the window, one row each.
+#define LFO_NCONTROLS 20
+extern const control_row Lfo_controls[LFO_NCONTROLS];
 
 INT_PTR LFODLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 void init_lfo_dlg(HWND dlg, const dlg_bearings* tone);

@@ -3,138 +3,129 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/appglobals.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
+#include "editors/controls.h"
 #include "editors/seldlg.h"
+#include "jv/jvparams.h"
 #include "jv/jvsysex.h"
 #include "settings/settings.h"
 
 // ---------------------------------------------------------------- tables
 
-// Tone k's parameter at offset o: block 7 + k.
-// clang-format off
-#define T1(o, mn, mx, sz) {Tone_1_buffer + (o), mn, mx, 8, o, sz}
-#define T2(o, mn, mx, sz) {Tone_2_buffer + (o), mn, mx, 9, o, sz}
-#define T3(o, mn, mx, sz) {Tone_3_buffer + (o), mn, mx, 10, o, sz}
-#define T4(o, mn, mx, sz) {Tone_4_buffer + (o), mn, mx, 11, o, sz}
-#define TONES(o, mn, mx, sz) T1(o, mn, mx, sz), T2(o, mn, mx, sz), T3(o, mn, mx, sz), T4(o, mn, mx, sz)
-#define CM(o, mn, mx) {Voice_common_buffer + (o), mn, mx, 0, o, 1}
-// clang-format on
-
-// clang-format off
-const vc_scroller Vc_scrollers[N_VC_SCROLLERS] = {
-    TONES(92, 0, 127, 1),   // 401-404 tone level (faders)
-    CM(24, 0, 127),         // 405 patch level (fader)
-    TONES(94, 0, 128, 2),   // 406-409 tone pan, nibble pair
-    TONES(114, 0, 127, 1),  // 410-413 chorus send
-    TONES(113, 0, 127, 1),  // 414-417 reverb send
-    TONES(112, 0, 127, 1),  // 418-421 dry level
-    TONES(6, 0, 127, 1),    // 422-425 velocity range lower
-    TONES(7, 0, 127, 1),    // 426-429 velocity range upper
-    CM(18, 0, 127),         // 430 chorus level
-    CM(20, 0, 127),         // 431 chorus rate
-    CM(19, 0, 127),         // 432 chorus depth
-    CM(21, 0, 127),         // 433 chorus feedback
-    CM(27, 0, 12),          // 434 bend range up
-    CM(26, 16, 64),         // 435 bend range down
-    CM(14, 0, 127),         // 436 reverb level
-    CM(15, 0, 127),         // 437 reverb time
-    CM(16, 0, 127),         // 438 reverb feedback
-    CM(33, 0, 127),         // 439 portamento time
-    CM(25, 0, 127),         // 440 patch pan
-    CM(23, 0, 127),         // 441 analog feel depth
-    TONES(5, 0, 15, 1),     // 442-445 FXM depth
-};
-// clang-format on
-
 const char* const Reverb_types[8] = {"ROOM1", "ROOM2", "STAGE1", "STAGE2",
                                      "HALL1", "HALL2", "DELAY",  "PAN-DLY"};
 const char* const Chorus_types[3] = {"CHORUS1", "CHORUS2", "CHORUS3"};
 
-// Buttons bound to one byte: `count` neighbouring IDs from first_id, one per block
-// from `block` on (tones 8..11, or the common block 0 alone). Check boxes toggle;
-// radio buttons write `value`.
-struct mix_button {
-    short first_id;
-    short count;
-    short block;
-    short offset;
-    short value;  // -1 for a check box
-};
-
+// A tone row's controls: four neighbouring IDs from tone 1's, with their value
+// texts 100 further on; a common row's control alone.
 // clang-format off
-static const mix_button Mix_buttons[] = {
-    {IDC_MIX_TONE_ACTIVE, 4, 8, 3, -1},
-    {IDC_MIX_MIDI_VOLUME, 4, 8, 8, -1},
-    {IDC_MIX_HOLD, 4, 8, 9, -1},
-    {IDC_MIX_REDAMPER, 4, 8, 116, -1},
-    {IDC_MIX_FXM, 4, 8, 4, -1},
-    {IDC_MIX_MAIN, 4, 8, 115, 0},
-    {IDC_MIX_SUB, 4, 8, 115, 1},
-    {IDC_MIX_CHORUS_MIX, 1, 0, 22, 0},
-    {IDC_MIX_CHORUS_REVERB, 1, 0, 22, 1},
-    {IDC_MIX_PORTA, 1, 0, 30, -1},
-    {IDC_MIX_PORTA_LEGATO, 1, 0, 31, 0},
-    {IDC_MIX_PORTA_NORMAL, 1, 0, 31, 1},
-    {IDC_MIX_PORTA_TIMETYPE, 1, 0, 32, 0},
-    {IDC_MIX_PORTA_RATETYPE, 1, 0, 32, 1},
-    {IDC_MIX_POLY, 1, 0, 28, 0},
-    {IDC_MIX_SOLO, 1, 0, 28, 1},
-    {IDC_MIX_LEGATO, 1, 0, 29, -1},
-    {IDC_MIX_VEL_RANGE, 1, 0, 12, -1},
+#define TN(kind, key, id, text) {BLOCK_TONE, key, kind, id, 0, id + IDC_MIX_TEXT_DELTA, 4, 0, text}
+#define CM(kind, key, id, text) {BLOCK_COMMON, key, kind, id, 0, id + IDC_MIX_TEXT_DELTA, 1, 0, text}
+#define TN_BUTTON(kind, key, id, second, label) {BLOCK_TONE, key, kind, id, second, 0, 4, label, VT_RULE(VT_PLAIN)}
+#define CM_BUTTON(kind, key, id) {BLOCK_COMMON, key, kind, id, 0, 0, 1, 0, VT_RULE(VT_PLAIN)}
+#define PLAIN VT_RULE(VT_PLAIN)
+#define PAN VT_RULE(VT_PAN)
+constexpr control_row Mix_controls[N_MIX_CONTROLS] = {
+    TN(CTL_FADER, TP_LEVEL, IDC_MIX_LEVEL, PLAIN),
+    CM(CTL_FADER, PC_LEVEL, IDC_MIX_MASTER, PLAIN),
+    TN(CTL_BAR, TP_PAN, IDC_MIX_PAN, PAN),
+    TN(CTL_BAR, TP_CHORUS_SEND, IDC_MIX_CHORUS_SEND, PLAIN),
+    TN(CTL_BAR, TP_REVERB_SEND, IDC_MIX_REVERB_SEND, PLAIN),
+    TN(CTL_BAR, TP_DRY_LEVEL, IDC_MIX_DRY, PLAIN),
+    TN(CTL_BAR, TP_VELOCITY_LOWER, IDC_MIX_VEL_LOWER, PLAIN),
+    TN(CTL_BAR, TP_VELOCITY_UPPER, IDC_MIX_VEL_UPPER, PLAIN),
+    CM(CTL_BAR, PC_CHORUS_LEVEL, IDC_MIX_CHORUS_LEVEL, PLAIN),
+    CM(CTL_BAR, PC_CHORUS_RATE, IDC_MIX_CHORUS_RATE, PLAIN),
+    CM(CTL_BAR, PC_CHORUS_DEPTH, IDC_MIX_CHORUS_DEPTH, PLAIN),
+    CM(CTL_BAR, PC_CHORUS_FEEDBACK, IDC_MIX_CHORUS_FEEDBACK, PLAIN),
+    CM(CTL_BAR, PC_BEND_UP, IDC_MIX_BEND_UP, PLAIN),
+    CM(CTL_BAR, PC_BEND_DOWN, IDC_MIX_BEND_DOWN, VT_RULE(VT_CENTRED)),
+    CM(CTL_BAR, PC_REVERB_LEVEL, IDC_MIX_REVERB_LEVEL, PLAIN),
+    CM(CTL_BAR, PC_REVERB_TIME, IDC_MIX_REVERB_TIME, PLAIN),
+    CM(CTL_BAR, PC_REVERB_FEEDBACK, IDC_MIX_REVERB_FEEDBACK, PLAIN),
+    CM(CTL_BAR, PC_PORTAMENTO_TIME, IDC_MIX_PORTA_TIME, PLAIN),
+    CM(CTL_BAR, PC_PAN, IDC_MIX_PATCH_PAN, PAN),
+    CM(CTL_BAR, PC_ANALOG_FEEL, IDC_MIX_ANALOG_FEEL, PLAIN),
+    TN(CTL_BAR, TP_FXM_DEPTH, IDC_MIX_FXM_DEPTH, PLAIN),
+    TN_BUTTON(CTL_CHECK, TP_TONE_SWITCH, IDC_MIX_TONE_ACTIVE, 0, 0),
+    TN_BUTTON(CTL_CHECK, TP_VOLUME_SWITCH, IDC_MIX_MIDI_VOLUME, 0, 0),
+    TN_BUTTON(CTL_CHECK, TP_HOLD_SWITCH, IDC_MIX_HOLD, 0, 0),
+    TN_BUTTON(CTL_CHECK, TP_REDAMPER, IDC_MIX_REDAMPER, 0, IDC_MIX_REDAMPER_LABEL),
+    TN_BUTTON(CTL_CHECK, TP_FXM_SWITCH, IDC_MIX_FXM, 0, 0),
+    TN_BUTTON(CTL_PAIR, TP_OUTPUT, IDC_MIX_MAIN, IDC_MIX_SUB, IDC_MIX_OUTBUS_LABEL),
+    CM_BUTTON(CTL_PAIR, PC_CHORUS_OUTPUT, IDC_MIX_CHORUS_MIX),
+    CM_BUTTON(CTL_CHECK, PC_PORTAMENTO, IDC_MIX_PORTA),
+    CM_BUTTON(CTL_PAIR, PC_PORTAMENTO_MODE, IDC_MIX_PORTA_LEGATO),
+    CM_BUTTON(CTL_PAIR, PC_PORTAMENTO_TYPE, IDC_MIX_PORTA_TIMETYPE),
+    CM_BUTTON(CTL_PAIR, PC_KEY_ASSIGN, IDC_MIX_POLY),
+    CM_BUTTON(CTL_CHECK, PC_SOLO_LEGATO, IDC_MIX_LEGATO),
+    CM_BUTTON(CTL_CHECK, PC_VELOCITY_SWITCH, IDC_MIX_VEL_RANGE),
+    {BLOCK_COMMON, PC_REVERB_TYPE, CTL_LIST, IDC_MIX_REVERB_TYPE, 0, 0, 1, 0, VT_TABLE_OF(Reverb_types)},
+    {BLOCK_COMMON, PC_CHORUS_TYPE, CTL_LIST, IDC_MIX_CHORUS_TYPE, 0, 0, 1, 0, VT_TABLE_OF(Chorus_types)},
 };
+#undef TN
+#undef CM
+#undef TN_BUTTON
+#undef CM_BUTTON
+#undef PLAIN
+#undef PAN
 // clang-format on
+static_assert(controls_match(Mix_controls, Mix_ids),
+              "each mixer control has its row, each row its control");
+
+// The block number of a control's column: 0 common, 8..11 tones 1..4.
+static int control_block(const control_row& c, int column)
+{
+    return c.block == BLOCK_COMMON ? 0 : 8 + column;
+}
 
 static unsigned char* block_mem(int block)
 {
     return block == 0 ? Voice_common_buffer : Default_patch.pbuf[block - 7].memloc;
 }
 
-// ---------------------------------------------------------------- value texts
+static vc_scroller mixer_scroller(const control_row& c, int column)
+{
+    const param_row& r = row_of(c);
+    int block = control_block(c, column);
+    return vc_scroller{block_mem(block) + r.offset, r.min,    r.max,
+                       (unsigned char)block,        r.offset, r.size};
+}
 
-// Text rule of each bar, by record (bar 401 + record), in Vc_scrollers' order.
-#define PLAIN VT_RULE(VT_PLAIN)
-#define PLAIN4 PLAIN, PLAIN, PLAIN, PLAIN
-#define PAN VT_RULE(VT_PAN)
-// clang-format off
-static const value_text Vc_rules[] = {
-    PLAIN4, PLAIN,           // 401-405 levels
-    PAN, PAN, PAN, PAN,      // 406-409 tone pan
-    PLAIN4, PLAIN4, PLAIN4,  // 410-421 chorus send, reverb send, dry level
-    PLAIN4, PLAIN4,          // 422-429 velocity range
-    PLAIN4, PLAIN,           // 430-434 chorus, bend range up
-    VT_RULE(VT_CENTRED),     // 435 bend range down
-    PLAIN4,                  // 436-439 reverb, portamento time
-    PAN,                     // 440 patch pan
-    PLAIN,                   // 441 analog feel depth
-    PLAIN4,                  // 442-445 FXM depth
-};
-static_assert(sizeof Vc_rules / sizeof Vc_rules[0] == N_VC_SCROLLERS, "one rule per bar");
-// clang-format on
-#undef PLAIN
-#undef PLAIN4
-#undef PAN
+// ---------------------------------------------------------------- value texts
 
 void vc_load_text(char* buf, size_t size, int id, int value)
 {
-    rule_text(buf, size, Vc_rules, N_VC_SCROLLERS, id - IDC_MIX_FIRST_BAR, value);
+    control_text(buf, size, Mix_controls, N_MIX_CONTROLS, id, value);
 }
 
 // ---------------------------------------------------------------- scrolling
 
+// A bar or fader of the table: its row and column give the record.
+static int mixer_scroll(HWND dlg, int code, int thumb, HWND bar, int kind)
+{
+    if (bar == 0)
+        return 0;
+    int id = GetDlgCtrlID(bar), column = 0;
+    const control_row* c = control_at(Mix_controls, N_MIX_CONTROLS, id, &column);
+    if (c == nullptr || c->kind != kind)
+        return 0;
+    return vc_scroll(dlg, id, c->text_id + column, code, thumb, bar, mixer_scroller(*c, column),
+                     kind == CTL_FADER, vc_load_text);
+}
+
 int do_vc_hscroll(HWND dlg, int code, int thumb, HWND bar)
 {
-    return vc_scroll(dlg, code, thumb, bar, Vc_scrollers + N_VC_FADERS,
-                     N_VC_SCROLLERS - N_VC_FADERS, IDC_MIX_FIRST_BAR + N_VC_FADERS, FALSE,
-                     vc_load_text);
+    return mixer_scroll(dlg, code, thumb, bar, CTL_BAR);
 }
 
 int do_vc_vscroll(HWND dlg, int code, int thumb, HWND bar)
 {
-    return vc_scroll(dlg, code, thumb, bar, Vc_scrollers, N_VC_FADERS, IDC_MIX_FIRST_BAR, TRUE,
-                     vc_load_text);
+    return mixer_scroll(dlg, code, thumb, bar, CTL_FADER);
 }
 
 // ---------------------------------------------------------------- initialisation
@@ -178,19 +169,26 @@ static void show_jvmix_values(HWND dlg, unsigned char* common)
 {
     show_patchname(dlg, common);
 
-    for (const mix_button& b : Mix_buttons) {
-        for (int i = 0; i < b.count; i++) {
-            int v = block_mem(b.block + i)[b.offset];
-            if (b.value < 0)
-                check_init(dlg, b.first_id + i, v);
-            else  // every pair of the mixer: first button for 0, second for the rest
-                CheckDlgButton(dlg, b.first_id + i,
-                               (b.value == 0) == (v == 0) ? BST_CHECKED : BST_UNCHECKED);
+    for (const control_row& c : Mix_controls) {
+        for (int k = 0; k < c.columns; k++) {
+            int v = block_mem(control_block(c, k))[row_of(c).offset];
+            switch (c.kind) {
+            case CTL_CHECK:
+                check_init(dlg, c.id + k, v);
+                break;
+            case CTL_PAIR:  // every pair of the mixer: first button for 0, second for the rest
+                radio_pair_init(dlg, c.id + k, (c.second != 0 ? c.second : c.id + 1) + k, v);
+                break;
+            case CTL_BAR:
+            case CTL_FADER:
+                vc_init_scroller(dlg, c.id + k, c.text_id + k, mixer_scroller(c, k),
+                                 c.kind == CTL_FADER, vc_load_text);
+                break;
+            default:
+                break;
+            }
         }
     }
-    for (int i = 0; i < N_VC_SCROLLERS; i++)
-        vc_init_scroller(dlg, IDC_MIX_FIRST_BAR + i, Vc_scrollers[i], i < N_VC_FADERS,
-                         vc_load_text);
 
     refresh_waveforms(dlg, &Default_patch);
 }
@@ -200,30 +198,35 @@ void refresh_jvmix_dlg(HWND dlg)
     show_jvmix_values(dlg, Voice_common_buffer);
     const unsigned char* c = Voice_common_buffer;
     // The lists are filled already: only their choice follows the image.
-    SendDlgItemMessage(dlg, IDC_MIX_REVERB_TYPE, CB_SETCURSEL,
-                       c[13] < 8 ? (WPARAM)c[13] : (WPARAM)-1, 0);
-    SendDlgItemMessage(dlg, IDC_MIX_CHORUS_TYPE, CB_SETCURSEL,
-                       c[17] < 3 ? (WPARAM)c[17] : (WPARAM)-1, 0);
+    for (const control_row& l : Mix_controls)
+        if (l.kind == CTL_LIST) {
+            int v = c[row_of(l).offset];
+            SendDlgItemMessage(dlg, l.id, CB_SETCURSEL, v < l.text.count ? (WPARAM)v : (WPARAM)-1,
+                               0);
+        }
 }
 
 void init_jvmix_dlg(HWND dlg, unsigned char* common)
 {
     Mixer_entered = 1;
-    combo_init(dlg, IDC_MIX_REVERB_TYPE, Reverb_types, 8, common[13]);
-    combo_init(dlg, IDC_MIX_CHORUS_TYPE, Chorus_types, 3, common[17]);
+    for (const control_row& l : Mix_controls)
+        if (l.kind == CTL_LIST)
+            combo_init(dlg, l.id, l.text.table, l.text.count, common[row_of(l).offset]);
     show_jvmix_values(dlg, common);
     compare_signs();
 
-    // The JV-80 and JV-880 have no re-damper; the JV-80 has no output bus either.
-    if (JVType < JV90) {
-        hide_ctrl(dlg, IDC_MIX_REDAMPER_LABEL);
-        for (int i = 0; i < 4; i++)
-            hide_ctrl(dlg, IDC_MIX_REDAMPER + i);
-    }
-    if (JVType < JV880) {
-        hide_ctrl(dlg, IDC_MIX_OUTBUS_LABEL);
-        for (int i = 0; i < 8; i++)
-            hide_ctrl(dlg, IDC_MIX_MAIN + i);
+    // Controls of parameters the model does not have (the JV-80 and JV-880 have
+    // no re-damper, the JV-80 no output bus) are hidden with their labels.
+    for (const control_row& m : Mix_controls) {
+        if (param_on_model(m.block, m.key, JVType))
+            continue;
+        if (m.label != 0)
+            hide_ctrl(dlg, m.label);
+        for (int k = 0; k < m.columns; k++) {
+            hide_ctrl(dlg, m.id + k);
+            if (m.kind == CTL_PAIR)
+                hide_ctrl(dlg, (m.second != 0 ? m.second : m.id + 1) + k);
+        }
     }
     SetFocus(GetDlgItem(dlg, IDC_MIX_NAME));
 }
@@ -295,27 +298,32 @@ void update_patchname(HWND edit, const jvaddr* addr, unsigned char* common)
 
 // ---------------------------------------------------------------- commands
 
-static BOOL mix_button_clicked(int id)
+static BOOL mix_button_clicked(HWND dlg, int id, int code)
 {
-    for (const mix_button& b : Mix_buttons) {
-        if (id < b.first_id || id >= b.first_id + b.count)
-            continue;
-        int block = b.block + (id - b.first_id);
-        jvaddr base;
-        block_addr(&base, block, 0);
-        if (b.value < 0)
-            check_clicked(&base, block_mem(block), b.offset);
-        else
-            radio_clicked(&base, block_mem(block), b.offset, b.value);
+    int column = 0;
+    const control_row* c = control_at(Mix_controls, N_MIX_CONTROLS, id, &column);
+    if (c == nullptr)
+        return FALSE;
+    int block = control_block(*c, column);
+    int offset = row_of(*c).offset;
+    jvaddr base;
+    block_addr(&base, block, 0);
+    switch (c->kind) {
+    case CTL_CHECK:
+        check_clicked(&base, block_mem(block), offset);
         return TRUE;
+    case CTL_PAIR:
+        radio_clicked(&base, block_mem(block), offset, id == c->id + column ? 0 : 1);
+        return TRUE;
+    case CTL_LIST:
+        return combo_notified(dlg, id, code, &base, block_mem(block), offset);
+    default:
+        return FALSE;
     }
-    return FALSE;
 }
 
 static BOOL mix_command(HWND dlg, int id, int code)
 {
-    jvaddr common_base;
-    block_addr(&common_base, 0, 0);
     if (id >= IDC_EDIT_FIRST && id <= IDC_EDIT_LAST) {
         do_edit(dlg, id);
         return TRUE;
@@ -327,17 +335,13 @@ static BOOL mix_command(HWND dlg, int id, int code)
     case IDC_MIX_DONE:
         EndDialog(dlg, 1);
         return TRUE;
-    case IDC_MIX_CHORUS_TYPE:
-        return combo_notified(dlg, id, code, &common_base, Voice_common_buffer, 17);
-    case IDC_MIX_REVERB_TYPE:
-        return combo_notified(dlg, id, code, &common_base, Voice_common_buffer, 13);
     case IDC_MIX_NAME:
         if (code == EN_KILLFOCUS || code == EN_CHANGE || code == EN_UPDATE)
             update_patchname(GetDlgItem(dlg, IDC_MIX_NAME), &Default_patch.pbuf[0].jvloc,
                              Voice_common_buffer);
         return TRUE;
     default:
-        return mix_button_clicked(id);
+        return mix_button_clicked(dlg, id, code);
     }
 }
 

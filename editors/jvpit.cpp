@@ -25,57 +25,52 @@ const char* const Pit_text3[15] = {
 };
 // clang-format on
 
+#define BAR(key, id, text)                                     \
+    {                                                          \
+        BLOCK_TONE, key, CTL_BAR, id, 0, id##_TEXT, 1, 0, text \
+    }
 // The window's order, not the offsets' order.
 // clang-format off
-const tone_scroller Pit_scrollers[PIT_NSCROLLERS] = {
-    {56, 1, 16, 112},  // 100 coarse tune, -48..48
-    {57, 1, 14, 114},  // 102 fine tune, -50..50
-    {58, 1, 0, 15},    // 104 random pitch depth
-    {64, 1, 52, 76},   // 106 envelope depth, -12..12
-    {59, 1, 0, 15},    // 108 pitch key follow
-    {63, 1, 0, 14},    // 110 envelope time key follow
-    {60, 1, 1, 127},   // 112 envelope velocity sensitivity
-    {61, 1, 0, 14},    // 114 envelope velocity time 1
-    {62, 1, 0, 14},    // 116 envelope velocity time 4
-    {65, 1, 0, 127},   // 118 envelope time 1
-    {67, 1, 0, 127},   // 120 envelope time 2
-    {69, 1, 0, 127},   // 122 envelope time 3
-    {71, 1, 0, 127},   // 124 envelope time 4
-    {66, 1, 1, 127},   // 126 envelope level 1
-    {68, 1, 1, 127},   // 128 envelope level 2
-    {70, 1, 1, 127},   // 130 envelope level 3
-    {72, 1, 1, 127},   // 132 envelope level 4
+constexpr control_row Pit_controls[PIT_NCONTROLS] = {
+    BAR(TP_COARSE_TUNE, IDC_PIT_COARSE, VT_RULE(VT_CENTRED)),
+    BAR(TP_FINE_TUNE, IDC_PIT_FINE, VT_RULE(VT_CENTRED)),
+    BAR(TP_RANDOM_PITCH, IDC_PIT_RANDOM, VT_TABLE_OF(Pit_text1)),
+    BAR(TP_PENV_DEPTH, IDC_PIT_ENV_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_PITCH_KEY_FOLLOW, IDC_PIT_KEY_FOLLOW, VT_TABLE_OF(Pit_text2)),
+    BAR(TP_PENV_TIME_KEY_FOLLOW, IDC_PIT_TIME_KF, VT_TABLE_OF(Pit_text3)),
+    BAR(TP_PENV_VELOCITY_SENS, IDC_PIT_VEL_SENS, VT_RULE(VT_CENTRED)),
+    BAR(TP_PENV_VELOCITY_T1, IDC_PIT_VEL_T1, VT_TABLE_OF(Pit_text3)),
+    BAR(TP_PENV_VELOCITY_T4, IDC_PIT_VEL_T4, VT_TABLE_OF(Pit_text3)),
+    BAR(TP_PENV_T1, IDC_PIT_T1, VT_RULE(VT_PLAIN)),
+    BAR(TP_PENV_T2, IDC_PIT_T2, VT_RULE(VT_PLAIN)),
+    BAR(TP_PENV_T3, IDC_PIT_T3, VT_RULE(VT_PLAIN)),
+    BAR(TP_PENV_T4, IDC_PIT_T4, VT_RULE(VT_PLAIN)),
+    BAR(TP_PENV_L1, IDC_PIT_L1, VT_RULE(VT_CENTRED)),
+    BAR(TP_PENV_L2, IDC_PIT_L2, VT_RULE(VT_CENTRED)),
+    BAR(TP_PENV_L3, IDC_PIT_L3, VT_RULE(VT_CENTRED)),
+    BAR(TP_PENV_L4, IDC_PIT_L4, VT_RULE(VT_CENTRED)),
 };
 // clang-format on
-
-// Text rule of each bar, by record.
-// clang-format off
-static const value_text Pit_rules[] = {
-    VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text1),  // 100-104
-    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text2), VT_TABLE_OF(Pit_text3),  // 106-110
-    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Pit_text3), VT_TABLE_OF(Pit_text3),  // 112-116
-    VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),       // 118-122 times
-    VT_RULE(VT_PLAIN),      VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),     // 124-128
-    VT_RULE(VT_CENTRED),    VT_RULE(VT_CENTRED),                             // 130-132 levels
-};
-static_assert(sizeof Pit_rules / sizeof Pit_rules[0] == PIT_NSCROLLERS, "one rule per bar");
-// clang-format on
+#undef BAR
+static_assert(controls_match(Pit_controls, Pit_ids),
+              "each template control has its row, each row its control");
 
 void pit_load_text(char* buf, size_t size, int id, int value)
 {
-    rule_text(buf, size, Pit_rules, PIT_NSCROLLERS, tone_record(id, PIT_NSCROLLERS), value);
+    control_text(buf, size, Pit_controls, PIT_NCONTROLS, id, value);
 }
 
 void init_pit_dlg(HWND dlg, const dlg_bearings* tone)
 {
-    tone_init_scrollers(dlg, tone, Pit_scrollers, PIT_NSCROLLERS, pit_load_text);
+    tone_init_controls(dlg, tone, Pit_controls, PIT_NCONTROLS, pit_load_text);
     // No buttons here: the first bar takes the focus.
-    SetFocus(GetDlgItem(dlg, TONE_BAR_FIRST));
+    SetFocus(GetDlgItem(dlg, Pit_controls[0].id));
 }
 
 int do_pit_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
 {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Pit_scrollers, PIT_NSCROLLERS, pit_load_text);
+    return tone_controls_hscroll(dlg, code, thumb, bar, tone, Pit_controls, PIT_NCONTROLS,
+                                 pit_load_text);
 }
 
 int do_pit_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }

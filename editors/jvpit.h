@@ -3,14 +3,16 @@
 
 #include <cstddef>
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/comfortids.h"
+#include "resources/pitids.h"
 
-#define PIT_NSCROLLERS 17
-
-// Scroll bar i is 100 + 2i; its value text is the bar's ID + 1.
-extern const tone_scroller Pit_scrollers[PIT_NSCROLLERS];
+// Every control of the window, one row each.
+#define PIT_NCONTROLS 17
+extern const control_row Pit_controls[PIT_NCONTROLS];
 extern const char* const Pit_text1[16];
 extern const char* const Pit_text2[16];
 extern const char* const Pit_text3[15];

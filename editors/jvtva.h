@@ -3,20 +3,16 @@
 
 #include <cstddef>
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/comfortids.h"
+#include "resources/tvaids.h"
 
-// Radio group "Mode" (tone delay mode, tone byte 97): values 0, 1, 2.
-#define IDC_TVA_NORMAL 130
-#define IDC_TVA_HOLD 131
-#define IDC_TVA_PLAYMATE 132
-#define TVA_DELAY_MODE 97
-
-#define TVA_NSCROLLERS 15
-
-// Scroll bar i is 100 + 2i; its value text is the bar's ID + 1.
-extern const tone_scroller Tva_scrollers[TVA_NSCROLLERS];
+// Every control of the window, one row each.
+#define TVA_NCONTROLS 16
+extern const control_row Tva_controls[TVA_NCONTROLS];
 extern const char* const Tva_text1[15];
 
 INT_PTR TVADLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -18,52 +18,47 @@ const char* const Tvf_text2[15] = {
 };
 // clang-format on
 
+#define BAR(key, id, text)                                     \
+    {                                                          \
+        BLOCK_TONE, key, CTL_BAR, id, 0, id##_TEXT, 1, 0, text \
+    }
 // The window's order, not the offsets' order.
 // clang-format off
-const tone_scroller Tvf_scrollers[TVF_NSCROLLERS] = {
-    {83, 1, 1, 127},  // 100 envelope depth
-    {82, 1, 0, 14},   // 102 time key follow
-    {74, 1, 0, 127},  // 104 cutoff frequency
-    {77, 1, 0, 15},   // 106 cutoff key follow
-    {75, 1, 0, 127},  // 108 resonance
-    {78, 1, 0, 6},    // 110 velocity curve
-    {79, 1, 1, 127},  // 112 velocity sensitivity
-    {80, 1, 0, 14},   // 114 velocity time 1
-    {81, 1, 0, 14},   // 116 velocity time 4
-    {84, 1, 0, 127},  // 118 envelope time 1
-    {85, 1, 0, 127},  // 120 envelope level 1
-    {86, 1, 0, 127},  // 122 envelope time 2
-    {87, 1, 0, 127},  // 124 envelope level 2
-    {88, 1, 0, 127},  // 126 envelope time 3
-    {89, 1, 0, 127},  // 128 envelope level 3
-    {90, 1, 0, 127},  // 130 envelope time 4
-    {91, 1, 0, 127},  // 132 envelope level 4
+constexpr control_row Tvf_controls[TVF_NCONTROLS] = {
+    {BLOCK_TONE, TP_FILTER_MODE, CTL_RADIO, IDC_TVF_OFF, 0, 0, 1, 0, VT_RULE(VT_PLAIN)},
+    {BLOCK_TONE, TP_RESONANCE_MODE, CTL_PAIR, IDC_TVF_SOFT, IDC_TVF_HARD, 0, 1, 0,
+     VT_RULE(VT_PLAIN)},
+    BAR(TP_TVF_ENV_DEPTH, IDC_TVF_ENV_DEPTH, VT_RULE(VT_CENTRED)),
+    BAR(TP_TVF_TIME_KEY_FOLLOW, IDC_TVF_TIME_KF, VT_TABLE_OF(Tvf_text2)),
+    BAR(TP_CUTOFF, IDC_TVF_CUTOFF, VT_RULE(VT_PLAIN)),
+    BAR(TP_CUTOFF_KEY_FOLLOW, IDC_TVF_CUTOFF_KF, VT_TABLE_OF(Tvf_text1)),
+    BAR(TP_RESONANCE, IDC_TVF_RESONANCE, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_VELOCITY_CURVE, IDC_TVF_VEL_CURVE, VT_RULE(VT_ONE_BASED)),
+    BAR(TP_TVF_VELOCITY_SENS, IDC_TVF_VEL_SENS, VT_RULE(VT_CENTRED)),
+    BAR(TP_TVF_VELOCITY_T1, IDC_TVF_VEL_T1, VT_TABLE_OF(Tvf_text2)),
+    BAR(TP_TVF_VELOCITY_T4, IDC_TVF_VEL_T4, VT_TABLE_OF(Tvf_text2)),
+    BAR(TP_TVF_T1, IDC_TVF_T1, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_L1, IDC_TVF_L1, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_T2, IDC_TVF_T2, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_L2, IDC_TVF_L2, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_T3, IDC_TVF_T3, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_L3, IDC_TVF_L3, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_T4, IDC_TVF_T4, VT_RULE(VT_PLAIN)),
+    BAR(TP_TVF_L4, IDC_TVF_L4, VT_RULE(VT_PLAIN)),
 };
 // clang-format on
-
-// Text rule of each bar, by record.
-// clang-format off
-static const value_text Tvf_rules[] = {
-    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_RULE(VT_PLAIN),
-    VT_TABLE_OF(Tvf_text1), VT_RULE(VT_PLAIN),      VT_RULE(VT_ONE_BASED),
-    VT_RULE(VT_CENTRED),    VT_TABLE_OF(Tvf_text2), VT_TABLE_OF(Tvf_text2),
-    VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
-    VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
-    VT_RULE(VT_PLAIN),      VT_RULE(VT_PLAIN),
-};
-// clang-format on
-static_assert(sizeof Tvf_rules / sizeof Tvf_rules[0] == TVF_NSCROLLERS, "one rule per bar");
+#undef BAR
+static_assert(controls_match(Tvf_controls, Tvf_ids),
+              "each template control has its row, each row its control");
 
 void load_text(char* buf, size_t size, int id, int value)
 {
-    rule_text(buf, size, Tvf_rules, TVF_NSCROLLERS, tone_record(id, TVF_NSCROLLERS), value);
+    control_text(buf, size, Tvf_controls, TVF_NCONTROLS, id, value);
 }
 
 void init_tvf_dlg(HWND dlg, const dlg_bearings* tone)
 {
-    radio_init(dlg, IDC_TVF_OFF, 3, tone->memloc[TVF_FILTER_MODE]);
-    radio_pair_init(dlg, IDC_TVF_SOFT, tone->memloc[TVF_RESO_MODE]);
-    tone_init_scrollers(dlg, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
+    tone_init_controls(dlg, tone, Tvf_controls, TVF_NCONTROLS, load_text);
     // The checked filter mode button takes the focus. With none checked, the first
     // control the Tab key reaches does, so the keyboard is never left stranded.
     HWND focus = checked_button(dlg, IDC_TVF_OFF, IDC_TVF_HIPASS);
@@ -72,7 +67,8 @@ void init_tvf_dlg(HWND dlg, const dlg_bearings* tone)
 
 int do_tvf_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
 {
-    return tone_hscroll(dlg, code, thumb, bar, tone, Tvf_scrollers, TVF_NSCROLLERS, load_text);
+    return tone_controls_hscroll(dlg, code, thumb, bar, tone, Tvf_controls, TVF_NCONTROLS,
+                                 load_text);
 }
 
 int do_tvf_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
@@ -88,15 +84,7 @@ INT_PTR TVFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
-        if (tone == nullptr)
-            return FALSE;
-        if (id >= IDC_TVF_OFF && id <= IDC_TVF_HIPASS)
-            tone_radio_clicked(tone, TVF_FILTER_MODE, id - IDC_TVF_OFF);
-        else if (id == IDC_TVF_SOFT || id == IDC_TVF_HARD)
-            tone_radio_clicked(tone, TVF_RESO_MODE, id - IDC_TVF_SOFT);
-        else
-            return FALSE;
-        return TRUE;
+        return tone_controls_command(dlg, id, HIWORD(wp), tone, Tvf_controls, TVF_NCONTROLS);
     }
     case WM_HSCROLL:
         return do_tvf_hscroll(dlg, scroll_code(wp, lp), scroll_thumb(wp, lp), scroll_bar(wp, lp),

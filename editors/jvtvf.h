@@ -3,24 +3,16 @@
 
 #include <cstddef>
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/comfortids.h"
+#include "resources/tvfids.h"
 
-// Radio group "Mode" (filter mode, tone byte 73): values 0, 1, 2.
-#define IDC_TVF_OFF 134
-#define IDC_TVF_LOPASS 135
-#define IDC_TVF_HIPASS 136
-#define TVF_FILTER_MODE 73
-// Radio pair "Soft" / "Hard" (resonance mode, tone byte 76): values 0, 1.
-#define IDC_TVF_SOFT 137
-#define IDC_TVF_HARD 138
-#define TVF_RESO_MODE 76
-
-#define TVF_NSCROLLERS 17
-
-// Scroll bar i is 100 + 2i; its value text is the bar's ID + 1.
-extern const tone_scroller Tvf_scrollers[TVF_NSCROLLERS];
+// Every control of the window, one row each.
+#define TVF_NCONTROLS 19
+extern const control_row Tvf_controls[TVF_NCONTROLS];
 extern const char* const Tvf_text1[16];
 extern const char* const Tvf_text2[15];
 

@@ -6,13 +6,14 @@
 #include "app/appglobals.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
+#include "jv/jvparams.h"
 #include "jv/jvsysex.h"
 #include "settings/settings.h"
 
-#define WAVE_GROUP 0  // tone byte 0: internal waves 0, board 1, card 2
-#define WAVE_HI 1     // bytes 1 and 2: the wave number as a nibble pair
-#define WAVE_LO 2
-#define WAVE_BYTES 3  // group and number always go out together
+// Where the wave group (internal waves 0, board 1, card 2) and the wave number (a
+// nibble pair) lie; both rows go out in one data set.
+static int group_at() { return param_rows(BLOCK_TONE).rows[TP_WAVE_GROUP].offset; }
+static int number_at() { return param_rows(BLOCK_TONE).rows[TP_WAVE_NUMBER].offset; }
 
 // clang-format off
 static const char* const Not_configured[3] = {
@@ -40,8 +41,8 @@ static int shown_group(int wg) { return wg < 0 || wg > 2 ? 0 : wg; }
 void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb)
 {
     const unsigned char* m = pdb->memloc;
-    int wg = shown_group((signed char)m[WAVE_GROUP]);
-    int wn = (m[WAVE_HI] & 0x0F) * 16 + (m[WAVE_LO] & 0x0F);
+    int wg = shown_group((signed char)m[group_at()]);
+    int wn = nibble_read(m + number_at());
     const wavename_list* pwl = &WaveNames[wg];
     if (pwl->name_cnt <= 0) {
         wg = 0;
@@ -59,7 +60,9 @@ void init_wave_dlg(HWND hDlg, const dlg_bearings* pdb)
 // The mixer names each tone's waveform: it follows the choice at once.
 static void send_wave(const dlg_bearings* pdb)
 {
-    jv_send(&pdb->jvloc, pdb->memloc, WAVE_BYTES);
+    int first, size;
+    param_unit(BLOCK_TONE, TP_WAVE_GROUP, &first, &size);
+    send_param(&pdb->jvloc, pdb->memloc, first, size);
     if (Mixer_hwnd != 0)
         refresh_waveforms(Mixer_hwnd, &Default_patch);
 }
@@ -71,18 +74,17 @@ static void group_clicked(HWND hDlg, dlg_bearings* pdb, int group)
     const wavename_list* pwl = &WaveNames[group];
     if (group != 0 && pwl->name_cnt <= 0) {
         windmsg(hDlg, Not_configured[group]);
-        int id_prev_rb = IDC_WAVE_INTERNAL + shown_group((signed char)m[WAVE_GROUP]);
+        int id_prev_rb = IDC_WAVE_INTERNAL + shown_group((signed char)m[group_at()]);
         CheckRadioButton(hDlg, IDC_WAVE_INTERNAL, IDC_WAVE_PCM, id_prev_rb);
         SetFocus(GetDlgItem(hDlg, id_prev_rb));
         return;
     }
-    if (m[WAVE_GROUP] != group) {
-        m[WAVE_HI] = 0;
-        m[WAVE_LO] = 0;
+    if (m[group_at()] != group) {
+        nibble_write(m + number_at(), 0);
         load_wavegroup_cs(hDlg, pwl);
         SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_SETCURSEL, 0, 0);
     }
-    m[WAVE_GROUP] = (unsigned char)group;
+    m[group_at()] = (unsigned char)group;
     send_wave(pdb);
 }
 
@@ -104,9 +106,8 @@ static void wave_chosen(HWND hDlg, dlg_bearings* pdb)
     LRESULT wn = SendDlgItemMessage(hDlg, IDC_WAVE_LIST, CB_GETCURSEL, 0, 0);
     if (wn < 0)
         return;  // no entry selected: nothing to store
-    m[WAVE_GROUP] = (unsigned char)group;
-    m[WAVE_HI] = (unsigned char)((wn / 16) & 0x0F);
-    m[WAVE_LO] = (unsigned char)(wn & 0x0F);
+    m[group_at()] = (unsigned char)group;
+    nibble_write(m + number_at(), (int)wn);
     send_wave(pdb);
 }
 

@@ -4,11 +4,7 @@
 #include "config/wavenames.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
-
-#define IDC_WAVE_LIST 101      // simple combo box of the group's names
-#define IDC_WAVE_INTERNAL 102  // radio button of group g is 102 + g
-#define IDC_WAVE_EXPANSION 103
-#define IDC_WAVE_PCM 104
+#include "resources/waveids.h"
 
 extern const DLG_TEMPLATE Jvwave_template;
 

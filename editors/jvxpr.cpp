@@ -12,37 +12,44 @@ const char* const Destinations[XPR_NDESTINATIONS] = {
 };
 // clang-format on
 
-// The routes lie at tone offsets 10..33, a destination byte then a sensitivity
-// byte; the IDs run in the same order, so each offset follows from its ID.
-static int dest_offset(int combo_id) { return 2 * combo_id - 238; }
-static int sens_offset(int bar_id) { return bar_id - 89; }
-
-static bool is_sens_bar(int id)
-{
-    return id >= IDC_XPR_FIRST_BAR && id <= IDC_XPR_LAST_BAR && (id - IDC_XPR_FIRST_BAR) % 2 == 0;
-}
-
-// Every sensitivity bar: one byte, 1..127, shown centred.
-static tone_scroller sens_record(int bar_id)
-{
-    return tone_scroller{(short)sens_offset(bar_id), 1, 1, 127};
-}
-
-#define XPR_NBARS ((IDC_XPR_LAST_BAR - IDC_XPR_FIRST_BAR) / 2 + 1)
-
-// Text rule of each sensitivity bar, by record (ID 100 + 2 record).
 // clang-format off
-static const value_text Xpr_rules[] = {
-    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 100-106
-    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 108-114
-    VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED), VT_RULE(VT_CENTRED),  // 116-122
+#define BAR(key, id) {BLOCK_TONE, key, CTL_BAR, id, 0, id##_TEXT, 1, 0, VT_RULE(VT_CENTRED)}
+#define LIST(key, id) {BLOCK_TONE, key, CTL_LIST, id, 0, 0, 1, 0, VT_TABLE_OF(Destinations)}
+constexpr control_row Xpr_controls[XPR_NCONTROLS] = {
+    BAR(TP_MOD_SENS1, IDC_XPR_MOD1_SENS),
+    BAR(TP_MOD_SENS2, IDC_XPR_MOD2_SENS),
+    BAR(TP_MOD_SENS3, IDC_XPR_MOD3_SENS),
+    BAR(TP_MOD_SENS4, IDC_XPR_MOD4_SENS),
+    BAR(TP_AFTER_SENS1, IDC_XPR_AFTER1_SENS),
+    BAR(TP_AFTER_SENS2, IDC_XPR_AFTER2_SENS),
+    BAR(TP_AFTER_SENS3, IDC_XPR_AFTER3_SENS),
+    BAR(TP_AFTER_SENS4, IDC_XPR_AFTER4_SENS),
+    BAR(TP_EXPR_SENS1, IDC_XPR_EXPR1_SENS),
+    BAR(TP_EXPR_SENS2, IDC_XPR_EXPR2_SENS),
+    BAR(TP_EXPR_SENS3, IDC_XPR_EXPR3_SENS),
+    BAR(TP_EXPR_SENS4, IDC_XPR_EXPR4_SENS),
+    LIST(TP_MOD_DEST1, IDC_XPR_MOD1_DEST),
+    LIST(TP_MOD_DEST2, IDC_XPR_MOD2_DEST),
+    LIST(TP_MOD_DEST3, IDC_XPR_MOD3_DEST),
+    LIST(TP_MOD_DEST4, IDC_XPR_MOD4_DEST),
+    LIST(TP_AFTER_DEST1, IDC_XPR_AFTER1_DEST),
+    LIST(TP_AFTER_DEST2, IDC_XPR_AFTER2_DEST),
+    LIST(TP_AFTER_DEST3, IDC_XPR_AFTER3_DEST),
+    LIST(TP_AFTER_DEST4, IDC_XPR_AFTER4_DEST),
+    LIST(TP_EXPR_DEST1, IDC_XPR_EXPR1_DEST),
+    LIST(TP_EXPR_DEST2, IDC_XPR_EXPR2_DEST),
+    LIST(TP_EXPR_DEST3, IDC_XPR_EXPR3_DEST),
+    LIST(TP_EXPR_DEST4, IDC_XPR_EXPR4_DEST),
 };
-static_assert(sizeof Xpr_rules / sizeof Xpr_rules[0] == XPR_NBARS, "one rule per bar");
+#undef BAR
+#undef LIST
 // clang-format on
+static_assert(controls_match(Xpr_controls, Xpr_ids),
+              "each template control has its row, each row its control");
 
 static void xpr_text(char* buf, size_t size, int id, int value)
 {
-    rule_text(buf, size, Xpr_rules, XPR_NBARS, tone_record(id, XPR_NBARS), value);
+    control_text(buf, size, Xpr_controls, XPR_NCONTROLS, id, value);
 }
 
 void setup_xpr_cs(HWND dlg, int id, const unsigned char* dest)
@@ -60,21 +67,26 @@ void init_xpr_dlg(HWND dlg)
     const dlg_bearings* tone = editor_bearings(dlg);
     if (tone == nullptr)
         return;
-    for (int id = IDC_XPR_FIRST_BAR; id <= IDC_XPR_LAST_BAR; id += 2)
-        tone_init_scroller(dlg, id, tone, sens_record(id), xpr_text);
-    for (int id = IDC_XPR_FIRST_COMBO; id <= IDC_XPR_LAST_COMBO; id++)
-        setup_xpr_cs(dlg, id, tone->memloc + dest_offset(id));
+    tone_init_controls(dlg, tone, Xpr_controls, XPR_NCONTROLS, xpr_text);
+    for (const control_row& c : Xpr_controls)
+        if (c.kind == CTL_LIST)
+            setup_xpr_cs(dlg, c.id, tone->memloc + row_of(c).offset);
     SetFocus(GetDlgItem(dlg, IDC_XPR_FIRST_COMBO));
+}
+
+void refresh_xpr_dlg(HWND dlg, const dlg_bearings*)
+{
+    // Its initialiser appends the destination names: empty the lists first.
+    for (const control_row& c : Xpr_controls)
+        if (c.kind == CTL_LIST)
+            SendDlgItemMessage(dlg, c.id, CB_RESETCONTENT, 0, 0);
+    init_xpr_dlg(dlg);
 }
 
 int do_xpr_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone)
 {
-    if (tone == nullptr || bar == 0)
-        return 0;
-    int id = GetDlgCtrlID(bar);
-    if (!is_sens_bar(id))
-        return 0;
-    return tone_scroll_record(dlg, id, code, thumb, bar, tone, sens_record(id), xpr_text);
+    return tone_controls_hscroll(dlg, code, thumb, bar, tone, Xpr_controls, XPR_NCONTROLS,
+                                 xpr_text);
 }
 
 int do_xpr_vscroll(HWND, int, int, HWND, const dlg_bearings*) { return 0; }
@@ -89,10 +101,10 @@ INT_PTR XPRDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND: {
         int id = LOWORD(wp);
         dlg_bearings* tone = editor_bearings(dlg);
-        if (tone == nullptr || id < IDC_XPR_FIRST_COMBO || id > IDC_XPR_LAST_COMBO)
-            return FALSE;
-        // Written only when the user picks another entry; typing into the field is ignored.
-        return tone_combo_notified(dlg, id, HIWORD(wp), tone, dest_offset(id));
+        // A list is written only when the user picks another entry; typing into
+        // its field is ignored.
+        return tone != nullptr &&
+               tone_controls_command(dlg, id, HIWORD(wp), tone, Xpr_controls, XPR_NCONTROLS);
     }
     case WM_HSCROLL:
         return do_xpr_hscroll(dlg, scroll_code(wp, lp), scroll_thumb(wp, lp), scroll_bar(wp, lp),

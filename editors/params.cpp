@@ -152,25 +152,18 @@ static void show_text(HWND dlg, int text_id, int bar_id, int value, value_text_f
 
 // ---------------------------------------------------------------- tone editors
 
-void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_scroller& rec,
-                        value_text_fn text)
+void tone_init_scroller(HWND dlg, int id, int text_id, const dlg_bearings* tone,
+                        const tone_scroller& rec, value_text_fn text)
 {
     HWND bar = GetDlgItem(dlg, id);
     int v = param_read(tone->memloc + rec.offset, rec.size);
     SetScrollRange(bar, SB_CTL, rec.min, rec.max, FALSE);
     SetScrollPos(bar, SB_CTL, v, FALSE);
-    show_text(dlg, id + 1, id, v, text);
+    show_text(dlg, text_id, id, v, text);
 }
 
-void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller* table, int n,
-                         value_text_fn text)
-{
-    for (int i = 0; i < n; i++)
-        tone_init_scroller(dlg, TONE_BAR_FIRST + 2 * i, tone, table[i], text);
-}
-
-int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dlg_bearings* tone,
-                       const tone_scroller& rec, value_text_fn text)
+int tone_scroll_record(HWND dlg, int id, int text_id, int code, int thumb, HWND bar,
+                       const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text)
 {
     unsigned char* p = tone->memloc + rec.offset;
     int v = param_read(p, rec.size);
@@ -182,60 +175,25 @@ int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dl
     if (send)
         send_param(&tone->jvloc, tone->memloc, rec.offset, rec.size);
     SetScrollPos(bar, SB_CTL, nv, TRUE);
-    show_text(dlg, id + 1, id, nv, text);
+    show_text(dlg, text_id, id, nv, text);
     return 1;
-}
-
-int tone_record(int id, int n)
-{
-    int k = id - TONE_BAR_FIRST;
-    // Only the table's own bars: an odd or out-of-range ID would index past it.
-    if (k < 0 || (k & 1) != 0 || k / 2 >= n)
-        return -1;
-    return k / 2;
-}
-
-void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value)
-{
-    if (record >= 0 && record < n)
-        format_value(buf, size, rules[record], value);
-    else
-        format_value(buf, size, VT_PLAIN, value);
-}
-
-int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
-                 const tone_scroller* table, int n, value_text_fn text)
-{
-    if (tone == nullptr || bar == 0)
-        return 0;
-    int id = GetDlgCtrlID(bar);
-    int r = tone_record(id, n);
-    if (r < 0)
-        return 0;
-    return tone_scroll_record(dlg, id, code, thumb, bar, tone, table[r], text);
 }
 
 // ---------------------------------------------------------------- the mixer
 
-void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text)
+void vc_init_scroller(HWND dlg, int id, int text_id, const vc_scroller& rec, BOOL inverted,
+                      value_text_fn text)
 {
     HWND bar = GetDlgItem(dlg, id);
     int v = param_read(rec.parmloc, rec.size);
     SetScrollRange(bar, SB_CTL, rec.min, rec.max, FALSE);
-    show_text(dlg, id + VC_TEXT_DELTA, id, v, text);
+    show_text(dlg, text_id, id, v, text);
     SetScrollPos(bar, SB_CTL, inverted ? 127 - v : v, FALSE);
 }
 
-int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table, int n,
-              int first_id, BOOL inverted, value_text_fn text)
+int vc_scroll(HWND dlg, int id, int text_id, int code, int thumb, HWND bar, const vc_scroller& rec,
+              BOOL inverted, value_text_fn text)
 {
-    if (bar == 0)
-        return 0;
-    int id = GetDlgCtrlID(bar);
-    int i = id - first_id;
-    if (i < 0 || i >= n)
-        return 0;
-    const vc_scroller& rec = table[i];
     int v = param_read(rec.parmloc, rec.size);
     int pos = inverted ? 127 - v : v;
     int np;
@@ -260,7 +218,7 @@ int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table,
     }
     if (!inverted)
         SetScrollPos(bar, SB_CTL, np, TRUE);
-    show_text(dlg, id + VC_TEXT_DELTA, id, nv, text);
+    show_text(dlg, text_id, id, nv, text);
     return 1;
 }
 

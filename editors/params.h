@@ -15,8 +15,7 @@
 
 // ---------------------------------------------------------------- tables
 
-// One scroll bar of a tone editor: record i belongs to bar 100 + 2i, whose value
-// text is the bar's ID + 1.
+// One scroll bar of a tone editor, as its control row gives it (editors/controls.h).
 struct tone_scroller {
     short offset;  // byte offset in the tone block
     short size;    // 1 byte, or 2 when the value is split into nibbles
@@ -24,10 +23,9 @@ struct tone_scroller {
     short max;     // highest value, high end of the bar
 };
 
-#define TONE_BAR_FIRST 100  // ID of record 0's scroll bar; bars step by 2
+#define TONE_BAR_FIRST 100  // the first scroll bar of every tone editor
 
-// One scroll bar of the mixer: record i belongs to bar 401 + i, whose value text
-// is the bar's ID + 100.
+// One scroll bar of the mixer, as its control row and column give it.
 struct vc_scroller {
     unsigned char* parmloc;  // the parameter's first byte in its block buffer
     short min;
@@ -102,39 +100,25 @@ HWND scroll_bar(WPARAM wp, LPARAM lp);
 // *nv and *send untouched.
 BOOL scroll_step(int code, int v, int thumb, int min, int max, int* nv, BOOL* send);
 
-// Tone editors. Sets every bar of the table from the tone block (range, position,
-// value text), without sending.
-void tone_init_scrollers(HWND dlg, const dlg_bearings* tone, const tone_scroller* table, int n,
-                         value_text_fn text);
-// Sets one bar `id` by its record (for editors without a table).
-void tone_init_scroller(HWND dlg, int id, const dlg_bearings* tone, const tone_scroller& rec,
-                        value_text_fn text);
-// WM_HSCROLL of a tone editor: record (ID - 100) / 2 of the table says what the bar
-// edits; the scroll rule (thumb taken as its low byte) gives the new value, which is
-// stored and sent (a drag in progress sends nothing), then bar and text follow it.
-// Returns 1 when handled; 0 for a bar outside the table or a code outside 0..7
+// Tone editors. Sets bar `id` by its record (range, position, and the value text
+// `text_id`), unsent.
+void tone_init_scroller(HWND dlg, int id, int text_id, const dlg_bearings* tone,
+                        const tone_scroller& rec, value_text_fn text);
+// WM_HSCROLL of tone-editor bar `id`: the scroll rule (thumb taken as its low byte)
+// gives the new value, which is stored and sent (a drag in progress sends nothing),
+// then bar and text follow it. Returns 1 when handled; 0 for a code outside 0..7
 // (SB_ENDSCROLL sends nothing in the tone editors).
-int tone_hscroll(HWND dlg, int code, int thumb, HWND bar, const dlg_bearings* tone,
-                 const tone_scroller* table, int n, value_text_fn text);
-// The record of tone-editor bar `id` in a table of n: (ID - 100) / 2, or -1 for an
-// ID that is not one of the table's bars (odd, or outside it).
-int tone_record(int id, int n);
-// Every editor's value text: the rule of `record` in a table of n rules, one per
-// bar; plain for a record outside the table.
-void rule_text(char* buf, size_t size, const value_text* rules, int n, int record, int value);
-// The same for one record (bar `id`), for editors that derive the record from the ID.
-int tone_scroll_record(HWND dlg, int id, int code, int thumb, HWND bar, const dlg_bearings* tone,
-                       const tone_scroller& rec, value_text_fn text);
+int tone_scroll_record(HWND dlg, int id, int text_id, int code, int thumb, HWND bar,
+                       const dlg_bearings* tone, const tone_scroller& rec, value_text_fn text);
 
-// The mixer. Bar i of the table has ID first_id + i and its text first_id + i + 100.
-// `inverted` bars (the level faders) show position 127 - value.
-#define VC_TEXT_DELTA 100
-void vc_init_scroller(HWND dlg, int id, const vc_scroller& rec, BOOL inverted, value_text_fn text);
+// The mixer: bar `id` with its value text `text_id`. `inverted` bars (the level
+// faders) show position 127 - value.
+void vc_init_scroller(HWND dlg, int id, int text_id, const vc_scroller& rec, BOOL inverted,
+                      value_text_fn text);
 // The mixer's scroll rule: the thumb position as it comes, and every other code
-// (SB_ENDSCROLL) a step of zero that sends the value again. Returns 0 only for a
-// bar outside the table.
-int vc_scroll(HWND dlg, int code, int thumb, HWND bar, const vc_scroller* table, int n,
-              int first_id, BOOL inverted, value_text_fn text);
+// (SB_ENDSCROLL) a step of zero that sends the value again. Returns 1.
+int vc_scroll(HWND dlg, int id, int text_id, int code, int thumb, HWND bar, const vc_scroller& rec,
+              BOOL inverted, value_text_fn text);
 
 // ---------------------------------------------------------------- buttons, lists
 

@@ -7,6 +7,12 @@
 #include "app/winplace.h"
 #include "editors/comfort.h"
 #include "editors/envpic.h"
+#include "editors/jvlfo.h"
+#include "editors/jvpit.h"
+#include "editors/jvtva.h"
+#include "editors/jvtvf.h"
+#include "editors/jvwave.h"
+#include "editors/jvxpr.h"
 
 dlg_node Voice_dialogs[N_EDITOR_KINDS][N_TONES];
 
@@ -17,9 +23,11 @@ const char* const Captions[N_EDITOR_KINDS] = {
 };
 // clang-format on
 
+// Its template, its procedure, and how an open one shows the image again.
 struct editor_kind {
     const char* tmpl;
     DLGPROC proc;
+    void (*refresh)(HWND dlg, const dlg_bearings* tone);
 };
 
 // clang-format off
@@ -35,10 +43,18 @@ static INT_PTR framed(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 static const editor_kind Editor_kinds[N_EDITOR_KINDS] = {
-    {"JVtva", framed<TVADLGPROC>}, {"JVtvf", framed<TVFDLGPROC>},  {"JVpit", framed<PITDLGPROC>},
-    {"JVlfo", framed<LFODLGPROC>}, {"JVwave", framed<WaveDlgProc>}, {"JVxpr", framed<XPRDLGPROC>},
+    {"JVtva", framed<TVADLGPROC>, init_tva_dlg},   {"JVtvf", framed<TVFDLGPROC>, init_tvf_dlg},
+    {"JVpit", framed<PITDLGPROC>, init_pit_dlg},   {"JVlfo", framed<LFODLGPROC>, init_lfo_dlg},
+    {"JVwave", framed<WaveDlgProc>, init_wave_dlg}, {"JVxpr", framed<XPRDLGPROC>, refresh_xpr_dlg},
 };
 // clang-format on
+
+void refresh_editor_window(HWND dlg, int kind)
+{
+    const dlg_bearings* t = editor_bearings(dlg);
+    if (t != nullptr && kind >= 0 && kind < N_EDITOR_KINDS)
+        Editor_kinds[kind].refresh(dlg, t);
+}
 
 // ---------------------------------------------------------------- creation parameter
 

@@ -5,6 +5,7 @@
 #include "app/dlgnode.h"
 #include "jv/jvmem.h"
 #include "platform/win.h"
+#include "resources/mixerids.h"
 
 // Editor kinds, each naming a Voice_dialogs row, a caption, a template and a procedure.
 #define ED_TVA 0
@@ -15,10 +16,6 @@
 #define ED_XPR 5
 #define N_EDITOR_KINDS 6
 #define N_TONES 4
-
-// The mixer's edit buttons: tone t (1..4), kind k has ID 683 + 6 (t - 1) + k.
-#define IDC_EDIT_FIRST 683
-#define IDC_EDIT_LAST 706
 
 // Open editor windows, [kind][tone - 1]: handle 0 while closed; an open entry is
 // linked into ActList.
@@ -33,6 +30,8 @@ extern const char* const Captions[N_EDITOR_KINDS];
 void do_edit(HWND owner, int id);
 // Forgets a destroyed editor window; every editor calls it on WM_NCDESTROY.
 void undo_edit(HWND hwnd, int kind);
+// Shows the image again in the open editor `dlg` of `kind`.
+void refresh_editor_window(HWND dlg, int kind);
 
 // The editor window frame:
 //   WM_INITDIALOG  set_editor_bearings(dlg, lParam), then initialise from the tone;

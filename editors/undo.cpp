@@ -7,14 +7,9 @@
 
 #include "app/appglobals.h"
 #include "editors/comfort.h"
-#include "editors/jvlfo.h"
 #include "editors/jvmix.h"
-#include "editors/jvpit.h"
-#include "editors/jvtva.h"
-#include "editors/jvtvf.h"
-#include "editors/jvwave.h"
-#include "editors/jvxpr.h"
 #include "editors/seldlg.h"
+#include "jv/jvparams.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "resources/menuids.h"
@@ -263,30 +258,19 @@ void history_reset()
 
 // ---------------------------------------------------------------- sending
 
-// The parameter a changed byte belongs to, as the editors send it: the patch
-// name whole, the wave group with its number, each nibble pair whole.
-static int unit_start(int block, int off)
+// The data set a changed byte goes out in, as the editors send it: its row's
+// (the patch name whole, the wave group with its number, each nibble pair whole);
+// a byte without a row alone.
+static void unit_of(int block, int off, int* start, int* size)
 {
-    if (block == 0)
-        return off < 12 ? 0 : off;
-    if (off <= 2)
-        return 0;
-    for (int first : {38, 49, 94, 98})
-        if (off == first + 1)
-            return first;
-    return off;
-}
-
-static int unit_size(int block, int start)
-{
-    if (block == 0)
-        return start == 0 ? 12 : 1;
-    if (start == 0)
-        return 3;
-    for (int first : {38, 49, 94, 98})
-        if (start == first)
-            return 2;
-    return 1;
+    int rows = block == 0 ? BLOCK_COMMON : BLOCK_TONE;
+    int key = param_row_at(rows, off);
+    if (key < 0) {
+        *start = off;
+        *size = 1;
+        return;
+    }
+    param_unit(rows, key, start, size);
 }
 
 // One data set per parameter that differs between the two images; the number
@@ -297,8 +281,12 @@ static int send_changes(const patch_image& from, const patch_image& to)
     for (int b = 0; b < 5; b++) {
         const dlg_bearings* blk = &Default_patch.pbuf[b];
         for (int off = 0; off < blk->count;) {
-            int start = unit_start(b, off);
-            int size = unit_size(b, start);
+            int start, size;
+            unit_of(b, off, &start, &size);
+            if (start < off) {  // rows that overlap (a table of a test's own): each byte once
+                start = off;
+                size = 1;
+            }
             if (start + size > blk->count)
                 size = blk->count - start;
             if (memcmp(from.b[b] + start, to.b[b] + start, size) != 0) {
@@ -456,32 +444,9 @@ static bool Refreshing = false;
 
 static void refresh_editor(HWND w, int kind)
 {
-    const dlg_bearings* t = editor_bearings(w);
-    if (t == nullptr)
+    if (editor_bearings(w) == nullptr)
         return;
-    switch (kind) {
-    case ED_TVA:
-        init_tva_dlg(w, t);
-        break;
-    case ED_TVF:
-        init_tvf_dlg(w, t);
-        break;
-    case ED_PITCH:
-        init_pit_dlg(w, t);
-        break;
-    case ED_LFO:
-        init_lfo_dlg(w, t);
-        break;
-    case ED_WAVE:
-        init_wave_dlg(w, t);
-        break;
-    case ED_XPR:
-        // Its initialiser appends the destination names: empty the lists first.
-        for (int id = IDC_XPR_FIRST_COMBO; id <= IDC_XPR_LAST_COMBO; id++)
-            SendDlgItemMessage(w, id, CB_RESETCONTENT, 0, 0);
-        init_xpr_dlg(w);
-        break;
-    }
+    refresh_editor_window(w, kind);
     if (HWND pic = GetDlgItem(w, IDC_ENV_PICTURE)) {
         InvalidateRect(pic, nullptr, FALSE);
         UpdateWindow(pic);

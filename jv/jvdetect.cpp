@@ -25,7 +25,7 @@ std::vector<detected_jv>* Found = nullptr;
 // every reply the program takes.
 bool tone1_reply(const unsigned char* m, unsigned short size, int* bytes)
 {
-    int n = size - SYSEX_FRAME_BYTES;
+    int n = size - SYSEX_FRAME_BYTES;  // F0 41 dev 46 12 a3 a2 a1 a0 ... sum F7
     if (n < 115 || n > 117)
         return false;
     if (m[2] < DETECT_FIRST_ID || m[2] > DETECT_LAST_ID)

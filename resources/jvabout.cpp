@@ -1,5 +1,5 @@
 // jvabout.cpp — dialog template "JVABOUT", the About box.
-#include "config/jvabout.h"
+#include "resources/resources.h"
 
 namespace {
 

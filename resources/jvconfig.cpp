@@ -1,5 +1,6 @@
 // jvconfig.cpp — dialog template "JVCONFIG", the configuration dialog.
-#include "config/jvconfig.h"
+#include "resources/configids.h"
+#include "resources/resources.h"
 
 namespace {
 

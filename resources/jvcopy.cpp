@@ -1,5 +1,6 @@
 // jvcopy.cpp — dialog template "JVCOPY", which tone the mixer copies over which.
-#include "editors/comfort.h"
+#include "resources/comfortids.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // jvlibrary.cpp — dialog template "JVlibrary", the Library window.
-#include "editors/jvlib.h"
+#include "resources/libids.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // jvmixer.cpp — dialog template "JVMIXER", the patch mixer.
-#include "editors/comfort.h"
-#include "editors/jvmix.h"
-#include "editors/seldlg.h"
+#include "resources/comfortids.h"
+#include "resources/mixerids.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -31,22 +31,22 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
     {"BUTTON", "", IDC_MIX_REDAMPER + i, x + 30, 74, 10, 10, kCheck},                 \
     {"BUTTON", "", IDC_MIX_FXM + i, x + 30, 94, 10, 10, kCheck},                      \
     {"SCROLLBAR", "", IDC_MIX_FXM_DEPTH + i, x + 4, 107, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_FXM_DEPTH + 100 + i, x + 54, 107, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_FXM_DEPTH + IDC_MIX_TEXT_DELTA + i, x + 54, 107, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_VEL_UPPER + i, x + 4, 130, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_UPPER + 100 + i, x + 54, 130, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_VEL_UPPER + IDC_MIX_TEXT_DELTA + i, x + 54, 130, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_VEL_LOWER + i, x + 4, 142, 48, 9, kHBar},               \
-    {"STATIC", "100", IDC_MIX_VEL_LOWER + 100 + i, x + 54, 142, 12, 8, kRight},       \
+    {"STATIC", "100", IDC_MIX_VEL_LOWER + IDC_MIX_TEXT_DELTA + i, x + 54, 142, 12, 8, kRight},       \
     {"SCROLLBAR", "", IDC_MIX_DRY + i, x + 4, 160, 48, 9, kHBar},                     \
-    {"STATIC", "100", IDC_MIX_DRY + 100 + i, x + 54, 160, 12, 8, kRight},             \
+    {"STATIC", "100", IDC_MIX_DRY + IDC_MIX_TEXT_DELTA + i, x + 54, 160, 12, 8, kRight},             \
     {"SCROLLBAR", "", IDC_MIX_REVERB_SEND + i, x + 4, 172, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_REVERB_SEND + 100 + i, x + 54, 172, 12, 8, kRight},     \
+    {"STATIC", "100", IDC_MIX_REVERB_SEND + IDC_MIX_TEXT_DELTA + i, x + 54, 172, 12, 8, kRight},     \
     {"SCROLLBAR", "", IDC_MIX_CHORUS_SEND + i, x + 4, 184, 48, 9, kHBar},             \
-    {"STATIC", "100", IDC_MIX_CHORUS_SEND + 100 + i, x + 54, 184, 12, 8, kRight},     \
+    {"STATIC", "100", IDC_MIX_CHORUS_SEND + IDC_MIX_TEXT_DELTA + i, x + 54, 184, 12, 8, kRight},     \
     {"BUTTON", "MAIN", IDC_MIX_MAIN + i, x + 4, 204, 32, 10, kRadioFirst},            \
     {"BUTTON", "SUB", IDC_MIX_SUB + i, x + 38, 204, 28, 10, kRadioNext},              \
     {"SCROLLBAR", "", IDC_MIX_PAN + i, x + 4, 224, 48, 9, kHBar},                     \
-    {"STATIC", ">C<", IDC_MIX_PAN + 100 + i, x + 54, 224, 12, 8, kRight},             \
-    {"STATIC", "100", IDC_MIX_LEVEL + 100 + i, x + 20, 239, 30, 8, kCentre},          \
+    {"STATIC", ">C<", IDC_MIX_PAN + IDC_MIX_TEXT_DELTA + i, x + 54, 224, 12, 8, kRight},             \
+    {"STATIC", "100", IDC_MIX_LEVEL + IDC_MIX_TEXT_DELTA + i, x + 20, 239, 30, 8, kCentre},          \
     {"SCROLLBAR", "", IDC_MIX_LEVEL + i, x + 25, 248, 20, 78, kVBar},                 \
     {"BUTTON", "TVA", IDC_EDIT_FIRST + 6 * i + 0, x + 2, 332, 22, 10, kPush},         \
     {"BUTTON", "TVF", IDC_EDIT_FIRST + 6 * i + 1, x + 24, 332, 22, 10, kPush},        \
@@ -61,12 +61,12 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 // clang-format off
 #define COMMON_BAR(label, id, x, y)                                        \
     {"STATIC", label, -1, x, y, 40, 8, kLabel},                             \
-    {"STATIC", "100", id + 100, x + 46, y, 16, 8, kRight},                  \
+    {"STATIC", "100", id + IDC_MIX_TEXT_DELTA, x + 46, y, 16, 8, kRight},                  \
     {"SCROLLBAR", "", id, x, y + 9, 62, 9, kHBar}
 // clang-format on
 
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     // Row labels
     {"STATIC", "Waveform", -1, 6, 30, 46, 8, kLabel},
     {"STATIC", "Tone Active", -1, 6, 46, 46, 8, kLabel},
@@ -131,13 +131,13 @@ const DLG_ITEM Items[] = {
 
     // Patch pan, level, analog feel
     {"SCROLLBAR", "", IDC_MIX_PATCH_PAN, 358, 224, 48, 9, kHBar},
-    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + 100, 408, 224, 16, 8, kRight},
-    {"STATIC", "100", IDC_MIX_MASTER + 100, 376, 239, 20, 8, kCentre},
+    {"STATIC", ">C<", IDC_MIX_PATCH_PAN + IDC_MIX_TEXT_DELTA, 408, 224, 16, 8, kRight},
+    {"STATIC", "100", IDC_MIX_MASTER + IDC_MIX_TEXT_DELTA, 376, 239, 20, 8, kCentre},
     {"SCROLLBAR", "", IDC_MIX_MASTER, 376, 248, 20, 78, kVBar},
     {"STATIC", "Master", -1, 374, 330, 28, 8, kLabel},
     {"STATIC", "Analog Feel Depth", -1, 433, 216, 67, 8, kLabel},
     {"SCROLLBAR", "", IDC_MIX_ANALOG_FEEL, 434, 224, 48, 9, kHBar},
-    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + 100, 484, 224, 16, 8, kRight},
+    {"STATIC", "100", IDC_MIX_ANALOG_FEEL + IDC_MIX_TEXT_DELTA, 484, 224, 16, 8, kRight},
 
     // Key assign, legato, velocity range, name, done
     {"STATIC", "Key Assign:", -1, 412, 246, 44, 8, kLabel},
@@ -158,6 +158,9 @@ const DLG_ITEM Items[] = {
 
 #undef TONE_COLUMN
 #undef COMMON_BAR
+
+static_assert(template_gives(Items, Mix_ids, Mix_window_ids),
+              "the template gives the IDs of its lists");
 
 }  // namespace
 

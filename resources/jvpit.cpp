@@ -1,6 +1,7 @@
 // jvpit.cpp — dialog template "JVPIT", the Pitch editor window.
-#include "editors/jvpit.h"
-#include "editors/comfort.h"
+#include "resources/comfortids.h"
+#include "resources/pitids.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -13,58 +14,58 @@ constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
 
 // The value texts are placeholders until the window opens.
 // clang-format off
-const DLG_ITEM Items[] = {
-    {"SCROLLBAR", "", 100, 10, 10, 56, 8, kBar},
-    {"STATIC", "-48", 101, 74, 10, 16, 8, kRight},
+constexpr DLG_ITEM Items[] = {
+    {"SCROLLBAR", "", IDC_PIT_COARSE, 10, 10, 56, 8, kBar},
+    {"STATIC", "-48", IDC_PIT_COARSE_TEXT, 74, 10, 16, 8, kRight},
     {"STATIC", "Coarse Pitch", -1, 10, 20, 43, 8, kLabel},
-    {"SCROLLBAR", "", 102, 10, 36, 56, 8, kBar},
-    {"STATIC", "-50", 103, 74, 36, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_FINE, 10, 36, 56, 8, kBar},
+    {"STATIC", "-50", IDC_PIT_FINE_TEXT, 74, 36, 16, 8, kRight},
     {"STATIC", "Fine Pitch", -1, 10, 46, 32, 8, kLabel},
-    {"SCROLLBAR", "", 104, 10, 62, 56, 8, kBar},
-    {"STATIC", "1200", 105, 74, 62, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_RANDOM, 10, 62, 56, 8, kBar},
+    {"STATIC", "1200", IDC_PIT_RANDOM_TEXT, 74, 62, 16, 8, kRight},
     {"STATIC", "Random Pitch", -1, 10, 72, 46, 8, kLabel},
-    {"SCROLLBAR", "", 106, 10, 88, 56, 8, kBar},
-    {"STATIC", "-12", 107, 74, 88, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_ENV_DEPTH, 10, 88, 56, 8, kBar},
+    {"STATIC", "-12", IDC_PIT_ENV_DEPTH_TEXT, 74, 88, 16, 8, kRight},
     {"STATIC", "Envelope Depth", -1, 10, 98, 51, 8, kLabel},
 
     {"BUTTON", "Key Follow", -1, 104, 4, 156, 42, kGroupBox},
     {"STATIC", "Pitch", -1, 116, 18, 18, 8, kLabel},
-    {"SCROLLBAR", "", 108, 176, 18, 56, 8, kBar},
-    {"STATIC", "-100", 109, 236, 18, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_KEY_FOLLOW, 176, 18, 56, 8, kBar},
+    {"STATIC", "-100", IDC_PIT_KEY_FOLLOW_TEXT, 236, 18, 16, 8, kRight},
     {"STATIC", "Envelope Time", -1, 116, 32, 48, 8, kLabel},
-    {"SCROLLBAR", "", 110, 176, 32, 56, 8, kBar},
-    {"STATIC", "-100", 111, 236, 32, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_TIME_KF, 176, 32, 56, 8, kBar},
+    {"STATIC", "-100", IDC_PIT_TIME_KF_TEXT, 236, 32, 16, 8, kRight},
 
     {"BUTTON", "Velocity  Sensitivity", -1, 104, 50, 156, 56, kGroupBox},
     {"STATIC", "Level", -1, 116, 64, 18, 8, kLabel},
-    {"SCROLLBAR", "", 112, 176, 64, 56, 8, kBar},
-    {"STATIC", "-63", 113, 236, 64, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_VEL_SENS, 176, 64, 56, 8, kBar},
+    {"STATIC", "-63", IDC_PIT_VEL_SENS_TEXT, 236, 64, 16, 8, kRight},
     {"STATIC", "T1 / On", -1, 116, 78, 24, 8, kLabel},
-    {"SCROLLBAR", "", 114, 176, 78, 56, 8, kBar},
-    {"STATIC", "-100", 115, 236, 78, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_VEL_T1, 176, 78, 56, 8, kBar},
+    {"STATIC", "-100", IDC_PIT_VEL_T1_TEXT, 236, 78, 16, 8, kRight},
     {"STATIC", "T4 / Off", -1, 116, 92, 24, 8, kLabel},
-    {"SCROLLBAR", "", 116, 176, 92, 56, 8, kBar},
-    {"STATIC", "-100", 117, 236, 92, 16, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_VEL_T4, 176, 92, 56, 8, kBar},
+    {"STATIC", "-100", IDC_PIT_VEL_T4_TEXT, 236, 92, 16, 8, kRight},
 
     {"BUTTON", "Envelope", -1, 4, 110, 272, 66, kGroupBox},
     {"STATIC", "Time", -1, 10, 130, 17, 8, kLabel},
-    {"SCROLLBAR", "", 118, 34, 130, 56, 8, kBar},
-    {"STATIC", "127", 119, 44, 122, 14, 8, kRight},
-    {"SCROLLBAR", "", 120, 94, 130, 56, 8, kBar},
-    {"STATIC", "127", 121, 104, 122, 14, 8, kRight},
-    {"SCROLLBAR", "", 122, 154, 130, 56, 8, kBar},
-    {"STATIC", "127", 123, 164, 122, 14, 8, kRight},
-    {"SCROLLBAR", "", 124, 214, 130, 56, 8, kBar},
-    {"STATIC", "127", 125, 224, 122, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_T1, 34, 130, 56, 8, kBar},
+    {"STATIC", "127", IDC_PIT_T1_TEXT, 44, 122, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_T2, 94, 130, 56, 8, kBar},
+    {"STATIC", "127", IDC_PIT_T2_TEXT, 104, 122, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_T3, 154, 130, 56, 8, kBar},
+    {"STATIC", "127", IDC_PIT_T3_TEXT, 164, 122, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_T4, 214, 130, 56, 8, kBar},
+    {"STATIC", "127", IDC_PIT_T4_TEXT, 224, 122, 14, 8, kRight},
     {"STATIC", "Level", -1, 10, 150, 18, 8, kLabel},
-    {"SCROLLBAR", "", 126, 34, 150, 56, 8, kBar},
-    {"STATIC", "-63", 127, 44, 142, 14, 8, kRight},
-    {"SCROLLBAR", "", 128, 94, 150, 56, 8, kBar},
-    {"STATIC", "-63", 129, 104, 142, 14, 8, kRight},
-    {"SCROLLBAR", "", 130, 154, 150, 56, 8, kBar},
-    {"STATIC", "-63", 131, 164, 142, 14, 8, kRight},
-    {"SCROLLBAR", "", 132, 214, 150, 56, 8, kBar},
-    {"STATIC", "-63", 133, 224, 142, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_L1, 34, 150, 56, 8, kBar},
+    {"STATIC", "-63", IDC_PIT_L1_TEXT, 44, 142, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_L2, 94, 150, 56, 8, kBar},
+    {"STATIC", "-63", IDC_PIT_L2_TEXT, 104, 142, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_L3, 154, 150, 56, 8, kBar},
+    {"STATIC", "-63", IDC_PIT_L3_TEXT, 164, 142, 14, 8, kRight},
+    {"SCROLLBAR", "", IDC_PIT_L4, 214, 150, 56, 8, kBar},
+    {"STATIC", "-63", IDC_PIT_L4_TEXT, 224, 142, 14, 8, kRight},
     {"STATIC", "Attack", -1, 34, 163, 56, 8, kCentre},
     {"STATIC", "Decay  1", -1, 94, 162, 56, 8, kCentre},
     {"STATIC", "Decay  2", -1, 154, 162, 56, 8, kCentre},
@@ -74,6 +75,8 @@ const DLG_ITEM Items[] = {
     {"BUTTON", "Play", IDC_PLAY, 232, 206, 40, 14, kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP},
 };
 // clang-format on
+
+static_assert(template_gives(Items, Pit_ids), "the template gives the IDs of its list");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // jvports.cpp — dialog template "MIDIPORTS", the MIDI Ports dialog.
-#include "config/jvports.h"
+#include "resources/portsids.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // jvwave.cpp — dialog template "JVWAVE", the Waveform selector window.
-#include "editors/jvwave.h"
-#include "editors/comfort.h"
+#include "resources/comfortids.h"
+#include "resources/resources.h"
+#include "resources/waveids.h"
 
 namespace {
 

@@ -1,20 +1,6 @@
 // resources.cpp — the directory through which the platform finds every resource.
 #include "resources/resources.h"
 
-#include "config/jvabout.h"
-#include "config/jvconfig.h"
-#include "config/jvports.h"
-#include "config/selunit.h"
-#include "editors/comfort.h"
-#include "editors/jvlfo.h"
-#include "editors/jvlib.h"
-#include "editors/jvmix.h"
-#include "editors/jvpit.h"
-#include "editors/jvtva.h"
-#include "editors/jvtvf.h"
-#include "editors/jvwave.h"
-#include "editors/jvxpr.h"
-
 // Copies of the templates each dialog's own file defines; filled before main().
 // clang-format off
 static const DLG_TEMPLATE Kestro_dialogs[] = {

@@ -1,5 +1,6 @@
 // selunit.cpp — dialog template "SELUNIT", the unit-number dialog.
-#include "config/selunit.h"
+#include "resources/resources.h"
+#include "resources/selunitids.h"
 
 namespace {
 

@@ -7,6 +7,17 @@
 namespace cf {
 namespace {
 
+// Where each envelope's times and levels lie in the tone block, from the
+// instrument's memory map (-1: the TVA has no fourth level).
+struct Layout {
+    int time_off[4], level_off[4];
+};
+const Layout Layouts[3] = {
+    {{105, 107, 109, 111}, {106, 108, 110, -1}},  // ENV_TVA
+    {{84, 86, 88, 90}, {85, 87, 89, 91}},         // ENV_TVF
+    {{65, 67, 69, 71}, {66, 68, 70, 72}},         // ENV_PITCH
+};
+
 struct PointsCase {
     const char* what;
     int kind;
@@ -36,7 +47,7 @@ TEST(EnvelopePoints, RunningSumOfTimesWithAFixedSustainAndTheLevels)
     for (const PointsCase& c : cases) {
         SCOPED_TRACE(c.what);
         unsigned char tone[TONE_BUFFER_SIZE] = {};
-        const env_layout& e = Env_layouts[c.kind];
+        const Layout& e = Layouts[c.kind];
         for (int i = 0; i < 4; i++) {
             tone[e.time_off[i]] = (unsigned char)c.t[i];
             if (e.level_off[i] >= 0)
@@ -119,7 +130,7 @@ TEST_F(ComfortTest, DraggingAPointSendsOneDataSetPerChangedParameterOnRelease)
         SCOPED_TRACE(c.what);
         reset_default_patch();
         history_reset();
-        const env_layout& e = Env_layouts[c.kind];
+        const Layout& e = Layouts[c.kind];
         const int t0[4] = {20, 30, 40, 50}, l0[4] = {100, 80, 60, 70};
         for (int i = 0; i < 4; i++) {
             tone_mem(1)[e.time_off[i]] = (unsigned char)t0[i];
@@ -193,7 +204,7 @@ TEST_F(ComfortTest, ScreenshotsOfTheThreeEnvelopeEditors)
                  {ENV_TVF, ED_TVF, "envelope_tvf.png"},
                  {ENV_PITCH, ED_PITCH, "envelope_pitch.png"}};
     for (auto& s : shots) {
-        const env_layout& e = Env_layouts[s.kind];
+        const Layout& e = Layouts[s.kind];
         for (int i = 0; i < 4; i++) {
             tone_mem(1)[e.time_off[i]] = (unsigned char)t[i];
             if (e.level_off[i] >= 0)

@@ -1,0 +1,216 @@
+// jvparams.h — one row per parameter of the patch: where it lies, how many bytes
+// it takes and how they are coded, its range, the envelope it shapes, the models
+// that have it and which data set carries it. Every other part of the program that
+// needs such a fact (the editors' controls, the envelope pictures, undo, the
+// mixer's model-dependent controls) reads it here, through param_rows().
+#pragma once
+
+// The memory areas a row belongs to; the performances and rhythm sets add theirs.
+enum param_area {
+    AREA_PATCH = 0,  // a patch: the temporary one at 00 08 20 00, or a slot's
+};
+
+// The blocks of a patch area.
+enum param_block {
+    BLOCK_COMMON = 0,  // at 20 00
+    BLOCK_TONE = 1,    // one of four, at 28 00 .. 2B 00
+    N_PARAM_BLOCKS = 2,
+};
+
+// The models that have a parameter, as bits.
+enum param_models {
+    ON_JV80 = 1,
+    ON_JV880 = 2,
+    ON_JV90 = 4,
+    ON_JV1000 = 8,
+    ON_ALL = 15,
+    ON_JV880_UP = ON_JV880 | ON_JV90 | ON_JV1000,
+    ON_JV90_UP = ON_JV90 | ON_JV1000,
+};
+
+// The envelope a parameter shapes, and its role there.
+enum param_envelope { ENVELOPE_NONE = 0, ENVELOPE_TVA, ENVELOPE_TVF, ENVELOPE_PITCH };
+enum param_role { ROLE_NONE = 0, ROLE_TIME, ROLE_LEVEL };
+
+struct param_row {
+    unsigned char area;    // param_area
+    unsigned char block;   // param_block
+    unsigned char offset;  // first byte in the block
+    unsigned char size;    // bytes it takes: 1, 2 (a nibble pair), 12 (the name)
+    bool nibbled;          // two bytes of 4 bits each, high half first
+    short min, max;        // the values the instrument takes
+    unsigned char models;  // param_models
+    unsigned char envelope;
+    unsigned char role;
+    unsigned char stage;  // 1..4 for T1..T4 / L1..L4
+    bool joined;          // goes out in one data set with the row before it
+};
+
+struct param_table {
+    const param_row* rows;
+    int count;
+};
+
+// The one way to the rows: the table of `block` in use. The program's tables are
+// constant; a test may put a table of its own in their place (nullptr restores).
+const param_table& param_rows(int block);
+void param_rows_use(int block, const param_table* table);
+
+// The program's own tables, row i for key i of the enums below.
+extern const param_table Patch_common_rows;
+extern const param_table Patch_tone_rows;
+
+// The row of `block` that holds byte `offset`, or -1.
+int param_row_at(int block, int offset);
+// The data set that carries row `key`: its first byte and its size (a row joined
+// to the one before goes out with it, as the wave group and number do).
+void param_unit(int block, int key, int* first, int* size);
+// Whether row `key` exists on model `jvtype` (JV80 .. JV1000 of the settings).
+bool param_on_model(int block, int key, int jvtype);
+
+// ---------------------------------------------------------------- keys
+
+// The patch common block, in the order of its bytes.
+enum common_param {
+    PC_NAME,
+    PC_VELOCITY_SWITCH,
+    PC_REVERB_TYPE,
+    PC_REVERB_LEVEL,
+    PC_REVERB_TIME,
+    PC_REVERB_FEEDBACK,
+    PC_CHORUS_TYPE,
+    PC_CHORUS_LEVEL,
+    PC_CHORUS_DEPTH,
+    PC_CHORUS_RATE,
+    PC_CHORUS_FEEDBACK,
+    PC_CHORUS_OUTPUT,
+    PC_ANALOG_FEEL,
+    PC_LEVEL,
+    PC_PAN,
+    PC_BEND_DOWN,
+    PC_BEND_UP,
+    PC_KEY_ASSIGN,
+    PC_SOLO_LEGATO,
+    PC_PORTAMENTO,
+    PC_PORTAMENTO_MODE,
+    PC_PORTAMENTO_TYPE,
+    PC_PORTAMENTO_TIME,
+    N_COMMON_PARAMS
+};
+
+// A tone block, in the order of its bytes.
+enum tone_param {
+    TP_WAVE_GROUP,
+    TP_WAVE_NUMBER,
+    TP_TONE_SWITCH,
+    TP_FXM_SWITCH,
+    TP_FXM_DEPTH,
+    TP_VELOCITY_LOWER,
+    TP_VELOCITY_UPPER,
+    TP_VOLUME_SWITCH,
+    TP_HOLD_SWITCH,
+    TP_MOD_DEST1,  // destination then sensitivity, four routes each of
+    TP_MOD_SENS1,  // modulation, aftertouch and expression
+    TP_MOD_DEST2,
+    TP_MOD_SENS2,
+    TP_MOD_DEST3,
+    TP_MOD_SENS3,
+    TP_MOD_DEST4,
+    TP_MOD_SENS4,
+    TP_AFTER_DEST1,
+    TP_AFTER_SENS1,
+    TP_AFTER_DEST2,
+    TP_AFTER_SENS2,
+    TP_AFTER_DEST3,
+    TP_AFTER_SENS3,
+    TP_AFTER_DEST4,
+    TP_AFTER_SENS4,
+    TP_EXPR_DEST1,
+    TP_EXPR_SENS1,
+    TP_EXPR_DEST2,
+    TP_EXPR_SENS2,
+    TP_EXPR_DEST3,
+    TP_EXPR_SENS3,
+    TP_EXPR_DEST4,
+    TP_EXPR_SENS4,
+    TP_LFO1_WAVE,
+    TP_LFO1_OFFSET,
+    TP_LFO1_SYNC,
+    TP_LFO1_RATE,
+    TP_LFO1_DELAY,
+    TP_LFO1_FADE_MODE,
+    TP_LFO1_FADE_TIME,
+    TP_LFO1_PITCH_DEPTH,
+    TP_LFO1_TVF_DEPTH,
+    TP_LFO1_TVA_DEPTH,
+    TP_LFO2_WAVE,
+    TP_LFO2_OFFSET,
+    TP_LFO2_SYNC,
+    TP_LFO2_RATE,
+    TP_LFO2_DELAY,
+    TP_LFO2_FADE_MODE,
+    TP_LFO2_FADE_TIME,
+    TP_LFO2_PITCH_DEPTH,
+    TP_LFO2_TVF_DEPTH,
+    TP_LFO2_TVA_DEPTH,
+    TP_COARSE_TUNE,
+    TP_FINE_TUNE,
+    TP_RANDOM_PITCH,
+    TP_PITCH_KEY_FOLLOW,
+    TP_PENV_VELOCITY_SENS,
+    TP_PENV_VELOCITY_T1,
+    TP_PENV_VELOCITY_T4,
+    TP_PENV_TIME_KEY_FOLLOW,
+    TP_PENV_DEPTH,
+    TP_PENV_T1,
+    TP_PENV_L1,
+    TP_PENV_T2,
+    TP_PENV_L2,
+    TP_PENV_T3,
+    TP_PENV_L3,
+    TP_PENV_T4,
+    TP_PENV_L4,
+    TP_FILTER_MODE,
+    TP_CUTOFF,
+    TP_RESONANCE,
+    TP_RESONANCE_MODE,
+    TP_CUTOFF_KEY_FOLLOW,
+    TP_TVF_VELOCITY_CURVE,
+    TP_TVF_VELOCITY_SENS,
+    TP_TVF_VELOCITY_T1,
+    TP_TVF_VELOCITY_T4,
+    TP_TVF_TIME_KEY_FOLLOW,
+    TP_TVF_ENV_DEPTH,
+    TP_TVF_T1,
+    TP_TVF_L1,
+    TP_TVF_T2,
+    TP_TVF_L2,
+    TP_TVF_T3,
+    TP_TVF_L3,
+    TP_TVF_T4,
+    TP_TVF_L4,
+    TP_LEVEL,
+    TP_LEVEL_KEY_FOLLOW,
+    TP_PAN,
+    TP_PAN_KEY_FOLLOW,
+    TP_DELAY_MODE,
+    TP_DELAY_TIME,
+    TP_TVA_VELOCITY_CURVE,
+    TP_TVA_VELOCITY_SENS,
+    TP_TVA_VELOCITY_T1,
+    TP_TVA_VELOCITY_T4,
+    TP_TVA_TIME_KEY_FOLLOW,
+    TP_TVA_T1,
+    TP_TVA_L1,
+    TP_TVA_T2,
+    TP_TVA_L2,
+    TP_TVA_T3,
+    TP_TVA_L3,
+    TP_TVA_T4,
+    TP_DRY_LEVEL,
+    TP_REVERB_SEND,
+    TP_CHORUS_SEND,
+    TP_OUTPUT,
+    TP_REDAMPER,
+    N_TONE_PARAMS
+};

@@ -1,0 +1,87 @@
+// tvfids.h — control IDs of the TVF editor's "JVTVF" template.
+#pragma once
+
+#define IDC_TVF_OFF 134
+#define IDC_TVF_LOPASS 135
+#define IDC_TVF_HIPASS 136
+#define IDC_TVF_SOFT 137
+#define IDC_TVF_HARD 138
+
+// Scroll bars, each with its value text at the next ID.
+#define IDC_TVF_ENV_DEPTH 100
+#define IDC_TVF_ENV_DEPTH_TEXT 101
+#define IDC_TVF_TIME_KF 102
+#define IDC_TVF_TIME_KF_TEXT 103
+#define IDC_TVF_CUTOFF 104
+#define IDC_TVF_CUTOFF_TEXT 105
+#define IDC_TVF_CUTOFF_KF 106
+#define IDC_TVF_CUTOFF_KF_TEXT 107
+#define IDC_TVF_RESONANCE 108
+#define IDC_TVF_RESONANCE_TEXT 109
+#define IDC_TVF_VEL_CURVE 110
+#define IDC_TVF_VEL_CURVE_TEXT 111
+#define IDC_TVF_VEL_SENS 112
+#define IDC_TVF_VEL_SENS_TEXT 113
+#define IDC_TVF_VEL_T1 114
+#define IDC_TVF_VEL_T1_TEXT 115
+#define IDC_TVF_VEL_T4 116
+#define IDC_TVF_VEL_T4_TEXT 117
+#define IDC_TVF_T1 118
+#define IDC_TVF_T1_TEXT 119
+#define IDC_TVF_L1 120
+#define IDC_TVF_L1_TEXT 121
+#define IDC_TVF_T2 122
+#define IDC_TVF_T2_TEXT 123
+#define IDC_TVF_L2 124
+#define IDC_TVF_L2_TEXT 125
+#define IDC_TVF_T3 126
+#define IDC_TVF_T3_TEXT 127
+#define IDC_TVF_L3 128
+#define IDC_TVF_L3_TEXT 129
+#define IDC_TVF_T4 130
+#define IDC_TVF_T4_TEXT 131
+#define IDC_TVF_L4 132
+#define IDC_TVF_L4_TEXT 133
+
+// Every ID the template gives a control, for the checks that tie them to rows.
+inline constexpr int Tvf_ids[] = {
+    IDC_TVF_OFF,
+    IDC_TVF_LOPASS,
+    IDC_TVF_HIPASS,
+    IDC_TVF_SOFT,
+    IDC_TVF_HARD,
+    IDC_TVF_ENV_DEPTH,
+    IDC_TVF_ENV_DEPTH_TEXT,
+    IDC_TVF_TIME_KF,
+    IDC_TVF_TIME_KF_TEXT,
+    IDC_TVF_CUTOFF,
+    IDC_TVF_CUTOFF_TEXT,
+    IDC_TVF_CUTOFF_KF,
+    IDC_TVF_CUTOFF_KF_TEXT,
+    IDC_TVF_RESONANCE,
+    IDC_TVF_RESONANCE_TEXT,
+    IDC_TVF_VEL_CURVE,
+    IDC_TVF_VEL_CURVE_TEXT,
+    IDC_TVF_VEL_SENS,
+    IDC_TVF_VEL_SENS_TEXT,
+    IDC_TVF_VEL_T1,
+    IDC_TVF_VEL_T1_TEXT,
+    IDC_TVF_VEL_T4,
+    IDC_TVF_VEL_T4_TEXT,
+    IDC_TVF_T1,
+    IDC_TVF_T1_TEXT,
+    IDC_TVF_L1,
+    IDC_TVF_L1_TEXT,
+    IDC_TVF_T2,
+    IDC_TVF_T2_TEXT,
+    IDC_TVF_L2,
+    IDC_TVF_L2_TEXT,
+    IDC_TVF_T3,
+    IDC_TVF_T3_TEXT,
+    IDC_TVF_L3,
+    IDC_TVF_L3_TEXT,
+    IDC_TVF_T4,
+    IDC_TVF_T4_TEXT,
+    IDC_TVF_L4,
+    IDC_TVF_L4_TEXT,
+};
