@@ -64,9 +64,11 @@ Bytes midi_file(const Bytes& messages, const Bytes& more = {})
     }
     track.insert(track.end(), more.begin(), more.end());
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    Bytes f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0,
-               'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00,
-               'M', 'T', 'r', 'k', 0, 0, (uint8_t)(track.size() >> 8), (uint8_t)track.size()};
+    // "MThd", format 1, two tracks; "MTrk" of an end alone; "MTrk" and its length.
+    Bytes f = harness::hex(
+        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 "
+        "4D 54 72 6B 00 00 00 04 00 FF 2F 00 4D 54 72 6B 00 00");
+    f.insert(f.end(), {(uint8_t)(track.size() >> 8), (uint8_t)track.size()});
     f.insert(f.end(), track.begin(), track.end());
     return f;
 }
