@@ -448,7 +448,8 @@ void read_fault_text(const read_fault& f, char* buf, size_t size)
                  a[1], a[2], a[3]);
         break;
     case RF_SIZE:
-        snprintf(buf, size, "a block of %d bytes at %02X %02X %02X %02X: a size no model has",
+        snprintf(buf, size,
+                 "a block of %d bytes at %02X %02X %02X %02X: a size no model is known to have",
                  f.value, a[0], a[1], a[2], a[3]);
         break;
     case RF_MIDI:
