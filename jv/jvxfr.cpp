@@ -90,7 +90,7 @@ void wait_until(DWORD end)
 {
     const LONG left = (LONG)(end - milliclock());
     if (left > 0)
-        millisleep((short)(left < REPLY_PAUSE_MS ? left : REPLY_PAUSE_MS));
+        jv_wait((short)(left < REPLY_PAUSE_MS ? left : REPLY_PAUSE_MS));
 }
 
 bool accepted_size(unsigned short size)

@@ -3,6 +3,8 @@
 // the first message after opening, input stamped with its frame's time, one
 // client whose names outlive a reopen, and a server that goes and comes back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,6 +175,72 @@ TEST_F(JackDriver, AnEventForAFramePastLeavesAtTheNextCycleStart)
     EXPECT_EQ(e.frame % i.period, 0u);
     EXPECT_GE((int32_t)(e.frame - i.frame), 0);
     EXPECT_EQ(e.bytes, note);
+}
+
+// A long message placed at a time of the program's clock is put at that time's
+// frame, not at the start of the cycle after it was handed over: a fetch hands
+// its next request over as soon as the reply is in, to leave when the pause
+// is over.
+TEST_F(JackDriver, ALongMessagePlacedAtATimeLeavesAtThatTimesFrame)
+{
+    start(2048);  // 42.7 ms a cycle: a cycle's start is far from the time asked for
+    open_out();
+    MIDI_JACK_INFO i = info();
+    const DWORD now = timeGetTime();
+    const DWORD ahead_ms = 64;  // a cycle and a half
+    const uint32_t want = info().frame + ahead_ms * 48;
+    ASSERT_TRUE(midiOutPlaceAt(out_, now + ahead_ms));
+    char data[] = {'\xF0', 0x41, 0x10, 0x46, 0x11, 0, 0, 0, 0, 0, 0, 0, 1, 0x7F, '\xF7'};
+    MIDIHDR hdr = {};
+    hdr.lpData = data;
+    hdr.dwBufferLength = sizeof data;
+    ASSERT_EQ(midiOutPrepareHeader(out_, &hdr, sizeof hdr), 0u);
+    ASSERT_EQ(midiOutLongMsg(out_, &hdr, sizeof hdr), 0u);
+    ASSERT_TRUE(wait_until([&] { return probe_.count() == 1; }));
+    const jackenv::midi_probe::event e = probe_.received()[0];
+    EXPECT_EQ(e.bytes.size(), sizeof data);
+    // Within a millisecond each way: the clock's own grain.
+    EXPECT_NEAR((double)(int32_t)(e.frame - want), 0.0, 2 * 48.0) << "period " << i.period;
+    ASSERT_TRUE(wait_until([&] { return (hdr.dwFlags & MHDR_DONE) != 0; }));
+    midiOutUnprepareHeader(out_, &hdr, sizeof hdr);
+}
+
+// The devices open as the program opens them, the inputs first, on a peer that
+// answers (an instrument): JACK runs such a loop with one connection a cycle
+// late, and it must not be the output, or every edit waits a cycle more.
+TEST_F(JackDriver, WithThePeerAnsweringOnOurInputTheOutputIsNotACycleLate)
+{
+    start(1024);
+    open_in();
+    open_out();
+    MIDI_JACK_INFO i = info();
+    const uint32_t at = (i.frame / i.period + 8) * i.period + 100;
+    Bytes note = {0x90, 60, 100};
+    ASSERT_TRUE(MidiJackSendAt(note.data(), note.size(), at));
+    ASSERT_TRUE(wait_until([&] { return probe_.count() == 1; }));
+    EXPECT_EQ(probe_.received()[0].frame, at);
+}
+
+// ------------------------------------------------------------ our own slots
+// JACK2 has eight server slots for the whole machine, kept in /dev/shm; other
+// servers filling them must not keep ours from starting. As root (CI) the
+// harness runs its servers and programs in a /dev/shm of their own, which the
+// machine's other servers do not share; where it cannot, a server that does not
+// start says why.
+TEST(JackSlots, TheServersAndProgramsRunInAPrivateShmWhereOneCanBeHad)
+{
+    if (getuid() != 0 && !jackenv::isolation().empty())
+        GTEST_SKIP() << "shared with the machine: " << jackenv::isolation();
+    ASSERT_EQ(jackenv::isolation(), "");
+    struct stat ours = {};
+    ASSERT_EQ(stat("/dev/shm", &ours), 0);
+    EXPECT_NE(ours.st_dev, jackenv::machine_shm_device()) << "/dev/shm is the machine's";
+    // And a program started from here shares ours, so it finds our servers.
+    jackenv::jack_server jack;
+    std::string err;
+    ASSERT_TRUE(jack.start(&err)) << err;
+    jackenv::run_result r = jackenv::run({"ls", "/dev/shm"});
+    EXPECT_NE(r.out.find("jack_" + jack.name()), std::string::npos) << r.out;
 }
 
 // ------------------------------------------------------------ the first message

@@ -295,6 +295,7 @@ void free_dead_registry_entries()
 // As root (CI) the mount namespace alone; else inside a user namespace of our
 // own, where the system allows one. Why not, when neither could be had.
 std::string Isolation;  // empty: isolated
+dev_t Machine_shm = 0;  // the device of the machine's /dev/shm
 
 bool write_file(const char* path, const std::string& text)
 {
@@ -310,6 +311,9 @@ std::string isolate()
 {
     if (getenv("KESTRO_JACK_SHARED"))
         return "KESTRO_JACK_SHARED is set";
+    struct stat st = {};
+    if (stat("/dev/shm", &st) == 0)
+        Machine_shm = st.st_dev;
     const uid_t uid = getuid();
     const gid_t gid = getgid();
     std::string why;
@@ -339,6 +343,8 @@ std::string isolate()
 }  // namespace
 
 std::string isolation() { return Isolation; }
+
+dev_t machine_shm_device() { return Machine_shm; }
 
 std::string jvsim_path() { return std::string(KESTRO_BINARY_DIR) + "/sim/jvsim"; }
 

@@ -18,6 +18,8 @@ std::string jvsim_path();
 // rest of the machine (empty: they run in a private /dev/shm of their own,
 // which KESTRO_JACK_SHARED turns off).
 std::string isolation();
+// The device of the machine's /dev/shm, as it was before.
+dev_t machine_shm_device();
 
 // What the harness's own client of a server saw: every client registered and
 // unregistered while it was there, in order.
