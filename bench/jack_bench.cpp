@@ -3,13 +3,18 @@
 // side modelling the 31,250-baud wire for one model and its tone size, and the
 // whole kestro-cli process. jvsim stamps each message when its last byte is in.
 // Edit latency runs from a key on the mixer's focused bar to that stamp.
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appglobals.h"
@@ -436,6 +441,102 @@ void first_paint(const Model& m)
     }
 }
 
+// User and system time a process has used, in seconds (/proc/PID/stat).
+double cpu_seconds(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');  // the name may hold spaces
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// The program on its own, idle with its JACK ports open and connected at 256
+// frames: the share of one core it takes over ten seconds.
+// The program has ended here (its loop has quit): a condition polled without it.
+bool poll_until(const std::function<bool()>& cond, int timeout_ms)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!cond()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void idle_cpu(const Model& m, const Stage& st)
+{
+    const std::string name = model_figure("idle_cpu", m);
+    const std::string figure = name.substr(0, name.size() - 3) + "_256f_percent";
+    std::string why;
+    if (!jackenv::set_buffer_size(256, &why)) {
+        fail(figure, why);
+        return;
+    }
+    const std::string exe = std::string(KESTRO_BINARY_DIR) + "/kestro";
+    std::vector<std::string> args = {exe,     "--midi-api", "jack", "--midi-out",
+                                     "jvsim", "--midi-in",  "jvsim"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addchdir_np(&fa, st.dir.c_str());
+    pid_t pid = -1;
+    const int r = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (r != 0) {
+        fail(figure, std::string("kestro did not start: ") + strerror(r));
+        return;
+    }
+    // Its client is not "KESTRO": this process's own (closed devices) has the name.
+    const bool connected = poll_until(
+        [&] {
+            return !jackenv::connections(st.sim.input_port()).empty() &&
+                   !jackenv::connections(st.sim.output_port()).empty();
+        },
+        10000);
+    if (connected) {
+        // Past its start-up, then ten seconds of nothing to do.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double c0 = cpu_seconds(pid);
+        const Clock::time_point t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double c1 = cpu_seconds(pid);
+        const double wall = ms_since(t0, Clock::now()) / 1000;
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "kestro on its own with its JACK ports connected to jvsim, 256 "
+                      "frames at 48 kHz; user + system time over %.1f s of wall time",
+                      wall);
+        if (c0 >= 0 && c1 >= 0)
+            report({figure, 100 * (c1 - c0) / wall, 0.5, 1.0, true, note});
+        else
+            fail(figure, "its CPU time could not be read");
+    } else {
+        fail(figure, "kestro's JACK ports were not connected within 10 s");
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (!poll_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
 }  // namespace
 
 void run_jack(const char* model)
@@ -467,6 +568,7 @@ void run_jack(const char* model)
     stop_program();
     for (int frames : kPeriods)
         cli_at_period(m, st, frames);
+    idle_cpu(m, st);
     jackenv::set_buffer_size(256, &why);
     first_paint(m);
     st.sim.stop();

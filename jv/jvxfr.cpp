@@ -225,7 +225,7 @@ void got_sysex(const midi_event* ev)
             rearm_until_deadline();
         return;
     }
-    Time_stamps[2 * state + 1] = now();
+    Time_stamps[2 * state + 1] = (long)midi_arrival(ev);  // when it reached the port
 
     // A reply that carries more data than the block holds (a tone-sized reply
     // to the common request) is refused like any other wrong size.
@@ -268,7 +268,7 @@ void got_sysex(const midi_event* ev)
         SysexRetries = 0;
         const LONG later = placed ? (LONG)(pause_end - milliclock()) : 0;
         arm_reply_timeout(0, (WORD)(later > 0 ? later : 0));
-        Time_stamps[2 * Voice_state] = now();
+        Time_stamps[2 * Voice_state] = placed ? (long)pause_end : now();  // when it leaves
         jv_request(&Default_patch.pbuf[Voice_state]);
     } else {
         disarm_reply_timeout();  // nothing is awaited any more

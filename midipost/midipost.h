@@ -12,6 +12,8 @@
 #define WMU_MIDI_INPUT (WM_USER + 3)
 #define WMU_OUTPUT_DONE (WM_USER + 4)
 #define WMU_MIDI_LONG_ERROR (WM_USER + 5)
+// A MIDI port in use went away (wParam 1) or every one is back (0).
+#define WMU_PORTS_CHANGED (WM_USER + 6)
 
 // One received MIDI event. `data` holds the packed short message, or for SysEx
 // the MIDIHDR* the driver filled: pointer-sized, so the queue steps by sizeof.

@@ -124,6 +124,8 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     UpdateWindow(App_hwnd);
     init_mmtimer(TIMER_PERIOD_MS);
     use_remembered_ports();
+    // A port in use that goes or comes back changes the instrument's line at once.
+    MidiSetPortNotify(App_hwnd, WMU_PORTS_CHANGED);
     initmidi();  // reports its own failures; the program runs on without MIDI
     tell_missing_ports();
     status_refresh(App_hwnd);  // the ports are open now: the lines say so
@@ -144,6 +146,7 @@ int kestro_loop()
 
 void kestro_shutdown()
 {
+    MidiSetPortNotify(0, 0);  // the window goes
     endmidi();
     end_mmtimer();
 }
@@ -408,6 +411,10 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (msg == WMU_MIDI_INPUT)
         lights_activity(LIGHT_IN);
+    if (msg == WMU_PORTS_CHANGED) {
+        status_refresh(hwnd);
+        return 0;
+    }
     if (app_message(hwnd, msg, wp, lp)) {
         status_refresh(hwnd);
         return 0;

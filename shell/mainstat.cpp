@@ -60,7 +60,7 @@ bool output_went()
 
 std::string instrument_line()
 {
-    if (!hMidiOut || !any_input_open() || output_went())
+    if (!hMidiOut || !any_input_open() || MidiPortsGone() || output_went())
         return "Instrument: port gone";
     switch (instrument_answer_state()) {
     case INSTR_ANSWERING:

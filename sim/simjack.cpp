@@ -10,6 +10,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -58,7 +59,8 @@ int process(jack_nframes_t nframes, void* arg)
         jack_get_cycle_times(j->client, &cur_frames, &cur_us, &next_us, &period_us) == 0 &&
         nframes > 0;
     // JACK's clock against the steady one, read together.
-    const int64_t steady_minus_jack = steady_us() - (int64_t)jack_get_time();
+    const int64_t ran_us = steady_us();
+    const int64_t steady_minus_jack = ran_us - (int64_t)jack_get_time();
 
     void* inbuf = jack_port_get_buffer(j->in, nframes);
     uint32_t n = jack_midi_get_event_count(inbuf);
@@ -68,9 +70,12 @@ int process(jack_nframes_t nframes, void* arg)
         if (jack_midi_event_get(&ev, inbuf, i) != 0 || ev.size == 0)
             continue;
         Head h = {-1, (uint32_t)ev.size};
+        // Its frame's time, and no earlier than this cycle ran: a cycle that
+        // runs late (a loaded machine) cannot have had it on the wire sooner.
         if (timed)
-            h.at_us = (int64_t)cur_us + (int64_t)(next_us - cur_us) * ev.time / nframes +
-                      steady_minus_jack;
+            h.at_us =
+                std::max(ran_us, (int64_t)cur_us + (int64_t)(next_us - cur_us) * ev.time / nframes +
+                                     steady_minus_jack);
         if (jack_ringbuffer_write_space(j->inq) < sizeof h + h.len)
             continue;  // dropped, as a full FIFO drops it
         jack_ringbuffer_write(j->inq, (const char*)&h, sizeof h);

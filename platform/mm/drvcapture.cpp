@@ -2,6 +2,7 @@
 // input as if from a device, refuses chosen calls, runs a responder.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "mm/mmdrv.h"
@@ -97,10 +98,36 @@ struct CaptureDriver : MmDriver {
         return MMSYSERR_NOERROR;
     }
 
-    MMRESULT open_in(int) override { return MMSYSERR_NOERROR; }
-    void close_in(int) override {}
-    MMRESULT open_out() override { return MMSYSERR_NOERROR; }
-    void close_out() override {}
+    // The names of what is open, as the system listed them when it opened.
+    std::map<int, std::string> open_ins;
+    bool out_open = false;
+    std::string out_at;
+    MMRESULT open_in(int port) override
+    {
+        open_ins[port] = in_name(port);
+        return MMSYSERR_NOERROR;
+    }
+    void close_in(int port) override { open_ins.erase(port); }
+    MMRESULT open_out() override
+    {
+        out_open = true;
+        out_at = out_name();
+        return MMSYSERR_NOERROR;
+    }
+    void close_out() override { out_open = false; }
+    // A new listing: is a port in use missing from it?
+    bool gone_from(const std::vector<std::string>& ins, const std::vector<std::string>& outs) const
+    {
+        auto missing = [](const std::vector<std::string>& v, const std::string& n) {
+            return !n.empty() && std::find(v.begin(), v.end(), n) == v.end();
+        };
+        if (out_open && choice.out >= 0 && missing(outs, out_at))
+            return true;
+        for (const auto& [port, name] : open_ins)
+            if (missing(ins, name))
+                return true;
+        return false;
+    }
 
     void accept(const uint8_t* bytes, size_t len, bool is_long) override
     {
@@ -173,8 +200,10 @@ void CaptureListPorts(const std::vector<std::string>& inputs,
     CaptureDriver* c = capture();
     if (!c || !c->named)
         return;
+    const bool gone = c->gone_from(inputs, outputs);
     c->sys_ins = inputs;
     c->sys_outs = outputs;
+    mm_ports_gone(gone);  // as a driver's port watcher tells it
 }
 
 std::vector<CAPTURED_MSG> CaptureTake()

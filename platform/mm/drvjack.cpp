@@ -263,8 +263,9 @@ struct Session {
     std::thread watcher;
     std::condition_variable watch_cv;
     bool watch_stop = false;
-    bool closed = false;  // the program is ending
-    std::mutex send_mu;   // the output ring's one producer at a time
+    std::atomic<bool> ports_changed{false};  // a port came or went: look now
+    bool closed = false;                     // the program is ending
+    std::mutex send_mu;                      // the output ring's one producer at a time
     uint32_t next_seq = 0;
     uint32_t done_seq = 0;  // the last message the callback has dealt with
     bool done_ok = true;
@@ -398,6 +399,24 @@ bool connect_open(Session& s)
 
 void watch();
 
+// Whether a port we are connected to, or would be, is not there; caller holds mu.
+bool ports_missing(Session& s)
+{
+    if (s.out_open && !s.out_to.empty() && !jack_port_by_name(s.client, s.out_to.c_str()))
+        return true;
+    for (int p = 0; p < kMaxIns; p++)
+        if (s.in_open[p] && !jack_port_by_name(s.client, s.in_from[p].c_str()))
+            return true;
+    return false;
+}
+
+// Tells the watcher at once when a port comes or goes (libjack's notice thread).
+void on_port_registration(jack_port_id_t, int, void*)
+{
+    S().ports_changed.store(true);
+    wake_watcher();
+}
+
 // The client, opened when there is none (or the server went); caller holds mu.
 // A busy server may turn a client away: `attempts` tries, a tenth of a second apart.
 bool open_client(Session& s, std::unique_lock<std::mutex>& lk, int attempts)
@@ -428,6 +447,7 @@ bool open_client(Session& s, std::unique_lock<std::mutex>& lk, int attempts)
         jack_set_buffer_size_callback(c, on_buffer_size, &s.rt);
         jack_set_sample_rate_callback(c, on_sample_rate, &s.rt);
         jack_on_shutdown(c, on_shutdown, &s.rt);
+        jack_set_port_registration_callback(c, on_port_registration, nullptr);
         s.rt.period.store(jack_get_buffer_size(c));
         s.rt.rate.store(jack_get_sample_rate(c));
         if (jack_activate(c) != 0) {
@@ -460,22 +480,29 @@ void watch()
 {
     Session& s = S();
     std::unique_lock<std::mutex> lk(s.mu);
-    auto woken = [&] { return s.watch_stop || (s.client && s.rt.gone.load()); };
+    auto woken = [&] {
+        return s.watch_stop || (s.client && s.rt.gone.load()) || s.ports_changed.exchange(false);
+    };
     for (;;) {
         s.watch_cv.wait_for(lk, std::chrono::milliseconds(50), woken);
         if (s.watch_stop)
             break;
+        const bool in_use = s.out_open || std::any_of(std::begin(s.in_open), std::end(s.in_open),
+                                                      [](bool b) { return b; });
         if (s.client && s.rt.gone.load()) {
             forget_client(s);
-            continue;  // a new client no sooner than the next round
+            mm_ports_gone(in_use);  // the server took every port with it
+            continue;               // a new client no sooner than the next round
         }
         if (!alive(s)) {
-            if (s.out_open ||
-                std::any_of(std::begin(s.in_open), std::end(s.in_open), [](bool b) { return b; }))
+            if (in_use)
                 open_client(s, lk, 1);
-            continue;
+            mm_ports_gone(in_use && !alive(s));
+            if (!alive(s))
+                continue;
         }
         connect_open(s);
+        mm_ports_gone(ports_missing(s));
     }
 }
 

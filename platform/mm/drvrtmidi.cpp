@@ -224,6 +224,10 @@ struct RtDriver : MmDriver {
             } catch (RtMidiError& e) {
                 rt_error(e.getType(), e.getMessage(), nullptr);
             }
+            bool gone = out_open && !out.empty() && out_lost;
+            for (auto& [port, in] : open_ins)
+                gone |= in_lost[port];
+            mm_ports_gone(gone);
         }
     }
 

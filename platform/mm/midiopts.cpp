@@ -1,6 +1,7 @@
 // midiopts.cpp — choosing the MIDI driver: command-line options, environment,
 // the settings in force, the port list, and making the chosen driver on first use.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,7 @@ void MidiSelectDriver(const MIDI_SETTINGS& s)
     bool keep_capture = s.driver == MIDI_DRIVER_CAPTURE &&
                         settings().driver == MIDI_DRIVER_CAPTURE && mm_current_driver() != nullptr;
     settings() = s;
+    mm_ports_reset();  // other ports from now on
     if (keep_capture) {
         // Capture again: keep the inputs CaptureReset gave it, close the devices.
         mm_close_all();
@@ -200,6 +202,30 @@ std::string MidiApiInUse()
     MmDriver* d = mm_current_driver();
     return d ? d->api_name() : "";
 }
+
+namespace {
+std::atomic<HWND> Notify_hwnd{};
+std::atomic<UINT> Notify_msg{0};
+std::atomic<bool> Ports_gone{false};
+}  // namespace
+
+void MidiSetPortNotify(HWND hwnd, UINT msg)
+{
+    Notify_msg.store(msg);
+    Notify_hwnd.store(hwnd);
+}
+
+bool MidiPortsGone() { return Ports_gone.load(); }
+
+void mm_ports_gone(bool gone)
+{
+    if (Ports_gone.exchange(gone) == gone)
+        return;
+    if (HWND h = Notify_hwnd.load())
+        PostMessage(h, Notify_msg.load(), gone ? 1 : 0, 0);
+}
+
+void mm_ports_reset() { mm_ports_gone(false); }
 
 std::string MidiOutPortName()
 {

@@ -78,6 +78,13 @@ struct MmDriver {
     virtual void apply_settings(const MIDI_SETTINGS& s) { (void)s; }
 };
 
+// From a driver's own thread (its port watcher, JACK's notices; never a
+// real-time one): whether a port in use is gone now. Posts the notice when
+// that changes.
+void mm_ports_gone(bool gone);
+// Devices closed or a new driver: no port in use is gone.
+void mm_ports_reset();
+
 // Received input from a driver thread. The layer delivers it to the open,
 // started device of that port from its own input thread, in arrival order.
 void mm_in_bytes(int port, const uint8_t* bytes, size_t len);  // one whole message

@@ -165,6 +165,49 @@ TEST_F(MainWindow, ShowsThePortsChosen)
     EXPECT_EQ(painted()[5], "Instrument: port gone");
 }
 
+// A port in use that goes (the instrument's program ends, a cable is pulled)
+// shows on the instrument's line at once, before anything is asked of it, and
+// the line is back when the port is; the window shown says so, not only a
+// picture painted anew.
+TEST_F(MainWindow, APortInUseGoingOrComingBackShowsOnTheInstrumentLineAtOnce)
+{
+    endmidi();
+    MIDI_SETTINGS s;
+    s.driver = MIDI_DRIVER_CAPTURE;
+    s.in_ports = {"keys", "jvsim"};
+    s.out_port = "two";
+    MidiSelectDriver(s);
+    const Names ins = {"jvsim:jvsim 128:0", "keys:keys 129:0"};
+    const Names outs = {"one:one 130:0", "two:two 131:0"};
+    CaptureSetPorts(ins, outs, {"alsa"});
+    ASSERT_EQ(initmidi(), 0);
+    struct Case {
+        const char* what;
+        Names ins, outs;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the output's port goes", ins, {"one:one 130:0"}, "Instrument: port gone"},
+        {"it comes back", ins, outs, "Instrument: not asked yet"},
+        {"an input's port goes", {"jvsim:jvsim 128:0"}, outs, "Instrument: port gone"},
+        {"it comes back", ins, outs, "Instrument: not asked yet"},
+        {"a port not in use goes", ins, {"two:two 131:0"}, "Instrument: not asked yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptureListPorts(c.ins, c.outs);
+        harness::settle();
+        harness::Picture shown = harness::grab(App_hwnd);
+        Names lines = painted();  // paints everything anew
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[5], c.line);
+        EXPECT_EQ(lines[0], "Output: two:two");
+        EXPECT_EQ(lines[1], "Inputs: keys:keys, jvsim:jvsim");
+        harness::Picture fresh = harness::grab(App_hwnd);
+        EXPECT_TRUE(shown.columns_differing(fresh).empty()) << "the window shows a stale line";
+    }
+}
+
 // What the user sees of the main window is what its lines say now: the
 // picture shown equals a picture painted anew.
 TEST_F(MainWindow, WhatTheWindowShowsIsWhatItsLinesSay)

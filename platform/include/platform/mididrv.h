@@ -59,6 +59,11 @@ std::string MidiApiInUse();
 // names are cut at MAXPNAMELEN); empty when there is none.
 std::string MidiOutPortName();
 std::string MidiInPortName(int device);
+// A port in use (the mapper's, an open input's) that goes away or comes back,
+// told at once: msg is posted to hwnd, wParam 1 when one is gone, 0 when all
+// are there again. hwnd 0: no one is told. MidiPortsGone says which holds now.
+void MidiSetPortNotify(HWND hwnd, UINT msg);
+bool MidiPortsGone();
 // Remembered port names that matched no port when the devices were chosen.
 std::vector<std::string> MidiMissingPorts();
 // Make the lower half of a timer event identifier the lowest free number, as
