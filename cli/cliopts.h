@@ -19,6 +19,7 @@ enum cli_command {
     CLI_RESTORE,
     CLI_LIST,
     CLI_INFO,
+    CLI_ARCHIVE,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -33,6 +34,10 @@ struct cli_options {
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
+    // archive SUBCOMMAND ARGS...: the subcommand in key, its words in files
+    std::string archive_file;              // --archive FILE: this database
+    std::string search, tag, kind, model;  // archive list's filters
+    bool bank = false;                     // archive export --bank
 };
 
 // Exit statuses.
