@@ -234,10 +234,6 @@ int try_open(const std::string& path, sqlite3** out, std::string* err)
                "); it is left as it is";
         outcome = OPEN_FAILED;
     }
-    if (outcome == OPEN_OK && !exec(db, "PRAGMA journal_mode = WAL", err))
-        outcome = not_a_database(sqlite3_errcode(db)) ? OPEN_NOT_OURS : OPEN_FAILED;
-    if (outcome == OPEN_OK)
-        exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr);
     if (outcome == OPEN_OK && version < ARCHIVE_SCHEMA_VERSION) {
         rc = migrate(db, err);
         if (rc != SQLITE_OK) {
@@ -246,6 +242,11 @@ int try_open(const std::string& path, sqlite3** out, std::string* err)
             outcome = base == SQLITE_ERROR || not_a_database(rc) ? OPEN_NOT_OURS : OPEN_FAILED;
         }
     }
+    // Only once the file is known to be ours: a file set aside keeps its bytes.
+    if (outcome == OPEN_OK && !exec(db, "PRAGMA journal_mode = WAL", err))
+        outcome = OPEN_FAILED;
+    if (outcome == OPEN_OK)
+        exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr);
     if (outcome != OPEN_OK) {
         sqlite3_close(db);
         return outcome;
