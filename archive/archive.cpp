@@ -199,6 +199,21 @@ int migrate(sqlite3* db, std::string* err)
     return exec(db, "COMMIT", err) ? SQLITE_OK : sqlite3_errcode(db);
 }
 
+// The switch to WAL needs the file to itself for a moment. SQLite does not wait
+// for that when another process holds the write lock (the wait could deadlock),
+// so the switch is tried again until the busy timeout has passed.
+bool use_wal(sqlite3* db, std::string* err)
+{
+    for (int waited = 0;; waited += 10) {
+        if (exec(db, "PRAGMA journal_mode = WAL", err))
+            return true;
+        const int rc = sqlite3_errcode(db) & 0xFF;
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= BUSY_TIMEOUT_MS)
+            return false;
+        sqlite3_sleep(10);
+    }
+}
+
 int try_open(const std::string& path, sqlite3** out, std::string* err)
 {
     sqlite3* db = nullptr;
@@ -243,7 +258,7 @@ int try_open(const std::string& path, sqlite3** out, std::string* err)
         }
     }
     // Only once the file is known to be ours: a file set aside keeps its bytes.
-    if (outcome == OPEN_OK && !exec(db, "PRAGMA journal_mode = WAL", err))
+    if (outcome == OPEN_OK && !use_wal(db, err))
         outcome = OPEN_FAILED;
     if (outcome == OPEN_OK)
         exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr);
