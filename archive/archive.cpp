@@ -36,7 +36,6 @@ const char* const Migrations[ARCHIVE_SCHEMA_VERSION] = {
     " kind INTEGER NOT NULL,"
     " model INTEGER NOT NULL,"
     " name TEXT NOT NULL,"
-    " data BLOB NOT NULL,"
     " search TEXT NOT NULL,"
     " first_seen TEXT NOT NULL,"
     " last_seen TEXT NOT NULL,"
@@ -44,6 +43,10 @@ const char* const Migrations[ARCHIVE_SCHEMA_VERSION] = {
     " note TEXT NOT NULL DEFAULT '',"
     " waves TEXT NOT NULL DEFAULT '');"
     "CREATE INDEX sounds_fp ON sounds(fp);"
+    // The data apart, so a search reads only the short columns.
+    "CREATE TABLE bodies("
+    " sound INTEGER PRIMARY KEY REFERENCES sounds(id) ON DELETE CASCADE,"
+    " data BLOB NOT NULL);"
     "CREATE TABLE origins("
     " sound INTEGER NOT NULL REFERENCES sounds(id) ON DELETE CASCADE,"
     " origin TEXT NOT NULL,"
@@ -385,16 +388,18 @@ int archive_store(archive_db* db, const reader_result& r, const std::string& ori
     c.damaged = r.n_faults;
     if (!exec(d, "BEGIN IMMEDIATE", err))
         return -1;
-    stmt find(d, "SELECT id, data FROM sounds WHERE fp = ?1 AND kind = ?2");
+    stmt find(d,
+              "SELECT id, data FROM sounds JOIN bodies ON sound = id WHERE fp = ?1 AND kind = ?2");
     stmt add(d,
-             "INSERT INTO sounds(fp, kind, model, name, data, search, first_seen, last_seen)"
-             " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)");
+             "INSERT INTO sounds(fp, kind, model, name, search, first_seen, last_seen)"
+             " VALUES(?1, ?2, ?3, ?4, ?6, ?7, ?7)");
+    stmt body(d, "INSERT INTO bodies(sound, data) VALUES(?1, ?2)");
     stmt seen(d, "UPDATE sounds SET last_seen = ?2 WHERE id = ?1");
     stmt from(d,
               "INSERT INTO origins(sound, origin, how, first_seen, last_seen)"
               " VALUES(?1, ?2, ?3, ?4, ?4)"
               " ON CONFLICT(sound, origin) DO UPDATE SET last_seen = excluded.last_seen");
-    bool ok = find && add && seen && from;
+    bool ok = find && add && body && seen && from;
     const std::string now = now_text();
     for (size_t i = 0; ok && i < r.sounds.size(); ++i) {
         const found_sound& s = r.sounds[i];
@@ -437,11 +442,14 @@ int archive_store(archive_db* db, const reader_result& r, const std::string& ori
             add.integer(2, s.kind);
             add.integer(3, s.model);
             add.text(4, e.name);
-            sqlite3_bind_blob(add.s, 5, data.data(), (int)data.size(), SQLITE_TRANSIENT);
             add.text(6, search_text(e));
             add.text(7, now);
             ok = sqlite3_step(add.s) == SQLITE_DONE;
             id = sqlite3_last_insert_rowid(d);
+            sqlite3_reset(body.s);
+            body.integer(1, id);
+            sqlite3_bind_blob(body.s, 2, data.data(), (int)data.size(), SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(body.s) == SQLITE_DONE;
             c.added++;
         }
         if (ok) {
@@ -541,7 +549,8 @@ int archive_list(archive_db* db, const archive_query& q, std::vector<archive_ent
 int archive_get(archive_db* db, int64_t id, archive_entry* e, std::vector<unsigned char>* data,
                 std::string* err)
 {
-    std::string sql = std::string(Entry_columns) + ", data FROM sounds WHERE id = ?1";
+    std::string sql =
+        std::string(Entry_columns) + ", data FROM sounds JOIN bodies ON sound = id WHERE id = ?1";
     stmt s(db->db, sql.c_str());
     if (!s) {
         *err = db_error(db->db, "archive");
