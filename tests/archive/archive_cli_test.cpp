@@ -1,6 +1,7 @@
 // archive_cli_test.cpp — kestro-cli archive as a user runs it: import of files
 // and folders with its counts, list and its filters, tag, export (a bank the
 // librarian reads), delete, two imports at once, a broken database set aside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "archive_fixture.h"
 #include "cli/cli_fixture.h"
+#include "cli/measured.h"
 
 using namespace archivetest;
 using clitest::cli;
@@ -252,6 +254,45 @@ TEST(ArchiveCli, TheDatabaseIsInTheDataHomeAndTheSettingTurnsItOff)
     EXPECT_EQ(r.status, 0) << report(r);
     EXPECT_TRUE(std::filesystem::exists(home + "/.local/share/kestro/archive.sqlite"));
     EXPECT_EQ(r.out, "");  // another database: empty
+}
+
+TEST(ArchiveCli, KestroCfgChoosesTheDatabaseOrTurnsItOff)
+{
+    const std::string dir = harness::temp_dir();
+    const std::string prog = measured::private_cli(dir);
+    const std::string data = dir + "/data";
+    const std::string file = write(dir + "/a.syx", syx({"Chosen", 116, 1}));
+    const std::string mine = dir + "/mine.sqlite";
+    const std::string too_long = dir + "/" + std::string(80, 'x') + ".sqlite";
+    struct Case {
+        std::string cfg;     // KESTRO.CFG's Archive line
+        std::string option;  // --archive, when given
+        int status;
+        std::string made;  // the database the import made, when it made one
+        const char* err;   // what standard error begins with
+    };
+    const Case cases[] = {
+        {"Archive " + mine + "\r\n", "", 0, mine, ""},
+        {"Archive None\r\n", "", 1, "", "kestro-cli: the archive is off"},
+        {"Archive None\r\n", dir + "/cli.sqlite", 0, dir + "/cli.sqlite", ""},
+        // A value longer than a line's value holds is not taken: the default place.
+        {"Archive " + too_long + "\r\n", "", 0, data + "/kestro/archive.sqlite", ""},
+    };
+    for (const Case& c : cases) {
+        clitest::write_text(dir + "/KESTRO.CFG", c.cfg);
+        std::filesystem::remove_all(data);
+        std::vector<std::string> argv = {prog};
+        if (!c.option.empty())
+            argv.insert(argv.end(), {"--archive", c.option});
+        argv.insert(argv.end(), {"archive", "import", file});
+        jackenv::run_result r = jackenv::run(argv, {"XDG_DATA_HOME=" + data});
+        EXPECT_EQ(r.status, c.status) << c.cfg << report(r);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.cfg << report(r);
+        if (!c.made.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.made)) << c.cfg;
+        }
+        EXPECT_FALSE(std::filesystem::exists(too_long));
+    }
 }
 
 TEST(ArchiveCli, HelpNamesTheCommands)
