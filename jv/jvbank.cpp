@@ -282,9 +282,7 @@ void send_block()
         fail("Slot %s: the data did not get out", name);
         return;
     }
-    int ms = ((count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS + Bank_driver_period_ms +
-             TIMER_GRAIN_MS;
-    set_timer((WORD)ms, pause_done);
+    set_timer((WORD)bank_write_pause_ms(count), pause_done);
 }
 
 // A reply is the current slot's when it is a good data set at one of its
@@ -357,6 +355,12 @@ bool start(int kind, const bank_target* targets, int n, bank_notify notify)
 }
 
 }  // namespace
+
+int bank_write_pause_ms(int data_bytes)
+{
+    return ((data_bytes + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS +
+           Bank_driver_period_ms + TIMER_GRAIN_MS;
+}
 
 // ------------------------------------------------------------ slots
 void bank_slot_name(int bank, int slot, char* buf)

@@ -48,6 +48,11 @@ extern short Bank_tone_size;
 // (the front end sets it: JACK's, where known; 5 ms where it is not).
 extern int Bank_driver_period_ms;
 
+// The pause after a data set of `data_bytes` bytes written to the instrument's
+// memory before the next may go: its time on the wire, the write gap and a
+// driver period for jitter.
+int bank_write_pause_ms(int data_bytes);
+
 // "I01" .. "I64", "C01" .. "C64" into buf (at least 4 bytes).
 void bank_slot_name(int bank, int slot, char* buf);
 // "I17"/"C64" (either case) into bank and slot; FALSE when it is no slot.
