@@ -32,8 +32,6 @@ struct cli_options {
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
 };
 
-#define CLI_VERSION_TEXT "1.00"
-
 // Exit statuses.
 #define CLI_EXIT_OK 0
 #define CLI_EXIT_FAILED 1

@@ -29,6 +29,8 @@ const int MODE_SETTLE_MS = 200;     // after a mode change the instrument answer
 const int PERF_SPAN = 0x10 << 7;    // 00 00 10 00: common and eight parts
 const int RHYTHM_SPAN = 0x3D << 7;  // 00 00 3D 00: 61 notes
 const int MAX_STEPS = 64;
+// A data set that has not left the port in this long (a stalled driver) did not get out.
+const DWORD LEFT_LIMIT_MS = 3000;
 
 enum { OP_REQUEST, OP_SEND, OP_MODE_SET };
 
@@ -49,6 +51,8 @@ struct area_job {
     int n, at;
     int retries;
     int got;  // data sets the current request brought so far
+    int sent_count;   // sends: the data bytes of the data set on its way
+    DWORD handed_ms;  // sends: when it was handed to the driver
     area_image* into;
     const area_image* from;
     bool cancel;
@@ -200,6 +204,32 @@ void step_timeout(DWORD_PTR user)
         fail("%s answered only %d of its %d data sets", name, Job.got, s.expect);
 }
 
+// Once the data set has left the port, the pause the instrument's memory
+// needs (as the bank engine keeps it); after a mode change, the time the
+// instrument takes before it answers again.
+void left_poll(DWORD_PTR user)
+{
+    if ((unsigned)user != Generation || Status != BANK_RUNNING)
+        return;
+    Timer_id = 0;
+    DWORD left = 0;
+    if (!midiOutLongLeft(hMidiOut, &left)) {
+        if (timeGetTime() - Job.handed_ms > LEFT_LIMIT_MS) {
+            char name[64];
+            said_name(name, sizeof name);
+            fail("%s: the data did not get out", name);
+            return;
+        }
+        set_timer(1, left_poll);
+        return;
+    }
+    DWORD due = bank_write_due(left, Job.sent_count);
+    if (Job.steps[Job.at].op == OP_MODE_SET)
+        due += MODE_SETTLE_MS;
+    const int wait = (int)(due - timeGetTime());
+    set_timer((WORD)(wait > 1 ? wait : 1), step_timeout);
+}
+
 void run_step()
 {
     area_step& s = Job.steps[Job.at];
@@ -237,12 +267,11 @@ void run_step()
         fail("%s: the data did not get out", name);
         return;
     }
-    int ms = bank_write_pause_ms(count);
-    if (s.op == OP_MODE_SET) {
+    if (s.op == OP_MODE_SET)
         Area_mode = s.value;
-        ms += MODE_SETTLE_MS;
-    }
-    set_timer((WORD)ms, step_timeout);
+    Job.sent_count = count;
+    Job.handed_ms = timeGetTime();
+    set_timer(1, left_poll);
 }
 
 // A good data set of this device inside the range the current request asked

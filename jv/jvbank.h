@@ -44,14 +44,11 @@ extern char Bank_text[BANK_TEXT_SIZE];
 extern int Bank_rewrites;
 // The instrument's tone size as its last answer showed it (0: not known yet).
 extern short Bank_tone_size;
-// The MIDI driver's period in milliseconds, added to every write's pause
-// (the front end sets it: JACK's, where known; 5 ms where it is not).
-extern int Bank_driver_period_ms;
 
-// The pause after a data set of `data_bytes` bytes written to the instrument's
-// memory before the next may go: its time on the wire, the write gap and a
-// driver period for jitter.
-int bank_write_pause_ms(int data_bytes);
+// When the next data set may go to the instrument's memory, for one of
+// `data_bytes` bytes that left the port at `left` (timeGetTime): its time on
+// the wire, the write gap, and the timer's and the port's own lateness.
+DWORD bank_write_due(DWORD left, int data_bytes);
 
 // "I01" .. "I64", "C01" .. "C64" into buf (at least 4 bytes).
 void bank_slot_name(int bank, int slot, char* buf);
