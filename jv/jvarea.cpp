@@ -50,7 +50,7 @@ struct area_job {
     area_step steps[MAX_STEPS];
     int n, at;
     int retries;
-    int got;  // data sets the current request brought so far
+    int got;          // data sets the current request brought so far
     int sent_count;   // sends: the data bytes of the data set on its way
     DWORD handed_ms;  // sends: when it was handed to the driver
     area_image* into;
@@ -79,29 +79,65 @@ void set_addr(jvaddr* a, int d3, int d2, int d1, int d0)
     a->adr_bytes[0] = (unsigned char)d0;
 }
 
-// The size the block starting at a has on the configured model: 0 where no
-// block starts there, -1 where the model's layout is not known (any size).
-int block_size_at(const jvaddr& a)
+// The kind of block that starts at a, for its size: 0 where none starts there.
+enum { B_NONE, B_SYSTEM, B_PERF_COMMON, B_PART, B_PATCH_COMMON, B_TONE, B_NOTE };
+int block_kind_at(const jvaddr& a)
 {
-    if (!model_known())
-        return -1;
-    const bool jv80 = JVType == JV80;
     const int d2 = a.adr_bytes[2], d1 = a.adr_bytes[1], d0 = a.adr_bytes[0];
     if (linear(a) == 0)
-        return jv80 ? SYSTEM_SIZE_JV80 : SYSTEM_SIZE_JV880;
+        return B_SYSTEM;
     if (d0 != 0)
-        return 0;
+        return B_NONE;
     if (d1 == 0x10)
-        return PERF_COMMON_SIZE;
+        return B_PERF_COMMON;
     if (d1 >= 0x18 && d1 <= 0x1F)
-        return jv80 ? PERF_PART_SIZE_JV80 : PERF_PART_SIZE_JV880;
+        return B_PART;
     if (d1 == 0x20)
-        return COMMON_SIZE;
+        return B_PATCH_COMMON;
     if (d1 >= 0x28 && d1 <= 0x2B)
-        return bank_model_tone_size();
+        return B_TONE;
     if (d1 >= 0x40 && d1 < 0x40 + RHYTHM_NOTES && (d2 == 0x07 || d2 == 0x7F))
-        return jv80 ? RHYTHM_NOTE_SIZE_JV80 : RHYTHM_NOTE_SIZE_JV880;
-    return 0;
+        return B_NOTE;
+    return B_NONE;
+}
+
+// Whether a data set of n bytes at a is a block as one of the known models
+// has it. As with the patch's tones, the instrument's answer shows which model
+// it is: a JV-80's 34-byte parts are taken whatever model is configured, but
+// all the blocks of one kind must agree. Where the configured model's layout
+// is not known, any size is kept as it came.
+bool block_fits(const jvaddr& a, int n, const area_image* so_far)
+{
+    if (!model_known())
+        return true;
+    const int kind = block_kind_at(a);
+    bool fits;
+    switch (kind) {
+    case B_SYSTEM:
+        fits = n == SYSTEM_SIZE_JV80 || n == SYSTEM_SIZE_JV880;
+        break;
+    case B_PERF_COMMON:
+        fits = n == PERF_COMMON_SIZE;
+        break;
+    case B_PART:
+        fits = n == PERF_PART_SIZE_JV80 || n == PERF_PART_SIZE_JV880;
+        break;
+    case B_PATCH_COMMON:
+        fits = n == COMMON_SIZE;
+        break;
+    case B_TONE:
+        fits = n >= 115 && n <= TONE_SIZE;
+        break;
+    case B_NOTE:
+        fits = n == RHYTHM_NOTE_SIZE_JV80 || n == RHYTHM_NOTE_SIZE_JV880;
+        break;
+    default:
+        fits = false;
+    }
+    for (int i = 0; fits && i < so_far->n; ++i)
+        if (block_kind_at(so_far->set[i].addr) == kind && so_far->set[i].size != n)
+            fits = false;
+    return fits;
 }
 
 int top_digit(const area_where& w) { return w.bank < 0 ? 0 : w.bank + 1; }
@@ -298,8 +334,7 @@ BOOL got_reply(const midi_event* ev)
                 Job.got = 1;
             }
         } else if (take) {
-            const int want = block_size_at(a);
-            take = want == -1 || want == n;
+            take = block_fits(a, n, Job.into);
             for (int i = 0; take && i < Job.into->n; ++i)
                 if (linear(Job.into->set[i].addr) == at)
                     take = false;  // a doubled reply

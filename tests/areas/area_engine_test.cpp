@@ -132,6 +132,18 @@ TEST_F(AreaTest, PerformanceWithPatchesFetchesEachPartPatchBlockByBlock)
     EXPECT_EQ(addr_of(Image.set[Image.n - 1]), (Bytes{0x00, 0x06, 0x2B, 0x00}));
 }
 
+// The answer shows the model, as a patch's tones do.
+TEST_F(AreaTest, AJV80AnswersWhateverModelIsConfigured)
+{
+    use_model(JVSIM_JV80);
+    JVType = JV880;
+    const area_where rhythm = {AREA_KIND_RHYTHM, -1, 0};
+    ASSERT_EQ(run(area_start_get(rhythm, false, &Image)), BANK_DONE) << Area_text;
+    ASSERT_EQ(Image.n, 61);
+    EXPECT_EQ(Image.set[60].size, 51);
+    EXPECT_EQ(bytes_of(Image.set[60]), block({0x00, 0x07, 0x7C, 0x00}));
+}
+
 // ------------------------------------------------------------ sending
 TEST_F(AreaTest, PutPerformanceToASlotReaddressesEveryBlockAndPacesTheWrites)
 {
@@ -221,7 +233,7 @@ TEST_F(AreaTest, DataSetsOfAnotherModelsSizeAreNotTaken)
     use_model(JVSIM_JV880);
     const area_where perf = {AREA_KIND_PERFORMANCE, BANK_INTERNAL, 0};
     jvsim_faults f;
-    f.other_size = 34;  // a JV-80's part on a JV-880
+    f.other_size = 40;  // no model's block
     set_faults(f);
     ASSERT_EQ(run(area_start_get(perf, false, &Image)), BANK_FAILED);
     EXPECT_EQ(Image.n, 0);
