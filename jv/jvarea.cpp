@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/settings.h"
+#include "settings/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 char Area_text[AREA_TEXT_SIZE] = "";
 int Area_mode = -1;

@@ -5,8 +5,8 @@
 #include "jv/jvarearows.h"
 #include "jv/jvrows.h"
 
-#include "config/settings.h"
 #include "jv/jvmem.h"
+#include "settings/settings.h"
 
 namespace {
 

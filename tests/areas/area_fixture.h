@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bank/bank_fixture.h"
-#include "config/settings.h"
+#include "settings/settings.h"
 #include "jv/jvarea.h"
 
 namespace ax {

@@ -3,7 +3,7 @@
 // the data set it goes out in, its range and the models that show it.
 #include <gtest/gtest.h>
 
-#include "config/settings.h"
+#include "settings/settings.h"
 #include "jv/jvparams.h"
 
 namespace {
