@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/settings.h"
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "app/mmtimer.h"
+#include "settings/settings.h"
 
 char Area_text[AREA_TEXT_SIZE] = "";
 int Area_mode = -1;

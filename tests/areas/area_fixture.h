@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bank/bank_fixture.h"
-#include "settings/settings.h"
 #include "jv/jvarea.h"
+#include "settings/settings.h"
 
 namespace ax {
 

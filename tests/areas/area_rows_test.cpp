@@ -3,8 +3,8 @@
 // the data set it goes out in, its range and the models that show it.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "jv/jvparams.h"
+#include "settings/settings.h"
 
 namespace {
 
