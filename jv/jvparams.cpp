@@ -103,3 +103,17 @@ bool param_on_model(int block, int key, int jvtype)
                                 : ON_JV1000;
     return (param_rows(block).rows[key].models & bit) != 0;
 }
+
+int perf_reserve_room(const unsigned char* common, int part)
+{
+    const param_table& t = param_rows(BLOCK_PERF_COMMON);
+    int others = 0;
+    for (int p = 0; p < 8; ++p) {
+        const param_row& r = t.rows[PF_VOICE_RESERVE + p];
+        if (p != part)
+            others += common[r.offset] > r.max ? r.max : common[r.offset];
+    }
+    const int room = PERF_VOICES - others;
+    const int max = t.rows[PF_VOICE_RESERVE + part].max;
+    return room < 0 ? 0 : room > max ? max : room;
+}

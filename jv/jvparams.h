@@ -80,6 +80,13 @@ void param_unit(int block, int key, int* first, int* size);
 // Whether row `key` exists on model `jvtype` (JV80 .. JV1000 of the settings).
 bool param_on_model(int block, int key, int jvtype);
 
+// Voices a performance's parts may reserve together.
+#define PERF_VOICES 28
+// The most part `part` (0..7) may reserve beside what the other parts of this
+// performance common block reserve (a value past its row's range counts as
+// that range's end): 0 .. 28.
+int perf_reserve_room(const unsigned char* common, int part);
+
 // ---------------------------------------------------------------- keys
 
 // The patch common block, in the order of its bytes.

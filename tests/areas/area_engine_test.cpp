@@ -261,3 +261,30 @@ TEST_F(AreaTest, UnknownLayoutKeepsWhatAnswersAndSaysWhenNothingDoes)
     EXPECT_EQ(reqs[0], request({0x00, 0x00, 0x10, 0x00}, {0x00, 0x00, 0x10, 0x00}));
     EXPECT_STREQ(Area_text, "The temporary performance did not answer (no data at 00 00 10 00)");
 }
+
+// The part patches go to their own addresses, and only to the temporary
+// performance: a slot's performance names stored patches.
+TEST_F(AreaTest, PartPatchesGoWithTheTemporaryPerformanceOnly)
+{
+    use_model(JVSIM_JV880);
+    const area_where temp = {AREA_KIND_PERFORMANCE, -1, 0};
+    ASSERT_EQ(run(area_start_get(temp, true, &Image)), BANK_DONE) << Area_text;
+    harness::sent_long();
+    sim_blank();
+    ASSERT_EQ(run(area_start_put(temp, &Image)), BANK_DONE) << Area_text;
+    std::vector<Bytes> sent = data_sets_sent();
+    ASSERT_EQ(sent.size(), 44u);
+    EXPECT_EQ(Bytes(sent[9].begin() + 5, sent[9].begin() + 9), (Bytes{0x00, 0x00, 0x20, 0x00}));
+    EXPECT_EQ(Bytes(sent[43].begin() + 5, sent[43].begin() + 9), (Bytes{0x00, 0x06, 0x2B, 0x00}));
+    for (int i = 0; i < Image.n; ++i)
+        EXPECT_EQ(block(addr_of(Image.set[i])), bytes_of(Image.set[i])) << i;
+
+    const area_where i05 = {AREA_KIND_PERFORMANCE, BANK_INTERNAL, 4};
+    ASSERT_EQ(run(area_start_put(i05, &Image)), BANK_DONE) << Area_text;
+    sent = data_sets_sent();
+    ASSERT_EQ(sent.size(), 9u);
+    for (const Bytes& m : sent) {
+        EXPECT_EQ(m[5], 0x01);
+        EXPECT_EQ(m[6], 0x04);
+    }
+}

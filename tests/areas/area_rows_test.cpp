@@ -3,6 +3,8 @@
 // the data set it goes out in, its range and the models that show it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "jv/jvparams.h"
 #include "settings/settings.h"
 
@@ -95,5 +97,27 @@ TEST(AreaRows, NibbledParametersAreExactlyTheMapsPairs)
                 EXPECT_EQ(param_row_at(b, t.rows[k].offset + 1), k);
             }
         }
+    }
+}
+
+// Voice reserves of parts 1..8 at 17h..1Eh of the common block sum to at most 28.
+TEST(AreaRows, AVoiceReserveHasTheRoomTheOtherPartsLeave)
+{
+    struct Case {
+        std::vector<int> reserves;  // parts 1..8
+        int part;
+        int room;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0, 28},  {{4, 4, 4, 4, 4, 4, 4, 0}, 7, 0},
+        {{4, 4, 4, 4, 4, 4, 4, 0}, 0, 4},   {{2, 2, 2, 2, 2, 2, 2, 2}, 3, 14},
+        {{28, 0, 0, 0, 0, 0, 0, 0}, 1, 0},  {{20, 20, 0, 0, 0, 0, 0, 0}, 2, 0},  // over already
+        {{0, 0, 0, 0, 0, 0, 0, 127}, 0, 0},  // a byte past the range counts as 28
+    };
+    for (const Case& c : cases) {
+        unsigned char common[31] = {};
+        for (int p = 0; p < 8; ++p)
+            common[0x17 + p] = (unsigned char)c.reserves[p];
+        EXPECT_EQ(perf_reserve_room(common, c.part), c.room) << "part " << c.part + 1;
     }
 }
