@@ -154,6 +154,30 @@ TEST_P(AreasOverJack, ModePerformanceThenModePrintsIt)
     EXPECT_EQ(dump_all()[0].data[0], 0);
 }
 
+TEST_P(AreasOverJack, SystemPutChangesItsBytesButNeverTheMode)
+{
+    const std::string got = dir_ + "/system.syx";
+    jackenv::run_result r = run({"get", "--system", got});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    std::vector<Set> sys = sets_of(read_file(got));
+    ASSERT_EQ(sys.size(), 1u);
+    const std::vector<Set> before = dump_all();
+    EXPECT_EQ(sys[0], before[0]);
+    EXPECT_EQ(sys[0].data.size(), std::string(GetParam()) == "JV-80" ? 33u : 144u);
+    ASSERT_EQ(sys[0].data[0], 1);  // patch mode
+
+    sys[0].data[0] = 0;                                          // performance mode: never sent
+    sys[0].data[1] = (uint8_t)(sys[0].data[1] == 70 ? 71 : 70);  // master tune
+    const std::string put = dir_ + "/put.syx";
+    write_file(put, file_of(sys));
+    r = run({"put", "--system", put});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    std::vector<Set> after = dump_all();
+    Set want = before[0];
+    want.data[1] = sys[0].data[1];
+    EXPECT_EQ(after[0], want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, AreasOverJack, ::testing::Values("JV-880", "JV-80"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return std::string(i.param[3] == '8' && i.param[4] == '8' ? "JV880"
