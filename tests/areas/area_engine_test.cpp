@@ -288,3 +288,19 @@ TEST_F(AreaTest, PartPatchesGoWithTheTemporaryPerformanceOnly)
         EXPECT_EQ(m[6], 0x04);
     }
 }
+
+// Where the configured model's layout is not known, whatever answers within
+// the reply timeout is kept as it came, and the mode is not asked for.
+TEST_F(AreaTest, UnknownLayoutKeepsWhateverAnswersAsItCame)
+{
+    use_model(JVSIM_JV880);
+    JVType = JV1000;
+    const area_where perf = {AREA_KIND_PERFORMANCE, -1, 0};
+    ASSERT_EQ(run(area_start_get(perf, false, &Image)), BANK_DONE) << Area_text;
+    std::vector<Bytes> reqs = requests_sent();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0], request({0x00, 0x00, 0x10, 0x00}, {0x00, 0x00, 0x10, 0x00}));
+    ASSERT_EQ(Image.n, 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(bytes_of(Image.set[i]), block(perf_blocks(0, 0)[i])) << i;
+}
