@@ -178,6 +178,48 @@ TEST_P(AreasOverJack, SystemPutChangesItsBytesButNeverTheMode)
     EXPECT_EQ(after[0], want);
 }
 
+// A stored performance is read from its slot and written into another,
+// re-addressed; the card's rhythm set likewise from the internal one.
+TEST_P(AreasOverJack, SlotsAreReadAndWrittenAtTheirOwnAddresses)
+{
+    const std::vector<Set> before = dump_all();
+    auto area = [](const std::vector<Set>& all, uint8_t top, uint8_t second, uint8_t lo,
+                   uint8_t hi) {
+        std::vector<Set> out;
+        for (const Set& s : all)
+            if (s.addr[0] == top && s.addr[1] == second && s.addr[2] >= lo && s.addr[2] <= hi)
+                out.push_back(s);
+        return out;
+    };
+    const std::string i03 = dir_ + "/i03.syx";
+    jackenv::run_result r = run({"get", "--performance", "--slot", "I03", i03});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(read_file(i03), file_of(area(before, 0x01, 0x02, 0x10, 0x1F)));
+    r = run({"put", "--performance", "--slot", "I05", i03});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"Performance I05 written"}));
+
+    // The instrument starts with rhythm sets of their own.
+    ASSERT_NE(temporary(before, true)[0].data, area(before, 0x01, 0x7F, 0x40, 0x40)[0].data);
+    const std::string rhythm = dir_ + "/rhythm.syx";
+    r = run({"get", "--rhythm", "--slot", "I", rhythm});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(read_file(rhythm), file_of(area(before, 0x01, 0x7F, 0x40, 0x7C)));
+    r = run({"put", "--rhythm", rhythm});  // into the temporary rhythm set
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+
+    const std::vector<Set> after = dump_all();
+    std::vector<Set> i05 = area(after, 0x01, 0x04, 0x10, 0x1F);
+    std::vector<Set> want = area(before, 0x01, 0x02, 0x10, 0x1F);
+    ASSERT_EQ(i05.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(i05[i].data, want[i].data) << i;
+    std::vector<Set> temp = temporary(after, true), internal = area(before, 0x01, 0x7F, 0x40, 0x7C);
+    ASSERT_EQ(temp.size(), internal.size());
+    for (size_t i = 0; i < temp.size(); ++i)
+        EXPECT_EQ(temp[i].data, internal[i].data) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, AreasOverJack, ::testing::Values("JV-880", "JV-80"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return std::string(i.param[3] == '8' && i.param[4] == '8' ? "JV880"
