@@ -275,7 +275,9 @@ void run_step()
         req.jvloc = s.addr;
         req.count = (short)s.span;
         req.memloc = nullptr;
-        Job.got = 0;
+        // A retry asks for the whole area again: what came before stays counted.
+        if (Job.retries == 0)
+            Job.got = 0;
         set_timer(REPLY_TIMEOUT_MS, step_timeout);
         if (jv_request_checked(&req) != 0) {
             said_name(name, sizeof name);

@@ -304,3 +304,42 @@ TEST_F(AreaTest, UnknownLayoutKeepsWhateverAnswersAsItCame)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(bytes_of(Image.set[i]), block(perf_blocks(0, 0)[i])) << i;
 }
+
+namespace {
+
+// An answer that breaks off: the first request gets only its first `keep`
+// data sets, every later one the whole answer, all handed in at once (the
+// inputs have a buffer for each data set of the largest answer).
+struct BrokenAnswer {
+    jvsim* sim;
+    size_t keep;
+    int requests = 0;
+    static void respond(void* ctx, const uint8_t* bytes, size_t len)
+    {
+        BrokenAnswer* b = (BrokenAnswer*)ctx;
+        std::vector<Bytes> replies;
+        jvsim_receive(b->sim, bytes, len, &replies);
+        if (len > 4 && bytes[4] == 0x11 && ++b->requests == 1 && replies.size() > b->keep)
+            replies.resize(b->keep);
+        for (const Bytes& r : replies)
+            CaptureInjectSysex(0, r.data(), r.size());
+    }
+};
+
+}  // namespace
+
+TEST_F(AreaTest, AnAnswerThatBrokeOffIsAskedForAgainAndCompleted)
+{
+    use_model(JVSIM_JV880);
+    pacer_.detach();
+    TimerSkipWhenIdle(true);
+    BrokenAnswer broken = {link_.sim, 30};
+    CaptureSetResponder(BrokenAnswer::respond, &broken);
+    const area_where rhythm = {AREA_KIND_RHYTHM, -1, 0};
+    ASSERT_EQ(run(area_start_get(rhythm, false, &Image)), BANK_DONE) << Area_text;
+    EXPECT_EQ(requests_sent().size(), 2u);
+    ASSERT_EQ(Image.n, 61);
+    for (int k = 0; k < 61; ++k)
+        EXPECT_EQ(bytes_of(Image.set[k]), block(rhythm_blocks(0, 7)[k])) << k;
+    CaptureSetResponder(nullptr, nullptr);
+}
