@@ -92,7 +92,8 @@ void run_areas(const char* model)
     const double perf_ms = median_of([&] { return area_start_get(perf, false, &Image); });
     const double all_ms = median_of([&] { return area_start_get(perf, true, &Image); });
     const double get_ms = median_of([&] { return area_start_get(rhythm, false, &Sent); });
-    const double put_ms = get_ms < 0 ? -1 : median_of([&] { return area_start_put(rhythm, &Sent); });
+    const double put_ms =
+        get_ms < 0 ? -1 : median_of([&] { return area_start_put(rhythm, &Sent); });
     stop_program();
     sim.stop();
     jack.stop();
