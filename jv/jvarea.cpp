@@ -412,6 +412,9 @@ void area_name(const area_where& w, char* buf, int size)
     else if (w.kind == AREA_KIND_PERFORMANCE)
         snprintf(buf, (size_t)size, "performance %c%02d", w.bank == BANK_CARD ? 'C' : 'I',
                  w.slot + 1);
+    else if (w.note >= 0)
+        snprintf(buf, (size_t)size, "note %d of the %s rhythm set", RHYTHM_FIRST_NOTE + w.note,
+                 w.bank < 0 ? "temporary" : bank);
     else if (w.bank < 0)
         snprintf(buf, (size_t)size, "the temporary rhythm set");
     else
@@ -421,27 +424,30 @@ void area_name(const area_where& w, char* buf, int size)
 void area_base(const area_where& w, jvaddr* a)
 {
     const int third = w.kind == AREA_KIND_PERFORMANCE ? 0x10
-                      : w.kind == AREA_KIND_RHYTHM    ? 0x40
+                      : w.kind == AREA_KIND_RHYTHM    ? 0x40 + (w.note > 0 ? w.note : 0)
                                                       : 0;
     set_addr(a, w.kind == AREA_KIND_SYSTEM ? 0 : top_digit(w), second_digit(w), third, 0);
 }
 
-int area_span(int kind)
+int area_span(const area_where& w)
 {
-    if (kind == AREA_KIND_PERFORMANCE)
+    const bool jv80 = JVType == JV80;
+    if (w.kind == AREA_KIND_PERFORMANCE)
         return PERF_SPAN;
-    if (kind == AREA_KIND_RHYTHM)
+    if (w.kind == AREA_KIND_RHYTHM && w.note >= 0)
+        return jv80 ? RHYTHM_NOTE_SIZE_JV80 : RHYTHM_NOTE_SIZE_JV880;  // 00 00 00 33, 00 00 00 34
+    if (w.kind == AREA_KIND_RHYTHM)
         return RHYTHM_SPAN;
-    return JVType == JV80 ? SYSTEM_SIZE_JV80 : SYSTEM_SIZE_JV880;  // 00 00 00 21, 00 00 01 10
+    return jv80 ? SYSTEM_SIZE_JV80 : SYSTEM_SIZE_JV880;  // 00 00 00 21, 00 00 01 10
 }
 
-int area_expected_sets(int kind)
+int area_expected_sets(const area_where& w)
 {
     if (!model_known())
         return 0;
-    return kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS
-           : kind == AREA_KIND_RHYTHM    ? RHYTHM_NOTES
-                                         : 1;
+    if (w.kind == AREA_KIND_PERFORMANCE)
+        return 1 + PERF_PARTS;
+    return w.kind == AREA_KIND_RHYTHM && w.note < 0 ? RHYTHM_NOTES : 1;
 }
 
 bool area_parse_perf_slot(const char* text, int* bank, int* slot)
@@ -463,8 +469,8 @@ bool area_start_get(const area_where& w, bool with_patches, area_image* into)
     into->n = 0;
     area_step& s = add(OP_REQUEST);
     area_base(w, &s.addr);
-    s.span = area_span(w.kind);
-    s.expect = area_expected_sets(w.kind);
+    s.span = area_span(w);
+    s.expect = area_expected_sets(w);
     if (w.kind == AREA_KIND_PERFORMANCE && w.bank < 0 && with_patches)
         for (int p = 0; p < PERF_PART_PATCHES; ++p)
             for (int b = 0; b < N_BLOCKS; ++b) {
@@ -504,8 +510,12 @@ bool area_start_put(const area_where& w, const area_image* from)
         } else {
             s.addr.adr_bytes[3] = (unsigned char)top_digit(w);
             s.addr.adr_bytes[2] = (unsigned char)second_digit(w);
+            if (w.kind == AREA_KIND_RHYTHM && w.note >= 0)
+                s.addr.adr_bytes[1] = (unsigned char)(0x40 + w.note);
         }
         Job.steps[Job.n++] = s;
+        if (w.kind == AREA_KIND_RHYTHM && w.note >= 0)
+            break;  // one note
     }
     if (Job.n == 0) {
         finish(BANK_DONE);

@@ -21,6 +21,7 @@ struct area_where {
     int kind;
     int bank;
     int slot;
+    int note = -1;  // a rhythm set's note k (0..60, note 36 + k) alone; -1 the whole set
 };
 
 // One data set as it came, or as it is to go.
@@ -51,11 +52,11 @@ void area_name(const area_where& w, char* buf, int size);
 void area_base(const area_where& w, jvaddr* a);
 // The size field of the one request for the whole area (7-bit digits as a
 // number): 00 00 10 00 a performance, 00 00 3D 00 a rhythm set, the model's
-// system size (the JV-880's where the model's is not known).
-int area_span(int kind);
+// note or system size (the JV-880's where the model's is not known).
+int area_span(const area_where& w);
 // How many data sets answer that request on the configured model; 0 where
 // its layout is not known (then whatever answers is kept as it came).
-int area_expected_sets(int kind);
+int area_expected_sets(const area_where& w);
 // A performance slot, "I01" .. "I16" or "C01" .. "C16" (either case); FALSE
 // when text is none of them.
 bool area_parse_perf_slot(const char* text, int* bank, int* slot);
@@ -68,7 +69,8 @@ bool area_parse_perf_slot(const char* text, int* bank, int* slot);
 bool area_start_get(const area_where& w, bool with_patches, area_image* into);
 // Sends the image's data sets to the area w (re-addressed there), paced as
 // writes to memory are; part patches go to their own addresses. The system
-// area's byte 0 (the mode) is never written.
+// area's byte 0 (the mode) is never written. To one note of a rhythm set,
+// the image's first data set goes, whatever note it came from.
 bool area_start_put(const area_where& w, const area_image* from);
 // Reads the mode into Area_mode.
 bool area_start_mode_read();

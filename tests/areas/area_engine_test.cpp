@@ -343,3 +343,35 @@ TEST_F(AreaTest, AnAnswerThatBrokeOffIsAskedForAgainAndCompleted)
         EXPECT_EQ(bytes_of(Image.set[k]), block(rhythm_blocks(0, 7)[k])) << k;
     CaptureSetResponder(nullptr, nullptr);
 }
+
+TEST_F(AreaTest, OneNoteIsGotAndSentAlone)
+{
+    for (jvsim_model m : {JVSIM_JV80, JVSIM_JV880}) {
+        SCOPED_TRACE(m);
+        use_model(m);
+        const uint8_t size = m == JVSIM_JV80 ? 0x33 : 0x34;
+        area_where n38 = {AREA_KIND_RHYTHM, -1, 0};
+        n38.note = 38 - 36;
+        ASSERT_EQ(run(area_start_get(n38, false, &Image)), BANK_DONE) << Area_text;
+        std::vector<Bytes> reqs = requests_sent();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0], request({0x00, 0x07, 0x42, 0x00}, {0x00, 0x00, 0x00, size}));
+        ASSERT_EQ(Image.n, 1);
+        EXPECT_EQ(bytes_of(Image.set[0]), block({0x00, 0x07, 0x42, 0x00}));
+
+        area_where n40 = {AREA_KIND_RHYTHM, BANK_INTERNAL, 0};
+        n40.note = 40 - 36;
+        ASSERT_NE(block({0x01, 0x7F, 0x44, 0x00}), bytes_of(Image.set[0]));
+        const Bytes n41 = block({0x01, 0x7F, 0x45, 0x00});
+        ASSERT_EQ(run(area_start_put(n40, &Image)), BANK_DONE) << Area_text;
+        std::vector<Bytes> sent = data_sets_sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(Bytes(sent[0].begin() + 5, sent[0].begin() + 9), (Bytes{0x01, 0x7F, 0x44, 0x00}));
+        EXPECT_EQ(block({0x01, 0x7F, 0x44, 0x00}), bytes_of(Image.set[0]));
+        EXPECT_EQ(block({0x01, 0x7F, 0x45, 0x00}), n41);
+        pacer_.detach();
+        TimerSkipWhenIdle(false);
+        jvsim_destroy(link_.sim);
+        link_.sim = nullptr;
+    }
+}
