@@ -220,6 +220,20 @@ TEST_P(AreasOverJack, SlotsAreReadAndWrittenAtTheirOwnAddresses)
         EXPECT_EQ(temp[i].data, internal[i].data) << i;
 }
 
+TEST_P(AreasOverJack, PerformanceWithItsPatchesIsTheNineDataSetsAndTheSevenPartPatches)
+{
+    const std::vector<Set> all = dump_all();
+    std::vector<Set> want = temporary(all, false);
+    for (const Set& s : all)
+        if (s.addr[0] == 0 && s.addr[1] <= 6 && s.addr[2] >= 0x20 && s.addr[2] <= 0x2B)
+            want.push_back(s);
+    ASSERT_EQ(want.size(), 9u + 35u);
+    const std::string got = dir_ + "/with.syx";
+    jackenv::run_result r = run({"get", "--performance", "--with-patches", got});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(read_file(got), file_of(want));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, AreasOverJack, ::testing::Values("JV-880", "JV-80"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return std::string(i.param[3] == '8' && i.param[4] == '8' ? "JV880"
