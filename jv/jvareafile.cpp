@@ -7,6 +7,7 @@
 
 #include "app/loadfile.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ bool split(const unsigned char* b, long n, found_set* out, int max, int* count)
     return true;
 }
 
+// Whether the configured model's layouts are known: a JV-90's or JV-1000's
+// file holds its blocks as they came, of whatever size (one per kind).
+bool layouts_known = true;
+
 bool at(const found_set& s, int d3, int d2, int d1, int d0)
 {
     return s.d3 == d3 && s.d2 == d2 && s.d1 == d1 && s.d0 == d0;
@@ -67,7 +72,7 @@ bool slot_or_temp(const found_set& s, int temp_second, int slot_lo, int slot_hi)
 bool check_system(const found_set* s, int n)
 {
     return n == 1 && at(s[0], 0, 0, 0, 0) &&
-           (s[0].size == SYSTEM_SIZE_JV80 || s[0].size == SYSTEM_SIZE_JV880);
+           (s[0].size == SYSTEM_SIZE_JV80 || s[0].size == SYSTEM_SIZE_JV880 || !layouts_known);
 }
 
 bool check_performance(const found_set* s, int n, bool* with_patches)
@@ -76,10 +81,10 @@ bool check_performance(const found_set* s, int n, bool* with_patches)
     if (n != parts && n != parts + PERF_PART_PATCHES * N_BLOCKS)
         return false;
     if (!slot_or_temp(s[0], 0, 0, PERF_SLOTS - 1) || !at(s[0], s[0].d3, s[0].d2, 0x10, 0) ||
-        s[0].size != PERF_COMMON_SIZE)
+        (s[0].size != PERF_COMMON_SIZE && layouts_known))
         return false;
     const int part = s[1].size;
-    if (part != PERF_PART_SIZE_JV80 && part != PERF_PART_SIZE_JV880)
+    if (part != PERF_PART_SIZE_JV80 && part != PERF_PART_SIZE_JV880 && layouts_known)
         return false;
     for (int p = 0; p < PERF_PARTS; ++p)
         if (!at(s[1 + p], s[0].d3, s[0].d2, 0x18 + p, 0) || s[1 + p].size != part)
@@ -108,7 +113,7 @@ bool check_rhythm(const found_set* s, int n)
     if (n != RHYTHM_NOTES || !slot_or_temp(s[0], 0x07, 0x7F, 0x7F))
         return false;
     const int note = s[0].size;
-    if (note != RHYTHM_NOTE_SIZE_JV80 && note != RHYTHM_NOTE_SIZE_JV880)
+    if (note != RHYTHM_NOTE_SIZE_JV80 && note != RHYTHM_NOTE_SIZE_JV880 && layouts_known)
         return false;
     for (int k = 0; k < RHYTHM_NOTES; ++k)
         if (!at(s[k], s[0].d3, s[0].d2, 0x40 + k, 0) || s[k].size != note)
@@ -154,6 +159,7 @@ int read_area_file(const char* path, int kind, area_image* out, bool* with_patch
     int r = load_file(&fi);
     if (r != 0)
         return r;
+    layouts_known = JVType == JV80 || JVType == JV880;
     static found_set sets[AREA_MAX_SETS];
     int n = 0;
     bool ok = split((const unsigned char*)fi.bufr, (long)fi.bufr_siz, sets, AREA_MAX_SETS, &n);

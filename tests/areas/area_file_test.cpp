@@ -175,3 +175,29 @@ TEST_F(AreaTest, DamagedFilesAreRefusedWhole)
                              &patches),
               1);
 }
+
+// A JV-90's or JV-1000's areas are kept as they came: their files are read
+// back at whatever block size they hold, one size per kind of block; on the
+// models whose layouts are known, only their sizes are taken.
+TEST_F(AreaTest, UnknownLayoutsFilesAreReadAsTheyCame)
+{
+    const FileCase c37 = {"", AREA_KIND_PERFORMANCE, perf(0, 0, 37), 0};
+    const std::string path = harness::temp_dir() + "/jv90.syx";
+    bx::put_file(path, file_of(c37));
+    bool patches = false;
+    for (short model : {JV80, JV880}) {
+        JVType = model;
+        EXPECT_EQ(read_area_file(path.c_str(), AREA_KIND_PERFORMANCE, &Image, &patches), -1);
+    }
+    for (short model : {JV90, JV1000}) {
+        JVType = model;
+        ASSERT_EQ(read_area_file(path.c_str(), AREA_KIND_PERFORMANCE, &Image, &patches), 0);
+        EXPECT_EQ(Image.set[8].size, 37);
+        // Still one size for every part.
+        FileCase mixed = c37;
+        mixed.blocks[5].second = 36;
+        const std::string bad = harness::temp_dir() + "/mixed.syx";
+        bx::put_file(bad, file_of(mixed));
+        EXPECT_EQ(read_area_file(bad.c_str(), AREA_KIND_PERFORMANCE, &Image, &patches), -1);
+    }
+}
