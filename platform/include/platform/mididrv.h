@@ -35,6 +35,40 @@ struct MIDI_SETTINGS {
     int virtual_unit = 17;
 };
 
+// ---------------------------------------------------------------- built-in instrument
+// The instrument the virtual driver routes the mapper to. The platform knows
+// none: the program hands its own in (MidiSetInstrument, before it parses the
+// options), and the driver makes it from the settings when it is chosen. A wire
+// carries the bytes at MIDI's pace; what the instrument answers arrives through
+// deliver(user, ...) on the wire's own thread.
+typedef void (*MIDI_WIRE_DELIVER)(void* user, const uint8_t* bytes, size_t len);
+struct MIDI_INSTRUMENT {
+    void* ctx;
+    // The model text names, in the instrument's own spelling ("jv80" gives
+    // "JV-80"); false for no such model. models lists them for a message.
+    bool (*model)(void* ctx, const char* text, std::string* name);
+    const char* models;
+    // The instrument of the settings' model, unit and start patch, with its
+    // name (the driver's port names); what it cannot take it tells on stderr
+    // and runs on without. Its memory lasts until destroy, across wires.
+    void* (*create)(void* ctx, const MIDI_SETTINGS& s, std::string* name);
+    void (*destroy)(void* instrument);
+    // A wire to the instrument, or null.
+    void* (*open)(void* instrument, MIDI_WIRE_DELIVER deliver, void* user);
+    void (*send)(void* wire, const uint8_t* bytes, size_t len);
+    void (*close)(void* wire);
+    // For the test clock: the wire's time runs skew_us(skew_ctx) microseconds
+    // ahead of the steady clock (null: the steady clock); microseconds until its
+    // next event (0: one is due or in hand, -1: none); after the clock jumped,
+    // returning once what fell due has been delivered.
+    void (*set_clock)(void* wire, int64_t (*skew_us)(void* skew_ctx), void* skew_ctx);
+    long long (*next_due_us)(void* wire);
+    void (*settle)(void* wire);
+};
+// The program's built-in instrument (kept by pointer); null: none, and the
+// virtual driver has no devices.
+void MidiSetInstrument(const MIDI_INSTRUMENT* instrument);
+
 // Reads --midi-out, --midi-in, --midi-api, --virtual[=MODEL] and the KESTRO_MIDI_*
 // environment into settings; removes what it used from argv. Returns FALSE with a
 // one-line message in err for a malformed option.
