@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/mididrv.h"
 
@@ -17,15 +18,17 @@ enum cli_command {
     CLI_BACKUP,
     CLI_RESTORE,
     CLI_LIST,
+    CLI_INFO,
     CLI_HELP,
     CLI_VERSION,
 };
 
 struct cli_options {
     int command = CLI_NONE;
-    std::string file;            // get, put, check
-    std::string key, value;      // config KEY VALUE (both empty: show)
-    int unit = 0;                // --unit 17..32; 0: as KESTRO.CFG says
+    std::string file;                // get, put, check
+    std::vector<std::string> files;  // info
+    std::string key, value;          // config KEY VALUE (both empty: show)
+    int unit = 0;                    // --unit 17..32; 0: as KESTRO.CFG says
     std::string slot;            // get/put --slot I17: a memory slot instead of the temporary patch
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for
