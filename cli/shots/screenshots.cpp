@@ -20,6 +20,7 @@
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"

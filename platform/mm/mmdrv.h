@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 
 // A driver moves bytes; the layer above it keeps the devices, headers, buffers,
