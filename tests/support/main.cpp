@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/builtin.h"
 #include "support/harness.h"
 
 int main(int argc, char** argv)
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("XDG_STATE_HOME", (harness::temp_dir() + "/state").c_str(), 1);
     setenv("XDG_DATA_HOME", (harness::temp_dir() + "/data").c_str(), 1);
+    MidiSetInstrument(&Builtin_instrument);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
