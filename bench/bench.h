@@ -95,8 +95,11 @@ void run_timer();
 void run_windows();
 // The librarian over JACK (bank_bench.cpp).
 void run_bank();
+// Performances and the rhythm set over JACK (area_bench.cpp).
+void run_areas(const char* model);
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
+void run_archive();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the

@@ -19,12 +19,18 @@ int cli_info(int argc, char** argv, const cli_options& o);
 struct reader_result;
 // The block of text info prints for the file at path, which r holds.
 std::string cli_info_text(const std::string& path, const reader_result& r);
+// archive import/list/tag/export/delete (cliarchive.cpp).
+int cli_archive(int argc, char** argv, const cli_options& o);
 // The librarian's commands (clibank.cpp); get and put with --slot go there too.
 int cli_backup(int argc, char** argv, const cli_options& o);
 int cli_restore(int argc, char** argv, const cli_options& o);
 int cli_list(int argc, char** argv, const cli_options& o);
 int cli_get_slot(int argc, char** argv, const cli_options& o);
 int cli_put_slot(int argc, char** argv, const cli_options& o);
+// Performances, rhythm sets, the system settings and the mode (cliareas.cpp).
+int cli_get_area(int argc, char** argv, const cli_options& o);
+int cli_put_area(int argc, char** argv, const cli_options& o);
+int cli_mode(int argc, char** argv, const cli_options& o);
 
 // Writes the patch as "Write Patch to disk" does, into a temporary file beside
 // path that then replaces path in one step: 0, or -1 with path untouched.

@@ -23,6 +23,28 @@ const char* const Cli_usage =
     "                      every damaged message by its offset\n"
     "  get --slot I17 FILE.syx  fetch one slot (I01..I64, C01..C64) into FILE.syx\n"
     "  put --slot I17 FILE.syx  write the one patch in FILE.syx into that slot\n"
+    "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
+    "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
+    "                      a stored performance instead\n"
+    "  put --performance FILE.syx  send a performance file to the temporary\n"
+    "                      performance (--with-patches: its part patches too), or\n"
+    "                      with --slot write it into that performance slot\n"
+    "  get --rhythm FILE.syx   fetch the temporary rhythm set (--slot I or C: the\n"
+    "                      internal or card one)\n"
+    "  put --rhythm FILE.syx   send a rhythm-set file (--slot I or C: write it there)\n"
+    "  get --system FILE.syx   fetch the system settings\n"
+    "  put --system FILE.syx   send the system settings (the mode is left as it is)\n"
+    "  mode [patch|performance]  print the instrument's mode, or set it\n"
+    "  archive import PATH...   store every sound of the files, and of the files\n"
+    "                      in the folders (recursively), in the archive; print\n"
+    "                      how many were new, already known and damaged\n"
+    "  archive list [--search TEXT] [--tag T] [--kind K] [--model M]\n"
+    "                      one line per entry: its ID, name, kind, model, tags\n"
+    "  archive tag ID TAG...    give the entry these tags\n"
+    "  archive export ID... FILE  write the entries' data sets into FILE\n"
+    "                      (--bank: up to 64 patches into slots I01... in\n"
+    "                      that order, as a bank file)\n"
+    "  archive delete ID...     delete the entries from the archive\n"
     "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
     "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
     "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
@@ -40,6 +62,9 @@ const char* const Cli_usage =
     "                           only real MIDI ports are used\n"
     "  --virtual-patch FILE.syx the simulated instrument starts with this patch\n"
     "                           (implies --virtual)\n"
+    "  --archive FILE           the archive's database for this run (default\n"
+    "                           $XDG_DATA_HOME/kestro/archive.sqlite, or the\n"
+    "                           Archive key of KESTRO.CFG)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
@@ -66,7 +91,9 @@ const command_name Commands[] = {
     {"list", CLI_LIST, 1, 1},
     {"info", CLI_INFO, 1, 1 << 30},
     {"config", CLI_CONFIG, 0, 2},
+    {"archive", CLI_ARCHIVE, 1, 1 << 30},
     {"detect", CLI_DETECT, 0, 0},
+    {"mode", CLI_MODE, 0, 1},
 };
 // clang-format on
 
@@ -109,6 +136,91 @@ bool parse_unit(const std::string& text, int* unit)
     return true;
 }
 
+// --slot's form depends on what moves: a patch slot (I01..C64), a
+// performance slot (I01..I16, C01..C16) or a rhythm set's bank (I or C).
+bool slot_fits(const cli_options* o)
+{
+    const std::string& s = o->slot;
+    if (o->area == CLI_AREA_RHYTHM)
+        return s == "I" || s == "i" || s == "C" || s == "c";
+    if (!cli_slot_ok(s))
+        return false;
+    return o->area != CLI_AREA_PERFORMANCE || (s[1] == '0' || (s[1] == '1' && s[2] <= '6'));
+}
+
+bool check_area_options(cli_options* o, std::string* err)
+{
+    const bool get_put = o->command == CLI_GET || o->command == CLI_PUT;
+    if (o->area != CLI_AREA_NONE && !get_put) {
+        *err = "--performance, --rhythm and --system go with get and put only";
+        return false;
+    }
+    if (o->with_patches && o->area != CLI_AREA_PERFORMANCE) {
+        *err = "--with-patches goes with --performance only";
+        return false;
+    }
+    if (o->slot.empty())
+        return true;
+    if (o->area == CLI_AREA_SYSTEM) {
+        *err = "--slot does not go with --system";
+        return false;
+    }
+    if (o->with_patches) {
+        *err = "--with-patches goes with the temporary performance only, not --slot";
+        return false;
+    }
+    if (!slot_fits(o)) {
+        *err = o->area == CLI_AREA_PERFORMANCE
+                   ? "--slot needs a performance from I01 to I16 or C01 to C16"
+               : o->area == CLI_AREA_RHYTHM ? "--slot needs I or C for a rhythm set"
+                                            : "--slot needs a slot from I01 to I64 or C01 to C64";
+        return false;
+    }
+    return true;
+}
+
+// archive's subcommand and its words: how many each takes, and which options.
+bool archive_words(const std::vector<std::string>& words, bool filters, cli_options* opts,
+                   std::string* err)
+{
+    const std::string& sub = words[1];
+    const size_t n = words.size() - 2;
+    opts->key = sub;
+    opts->files.assign(words.begin() + 2, words.end());
+    for (const std::string& w : opts->files)
+        if (w.empty()) {
+            *err = "archive " + sub + ": an empty argument";
+            return false;
+        }
+    if (sub == "import" && n >= 1) {
+    } else if (sub == "list" && n == 0) {
+    } else if (sub == "tag" && n >= 2) {
+    } else if (sub == "export" && n >= 2) {
+    } else if (sub == "delete" && n >= 1) {
+    } else if (sub == "import" || sub == "list" || sub == "tag" || sub == "export" ||
+               sub == "delete") {
+        const char* usage = sub == "import"   ? "archive import PATH..."
+                            : sub == "list"   ? "archive list takes no arguments, only options"
+                            : sub == "tag"    ? "archive tag ID TAG..."
+                            : sub == "export" ? "archive export ID... FILE"
+                                              : "archive delete ID...";
+        *err = std::string("usage: ") + usage;
+        return false;
+    } else {
+        *err = "unknown archive command '" + sub + "' (import, list, tag, export, delete)";
+        return false;
+    }
+    if (filters && sub != "list") {
+        *err = "--search, --tag, --kind and --model go with archive list only";
+        return false;
+    }
+    if (opts->bank && sub != "export") {
+        *err = "--bank goes with archive export only";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
@@ -120,6 +232,7 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
 
     std::vector<std::string> words;
     bool options_end = false;
+    bool filters_given = false;
     for (int i = 1; i < argc;) {
         const char* a = argv[i];
         if (options_end || a[0] != '-' || a[1] == '\0') {
@@ -144,11 +257,47 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
                 return false;
             }
         } else if ((used = take_value(argc, argv, i, "--slot", &value)) != 0) {
-            if (!cli_slot_ok(value)) {
-                *err = "--slot needs a slot from I01 to I64 or C01 to C64";
+            // Checked once the kind of data is known.
+            opts->slot = value;
+            if (opts->slot.empty()) {
+                *err = "--slot needs a slot";
                 return false;
             }
-            opts->slot = value;
+        } else if (std::strcmp(a, "--performance") == 0 || std::strcmp(a, "--rhythm") == 0 ||
+                   std::strcmp(a, "--system") == 0) {
+            const int area = a[2] == 'p'   ? CLI_AREA_PERFORMANCE
+                             : a[2] == 'r' ? CLI_AREA_RHYTHM
+                                           : CLI_AREA_SYSTEM;
+            if (opts->area != CLI_AREA_NONE && opts->area != area) {
+                *err = "--performance, --rhythm and --system go one at a time";
+                return false;
+            }
+            opts->area = area;
+            used = 1;
+        } else if (std::strcmp(a, "--with-patches") == 0) {
+            opts->with_patches = true;
+            used = 1;
+        } else if ((used = take_value(argc, argv, i, "--archive", &value)) != 0) {
+            if (value.empty()) {
+                *err = "--archive needs a file name";
+                return false;
+            }
+            opts->archive_file = value;
+        } else if ((used = take_value(argc, argv, i, "--search", &value)) != 0) {
+            opts->search = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--tag", &value)) != 0) {
+            opts->tag = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--kind", &value)) != 0) {
+            opts->kind = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--model", &value)) != 0) {
+            opts->model = value;
+            filters_given = true;
+        } else if (std::strcmp(a, "--bank") == 0) {
+            opts->bank = true;
+            used = 1;
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
             used = 1;
@@ -188,10 +337,14 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (!count_ok) {
         if (cmd->command == CLI_CONFIG)
             *err = "config takes no arguments, or a KEY and a VALUE";
+        else if (cmd->command == CLI_MODE)
+            *err = "mode takes patch or performance";
         else if (cmd->max_args == 0)
             *err = std::string(cmd->name) + " takes no arguments";
         else if (cmd->command == CLI_INFO)
             *err = "info needs one or more file names";
+        else if (cmd->command == CLI_ARCHIVE)
+            *err = "archive needs a command: import, list, tag, export or delete";
         else
             *err = std::string(cmd->name) + " needs one file name";
         return false;
@@ -199,6 +352,15 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     opts->command = cmd->command;
     if (!opts->slot.empty() && cmd->command != CLI_GET && cmd->command != CLI_PUT) {
         *err = "--slot goes with get and put only";
+        return false;
+    }
+    if (!check_area_options(opts, err))
+        return false;
+    if (cmd->command == CLI_ARCHIVE) {
+        if (!archive_words(words, filters_given, opts, err))
+            return false;
+    } else if (!opts->archive_file.empty() || filters_given || opts->bank) {
+        *err = "--archive, --search, --tag, --kind, --model and --bank go with archive only";
         return false;
     }
     if (opts->internal_only && cmd->command != CLI_BACKUP) {
@@ -209,6 +371,15 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     // real one: the simulated instrument only ever comes from --virtual.
     if (opts->midi.driver == MIDI_DRIVER_AUTO)
         opts->midi.driver = MIDI_DRIVER_RTMIDI;
+    if (cmd->command == CLI_MODE) {
+        if (n == 1 && words[1] != "patch" && words[1] != "performance") {
+            *err = "mode takes patch or performance";
+            return false;
+        }
+        if (n == 1)
+            opts->mode = words[1];
+        return true;
+    }
     if (cmd->command == CLI_CONFIG && n == 2) {
         if (words[1].empty()) {
             *err = "empty setting name";

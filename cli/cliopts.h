@@ -18,7 +18,9 @@ enum cli_command {
     CLI_BACKUP,
     CLI_RESTORE,
     CLI_LIST,
+    CLI_MODE,
     CLI_INFO,
+    CLI_ARCHIVE,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -33,7 +35,17 @@ struct cli_options {
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
+    int area = 0;                // get/put --performance, --rhythm, --system (CLI_AREA_*)
+    bool with_patches = false;   // get/put --performance --with-patches
+    std::string mode;            // mode [patch|performance]: empty prints it
+    // archive SUBCOMMAND ARGS...: the subcommand in key, its words in files
+    std::string archive_file;              // --archive FILE: this database
+    std::string search, tag, kind, model;  // archive list's filters
+    bool bank = false;                     // archive export --bank
 };
+
+// What get and put move besides a patch.
+enum { CLI_AREA_NONE = 0, CLI_AREA_PERFORMANCE, CLI_AREA_RHYTHM, CLI_AREA_SYSTEM };
 
 // Exit statuses.
 #define CLI_EXIT_OK 0

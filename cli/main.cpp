@@ -6,9 +6,11 @@
 #include "cli/clicmds.h"
 #include "cli/cliopts.h"
 #include "kestro_version.h"
+#include "shell/builtin.h"
 
 int main(int argc, char** argv)
 {
+    MidiSetInstrument(&Builtin_instrument);
     cli_options o;
     std::string err;
     if (!cli_parse(argc, argv, &o, &err)) {
@@ -27,8 +29,12 @@ int main(int argc, char** argv)
     case CLI_DETECT:
         return cli_detect(argc, argv, o);
     case CLI_GET:
+        if (o.area != CLI_AREA_NONE)
+            return cli_get_area(argc, argv, o);
         return o.slot.empty() ? cli_get(argc, argv, o) : cli_get_slot(argc, argv, o);
     case CLI_PUT:
+        if (o.area != CLI_AREA_NONE)
+            return cli_put_area(argc, argv, o);
         return o.slot.empty() ? cli_put(argc, argv, o) : cli_put_slot(argc, argv, o);
     case CLI_BACKUP:
         return cli_backup(argc, argv, o);
@@ -38,10 +44,14 @@ int main(int argc, char** argv)
         return cli_list(argc, argv, o);
     case CLI_INFO:
         return cli_info(argc, argv, o);
+    case CLI_ARCHIVE:
+        return cli_archive(argc, argv, o);
     case CLI_CHECK:
         return cli_check(argc, argv, o);
     case CLI_CONFIG:
         return cli_config(argc, argv, o);
+    case CLI_MODE:
+        return cli_mode(argc, argv, o);
     }
     return CLI_EXIT_USAGE;
 }
