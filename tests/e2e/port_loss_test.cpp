@@ -11,6 +11,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
+#include "platform/uitest.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/jackenv.h"
@@ -132,4 +133,26 @@ TEST_F(PortLoss, DuringASendNothingHangsAndTheNextSendAndGetReachTheInstrument)
     ASSERT_GT(mem.size(), 21u);
     EXPECT_EQ(std::string(mem.begin() + 9, mem.begin() + 21), name);
     EXPECT_TRUE(get_works()) << "jvsim: " << sim_.log();
+}
+
+// The instrument's program ends while nothing is asked of it: the main window's
+// line says "port gone" as soon as its ports are, and no longer once they are back.
+TEST_F(PortLoss, TheInstrumentLineTellsOfThePortGoingAndComingBackAtOnce)
+{
+    auto instrument_line = [] {
+        char buf[4096] = "";
+        UiPaintedText(App_hwnd, buf, sizeof buf);
+        const std::string all = buf;
+        const size_t at = all.find("Instrument: ");
+        return at == std::string::npos ? std::string() : all.substr(at, all.find('\n', at) - at);
+    };
+    ASSERT_EQ(instrument_line(), "Instrument: not asked yet");
+    sim_.stop();
+    EXPECT_TRUE(
+        harness::pump_until([&] { return instrument_line() == "Instrument: port gone"; }, 5000))
+        << instrument_line();
+    ASSERT_TRUE(sim_.start(Sim_args, &err_)) << err_;
+    EXPECT_TRUE(
+        harness::pump_until([&] { return instrument_line() == "Instrument: not asked yet"; }, 5000))
+        << instrument_line();
 }
