@@ -39,6 +39,10 @@ int main(int argc, char** argv)
         return cli_check(argc, argv, o);
     case CLI_CONFIG:
         return cli_config(argc, argv, o);
+    case CLI_RANDOM:
+    case CLI_MUTATE:
+    case CLI_MORPH:
+        return cli_explore(argc, argv, o);
     }
     return CLI_EXIT_USAGE;
 }
