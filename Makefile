@@ -1,10 +1,10 @@
-# KESTRO — make run | make test | make sanitize | make install | make screenshots | make clean
+# KESTRO — make run | make test | make sanitize | make install | make package | make screenshots | make clean
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test sanitize asan tsan fuzz install screenshots clean
+.PHONY: all deps build run test sanitize asan tsan fuzz install package package-check screenshots clean
 
 all: build
 
@@ -56,10 +56,22 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run-fuzz.sh build-fuzz
 
-# bin/kestro, bin/kestro-cli, bin/jvsim, the two libraries, the desktop entry,
-# the icon and the manual pages, under PREFIX.
+# bin/kestro, bin/kestro-cli, bin/jvsim, the two libraries (lib/kestro), the
+# desktop entry, the icons, the metadata, the manual pages and the copyright
+# file, under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# kestro_<version>_<arch>.deb in this folder (CPack), from the build in $(BUILD);
+# package-check validates it, runs lintian, and runs it unpacked as an
+# unprivileged user (scripts/package-check).
+package: build
+	rm -f kestro_*.deb
+	cd $(BUILD) && cpack -G DEB
+	mv $(BUILD)/kestro_*.deb .
+
+package-check: package
+	scripts/package-check kestro_*.deb
 
 # Every window and dialog, rendered offscreen at 96 dots per inch and with fonts
 # at 144 (larger fonts, no scaling: the dialogs grow with their font).

@@ -1,9 +1,17 @@
 // appglobals.cpp — the shared globals and the program's message box.
 #include "app/appglobals.h"
 
+#include <cstring>
+
 HWND App_hwnd = 0;
 HINSTANCE AppHInstance = 0;
 char szAppDir[APP_DIR_SIZE] = "";
+
+bool app_dir_is_installed()
+{
+    return strncmp(szAppDir, "/usr", 4) == 0 && (szAppDir[4] == 0 || szAppDir[4] == '/');
+}
+
 char Str[STR_SIZE] = "";
 short Mixer_entered = 0;
 

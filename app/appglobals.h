@@ -10,6 +10,9 @@
 extern HWND App_hwnd;
 extern HINSTANCE AppHInstance;
 extern char szAppDir[APP_DIR_SIZE];
+// szAppDir lies under /usr: an installed copy, whose folder belongs to the
+// package manager, so the program writes nothing there and starts no dialog there.
+bool app_dir_is_installed();
 extern char Str[STR_SIZE];
 extern short Mixer_entered;
 

@@ -12,9 +12,16 @@ BOOL choose_file(file_dialog* d, HWND owner, const char* filter, const char* tit
                  BOOL save, int kind)
 {
     memset(d, 0, sizeof *d);
+    // Nothing remembered: the program's folder, or the user's home for an
+    // installed copy (a patch saved beside the installed programs would be
+    // refused, or, for root, left among the package's files).
     std::string dir = last_folder(kind);
-    if (dir.empty())
-        dir = szAppDir;
+    if (dir.empty()) {
+        char home[MAX_PATH] = "";
+        if (app_dir_is_installed())
+            GetEnvironmentVariable("HOME", home, sizeof home);
+        dir = home[0] == '/' ? home : szAppDir;
+    }
     // The filter text ends with its separator; zeroing every separator leaves
     // the pairs NUL-separated and the list ended by two NULs (the last byte of
     // the buffer is never written, so it stays one of them).

@@ -19,10 +19,6 @@ namespace {
 // A whole bank takes well under a minute; every slot's retries on a silent
 // instrument still end within minutes. This only stops a hang.
 const unsigned kBankLimitMs = 15 * 60 * 1000;
-// JACK's dummy and most sound cards run 256-frame periods at 48 kHz: 5.3 ms.
-const int kJackPeriodMs = 6;
-// The ALSA sequencer has no period; this covers its threads' lateness.
-const int kOtherPeriodMs = 5;
 
 bank_set Set;  // large: kept off the stack
 bank_file File;
@@ -71,7 +67,6 @@ bool open_host(int argc, char** argv, const cli_options& o)
         cli_host_stop();
         return false;
     }
-    Bank_driver_period_ms = o.midi.api == "jack" ? kJackPeriodMs : kOtherPeriodMs;
     return true;
 }
 

@@ -49,8 +49,6 @@ struct cli_options {
     cli_explore_options explore;  // random, mutate, morph
 };
 
-#define CLI_VERSION_TEXT "1.00"
-
 // Exit statuses.
 #define CLI_EXIT_OK 0
 #define CLI_EXIT_FAILED 1

@@ -5,6 +5,7 @@
 
 #include "cli/clicmds.h"
 #include "cli/cliopts.h"
+#include "kestro_version.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         std::fputs(Cli_usage, stdout);
         return CLI_EXIT_OK;
     case CLI_VERSION:
-        std::printf("kestro-cli " CLI_VERSION_TEXT "\n");
+        std::printf("kestro-cli " KESTRO_VERSION "\n");
         return CLI_EXIT_OK;
     case CLI_PORTS:
         return cli_ports(argc, argv, o);

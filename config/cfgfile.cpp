@@ -47,7 +47,8 @@ static bool user_config_dir(char* dir, size_t size)
 static bool config_dir(char* dir, size_t size, bool* in_app_dir)
 {
     const char* app = szAppDir[0] ? szAppDir : "/";
-    *in_app_dir = IsDirectoryWritable(app) != FALSE;
+    // An installed copy keeps it per user even for root, who could write there.
+    *in_app_dir = !app_dir_is_installed() && IsDirectoryWritable(app) != FALSE;
     if (*in_app_dir) {
         int n = snprintf(dir, size, "%s", szAppDir);
         return n >= 0 && (size_t)n < size;

@@ -69,6 +69,7 @@ void show_config_failure(HWND owner, int rc);
 int add_to_file(HFILE h, const char* key, const char* value_part);
 
 // The path of KESTRO.CFG in use: beside the executable (szAppDir) when that folder
-// is writable, else $XDG_CONFIG_HOME/kestro/ (~/.config/kestro/ by default).
+// is writable and not under /usr, else $XDG_CONFIG_HOME/kestro/ (~/.config/kestro/
+// by default).
 // FALSE when the path does not fit `size`.
 BOOL config_file_path(char* buf, size_t size);

@@ -18,7 +18,6 @@
 char Bank_text[BANK_TEXT_SIZE] = "";
 short Bank_tone_size = 0;
 int Bank_rewrites = 0;
-int Bank_driver_period_ms = 5;
 
 namespace {
 
@@ -26,8 +25,14 @@ const WORD REPLY_TIMEOUT_MS = 1000;
 const DWORD LATE_REPLY_MS = 1000;
 const WORD TIMER_RES = 1;
 const int REPLY_RETRIES = 2;
-const int WRITE_GAP_MS = 20;       // the instrument's memory needs it between data sets
-const int TIMER_GRAIN_MS = 1;      // a timeout may fire up to this much early
+const int WRITE_GAP_MS = 20;   // the instrument's memory needs it between data sets
+const int TIMER_GRAIN_MS = 1;  // a timeout may fire up to this much early
+// The instrument's side of the port may take a data set up to this much later
+// than the next (JACK's cycles of a loaded machine run unevenly).
+const int PORT_JITTER_MS = 2;
+// A data set that has not left the port in this long (a stalled driver) did not
+// get out.
+const DWORD LEFT_LIMIT_MS = 3000;
 const int BYTE_US = 320;           // 10 bits at 31,250 baud
 const int PATCH_SPAN = 0x0C << 7;  // a request's size, 00 00 0C 00: 20 00 .. 2B 7F of the slot
 const int FRAME_BYTES = 11;
@@ -52,9 +57,11 @@ struct bank_job {
     int step;   // writes: sending blocks, then reading back
     int block;  // writes: the next block to send
     int retries;
-    bool rewritten;  // writes: the slot has been sent a second time
-    unsigned got;    // blocks of the reply in so far (bit per block)
-    bool heard;      // a data set for the slot under way came, good or not
+    bool rewritten;    // writes: the slot has been sent a second time
+    short sent_count;  // writes: the data bytes of the data set on its way
+    DWORD handed_ms;   // writes: when it was handed to the driver
+    unsigned got;      // blocks of the reply in so far (bit per block)
+    bool heard;        // a data set for the slot under way came, good or not
     bank_patch answer;
     bool cancel;
     bank_notify notify;
@@ -265,9 +272,33 @@ void pause_done(DWORD_PTR user)
     }
 }
 
-// One data set, then the pause the instrument's memory needs: the message's
-// own time on the wire, the write gap and a driver period for jitter (the
-// output thread's and the timer's own lateness fit within it).
+// Once the data set has left the port, the pause the instrument's memory needs
+// from there: the message's own time on the wire, then the write gap. Counted
+// from the port, not from the hand-over, so neither the output thread's
+// lateness nor a driver's period can shorten the gap the instrument sees.
+void left_poll(DWORD_PTR user)
+{
+    if ((unsigned)user != Generation || Status != BANK_RUNNING)
+        return;
+    Timer_id = 0;
+    DWORD left = 0;
+    if (!midiOutLongLeft(hMidiOut, &left)) {
+        if (timeGetTime() - Job.handed_ms > LEFT_LIMIT_MS) {
+            char name[4];
+            bank_slot_name(current().bank, current().slot, name);
+            fail("Slot %s: the data did not get out", name);
+            return;
+        }
+        set_timer(1, left_poll);
+        return;
+    }
+    DWORD due = left + ((Job.sent_count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS +
+                TIMER_GRAIN_MS + PORT_JITTER_MS;
+    int wait = (int)(due - timeGetTime());
+    set_timer((WORD)(wait > 1 ? wait : 1), pause_done);
+}
+
+// One data set, then the pause once it has left the port.
 void send_block()
 {
     const bank_target& t = current();
@@ -282,9 +313,9 @@ void send_block()
         fail("Slot %s: the data did not get out", name);
         return;
     }
-    int ms = ((count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS + Bank_driver_period_ms +
-             TIMER_GRAIN_MS;
-    set_timer((WORD)ms, pause_done);
+    Job.sent_count = count;
+    Job.handed_ms = timeGetTime();
+    set_timer(1, left_poll);
 }
 
 // A reply is the current slot's when it is a good data set at one of its

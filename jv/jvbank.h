@@ -44,9 +44,6 @@ extern char Bank_text[BANK_TEXT_SIZE];
 extern int Bank_rewrites;
 // The instrument's tone size as its last answer showed it (0: not known yet).
 extern short Bank_tone_size;
-// The MIDI driver's period in milliseconds, added to every write's pause
-// (the front end sets it: JACK's, where known; 5 ms where it is not).
-extern int Bank_driver_period_ms;
 
 // "I01" .. "I64", "C01" .. "C64" into buf (at least 4 bytes).
 void bank_slot_name(int bank, int slot, char* buf);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kestro_version.h"
 #include "resources/resources.h"
 #include "shell/kestro.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("kestro 1.00\n");
+            std::printf("kestro " KESTRO_VERSION "\n");
             return 0;
         }
         int n = PlatformOptionLength(argc, argv, i);

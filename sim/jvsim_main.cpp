@@ -18,8 +18,8 @@
 
 #include "sim/jvsim.h"
 #include "sim/jvsim_opts.h"
-#include "sim/rtjack.h"
 #include "sim/simfiles.h"
+#include "sim/simjack.h"
 
 static const char Usage[] =
     "usage: jvsim [--alsa|--jack] [--model JV-80|JV-880|JV-90|JV-1000] [--unit 17..32]\n"
@@ -220,12 +220,18 @@ static bool dump(const options& o, jvsim* sim)
 }
 
 // ---------------------------------------------------------------- MIDI
-// RtMidi's input thread: SysEx goes to the instrument; channel messages are
-// not its business.
+// Input (RtMidi's thread, or our JACK client's reader): SysEx goes to the
+// instrument; channel messages are not its business.
+static void on_bytes(const uint8_t* b, size_t n, void* user)
+{
+    if (n > 0 && b[0] == 0xF0)
+        jvsim_port_send(static_cast<jvsim_port*>(user), b, n);
+}
+
 static void on_input(double, std::vector<unsigned char>* msg, void* user)
 {
-    if (msg && !msg->empty() && (*msg)[0] == 0xF0)
-        jvsim_port_send(static_cast<jvsim_port*>(user), msg->data(), msg->size());
+    if (msg)
+        on_bytes(msg->data(), msg->size(), user);
 }
 
 // With a callback set RtMidi reports errors here instead of throwing; the
@@ -246,9 +252,23 @@ static void on_rtmidi_error(RtMidiError::Type type, const std::string& text, voi
 static std::mutex Out_lock;
 static std::atomic<bool> Stray_stop{false};
 
+// The output: RtMidi's on ALSA, our own client's on JACK.
+struct midi_out {
+    RtMidiOut* rt = nullptr;
+    sim_jack* jack = nullptr;
+    void send(const uint8_t* b, size_t n)
+    {
+        std::lock_guard<std::mutex> g(Out_lock);
+        if (jack)
+            sim_jack_send(jack, b, n);
+        else if (rt)
+            rt->sendMessage(b, n);
+    }
+};
+
 // A second editor on the same cable: the common block's data set, unasked,
 // every `ms` milliseconds for `for_s` seconds (0: until the end).
-static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int for_s)
+static void send_strays(midi_out* out, std::vector<uint8_t> dump, int ms, int for_s)
 {
     if (dump.size() < 45)
         return;
@@ -259,10 +279,7 @@ static void send_strays(RtMidiOut* out, std::vector<uint8_t> dump, int ms, int f
     long sent = 0;
     while (!Stray_stop.load() &&
            (for_s == 0 || clock::now() - start < std::chrono::seconds(for_s))) {
-        {
-            std::lock_guard<std::mutex> g(Out_lock);
-            out->sendMessage(common.data(), common.size());
-        }
+        out->send(common.data(), common.size());
         sent++;
         next += std::chrono::milliseconds(ms);
         std::this_thread::sleep_until(next);
@@ -334,61 +351,73 @@ int main(int argc, char** argv)
     sigaddset(&sigs, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
 
-    RtMidi::Api api = o.jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
     const char* api_name = o.jack ? "JACK" : "ALSA";
     std::unique_ptr<RtMidiIn> in;
-    std::unique_ptr<RtMidiOut> out;
-    jvsim_port* port = nullptr;
-    try {
-        in = std::make_unique<RtMidiIn>(api, "jvsim", 1000);
-        out = std::make_unique<RtMidiOut>(api, "jvsim");
-        if (in->getCurrentApi() != api || out->getCurrentApi() != api) {
-            fprintf(stderr, "jvsim: this RtMidi has no %s support\n", api_name);
+    std::unique_ptr<RtMidiOut> rtout;
+    midi_out out;
+    sim_jack* jack = nullptr;
+    jvsim_port* port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
+                                         [&out](const uint8_t* b, size_t n) { out.send(b, n); });
+    if (Receipts) {
+        jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
+            timespec ts;
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            // Bytes 5..8 of a Roland message are its address, highest digit first.
+            fprintf(Receipts, "%lld %zu %02X%02X%02X%02X\n",
+                    (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, n, n > 5 ? b[5] : 0,
+                    n > 6 ? b[6] : 0, n > 7 ? b[7] : 0, n > 8 ? b[8] : 0);
+            fflush(Receipts);
+        });
+    }
+    if (o.jack) {
+        std::string why;
+        jack = sim_jack_open("jvsim", on_bytes, port, &why);
+        if (!jack) {
+            fprintf(stderr, "jvsim: cannot open JACK ports: %s (is the JACK server running?)\n",
+                    why.c_str());
+            jvsim_port_destroy(port);
             return 1;
         }
-        in->setErrorCallback(on_rtmidi_error);
-        out->setErrorCallback(on_rtmidi_error);
-        RtMidiOut* sink = out.get();
-        port = jvsim_port_create(sim.get(), o.baud, o.reply_delay_ms,
-                                 [sink](const uint8_t* b, size_t n) {
-                                     std::lock_guard<std::mutex> g(Out_lock);
-                                     sink->sendMessage(b, n);
-                                 });
-        if (Receipts) {
-            jvsim_port_on_receipt(port, [](const uint8_t* b, size_t n) {
-                timespec ts;
-                clock_gettime(CLOCK_MONOTONIC, &ts);
-                // Bytes 5..8 of a Roland message are its address, highest digit first.
-                fprintf(Receipts, "%lld %zu %02X%02X%02X%02X\n",
-                        (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, n, n > 5 ? b[5] : 0,
-                        n > 6 ? b[6] : 0, n > 7 ? b[7] : 0, n > 8 ? b[8] : 0);
-                fflush(Receipts);
-            });
+        std::lock_guard<std::mutex> g(Out_lock);
+        out.jack = jack;
+    } else {
+        try {
+            in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "jvsim", 1000);
+            rtout = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "jvsim");
+            if (in->getCurrentApi() != RtMidi::LINUX_ALSA ||
+                rtout->getCurrentApi() != RtMidi::LINUX_ALSA) {
+                fprintf(stderr, "jvsim: this RtMidi has no %s support\n", api_name);
+                jvsim_port_destroy(port);
+                return 1;
+            }
+            in->setErrorCallback(on_rtmidi_error);
+            rtout->setErrorCallback(on_rtmidi_error);
+            in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
+            in->setCallback(on_input, port);
+            in->openVirtualPort("jvsim");
+            rtout->openVirtualPort("jvsim");
+        } catch (const RtMidiError& e) {
+            fprintf(stderr, "jvsim: cannot open %s ports: %s\n", api_name, e.getMessage().c_str());
+            in.reset();
+            jvsim_port_destroy(port);
+            return 1;
         }
-        in->ignoreTypes(false, true, true);  // SysEx in; no clock, no active sensing
-        in->setCallback(on_input, port);
-        in->openVirtualPort("jvsim");
-        out->openVirtualPort("jvsim");
-    } catch (const RtMidiError& e) {
-        fprintf(stderr, "jvsim: cannot open %s ports: %s\n", api_name, e.getMessage().c_str());
-        in.reset();
-        jvsim_port_destroy(port);
-        return 1;
-    }
-    if (Rt_failed) {
-        fprintf(stderr, "jvsim: cannot open %s ports%s\n", api_name,
-                o.jack ? " (is the JACK server running?)" : "");
-        in.reset();
-        jvsim_port_destroy(port);
-        return 1;
+        if (Rt_failed) {
+            fprintf(stderr, "jvsim: cannot open %s ports\n", api_name);
+            in.reset();
+            jvsim_port_destroy(port);
+            return 1;
+        }
+        std::lock_guard<std::mutex> g(Out_lock);
+        out.rt = rtout.get();
     }
 
     printf("jvsim ready\n");
     fflush(stdout);
     std::thread stray;
     if (o.stray_ms > 0)
-        stray = std::thread(send_strays, out.get(), jvsim_dump_syx(sim.get()), o.stray_ms,
-                            o.stray_for_s);
+        stray =
+            std::thread(send_strays, &out, jvsim_dump_syx(sim.get()), o.stray_ms, o.stray_for_s);
 
     int rc = 0;
     for (;;) {
@@ -406,11 +435,17 @@ int main(int argc, char** argv)
     Stray_stop = true;
     if (stray.joinable())
         stray.join();
-    // The input goes first (closing its client stops RtMidi's thread), so no
-    // callback can reach the port once it is gone.
+    // The inputs go first (closing a client stops its thread), so no input can
+    // reach the port once it is gone; the outputs after the port that feeds them.
     in.reset();
+    {
+        std::lock_guard<std::mutex> g(Out_lock);
+        out.jack = nullptr;
+    }
+    sim_jack_close(jack);
     jvsim_port_destroy(port);
-    rtjack::close_output(out);  // not out.reset(): see rtjack.h
+    out.rt = nullptr;
+    rtout.reset();
     if (Receipts)
         fclose(Receipts);
     if (!dump(o, sim.get()))

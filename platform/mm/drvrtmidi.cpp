@@ -1,6 +1,6 @@
 // drvrtmidi.cpp — the rtmidi driver: the system's MIDI ports through the ALSA
-// sequencer or JACK; inputs are the system's ports, the mapper one chosen output.
-#include <dlfcn.h>
+// sequencer (JACK has a driver of its own, drvjack.cpp); inputs are the system's
+// ports, the mapper one chosen output.
 #include <unistd.h>
 
 #include <RtMidi.h>
@@ -20,7 +20,6 @@
 
 #include "mm/mmdrv.h"
 #include "platform/portchoice.h"
-#include "sim/rtjack.h"
 
 namespace {
 
@@ -29,28 +28,11 @@ const char kClient[] = "KESTRO";
 // ---------------------------------------------------------------- clients
 bool debug_midi() { return getenv("KESTRO_MIDI_DEBUG") != nullptr; }
 
-void jack_message(const char* text)
-{
-    if (debug_midi())
-        fprintf(stderr, "kestro: JACK: %s\n", text);
-}
-
 void rt_error(RtMidiError::Type type, const std::string& text, void*)
 {
     if (type == RtMidiError::DEBUG_WARNING || (type == RtMidiError::WARNING && !debug_midi()))
         return;
     fprintf(stderr, "kestro: MIDI: %s\n", text.c_str());
-}
-
-// libjack comes with librtmidi and complains on stderr about every client it
-// cannot open (no server): spare the user that unless asked for.
-void quiet_jack()
-{
-    typedef void (*setter_fn)(void (*)(const char*));
-    if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_error_function"))
-        set(jack_message);
-    if (auto set = (setter_fn)dlsym(RTLD_DEFAULT, "jack_set_info_function"))
-        set(jack_message);
 }
 
 bool compiled(RtMidi::Api api)
@@ -65,22 +47,9 @@ bool alsa_usable()
     return compiled(RtMidi::LINUX_ALSA) && access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-// JACK2 now and then refuses a client name that was closed a moment before, so
-// no JACK client name is asked for twice in a run: each carries a run-wide
-// number, and a refused open is tried again under the next one. ALSA numbers
-// its clients itself.
-std::atomic<unsigned> Client_serial{0};
-
-std::string client_name(RtMidi::Api api, const char* role)
-{
-    if (api != RtMidi::UNIX_JACK)
-        return kClient;
-    return std::string(kClient) + "-" + role + "-" + std::to_string(++Client_serial);
-}
-
-// RtMidi reports a JACK client it could not open as a warning on std::cerr, from
-// its constructor, before an error callback can be set. Caught here, it tells us
-// the open failed and keeps the noise from the user.
+// RtMidi reports a client it could not open as a warning on std::cerr, from its
+// constructor, before an error callback can be set. Caught here, it tells us the
+// open failed and keeps the noise from the user.
 class CerrCatch {
 public:
     CerrCatch() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
@@ -92,11 +61,10 @@ private:
     std::streambuf* old_;
 };
 
-// One client of the MIDI system (for JACK: one JACK client), or null.
+// One client of the MIDI system, or null.
 template <class Rt>
-std::unique_ptr<Rt> open_client(RtMidi::Api api, const char* role, int attempts)
+std::unique_ptr<Rt> open_client(RtMidi::Api api, int attempts)
 {
-    quiet_jack();
     for (int i = 0; i < attempts; ++i) {
         if (i > 0)
             usleep(100 * 1000);  // a busy server may turn one client away
@@ -105,7 +73,7 @@ std::unique_ptr<Rt> open_client(RtMidi::Api api, const char* role, int attempts)
         {
             CerrCatch c;
             try {
-                rt = std::make_unique<Rt>(api, client_name(api, role));
+                rt = std::make_unique<Rt>(api, kClient);
             } catch (RtMidiError& e) {
                 rt.reset();
                 said = e.getMessage();
@@ -122,28 +90,24 @@ std::unique_ptr<Rt> open_client(RtMidi::Api api, const char* role, int attempts)
     return nullptr;
 }
 
-// ALSA when it is available, else JACK; UNSPECIFIED with a reason when neither.
-// Nothing is opened here: for JACK, opening the driver's first client is the test.
-RtMidi::Api choose_api(const MIDI_SETTINGS& s, std::string* why)
+enum class Api { NONE, ALSA, JACK };
+
+// ALSA when it is available, else JACK; NONE with a reason when asked for ALSA
+// and it is not there. Nothing is opened here: for JACK, opening its client is
+// the test.
+Api choose_api(const MIDI_SETTINGS& s, std::string* why)
 {
     std::string api = s.api;
     std::transform(api.begin(), api.end(), api.begin(), ::tolower);
+    if (api == "jack")
+        return Api::JACK;
+    if (alsa_usable())
+        return Api::ALSA;
     if (api == "alsa") {
-        if (alsa_usable())
-            return RtMidi::LINUX_ALSA;
         *why = "the ALSA sequencer (/dev/snd/seq) is not available";
-    } else if (api == "jack") {
-        if (compiled(RtMidi::UNIX_JACK))
-            return RtMidi::UNIX_JACK;
-        *why = "no JACK server is running";
-    } else {
-        if (alsa_usable())
-            return RtMidi::LINUX_ALSA;
-        if (compiled(RtMidi::UNIX_JACK))
-            return RtMidi::UNIX_JACK;
-        *why = "neither the ALSA sequencer nor a JACK server is available";
+        return Api::NONE;
     }
-    return RtMidi::UNSPECIFIED;
+    return Api::JACK;
 }
 
 // ---------------------------------------------------------------- port names
@@ -179,8 +143,8 @@ struct InBinding {
     std::atomic<MmInRing*> ring{nullptr};
 };
 
-// RtMidi calls this on JACK's process thread (ALSA: RtMidi's input thread), so
-// it only writes into the port's ring: no lock, no allocation.
+// RtMidi calls this on its input thread, so it only writes into the port's
+// ring: no lock, no allocation.
 void in_callback(double, std::vector<unsigned char>* msg, void* user)
 {
     MmInRing* ring = ((InBinding*)user)->ring.load(std::memory_order_acquire);
@@ -195,11 +159,11 @@ struct InClient {
 };
 
 // Its callback is set once for the client's life: RtMidi cannot take a
-// callback away safely while JACK may be calling it.
+// callback away safely while its thread may be calling it.
 std::unique_ptr<InClient> make_in_client(RtMidi::Api api)
 {
     auto c = std::make_unique<InClient>();
-    c->rt = open_client<RtMidiIn>(api, "in", 3);
+    c->rt = open_client<RtMidiIn>(api, 3);
     if (!c->rt)
         return nullptr;
     c->rt->ignoreTypes(false, true, false);  // SysEx and active sensing reach us
@@ -212,7 +176,7 @@ std::unique_ptr<InClient> make_in_client(RtMidi::Api api)
 // the driver and lists the outputs; the first input client too, listing the
 // inputs until it carries the first input port. A client whose port closes is
 // kept for the next port, so closing and opening the devices again (a change of
-// ports) opens no client and no name twice.
+// ports) opens no client twice.
 struct RtDriver : MmDriver {
     RtMidi::Api api;
     std::vector<std::string> inputs;  // device i is inputs[i]
@@ -351,7 +315,7 @@ struct RtDriver : MmDriver {
 
     std::vector<std::string> missing_names;
     std::vector<std::string> missing() override { return missing_names; }
-    std::string api_name() override { return api == RtMidi::LINUX_ALSA ? "alsa" : "jack"; }
+    std::string api_name() override { return "alsa"; }
     const char* own_port(bool input) { return PortOwnPortName(api_name(), input); }
 
     int in_count() override { return (int)inputs.size(); }
@@ -477,14 +441,12 @@ struct RtDriver : MmDriver {
         return send_failed ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
     }
 
-    // The clients end with the driver: the inputs' as RtMidi closes them, the
-    // output's in the order that is safe with JACK.
     ~RtDriver() override
     {
         stop_watcher();
         open_ins.clear();
         idle_ins.clear();
-        rtjack::close_output(outc);
+        outc.reset();
     }
 };
 
@@ -492,25 +454,25 @@ struct RtDriver : MmDriver {
 
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why)
 {
-    RtMidi::Api api = choose_api(s, why);
-    if (api == RtMidi::UNSPECIFIED)
+    Api api = choose_api(s, why);
+    if (api == Api::NONE)
         return nullptr;
-    // JACK asked for by name: a busy server may turn a client away, so try a
-    // few times before saying there is none.
-    bool named = lower(s.api) == "jack";
-    std::unique_ptr<RtMidiOut> o = open_client<RtMidiOut>(api, "out", named ? 5 : 1);
+    if (api == Api::JACK) {
+        // Asked for by name: a busy server may turn a client away, so try a few
+        // times before saying there is none.
+        return mm_make_jack_driver(s, lower(s.api) == "jack" ? 5 : 1, why);
+    }
+    std::unique_ptr<RtMidiOut> o = open_client<RtMidiOut>(RtMidi::LINUX_ALSA, 1);
     if (!o) {
-        *why = api == RtMidi::UNIX_JACK ? "no JACK server is running"
-                                        : "the MIDI system could not be opened";
+        *why = "the MIDI system could not be opened";
         return nullptr;
     }
-    std::unique_ptr<InClient> first_in = make_in_client(api);
+    std::unique_ptr<InClient> first_in = make_in_client(RtMidi::LINUX_ALSA);
     if (!first_in) {
         *why = "the MIDI system could not be opened";
-        rtjack::close_output(o);
         return nullptr;
     }
-    auto d = std::make_unique<RtDriver>(api, std::move(o), std::move(first_in));
+    auto d = std::make_unique<RtDriver>(RtMidi::LINUX_ALSA, std::move(o), std::move(first_in));
     d->choose_ports(s);
     return d;
 }
@@ -529,16 +491,14 @@ bool mm_rtmidi_list(const MIDI_SETTINGS& s, std::vector<std::string>* in,
     return true;
 }
 
-// Whether a JACK server runs is known only by opening a client (the driver's
-// first); JACK is offered when it is compiled in, and its driver says so when
-// no server answers.
+// Whether a JACK server runs is known only by opening the client; JACK is
+// always offered, and its driver says so when no server answers.
 std::vector<std::string> mm_rtmidi_apis()
 {
     std::vector<std::string> v;
     if (alsa_usable())
         v.push_back("alsa");
-    if (compiled(RtMidi::UNIX_JACK))
-        v.push_back("jack");
+    v.push_back("jack");
     return v;
 }
 

@@ -26,6 +26,9 @@ struct InDev {
 struct OutDev {
     LPMIDICALLBACK cb;
     DWORD_PTR inst;
+    int longs_queued = 0;  // long messages not yet transmitted
+    bool left_known = false;
+    DWORD left_ms = 0;  // when the last one transmitted left the port
 };
 
 struct InItem {

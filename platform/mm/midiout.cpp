@@ -25,7 +25,16 @@ void out_main()
         lk.unlock();
         const MMRESULT sent =
             drv ? drv->transmit(item.bytes.data(), item.bytes.size()) : MMSYSERR_NODRIVER;
+        // Where the driver cannot tell, a message has left once it has been
+        // handed to the system: never earlier than this.
+        const DWORD left = timeGetTime();
         lk.lock();
+        if (item.hdr)
+            if (auto it = l.outs.find(item.h); it != l.outs.end()) {
+                it->second.longs_queued--;
+                it->second.left_known = true;
+                it->second.left_ms = left;
+            }
         if (item.hdr) {
             item.hdr->dwFlags = (item.hdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
             if (sent != MMSYSERR_NOERROR) {
@@ -159,6 +168,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size)
         h, hdr,
         std::vector<uint8_t>((uint8_t*)hdr->lpData, (uint8_t*)hdr->lpData + hdr->dwBufferLength)};
     hdr->dwFlags = (hdr->dwFlags & ~(MHDR_DONE | MHDR_FAILED)) | MHDR_INQUEUE;
+    l.outs[h].longs_queued++;
     if (l.drv)
         l.drv->accept(item.bytes.data(), item.bytes.size(), true);
     l.out.q.push_back(std::move(item));
@@ -194,6 +204,21 @@ MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg)
     lk.unlock();
     l.out.cv.notify_all();  // after the lock, as for long messages
     return MMSYSERR_NOERROR;
+}
+
+BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms)
+{
+    Layer& l = L();
+    std::lock_guard<std::mutex> lk(l.mu);
+    auto it = l.outs.find(h);
+    if (it == l.outs.end() || it->second.longs_queued > 0 || !it->second.left_known)
+        return FALSE;
+    DWORD at = it->second.left_ms;
+    if (l.drv && l.drv->left_at(&at) == 0)
+        return FALSE;  // the driver will know better in a moment
+    if (at_ms)
+        *at_ms = at;
+    return TRUE;
 }
 
 MMRESULT midiOutReset(HMIDIOUT h)

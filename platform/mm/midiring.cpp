@@ -146,9 +146,14 @@ MmInRing* mm_in_ring(int port)
 
 bool mm_in_rt(MmInRing* r, const uint8_t* bytes, size_t len)
 {
+    return mm_in_rt_at(r, bytes, len, timeGetTime());
+}
+
+bool mm_in_rt_at(MmInRing* r, const uint8_t* bytes, size_t len, DWORD at_ms)
+{
     if (!r || !bytes || len == 0 || len > MmInRing::SIZE)
         return false;
-    Entry e = {(uint32_t)len, timeGetTime()};
+    Entry e = {(uint32_t)len, at_ms};
     size_t need = sizeof e + len;
     size_t head = r->head.load(std::memory_order_relaxed);
     size_t tail = r->tail.load(std::memory_order_acquire);

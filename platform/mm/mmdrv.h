@@ -42,6 +42,14 @@ struct MmDriver {
     // when it went out; else why not, and a long message's header comes back
     // with MHDR_FAILED.
     virtual MMRESULT transmit(const uint8_t* bytes, size_t len) = 0;
+    // When the last long message transmitted left the port (timeGetTime), where
+    // the driver knows it better than the output thread: 1 with the time, 0 while
+    // it cannot tell yet; -1 where it does not know (the output thread's time holds).
+    virtual int left_at(DWORD* at_ms)
+    {
+        (void)at_ms;
+        return -1;
+    }
     // An input buffer has been added to port, on the adding thread, with the
     // layer's lock released (the capture driver tells its buffer hook).
     virtual void buffer_added(int port) { (void)port; }
@@ -80,6 +88,8 @@ MmInRing* mm_in_ring(int port);
 // One whole message into the ring; false (and the message dropped, as a full
 // hardware FIFO drops it) when it does not fit.
 bool mm_in_rt(MmInRing* ring, const uint8_t* bytes, size_t len);
+// The same, received at at_ms (timeGetTime): the time of the frame it came at.
+bool mm_in_rt_at(MmInRing* ring, const uint8_t* bytes, size_t len, DWORD at_ms);
 // Stops the intake thread (the layer's end); rings stay.
 void mm_rings_stop();
 // Waits until every ring has been handed on.
@@ -128,6 +138,10 @@ std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
 std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
+// The JACK driver: its one client is opened on first use (`attempts` tries) and
+// kept for the whole run; null with a one-line reason when no server answers.
+std::unique_ptr<MmDriver> mm_make_jack_driver(const MIDI_SETTINGS& s, int attempts,
+                                              std::string* why);
 // Names of the ports an rtmidi driver for these settings would see (its clients
 // list them and go: for an API other than the one in use); false, with the
 // reason in why, when no API is usable.

@@ -283,6 +283,30 @@ TEST_F(BankTest, ALostDataSetIsMendedBySendingTheSlotAgain)
     EXPECT_EQ(sim_slot(0, 30), wanted);
 }
 
+// The output thread sends a data set late: the pause before the next one is
+// counted from when it left, so the instrument has its write gap and the slot
+// goes once.
+TEST_F(BankTest, ADataSetThatLeavesLateStillHasItsWriteGapBeforeTheNext)
+{
+    attach_sim(JVSIM_JV880);
+    const bank_target one[1] = {{BANK_INTERNAL, 12}};
+    ASSERT_EQ(run(bank_start_read(one, 1, &Set, nullptr)), BANK_DONE);
+    for (int t = 0; t < 4; t++)  // every data set differs from what the instrument holds
+        memcpy(Set.slot[BANK_INTERNAL][12].tone[t], "later", 5);
+    const Bytes wanted = slot_bytes(Set.slot[BANK_INTERNAL][12], 0, 12);
+    CaptureTake();
+    Bank_rewrites = 0;
+    pacer_.late_nth = 2;  // tone 1's data set
+    pacer_.late_ms = 80;
+    // On the real clock: a skip of the test's clock waits for the output thread
+    // first, which would hide its lateness.
+    TimerSkipWhenIdle(false);
+    ASSERT_EQ(run(bank_start_write(one, 1, &Set, true, nullptr)), BANK_DONE) << Bank_text;
+    EXPECT_EQ(count_data_sets(harness::sent_long()), 5);
+    EXPECT_EQ(Bank_rewrites, 0);
+    EXPECT_EQ(sim_slot(0, 12), wanted);
+}
+
 // Stopped while the slot is read back, a slot that differs is not sent again:
 // nothing more goes out once the job has been told to stop.
 TEST_F(BankTest, AWriteStoppedDuringTheReadBackSendsNoMend)

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editors/jvlib.h"
@@ -65,6 +67,9 @@ struct ReplyPacer {
     bool in_flight = false;  // a reply handed in whose buffer has not come back
     DWORD clock_base = 0;
     std::atomic<int> drop_nth{0};  // this data set (1 = the first) is lost before the instrument
+    // This data set (1 = the first) leaves the driver's output thread late_ms late.
+    std::atomic<int> late_nth{0};
+    int late_ms = 0;
     std::atomic<int> writes_seen{0};
 
     void attach(fx::SimLink* l)
@@ -153,8 +158,13 @@ struct ReplyPacer {
         ReplyPacer* p = (ReplyPacer*)ctx;
         fx::SimLink* link = p->link;
         std::vector<Bytes> replies;
-        if (len >= 5 && bytes[4] == 0x12 && ++p->writes_seen == p->drop_nth)
-            return;
+        if (len >= 5 && bytes[4] == 0x12) {
+            const int n = ++p->writes_seen;
+            if (n == p->late_nth)  // the output thread held up, as on a loaded machine
+                std::this_thread::sleep_for(std::chrono::milliseconds(p->late_ms));
+            if (n == p->drop_nth)
+                return;
+        }
         const int64_t t = p->now_us();
         {
             std::lock_guard<std::mutex> g(link->mu);

@@ -1,6 +1,7 @@
 // commandline_test.cpp — what kestro-cli and kestro answer to their command
 // lines before any transfer: help, version, and every line they must refuse.
 #include "cli_fixture.h"
+#include "kestro_version.h"
 
 using namespace clitest;
 
@@ -18,10 +19,10 @@ struct Line {
 
 // clang-format off
 const Line Lines[] = {
-    {"cli version", false, {"--version"}, 0, "kestro-cli 1.00\n", nullptr, ""},
+    {"cli version", false, {"--version"}, 0, "kestro-cli " KESTRO_VERSION "\n", nullptr, ""},
     {"cli help", false, {"--help"}, 0, nullptr, "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n", ""},
     {"help wins over the rest", false, {"get", "--help"}, 0, nullptr, "usage: kestro-cli", ""},
-    {"kestro version", true, {"--version"}, 0, "kestro 1.00\n", nullptr, ""},
+    {"kestro version", true, {"--version"}, 0, "kestro " KESTRO_VERSION "\n", nullptr, ""},
     {"kestro help", true, {"--help"}, 0, nullptr, "usage: kestro [--midi-out NAME]", ""},
     {"no command", false, {}, 2, "", nullptr, "kestro-cli: no command given (see --help)\n"},
     {"unknown command", false, {"fetch", "a.syx"}, 2, "", nullptr,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cli_fixture.h"
+#include "kestro_version.h"
 
 using namespace clitest;
 
@@ -59,8 +60,11 @@ protected:
 
 TEST_F(Installed, EveryFileIsInItsPlace)
 {
-    for (const char* f : {"bin/kestro", "bin/kestro-cli", "bin/jvsim", "lib/libkplatform.so",
-                          "lib/libmidipost.so"}) {
+    // The program's own libraries are private, out of the public library folder.
+    for (const char* f :
+         {"bin/kestro", "bin/kestro-cli", "bin/jvsim", "lib/kestro/libkplatform.so",
+          "lib/kestro/libmidipost.so", "share/metainfo/org.example.kestro.metainfo.xml",
+          "share/doc/kestro/copyright", "share/doc/kestro/changelog.gz"}) {
         std::string p = prefix_ + "/" + f;
         EXPECT_EQ(access(p.c_str(), F_OK), 0) << p;
     }
@@ -77,10 +81,27 @@ TEST_F(Installed, EveryFileIsInItsPlace)
     // The Icon= name is what the icon theme looks up.
     Bytes svg = read_file(prefix_ + "/share/icons/hicolor/scalable/apps/kestro.svg");
     EXPECT_NE(std::string(svg.begin(), svg.end()).find("<svg"), std::string::npos);
+    // The PNGs rendered from it, each at its folder's size.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        std::string n = std::to_string(size);
+        Bytes png = read_file(prefix_ + "/share/icons/hicolor/" + n + "x" + n + "/apps/kestro.png");
+        ASSERT_GE(png.size(), 24u) << n;
+        EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG") << n;
+        auto be32 = [&](size_t at) {
+            return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        };
+        EXPECT_EQ(be32(16), size) << n;  // IHDR width
+        EXPECT_EQ(be32(20), size) << n;  // and height
+    }
 
-    for (const char* page : {"kestro.1", "kestro-cli.1", "jvsim.1"}) {
-        Bytes m = read_file(prefix_ + "/share/man/man1/" + page);
-        EXPECT_NE(std::string(m.begin(), m.end()).find(".TH "), std::string::npos) << page;
+    // Manual pages and changelog compressed, as man and Debian expect them.
+    for (const char* page : {"share/man/man1/kestro.1.gz", "share/man/man1/kestro-cli.1.gz",
+                             "share/man/man1/jvsim.1.gz", "share/doc/kestro/changelog.gz"}) {
+        jackenv::run_result r = jackenv::run({"gzip", "-dc", prefix_ + "/" + page}, {});
+        EXPECT_EQ(r.status, 0) << report(r);
+        EXPECT_NE(r.out.find(std::strstr(page, "changelog") ? "kestro (1.00)" : ".TH "),
+                  std::string::npos)
+            << page;
     }
 }
 
@@ -90,10 +111,10 @@ TEST_F(Installed, TheProgramsRunFromThePrefixWithItsLibraries)
     home_ = user_dir("home");
     jackenv::run_result r = run_installed("kestro-cli", {"--version"});
     EXPECT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(r.out, "kestro-cli 1.00\n");
+    EXPECT_EQ(r.out, "kestro-cli " KESTRO_VERSION "\n");
     r = run_installed("kestro", {"--version"});
     EXPECT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(r.out, "kestro 1.00\n");
+    EXPECT_EQ(r.out, "kestro " KESTRO_VERSION "\n");
     // The unprivileged user reads a copy in the test's own folder: the checkout
     // itself may lie under a folder only its owner can enter.
     const std::string patch = root_ + "/default_557.syx";
@@ -107,7 +128,7 @@ TEST_F(Installed, TheProgramsRunFromThePrefixWithItsLibraries)
     r = jackenv::run({"ldd", prefix_ + "/bin/kestro-cli"}, {"LD_LIBRARY_PATH"});
     ASSERT_EQ(r.status, 0) << report(r);
     for (const char* lib : {"libkplatform.so", "libmidipost.so"}) {
-        std::string want = std::string(lib) + " => " + prefix_ + "/bin/../lib/" + lib;
+        std::string want = std::string(lib) + " => " + prefix_ + "/bin/../lib/kestro/" + lib;
         EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
     }
 }

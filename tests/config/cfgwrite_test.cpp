@@ -2,6 +2,7 @@
 // back byte for byte, failures that must leave the old file standing, and where
 // the file lives when the program's folder is read-only.
 #include <cstdlib>
+#include <filesystem>
 
 #include "config/cfg_fixture.h"
 #include "config/cfgfile.h"
@@ -177,6 +178,46 @@ TEST_F(ConfigWrite, AReadOnlyProgramFolderUsesTheUserConfigFolder)
     EXPECT_EQ(read_file(xdg + "/kestro/KESTRO.CFG"), "UnitNumber 24\r\n");
     EXPECT_EQ(configure(), 0);
     EXPECT_EQ(cDeviceID, 23);
+}
+
+// An installed copy keeps its settings per user whoever runs it: root may
+// write to /usr/bin, but the file must not go there.
+TEST_F(ConfigWrite, ACopyUnderUsrUsesTheUserConfigFolderEvenIfItCouldWrite)
+{
+    std::string xdg = path("xdg");
+    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    const std::string own = path("usr/bin");  // writable, and not under /usr
+    std::filesystem::create_directories(own);
+    const struct {
+        std::string app_dir;
+        std::string file;
+    } cases[] = {
+        {"/usr/bin", xdg + "/kestro/KESTRO.CFG"},
+        {"/usr/local/bin", xdg + "/kestro/KESTRO.CFG"},
+        {"/usr", xdg + "/kestro/KESTRO.CFG"},
+        {own, own + "/KESTRO.CFG"},
+        {dir_, cfg_},
+    };
+    for (const auto& c : cases) {
+        snprintf(szAppDir, APP_DIR_SIZE, "%s", c.app_dir.c_str());
+        char p[FILEPATH_SIZE];
+        ASSERT_TRUE(config_file_path(p, sizeof p)) << c.app_dir;
+        EXPECT_EQ(std::string(p), c.file) << c.app_dir;
+    }
+
+    // The file and its lock; a failure's leavings are removed again.
+    snprintf(szAppDir, APP_DIR_SIZE, "/usr/bin");
+    const char* const beside[] = {"/usr/bin/KESTRO.CFG", "/usr/bin/KESTRO.CFG.lock"};
+    bool was_there[2];
+    for (int i = 0; i < 2; i++)
+        was_there[i] = std::filesystem::exists(beside[i]);
+    EXPECT_EQ(update_config_param("UnitNumber", "21"), CFG_OK);
+    EXPECT_EQ(read_file(xdg + "/kestro/KESTRO.CFG"), "UnitNumber 21\r\n");
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(std::filesystem::exists(beside[i]), was_there[i]) << beside[i];
+        if (!was_there[i])
+            std::filesystem::remove(beside[i]);
+    }
 }
 
 TEST_F(ConfigWrite, WithoutXdgConfigHomeItIsDotConfigInHome)

@@ -3,6 +3,8 @@
 // it; the bytes come back as they went, and the temporary patch is untouched.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "cli/cli_fixture.h"
 
 using namespace clitest;
@@ -147,3 +149,50 @@ TEST(BankOverJack, RepliesThatArriveBackToBackAreAllTaken)
     EXPECT_EQ(sim.stop(), 0) << sim.log();
     jack.stop();
 }
+
+// ------------------------------------------------------------ every period
+// Sixteen slots written and read back, at a period far shorter and far longer
+// than the write gap: the gap is counted from when each data set left the port,
+// so no data set meets the instrument busy and none is sent twice.
+class RestoreAtPeriod : public ::testing::TestWithParam<int> {};
+
+TEST_P(RestoreAtPeriod, SixteenSlotsAreWrittenOnceAndReadBackTheSame)
+{
+    jackenv::jack_server jack;
+    jackenv::sim_process sim;
+    std::string err;
+    jack.set_period(GetParam());
+    ASSERT_TRUE(jack.start(&err)) << err;
+    const std::string dir = harness::temp_dir();
+    const std::string banks = dir + "/jvsim-banks.syx";
+    ASSERT_TRUE(sim.start({"--model", "JV-880", "--unit", "17", "--dump-banks", banks}, &err))
+        << err;
+    Bytes bank;
+    for (int n = 0; n < 16; n++) {
+        Bytes s = slot_syx(n, pattern(slot_name(n), 116, n + 7));
+        bank.insert(bank.end(), s.begin(), s.end());
+    }
+    const std::string file = dir + "/bank16.syx";
+    write_file(file, bank);
+
+    std::vector<std::string> args = On_jack;
+    args.insert(args.begin(), cli_path());
+    args.insert(args.end(), {"--unit", "17", "restore", file});
+    auto t0 = std::chrono::steady_clock::now();
+    jackenv::run_result r = jackenv::run(args, {}, 100000);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim.log();
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+                                "16 internal, 0 card, 0 temporary patches read from " + file,
+                                "kestro-cli: 16 patches written and read back"}));
+    RecordProperty("restore_ms", (int)ms);
+    Bytes temp;
+    ASSERT_TRUE(sim.dump(&temp, &err)) << err;  // the banks are written with it
+    Bytes held = read_file(banks);
+    ASSERT_GE(held.size(), bank.size());
+    EXPECT_EQ(Bytes(held.begin(), held.begin() + (long)bank.size()), bank);
+    EXPECT_EQ(sim.stop(), 0) << sim.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RestoreAtPeriod, ::testing::Values(64, 512, 2048));

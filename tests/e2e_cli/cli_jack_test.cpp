@@ -184,9 +184,9 @@ TEST_F(CliOverJack, PortsListsTheInstrumentsPorts)
 }  // namespace
 
 // ------------------------------------------------------------ JACK clients
-// A get needs one client per direction; probing the server and listing its
-// ports go through those two, and no name comes twice.
-TEST_F(CliOverJack, AGetRegistersOneJackClientPerDirectionInItsWholeRun)
+// A get needs one client for both directions; probing the server and listing
+// its ports go through it too.
+TEST_F(CliOverJack, AGetRegistersOneJackClientNamedKestroInItsWholeRun)
 {
     start_sim({"--model", "JV-880", "--unit", "17"});
     size_t before = jack_.client_events().size();
@@ -212,7 +212,6 @@ TEST_F(CliOverJack, AGetRegistersOneJackClientPerDirectionInItsWholeRun)
     std::vector<std::string> registered, gone;
     for (const auto& e : of_the_run())
         (e.registered ? registered : gone).push_back(e.name);
-    EXPECT_EQ(registered, (std::vector<std::string>{"KESTRO-out-1", "KESTRO-in-2"}));
-    std::sort(gone.begin(), gone.end());
-    EXPECT_EQ(gone, (std::vector<std::string>{"KESTRO-in-2", "KESTRO-out-1"}));
+    EXPECT_EQ(registered, (std::vector<std::string>{"KESTRO"}));
+    EXPECT_EQ(gone, (std::vector<std::string>{"KESTRO"}));
 }

@@ -120,6 +120,22 @@ TEST_F(FoldersTest, AGoneFolderIsPassedOverAndTheFileIsReadAsItComes)
               "patch " + dir_ + "\nbank " + dir_ + "/gone\nlater-kind /somewhere else\n");
 }
 
+// An installed copy's folder is the package manager's: with nothing
+// remembered, the dialogs start in the user's home instead.
+TEST_F(FoldersTest, AnInstalledCopyStartsInTheUsersHome)
+{
+    const std::string home = harness::temp_dir();
+    setenv("HOME", home.c_str(), 1);
+    const std::string app = szAppDir;
+    snprintf(szAppDir, APP_DIR_SIZE, "/usr/bin");
+    EXPECT_EQ(patch_dialog_dir(IDM_READ), home);
+    EXPECT_EQ(patch_dialog_dir(IDM_WRITE), home);
+    EXPECT_EQ(bank_dialog_dir(IDC_LIB_READFILE), home);
+    write_patch(dir_ + "/p.syx");
+    EXPECT_EQ(patch_dialog_dir(IDM_READ), dir_) << "a remembered folder still wins";
+    snprintf(szAppDir, APP_DIR_SIZE, "%s", app.c_str());
+}
+
 TEST_F(FoldersTest, WithoutXdgStateHomeTheStateLivesUnderHome)
 {
     const std::string home = harness::temp_dir();

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -303,8 +305,10 @@ bool jack_server::start(std::string* err, int timeout_ms)
         // Synchronous mode: each cycle waits for every client (up to 5 s), so a
         // client slowed down by a loaded machine or a sanitizer neither misses
         // nor repeats MIDI events. 256 frames at 48 kHz: a cycle every 5.3 ms.
+        // The dummy driver's wait (microseconds) is one period.
         pid_ = spawn({"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_, "-d", "dummy",
-                      "-r", "48000", "-p", "256", "-w", "5333"},
+                      "-r", "48000", "-p", std::to_string(frames_), "-w",
+                      std::to_string(frames_ * 1000000LL / 48000)},
                      nullptr, log_path_);
         if (pid_ < 0) {
             *err = std::string("cannot start jackd: ") + strerror(errno);
@@ -396,6 +400,29 @@ std::vector<port_info> list_ports()
     return ports;
 }
 
+bool set_buffer_size(int frames, std::string* err)
+{
+    int st = Observer.client ? jack_set_buffer_size(Observer.client, (jack_nframes_t)frames) : -1;
+    if (st == 0)
+        return true;
+    *err = "the server refused a period of " + std::to_string(frames) + " (" + std::to_string(st) +
+           ")";
+    return false;
+}
+
+std::vector<std::string> connections(const std::string& port)
+{
+    std::vector<std::string> to;
+    jack_port_t* p = Observer.client ? jack_port_by_name(Observer.client, port.c_str()) : nullptr;
+    if (!p)
+        return to;
+    const char** names = jack_port_get_all_connections(Observer.client, p);
+    for (const char** n = names; n && *n; ++n)
+        to.push_back(*n);
+    jack_free(names);
+    return to;
+}
+
 bool connect(const std::string& from, const std::string& to, std::string* err)
 {
     int st = Observer.client ? jack_connect(Observer.client, from.c_str(), to.c_str()) : -1;
@@ -403,6 +430,118 @@ bool connect(const std::string& from, const std::string& to, std::string* err)
         return true;
     *err = "connecting " + from + " to " + to + " failed (" + std::to_string(st) + ")";
     return false;
+}
+
+// ---------------------------------------------------------------- midi_probe
+struct midi_probe::state {
+    static constexpr size_t kMax = 4096, kBytes = 1024;
+    jack_client_t* client = nullptr;
+    jack_port_t* in = nullptr;
+    jack_port_t* out = nullptr;
+    // Filled by the callback only; `count` published last.
+    uint32_t frames[kMax];
+    uint32_t lens[kMax];
+    uint8_t bytes[kMax][kBytes];
+    std::atomic<size_t> count{0};
+    std::mutex send_mu;
+    // Handed over by try_lock in the callback: offset, bytes.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> to_send;
+
+    static int process(jack_nframes_t n, void* arg)
+    {
+        auto* s = (state*)arg;
+        jack_nframes_t start = jack_last_frame_time(s->client);
+        void* in = jack_port_get_buffer(s->in, n);
+        size_t c = s->count.load(std::memory_order_relaxed);
+        for (uint32_t i = 0, k = jack_midi_get_event_count(in); i < k && c < kMax; i++) {
+            jack_midi_event_t ev;
+            if (jack_midi_event_get(&ev, in, i) != 0)
+                continue;
+            s->frames[c] = start + ev.time;
+            s->lens[c] = (uint32_t)std::min(ev.size, kBytes);
+            memcpy(s->bytes[c], ev.buffer, s->lens[c]);
+            c++;
+        }
+        s->count.store(c, std::memory_order_release);
+        void* out = jack_port_get_buffer(s->out, n);
+        jack_midi_clear_buffer(out);
+        if (s->send_mu.try_lock()) {
+            for (const auto& [at, m] : s->to_send)
+                jack_midi_event_write(out, std::min(at, n - 1), m.data(), m.size());
+            s->to_send.clear();
+            s->send_mu.unlock();
+        }
+        return 0;
+    }
+};
+
+midi_probe::~midi_probe() { close(); }
+
+bool midi_probe::open(std::string* err, const std::string& as)
+{
+    close();
+    static int serial = 0;
+    st_ = new state;
+    for (int attempt = 0; attempt < 3 && !st_->client; ++attempt) {
+        name_ = !as.empty() ? as : "kestro-probe-" + std::to_string(++serial);
+        jack_status_t js;
+        st_->client = jack_client_open(name_.c_str(), JackNoStartServer, &js);
+    }
+    if (!st_->client) {
+        *err = "the probe's client could not be opened";
+        close();
+        return false;
+    }
+    name_ = jack_get_client_name(st_->client);
+    st_->in = jack_port_register(st_->client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    st_->out = jack_port_register(st_->client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (!st_->in || !st_->out || jack_set_process_callback(st_->client, state::process, st_) != 0 ||
+        jack_activate(st_->client) != 0) {
+        *err = "the probe's ports could not be made";
+        close();
+        return false;
+    }
+    return true;
+}
+
+void midi_probe::close()
+{
+    if (!st_)
+        return;
+    if (st_->client)
+        jack_client_close(st_->client);
+    delete st_;
+    st_ = nullptr;
+}
+
+size_t midi_probe::count() const { return st_ ? st_->count.load(std::memory_order_acquire) : 0; }
+
+std::vector<midi_probe::event> midi_probe::received() const
+{
+    std::vector<event> v;
+    for (size_t i = 0, n = count(); i < n; i++)
+        v.push_back(
+            {st_->frames[i], std::vector<uint8_t>(st_->bytes[i], st_->bytes[i] + st_->lens[i])});
+    return v;
+}
+
+bool midi_probe::send(const std::vector<uint8_t>& bytes, uint32_t offset)
+{
+    if (!st_)
+        return false;
+    std::lock_guard<std::mutex> lk(st_->send_mu);
+    st_->to_send.push_back({offset, bytes});
+    return true;
+}
+
+bool midi_probe::send_in_one_cycle(
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& msgs)
+{
+    if (!st_)
+        return false;
+    std::lock_guard<std::mutex> lk(st_->send_mu);
+    st_->to_send.insert(st_->to_send.end(), msgs.begin(), msgs.end());
+    return true;
 }
 
 // ---------------------------------------------------------------- programs

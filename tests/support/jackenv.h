@@ -40,6 +40,8 @@ public:
     // Waits until the server accepts clients. False with the reason (and the
     // server's output) in err.
     bool start(std::string* err, int timeout_ms = 15000);
+    // Frames a cycle for the next start() (256 unless told).
+    void set_period(int frames) { frames_ = frames; }
     void stop();
     bool running() const;
     const std::string& name() const { return name_; }
@@ -50,9 +52,47 @@ public:
 
 private:
     mutable pid_t pid_ = -1;
+    int frames_ = 256;
     std::string name_;
     std::string log_path_;
 };
+
+// A client of the harness's own with a MIDI input ("in") and output ("out"),
+// whose process callback notes the frame at which each event arrives: what the
+// program's ports put out is read at the port, frame for frame.
+class midi_probe {
+public:
+    struct event {
+        uint32_t frame;
+        std::vector<uint8_t> bytes;
+    };
+    midi_probe() = default;
+    ~midi_probe();
+    midi_probe(const midi_probe&) = delete;
+    midi_probe& operator=(const midi_probe&) = delete;
+
+    // Opens the client on the running server, as "kestro-probe-N" (or as `as`).
+    bool open(std::string* err, const std::string& as = "");
+    void close();
+    const std::string& name() const { return name_; }
+    // Events received so far, in order.
+    std::vector<event> received() const;
+    size_t count() const;
+    // One message out of "out" in the next cycle, `offset` frames into it.
+    bool send(const std::vector<uint8_t>& bytes, uint32_t offset = 0);
+    // Messages out in one cycle, each at its offset (in rising order).
+    bool send_in_one_cycle(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& msgs);
+    struct state;
+
+private:
+    state* st_ = nullptr;
+    std::string name_;
+};
+
+// Asks the running server for another period, as a user's patchbay does.
+bool set_buffer_size(int frames, std::string* err);
+// The ports a port is connected to.
+std::vector<std::string> connections(const std::string& port);
 
 // jvsim --jack on the running server, with its memory dumped to a file of its
 // own on request.

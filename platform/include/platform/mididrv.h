@@ -65,11 +65,30 @@ std::vector<std::string> MidiMissingPorts();
 // some systems hand out, instead of counting up (tests: a number reused at once,
 // inside its own callback or after a cancel). The whole identifier stays unique.
 void TimerReuseIdentifiers(bool on);
-// The rtmidi driver's input callback, as RtMidi calls it on JACK's process
-// thread, with the user value that binds it to input port `port` (tests: our
-// part of the real-time path takes no lock and allocates nothing).
+// The rtmidi driver's input callback, as RtMidi calls it on its input thread,
+// with the user value that binds it to input port `port` (tests: our part of
+// that path takes no lock and allocates nothing).
 typedef void (*MIDI_RT_INPUT)(double stamp, std::vector<unsigned char>* msg, void* user);
 MIDI_RT_INPUT MidiRtInputCallback(int port, void** user);
+// ---------------------------------------------------------------- JACK driver
+// What the JACK driver knows of its server; false while it has no client.
+struct MIDI_JACK_INFO {
+    std::string client;   // the name the server gave our one client
+    uint32_t period = 0;  // frames a cycle, followed as the server changes it
+    uint32_t rate = 0;    // frames a second, likewise
+    uint32_t frame = 0;   // the server's frame clock now
+    uint32_t cycles = 0;  // process cycles run so far
+};
+bool MidiJackInfo(MIDI_JACK_INFO* info);
+// Places a message on the mapper's port at a frame of the server's clock (a
+// frame already past: the next cycle's start), behind what is queued (tests and
+// benchmarks). False when the port is not open or the message cannot be queued.
+bool MidiJackSendAt(const uint8_t* bytes, size_t len, uint32_t frame);
+// Called on JACK's process thread at the start and the end of every cycle of
+// the driver's callback (tests: what runs between takes no lock and allocates
+// nothing). Null removes them.
+typedef void (*MIDI_JACK_PROBE)();
+void MidiJackSetProbe(MIDI_JACK_PROBE begin, MIDI_JACK_PROBE end);
 // Closes every MIDI device and kills every timer event, without callbacks
 // (PlatformReset calls it).
 void MmPlatformReset();

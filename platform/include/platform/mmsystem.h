@@ -130,3 +130,8 @@ MMRESULT midiOutLongMsg(HMIDIOUT h, LPMIDIHDR hdr, UINT size);
 MMRESULT midiOutShortMsg(HMIDIOUT h, DWORD msg);
 MMRESULT midiOutReset(HMIDIOUT h);
 MMRESULT midiOutClose(HMIDIOUT h);
+// Not of the classic API: when the last long message given to h left the port,
+// on timeGetTime's clock: the time of the frame it was placed at where the
+// driver knows it (JACK), else when the output thread handed it to the system.
+// FALSE while a long message is still on its way, or before the first.
+BOOL midiOutLongLeft(HMIDIOUT h, DWORD* at_ms);
