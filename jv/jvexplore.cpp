@@ -42,27 +42,22 @@ int clamp(int v, const param_row& r) { return v < r.min ? r.min : v > r.max ? r.
 // ---------------------------------------------------------------- the image
 void image_from_patch(patch_image* img, const patchref* patch)
 {
-    std::memcpy(img->common, patch->pbuf[0].memloc, COMMON_SIZE);
-    for (int t = 0; t < 4; t++)
-        std::memcpy(img->tone[t], patch->pbuf[t + 1].memloc, TONE_BUFFER_SIZE);
+    std::memset(img, 0, sizeof *img);
+    std::memcpy(img->b[0], patch->pbuf[0].memloc, COMMON_SIZE);
+    for (int n = 1; n < N_BLOCKS; n++)
+        std::memcpy(img->b[n], patch->pbuf[n].memloc, TONE_BUFFER_SIZE);
 }
 
 void image_to_patch(patchref* patch, const patch_image& img)
 {
-    std::memcpy(patch->pbuf[0].memloc, img.common, COMMON_SIZE);
-    for (int t = 0; t < 4; t++)
-        std::memcpy(patch->pbuf[t + 1].memloc, img.tone[t], TONE_BUFFER_SIZE);
+    std::memcpy(patch->pbuf[0].memloc, img.b[0], COMMON_SIZE);
+    for (int n = 1; n < N_BLOCKS; n++)
+        std::memcpy(patch->pbuf[n].memloc, img.b[n], TONE_BUFFER_SIZE);
 }
 
-unsigned char* image_block(patch_image* img, int n)
-{
-    return n == 0 ? img->common : img->tone[n - 1];
-}
+unsigned char* image_block(patch_image* img, int n) { return img->b[n]; }
 
-const unsigned char* image_block(const patch_image& img, int n)
-{
-    return n == 0 ? img.common : img.tone[n - 1];
-}
+const unsigned char* image_block(const patch_image& img, int n) { return img.b[n]; }
 
 int row_value(const unsigned char* block, const param_row& r)
 {

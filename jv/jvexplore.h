@@ -8,16 +8,10 @@
 #include "jv/jvmem.h"
 #include "jv/jvparams.h"
 
-// A patch's bytes, apart from the program's buffers.
-struct patch_image {
-    unsigned char common[COMMON_SIZE];
-    unsigned char tone[4][TONE_BUFFER_SIZE];
-};
-
 void image_from_patch(patch_image* img, const patchref* patch);
 void image_to_patch(patchref* patch, const patch_image& img);
 
-// The block of img that block n names: 0 common, 1..4 tones.
+// Block n of img (0 common, 1..4 tones).
 unsigned char* image_block(patch_image* img, int n);
 const unsigned char* image_block(const patch_image& img, int n);
 

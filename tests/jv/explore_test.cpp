@@ -103,7 +103,7 @@ TEST(Explore, RandomizeDrawsEveryValueOfARangeAndNoOther)
         for (uint64_t seed = 0; seed < 4000; seed++) {
             patch_image img = default_image();
             explore_randomize(&img, JV1000, explore_scope{1, 0}, explore_locks{}, 100, seed);
-            seen[row_value(img.tone[0], r)]++;
+            seen[row_value(img.b[1], r)]++;
         }
         for (int v = 0; v < 256; v++) {
             bool legal = v >= r.min && v <= r.max;
@@ -201,14 +201,14 @@ TEST(Explore, MorphEndsAtEachPatchAndRunsBetweenThem)
     const patch_image a = default_image();
     patch_image b = a;
     explore_randomize(&b, JV1000, explore_scope{}, explore_locks{}, 100, 2027);
-    std::memcpy(b.common, "Other Name  ", 12);
+    std::memcpy(b.b[0], "Other Name  ", 12);
     patch_image m;
     explore_morph(&m, a, b, 0, JV1000, explore_scope{}, explore_locks{});
     EXPECT_EQ(0, std::memcmp(&m, &a, sizeof m));
     explore_morph(&m, a, b, 100, JV1000, explore_scope{}, explore_locks{});
     patch_image b_named_a = b;
-    std::memcpy(b_named_a.common, a.common, 12);
-    b_named_a.tone[0][TONE_SIZE] = a.tone[0][TONE_SIZE];
+    std::memcpy(b_named_a.b[0], a.b[0], 12);
+    b_named_a.b[1][TONE_SIZE] = a.b[1][TONE_SIZE];
     EXPECT_EQ(0, std::memcmp(&m, &b_named_a, sizeof m)) << "all of b but a's name";
 
     for (int at : {1, 49, 50, 99}) {
@@ -232,13 +232,13 @@ TEST(Explore, MorphEndsAtEachPatchAndRunsBetweenThem)
     }
     // Halfway rounds: 0 and 127 meet at 64, and the wave (named) is b's.
     patch_image x = a, y = a;
-    x.tone[0][tone_at(TP_CUTOFF)] = 0;
-    y.tone[0][tone_at(TP_CUTOFF)] = 127;
-    y.tone[0][tone_at(TP_FILTER_MODE)] = 2;
-    x.tone[0][tone_at(TP_FILTER_MODE)] = 0;
+    x.b[1][tone_at(TP_CUTOFF)] = 0;
+    y.b[1][tone_at(TP_CUTOFF)] = 127;
+    y.b[1][tone_at(TP_FILTER_MODE)] = 2;
+    x.b[1][tone_at(TP_FILTER_MODE)] = 0;
     explore_morph(&m, x, y, 50, JV1000, explore_scope{}, explore_locks{});
-    EXPECT_EQ(64, m.tone[0][tone_at(TP_CUTOFF)]);
-    EXPECT_EQ(2, m.tone[0][tone_at(TP_FILTER_MODE)]);
+    EXPECT_EQ(64, m.b[1][tone_at(TP_CUTOFF)]);
+    EXPECT_EQ(2, m.b[1][tone_at(TP_FILTER_MODE)]);
 }
 
 TEST(Explore, SameSeedSamePatchAndAnotherSeedAnother)
@@ -270,9 +270,9 @@ TEST(Explore, RangesAreTheRowsInUse)
     for (uint64_t seed = 0; seed < 200; seed++) {
         patch_image img = a;
         explore_randomize(&img, JV1000, explore_scope{}, default_locks(), 100, seed);
-        int v = img.tone[1][tone_at(TP_CUTOFF)];
+        int v = img.b[2][tone_at(TP_CUTOFF)];
         EXPECT_TRUE(v >= 10 && v <= 20) << v;
-        EXPECT_EQ(a.tone[1][tone_at(TP_RESONANCE)], img.tone[1][tone_at(TP_RESONANCE)])
+        EXPECT_EQ(a.b[2][tone_at(TP_RESONANCE)], img.b[2][tone_at(TP_RESONANCE)])
             << "locked with the wave group it was moved to";
     }
     param_rows_use(BLOCK_TONE, nullptr);
