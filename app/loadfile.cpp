@@ -9,18 +9,9 @@ namespace {
 // The read is one call with a 16-bit count, so no larger file can be loaded.
 const LONG MAX_LOADABLE = 0xFFFF;
 
-void drop_buffer(file_info* fi)
-{
-    GlobalUnlock(fi->hmem);
-    GlobalFree(fi->hmem);
-    fi->hmem = 0;
-    fi->bufr = nullptr;
-}
-
 }  // namespace
 
-// The one loader; `spare` adds a byte after the file's bytes, set to NUL.
-static int load(file_info* fi, bool spare)
+int load_file(file_info* fi)
 {
     OFSTRUCT of;
     HFILE fh = OpenFile(fi->filepath, &of, OF_READ | OF_SHARE_COMPAT);
@@ -28,46 +19,40 @@ static int load(file_info* fi, bool spare)
         return 1;
 
     LONG len = _llseek(fh, 0, 2);
-    if (len < 0 || _llseek(fh, 0, 0) != 0) {
-        _lclose(fh);
-        return 3;
-    }
-    fi->bufr_siz = (DWORD)len;
-    if (len > MAX_LOADABLE) {
-        // Would be cut by the 16-bit count anyway; no point holding it in memory.
+    // Larger would be cut by the 16-bit count anyway; no point holding it in memory.
+    if (len < 0 || len > MAX_LOADABLE || _llseek(fh, 0, 0) != 0) {
         _lclose(fh);
         return 3;
     }
 
-    // An empty file still gets a block, so the record looks like every other.
-    DWORD block = (DWORD)len + (spare ? 1 : 0);
-    fi->hmem = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, block > 0 ? block : 1);
-    if (fi->hmem == 0) {
+    // One byte more than the file, set to NUL: a text's last line can be ended in
+    // place, and an empty file still gets a block like every other.
+    HGLOBAL hmem = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, (DWORD)len + 1);
+    if (hmem == 0) {
         _lclose(fh);
         return 2;
     }
-    fi->bufr = (char*)GlobalLock(fi->hmem);
-    if (fi->bufr == nullptr) {
-        GlobalFree(fi->hmem);
-        fi->hmem = 0;
+    char* p = (char*)GlobalLock(hmem);
+    if (p == nullptr) {
+        GlobalFree(hmem);
         _lclose(fh);
         return 2;
     }
 
-    UINT got = _lread(fh, fi->bufr, (WORD)fi->bufr_siz);
+    UINT got = len > 0 ? _lread(fh, p, (WORD)len) : 0;
     _lclose(fh);
-    if (got != fi->bufr_siz) {
-        drop_buffer(fi);
+    if (got != (UINT)len) {
+        GlobalUnlock(hmem);
+        GlobalFree(hmem);
         return 3;
     }
-    if (spare)
-        fi->bufr[len] = '\0';
+    p[len] = 0;
+    // The record changes only now: a failed load leaves it as it was.
+    fi->bufr_siz = (DWORD)len;
+    fi->hmem = hmem;
+    fi->bufr = p;
     return 0;
 }
-
-int load_file(file_info* fi) { return load(fi, false); }
-
-int load_file_spare(file_info* fi) { return load(fi, true); }
 
 int REPLACECHARWITHNULL(char* text, char ch)
 {

@@ -13,9 +13,8 @@ struct file_info {
     char filepath[FILEPATH_SIZE];
 };
 
+// Reads fi->filepath whole into a new locked block: fi->bufr holds the file's
+// bufr_siz bytes and one NUL after them. 0, or 1 open, 2 memory, 3 read (or a
+// file of 64 KB or more); on a failure the record is left as it was.
 int load_file(file_info* fi);
-// load_file with one spare byte after the file's bytes (set to NUL), so the last
-// name of a file without a final line end can be ended in place; bufr_siz stays
-// the file's length. Same results as load_file: 0, 1 open, 2 memory, 3 read.
-int load_file_spare(file_info* fi);
 int REPLACECHARWITHNULL(char* text, char ch);

@@ -4,7 +4,7 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 int do1msg()
 {

@@ -8,12 +8,13 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "bench/bench.h"
-#include "config/settings.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
+#include "support/settle.h"
 
 namespace bench {
 
@@ -193,16 +194,6 @@ void pump_for(int ms)
     pump_until([] { return false; }, ms);
 }
 
-void pump_pending()
-{
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            return;
-        }
-        dispatch(&m);
-    }
-}
+void pump_pending() { settle_loop(false); }
 
 }  // namespace bench

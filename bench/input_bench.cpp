@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "config/settings.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
+#include "settings/settings.h"
 
 namespace bench {
 

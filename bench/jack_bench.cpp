@@ -14,11 +14,11 @@
 
 #include "app/appglobals.h"
 #include "bench/bench.h"
-#include "config/settings.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "support/jackenv.h"
 

@@ -12,13 +12,13 @@
 #include "app/appglobals.h"
 #include "cli/clihost.h"
 #include "config/cfgports.h"
-#include "config/settings.h"
 #include "jv/jvdetect.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "platform/portchoice.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "cli/clihost.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "platform/portchoice.h"
+#include "settings/settings.h"
 
 namespace {
 

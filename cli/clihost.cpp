@@ -8,17 +8,17 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
+#include "app/mmtimer.h"
+#include "appcmd/appmsg.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
-#include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/portchoice.h"
 #include "platform/userhook.h"
+#include "settings/settings.h"
 
 namespace {
 

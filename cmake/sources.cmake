@@ -7,8 +7,9 @@
 #   sim/jvsim*.cpp         KESTRO_SIM_SOURCES        the simulated instrument
 #   platform/{core,qt,mm}  KESTRO_PLATFORM_SOURCES   the platform layer
 #   midipost/              KESTRO_MIDIPOST_SOURCES   the MIDI callback library
-#   app shell midi jv      KESTRO_PROGRAM_SOURCES    the program's modules
-#   editors config resources
+#   settings app midi jv   KESTRO_PROGRAM_SOURCES    the program's modules
+#   appcmd editors config
+#   resources shell
 #
 # A main.cpp (and sim/jvsim_main.cpp) is an executable's own entry point and
 # stays out of the lists.
@@ -27,4 +28,5 @@ kestro_sources(KESTRO_SIM_SOURCES sim/jvsim*.cpp)
 kestro_sources(KESTRO_PLATFORM_SOURCES platform/core/*.cpp platform/qt/*.cpp platform/mm/*.cpp)
 kestro_sources(KESTRO_MIDIPOST_SOURCES midipost/*.cpp)
 kestro_sources(KESTRO_PROGRAM_SOURCES
-  app/*.cpp shell/*.cpp midi/*.cpp jv/*.cpp editors/*.cpp config/*.cpp resources/*.cpp)
+  settings/*.cpp app/*.cpp appcmd/*.cpp shell/*.cpp midi/*.cpp jv/*.cpp editors/*.cpp config/*.cpp
+  resources/*.cpp)

@@ -11,8 +11,8 @@
 
 #include "app/appglobals.h"
 #include "config/cfgports.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
+#include "settings/settings.h"
 
 const char* const Config_file_name = CONFIG_FILE_NAME;
 

@@ -8,11 +8,11 @@
 #include "app/appglobals.h"
 #include "app/filedlg.h"
 #include "config/cfgfile.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "jv/jvdetect.h"
 #include "jv/sysexown.h"
 #include "platform/commdlg.h"
+#include "settings/settings.h"
 
 const char Exp_filter[] =
     "EXP Board Files (*.EXP)|*.EXP|Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/cfgfile.h"
-#include "config/settings.h"
+#include "settings/settings.h"
 
 INT_PTR SELUNITDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {

@@ -84,7 +84,7 @@ int read_waveform_file(HWND owner, const char* path, file_info* target)
         rc = 1;  // a path the record cannot hold names no file we could open
     } else {
         memcpy(fi.filepath, path, strlen(path) + 1);
-        rc = load_file_spare(&fi);
+        rc = load_file(&fi);
     }
     if (rc != 0) {
         char text[FILEPATH_SIZE + 64];

@@ -6,13 +6,13 @@
 #include <initializer_list>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
 #include "editors/controls.h"
 #include "editors/seldlg.h"
 #include "jv/jvparams.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 
 // ---------------------------------------------------------------- tables
 

@@ -4,11 +4,11 @@
 #include "editors/jvmix.h"
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "editors/params.h"
 #include "editors/seldlg.h"
 #include "jv/jvparams.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 
 // Where the wave group (internal waves 0, board 1, card 2) and the wave number (a
 // nibble pair) lie; both rows go out in one data set.

@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "app/appglobals.h"
+#include "app/mmtimer.h"
 #include "config/cfgfile.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 
 namespace oracle {
 

@@ -8,16 +8,17 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
 #include "app/dlgnode.h"
-#include "config/settings.h"
+#include "app/mmtimer.h"
+#include "appcmd/appmsg.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
+#include "settings/settings.h"
+#include "support/settle.h"
 
 namespace fz {
 
@@ -126,26 +127,6 @@ std::vector<std::string> take_boxes()
     return v;
 }
 
-void drain()
-{
-    for (int round = 0; round < 1000; ++round) {
-        CaptureFlush();
-        MSG m;
-        bool any = false;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                PostQuitMessage((int)m.wParam);
-                return;
-            }
-            any = true;
-            if (!chk_modeless(&m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-        }
-        if (!any)
-            return;
-    }
-}
+void drain() { settle_loop(); }
 
 }  // namespace fz

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/settings.h"
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
+#include "settings/settings.h"
 
 char Bank_text[BANK_TEXT_SIZE] = "";
 short Bank_tone_size = 0;
@@ -35,7 +35,6 @@ const int PORT_JITTER_MS = 2;
 const DWORD LEFT_LIMIT_MS = 3000;
 const int BYTE_US = 320;           // 10 bits at 31,250 baud
 const int PATCH_SPAN = 0x0C << 7;  // a request's size, 00 00 0C 00: 20 00 .. 2B 7F of the slot
-const int FRAME_BYTES = 11;
 const int N_TARGETS = 2 * BANK_SLOTS;
 const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
 // One request brings a data set per block: the inputs have a buffer for each.
@@ -292,8 +291,8 @@ void left_poll(DWORD_PTR user)
         set_timer(1, left_poll);
         return;
     }
-    DWORD due = left + ((Job.sent_count + FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS +
-                TIMER_GRAIN_MS + PORT_JITTER_MS;
+    DWORD due = left + ((Job.sent_count + SYSEX_FRAME_BYTES) * BYTE_US + 999) / 1000 +
+                WRITE_GAP_MS + TIMER_GRAIN_MS + PORT_JITTER_MS;
     int wait = (int)(due - timeGetTime());
     set_timer((WORD)(wait > 1 ? wait : 1), pause_done);
 }
@@ -329,17 +328,17 @@ BOOL got_reply(const midi_event* ev)
     const bool waiting =
         Status == BANK_RUNNING && (Job.kind == JOB_READ || Job.step == STEP_READBACK);
     int block = -1;
-    if (waiting && size >= FRAME_BYTES && m[0] == 0xF0 && m[1] == 0x41 && m[2] == cDeviceID &&
+    if (waiting && size >= SYSEX_FRAME_BYTES && m[0] == 0xF0 && m[1] == 0x41 && m[2] == cDeviceID &&
         m[3] == 0x46 && m[4] == 0x12 && m[5] == current().bank + 1 && m[6] == 0x40 + current().slot)
         Job.heard = true;  // even a broken answer shows the slot is there
-    if (waiting && size >= FRAME_BYTES && verify(m, size) == 0) {
+    if (waiting && size >= SYSEX_FRAME_BYTES && verify(m, size) == 0) {
         const bank_target& t = current();
         if (m[5] == t.bank + 1 && m[6] == 0x40 + t.slot && m[8] == 0)
             for (int b = 0; b < 5; ++b)
                 if (m[7] == BLOCK_MID[b])
                     block = b;
     }
-    const int n = size - FRAME_BYTES;
+    const int n = size - SYSEX_FRAME_BYTES;
     if (block == 0 && n != COMMON_SIZE)
         block = -1;
     if (block > 0 &&
@@ -347,9 +346,9 @@ BOOL got_reply(const midi_event* ev)
         block = -1;
     if (block >= 0 && !(Job.got & (1u << block))) {
         if (block == 0) {
-            memcpy(Job.answer.common, m + 9, COMMON_SIZE);
+            memcpy(Job.answer.common, m + SYSEX_DATA_OFFSET, COMMON_SIZE);
         } else {
-            memcpy(Job.answer.tone[block - 1], m + 9, (size_t)n);
+            memcpy(Job.answer.tone[block - 1], m + SYSEX_DATA_OFFSET, (size_t)n);
             Job.answer.tone_size = (short)n;
         }
         Job.got |= 1u << block;

@@ -7,25 +7,23 @@
 #include <cstring>
 #include <vector>
 
-#include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 
 namespace {
 
-const int FRAME_BYTES = 11;
-const int DATA_OFFSET = 9;
 const unsigned char BLOCK_MID[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
 
 void put_data_set(std::vector<unsigned char>* out, const unsigned char addr[4],
                   const unsigned char* data, int n)
 {
     const size_t at = out->size();
-    const unsigned char head[DATA_OFFSET] = {SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID,
-                                             JV_MODEL_ID, CMD_DT1,   addr[0],
-                                             addr[1],     addr[2],   addr[3]};
-    out->insert(out->end(), head, head + DATA_OFFSET);
+    const unsigned char head[SYSEX_DATA_OFFSET] = {SYSEX_START, ROLAND_ID, (unsigned char)cDeviceID,
+                                                   JV_MODEL_ID, CMD_DT1,   addr[0],
+                                                   addr[1],     addr[2],   addr[3]};
+    out->insert(out->end(), head, head + SYSEX_DATA_OFFSET);
     out->insert(out->end(), data, data + n);
     out->push_back(calc_cksum(out->data() + at + 5, n + 4));
     out->push_back(SYSEX_END);
@@ -160,10 +158,10 @@ int read_bank_file(const char* path, bank_file* out)
         const size_t len = (size_t)((const unsigned char*)end - m) + 1;
         pos += len;
         // Any device ID: a file from another unit is still a patch.
-        if (len < (size_t)FRAME_BYTES || len > 0xFFFF ||
+        if (len < (size_t)SYSEX_FRAME_BYTES || len > 0xFFFF ||
             (verify(m, (unsigned short)len) & ~VF_DEVICE) != 0)
             return -1;
-        const int n = (int)len - FRAME_BYTES;
+        const int n = (int)len - SYSEX_FRAME_BYTES;
         int where;
         if (m[5] == 0x00 && m[6] == 0x08)
             where = -1;
@@ -198,9 +196,9 @@ int read_bank_file(const char* path, bank_file* out)
             g->begun = n_begun++;
         }
         if (block == 0) {
-            memcpy(g->p.common, m + DATA_OFFSET, COMMON_SIZE);
+            memcpy(g->p.common, m + SYSEX_DATA_OFFSET, COMMON_SIZE);
         } else {
-            memcpy(g->p.tone[block - 1], m + DATA_OFFSET, (size_t)n);
+            memcpy(g->p.tone[block - 1], m + SYSEX_DATA_OFFSET, (size_t)n);
             // Bytes a shorter tone lacks stay zero; the patch keeps the
             // longest tone it came with.
             if (n > g->p.tone_size)

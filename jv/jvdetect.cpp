@@ -4,19 +4,20 @@
 
 #include <algorithm>
 
-#include "app/waits.h"
-#include "config/settings.h"
+#include "app/jvhost.h"
+#include "app/mmtimer.h"
 #include "jv/jvmem.h"
+#include "jv/jvreplies.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
+#include "settings/settings.h"
 
 namespace {
 
 // Replies that come later than the listening time are still ours for this long.
-const DWORD kLingerMs = 2000;
+const DWORD LINGER_MS = 2000;
 
 std::vector<detected_jv>* Found = nullptr;
 
@@ -79,9 +80,9 @@ int detect_instruments(std::vector<detected_jv>* found)
         }
     }
     if (rc == DETECT_OK)
-        millisleep(DETECT_LISTEN_MS);
+        jv_wait(DETECT_LISTEN_MS);
     Found = nullptr;
-    sysex_release(SYSEX_DETECT, kLingerMs);
+    sysex_release(SYSEX_DETECT, LINGER_MS);
     std::sort(found->begin(), found->end(),
               [](const detected_jv& a, const detected_jv& b) { return a.device_id < b.device_id; });
     return rc;

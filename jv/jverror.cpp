@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/appglobals.h"
+#include "app/jvhost.h"
 #include "app/lastxfer.h"
 #include "platform/mmsystem.h"
 
@@ -38,12 +38,12 @@ char Xfer_text[XFER_TEXT_SIZE];
 #define ERR_CODE(err) ((unsigned)((err)&0xFFFF))
 #define ERR_FN(err) ((unsigned)(((err) >> 16) & 0xFF))
 
-void logger(const char* text) { windmsg(App_hwnd, text); }
+void logger(const char* text) { jv_box(text); }
 
 void xferstatus(const char* text)
 {
     note_transfer(text);  // the main window's last transfer, shown while the box is open
-    windmsg(App_hwnd, text);
+    jv_box(text);
 }
 
 // ------------------------------------------------------------ stream boxes
@@ -190,5 +190,5 @@ int errorhandler(HWND owner, long err)
     if (err & ERR_QUIET)
         return (int)ERR_CODE(err);
     compose(err);
-    return windmsg(owner, Ebufr);
+    return jv_box_over(owner, Ebufr);
 }

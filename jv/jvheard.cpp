@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/appglobals.h"
-#include "midi/mmtimer.h"
+#include "app/jvhost.h"
+#include "app/mmtimer.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ void stamp(char* out, size_t n)
     strftime(out, n, "%H:%M:%S", &t);
 }
 
-void tell()
-{
-    if (App_hwnd)
-        InvalidateRect(App_hwnd, nullptr, TRUE);
-}
+void tell() { jv_repaint(); }
 
 void silent(DWORD_PTR)
 {

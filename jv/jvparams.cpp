@@ -3,8 +3,8 @@
 
 #include "jv/jvrows.h"
 
-#include "config/settings.h"
 #include "jv/jvmem.h"
+#include "settings/settings.h"
 
 namespace {
 

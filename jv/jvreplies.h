@@ -6,6 +6,7 @@
 
 #include "jv/jvdetect.h"
 #include "jv/jvmem.h"
+#include "midi/mmmidi.h"
 
 struct reply_burst {
     const char* request;
@@ -27,3 +28,7 @@ constexpr int largest_reply_burst()
         n = b.data_sets > n ? b.data_sets : n;
     return n;
 }
+
+// The MIDI layer, below this one, holds the count as a number of its own.
+static_assert(MIDI_IN_BUFFERS == largest_reply_burst(),
+              "midi/mmmidi.h: MIDI_IN_BUFFERS must be the largest answer's data sets");

@@ -1,12 +1,12 @@
 // jvsysex.cpp — builds, sends and checks the instrument's SysEx messages.
 #include "jv/jvsysex.h"
 
-#include "app/waits.h"
-#include "config/settings.h"
+#include "app/jvhost.h"
 #include "jv/jverror.h"
 #include "jv/jvheard.h"
 #include "midi/mmmidi.h"
 #include "platform/mmsystem.h"
+#include "settings/settings.h"
 
 unsigned long Send_failures = 0;
 
@@ -127,7 +127,7 @@ bool send_watch_end(unsigned id)
     if (Watch_now == id)
         Watch_now = w->before;
     for (int waited = 0; w->done < w->sent && waited < SEND_WATCH_MS; waited += 5)
-        millisleep(5);
+        jv_wait(5);
     const bool ok = w->failed == 0;
     w->id = 0;
     return ok;

@@ -4,15 +4,14 @@
 
 #include <cstdio>
 
-#include "app/appglobals.h"
-#include "app/waits.h"
-#include "config/settings.h"
+#include "app/jvhost.h"
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "jv/jvheard.h"
 #include "jv/jvsysex.h"
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
+#include "settings/settings.h"
 
 // ------------------------------------------------------------ transfer state
 short Voice_state = S_INACTIVE;
@@ -128,7 +127,7 @@ void get_jv_patch()
     }
     // Detection or a bank transfer has the replies now.
     if (sysex_owner() != SYSEX_NONE) {
-        windmsg(App_hwnd, TRANSFER_BUSY_TEXT);
+        jv_box(TRANSFER_BUSY_TEXT);
         return;
     }
     set_state(0);
@@ -302,7 +301,7 @@ void log_transfers()
                d[5], d[6], d[7], d[8]);
 }
 
-void waitfor_jv() { millisleep(REPLY_PAUSE_MS); }
+void waitfor_jv() { jv_wait(REPLY_PAUSE_MS); }
 
 // ------------------------------------------------------------ send
 int send_patch_to_jv(const patchref* patch)
@@ -317,7 +316,7 @@ int send_patch_checked(const patchref* patch)
     for (int i = 0; i < N_BLOCKS; ++i) {
         const dlg_bearings* b = &patch->pbuf[i];
         unsent += jv_send_checked(&b->jvloc, b->memloc, b->count) != 0;
-        millisleep(SEND_PAUSE_MS);
+        jv_wait(SEND_PAUSE_MS);
     }
     return unsent;
 }

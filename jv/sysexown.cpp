@@ -2,7 +2,7 @@
 // owner that has just ended.
 #include "jv/sysexown.h"
 
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "app/appglobals.h"
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 HMIDIOUT hMidiOut = 0;
 HMIDIIN hMidiIn[MAX_MIDI_IN] = {};

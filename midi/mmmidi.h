@@ -2,12 +2,12 @@
 // SysEx headers, and the read side of the input queue.
 #pragma once
 
-#include "jv/jvreplies.h"
 #include "midipost/midipost.h"
 
 #define MAX_MIDI_IN 8
-// A buffer for each data set of the largest answer the program asks for.
-#define MIDI_IN_BUFFERS largest_reply_burst()
+// A buffer for each data set of the largest answer the program asks for
+// (jv/jvreplies.h checks at compile time that this is that answer's size).
+#define MIDI_IN_BUFFERS 16
 #define MIDI_IN_BUFSIZE 8096
 #define MIDI_QUEUE_EVENTS 1000
 

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
 #include "app/dlgnode.h"
 #include "app/lastxfer.h"
-#include "app/patchfile.h"
+#include "app/mmtimer.h"
+#include "appcmd/appmsg.h"
+#include "appcmd/patchfile.h"
 #include "config/cfgfile.h"
 #include "config/cfgports.h"
 #include "config/jvabout.h"
@@ -24,7 +25,6 @@
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"

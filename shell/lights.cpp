@@ -3,7 +3,7 @@
 // by the posted WMU_MIDI_INPUT, output from the program's own sends.
 #include "shell/lights.h"
 
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 #include "platform/mmsystem.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
-#include "config/settings.h"
 #include "editors/comfort.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -10,21 +10,21 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "app/mmtimer.h"
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
-#include "config/settings.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 
 namespace {

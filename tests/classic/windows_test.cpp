@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/mmtimer.h"
 #include "classic_fixture.h"
-#include "midi/mmtimer.h"
 
 using namespace classic;
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "editors/comfort.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
@@ -24,6 +23,7 @@
 #include "platform/uitest.h"
 #include "platform/win.h"
 #include "resources/menuids.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"

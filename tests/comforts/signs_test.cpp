@@ -3,7 +3,7 @@
 // that the original is shown.
 #include "comfort_fixture.h"
 
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 #include "resources/menuids.h"
 
 namespace cf {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "platform/faults.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 #include "support/harness.h"
 
 namespace cfgtest {

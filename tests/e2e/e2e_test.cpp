@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
+#include "app/mmtimer.h"
+#include "appcmd/appmsg.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "shell/kestro.h"
 #include "support/harness.h"

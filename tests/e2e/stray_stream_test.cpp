@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "jv/jvxfr.h"
 #include "platform/mididrv.h"
 #include "platform/mmsystem.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/jackenv.h"

@@ -137,7 +137,10 @@ TEST_F(CliOverJack, PutOfAFileThatIsNoPatchFileSendsNothing)
     jackenv::run_result r = cli(with_jack({"--unit", "17", "put", path("bad.syx")}));
     EXPECT_EQ(r.status, 1) << report(r);
     EXPECT_EQ(r.err, "Error (-1) reading " + path("bad.syx") + "\n");
-    usleep(300 * 1000);
+    // A fence: jvsim answers a later request only once it has handled all it got
+    // before it, so anything the failed put had sent would be in its memory now.
+    jackenv::run_result fence = cli(with_jack({"--unit", "17", "get", path("fence.syx")}));
+    ASSERT_EQ(fence.status, 0) << report(fence);
     EXPECT_EQ(harness::hex(dump()), harness::hex(before));
 }
 

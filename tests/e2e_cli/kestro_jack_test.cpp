@@ -4,12 +4,12 @@
 #include "cli/cli_fixture.h"
 
 #include "app/appglobals.h"
-#include "config/settings.h"
+#include "app/mmtimer.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
-#include "midi/mmtimer.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 
 using namespace clitest;

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 
 using namespace clitest;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "config/wavenames.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/started.h"

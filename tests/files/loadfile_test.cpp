@@ -101,6 +101,56 @@ TEST_F(LoadFileTest, NoMemoryGivesTwo)
     release(&fi);
 }
 
+// A record that already holds a file keeps it, whole, when a load into it fails:
+// the reader that keeps the last good file relies on it.
+struct FailCase {
+    const char* name;
+    size_t size;  // bytes written to the file, or 0 for no file
+    bool no_memory;
+    int result;
+};
+inline void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFileFailure : public LoadFileTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(LoadFileFailure, LeavesTheRecordAsItWas)
+{
+    const FailCase& c = GetParam();
+    const std::string path = dir_ + "/f.bin";
+    if (c.size)
+        write_bytes(path, Bytes(c.size, 0x41));
+    if (c.no_memory)
+        FaultGlobalAlloc(0);
+    file_info fi = record_for(path);
+    char held[] = "held";
+    fi.bufr_siz = 4;
+    fi.hmem = (HGLOBAL)77;
+    fi.bufr = held;
+    EXPECT_EQ(load_file(&fi), c.result);
+    EXPECT_EQ(fi.bufr_siz, 4u);
+    EXPECT_EQ(fi.hmem, (HGLOBAL)77);
+    EXPECT_EQ(fi.bufr, held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, LoadFileFailure,
+                         ::testing::Values(FailCase{"Missing", 0, false, 1},
+                                           FailCase{"NoMemory", 100, true, 2},
+                                           FailCase{"TooLarge", 65536, false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A text's last line without a line end can be ended in place.
+TEST_F(LoadFileTest, EndsTheBytesWithASpareNul)
+{
+    const std::string path = dir_ + "/names.txt";
+    write_bytes(path, Bytes{'A', 'B', 'C'});
+    file_info fi = record_for(path);
+    ASSERT_EQ(load_file(&fi), 0);
+    EXPECT_EQ(fi.bufr_siz, 3u);
+    ASSERT_GE(GlobalSize(fi.hmem), 4u);
+    EXPECT_EQ(fi.bufr[3], 0);
+    release(&fi);
+}
+
 // ------------------------------------------------------------ filter lists
 struct ReplaceCase {
     const char* name;

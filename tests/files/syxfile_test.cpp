@@ -2,7 +2,7 @@
 // through the menu: the file's bytes, what is sent after a read, every refusal.
 #include <ostream>
 
-#include "app/patchfile.h"
+#include "appcmd/patchfile.h"
 #include "files/files_fixture.h"
 #include "jv/jvdiskio.h"
 #include "platform/commdlg.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "config/settings.h"
 #include "jv/jvsysex.h"
+#include "settings/settings.h"
 #include "support/harness.h"
 
 namespace {

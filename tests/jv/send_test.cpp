@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
 #include "jv/jverror.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
@@ -13,6 +12,7 @@
 #include "midipost/midipost.h"
 #include "platform/faults.h"
 #include "platform/mididrv.h"
+#include "settings/settings.h"
 #include "support/harness.h"
 
 namespace {

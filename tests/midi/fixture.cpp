@@ -1,7 +1,7 @@
 // fixture.cpp — the test window and the stage of the MIDI and timer tests.
 #include "fixture.h"
 
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "platform/testclock.h"
 
 std::vector<PostedMsg> Posted;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/appglobals.h"
+#include "app/mmtimer.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/faults.h"
 #include "platform/uitest.h"
 #include "support/harness.h"

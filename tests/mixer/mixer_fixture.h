@@ -11,12 +11,12 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
-#include "config/settings.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "platform/uitest.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "support/harness.h"
 #include "support/started.h"

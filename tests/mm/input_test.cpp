@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/testclock.h"
 #include "recorder.h"
 #include "support/harness.h"
 
@@ -67,7 +68,7 @@ std::vector<uint8_t> sysex(size_t n)
 TEST_F(Input, ShortMessagesArrivePackedAndStampedFromAnotherThread)
 {
     ASSERT_EQ(midiInStart(h_), MMSYSERR_NOERROR);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    TimerSkip(30);  // the stamp counts the clock from the start
     CaptureInjectShort(0, 0x7F3C90);
     CaptureInjectShort(0, 0xFE);      // active sensing is the program's to ignore
     CaptureInjectShort(1, 0x123490);  // another device: not ours

@@ -99,7 +99,7 @@ TEST(Timer, KillWaitsForTheRunningCallback)
     EXPECT_EQ(timeKillEvent(id), (MMRESULT)TIMERR_NOERROR);
     EXPECT_EQ(Slow_finished.load(), Slow_started.load());
     int started = Slow_started.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TimerSkip(50);  // past ten of its periods: each would have run before the skip returns
     EXPECT_EQ(Slow_started.load(), started);
 }
 

@@ -3,11 +3,11 @@
 // use and save what answered, and replies that never reach the patch fetch.
 #include <mutex>
 
+#include "app/mmtimer.h"
 #include "config/dialog_fixture.h"
 #include "config/jvconfig.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "platform/testclock.h"
 #include "resources/menuids.h"
 #include "sim/jvsim.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "app/mmtimer.h"
 #include "jv/jvsysex.h"
-#include "midi/mmtimer.h"
 #include "shell/kestro.h"
 
 using namespace fx;

@@ -9,6 +9,7 @@
 
 #include "app/dlgnode.h"
 #include "fuzz/oracles.h"
+#include "support/settle.h"
 
 using namespace fx;
 using namespace rel;
@@ -16,27 +17,7 @@ using namespace rel;
 namespace {
 
 // Handles everything posted so far, after the MIDI layer has delivered it.
-void drain()
-{
-    for (int round = 0; round < 1000; ++round) {
-        CaptureFlush();
-        MSG m;
-        bool any = false;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            any = true;
-            if (m.message == WM_QUIT) {
-                PostQuitMessage((int)m.wParam);
-                return;
-            }
-            if (!chk_modeless(&m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-        }
-        if (!any)
-            return;
-    }
-}
+void drain() { settle_loop(); }
 
 typedef std::string (*oracle_fn)(const oracle::env&, const uint8_t*, size_t);
 

@@ -5,7 +5,7 @@
 // works on afterwards.
 #include "reliability/rel_fixture.h"
 
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "shell/kestro.h"
 
 using namespace fx;

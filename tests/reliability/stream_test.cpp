@@ -3,7 +3,7 @@
 // of its kind, no input buffer is lost, every output header is freed.
 #include "reliability/rel_fixture.h"
 
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "editors/jvmix.h"
 #include "platform/uitest.h"
 #include "shell/kestro.h"

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
@@ -10,6 +9,7 @@
 #include "platform/faults.h"
 #include "platform/mididrv.h"
 #include "program.h"
+#include "settings/settings.h"
 
 namespace {
 

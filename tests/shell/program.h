@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 #include "platform/testclock.h"
 #include "shell/kestro.h"
 #include "support/harness.h"

@@ -18,6 +18,7 @@
 #include "platform/testclock.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
+#include "support/settle.h"
 
 namespace harness {
 
@@ -181,25 +182,10 @@ void pump_for(int ms)
 
 void settle()
 {
-    for (int round = 0; round < 1000; ++round) {
-        CaptureFlush();
-        bool any = false;
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                Quit_seen = true;
-                Quit_code = (int)m.wParam;
-                PostQuitMessage((int)m.wParam);  // the loop that waits for it still sees it
-                return;
-            }
-            any = true;
-            if (!chk_modeless(&m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-        }
-        if (!any)
-            return;
+    int code = 0;
+    if (settle_loop(true, &code)) {
+        Quit_seen = true;
+        Quit_code = code;
     }
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "xfer/program_fixture.h"
 
 using namespace fx;

@@ -4,8 +4,8 @@
 // and leaving no timeout armed once the fetch is over.
 #include <atomic>
 
+#include "app/mmtimer.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "xfer/program_fixture.h"
 
 using namespace fx;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/appglobals.h"
-#include "config/settings.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -21,6 +20,7 @@
 #include "platform/testclock.h"
 #include "platform/userhook.h"
 #include "platform/win.h"
+#include "settings/settings.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"
 #include "support/harness.h"

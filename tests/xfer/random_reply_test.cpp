@@ -4,8 +4,8 @@
 #include <memory>
 #include <random>
 
+#include "app/mmtimer.h"
 #include "jv/jverror.h"
-#include "midi/mmtimer.h"
 #include "xfer/program_fixture.h"
 
 using namespace fx;

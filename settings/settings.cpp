@@ -1,5 +1,5 @@
 // settings.cpp — defaults that hold until KESTRO.CFG has been read.
-#include "config/settings.h"
+#include "settings/settings.h"
 
 signed char cDeviceID = 16;
 short MIDIthru_active = 1;

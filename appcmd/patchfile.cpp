@@ -1,6 +1,6 @@
 // patchfile.cpp — reading and writing a patch file chosen by the user, with the
 // boxes that tell how it went.
-#include "app/patchfile.h"
+#include "appcmd/patchfile.h"
 
 #include <cstdarg>
 #include <cstdio>

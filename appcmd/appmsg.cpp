@@ -1,12 +1,12 @@
 // appmsg.cpp — the private messages: each one handed to the module that owns
 // what it reports (timeouts, the input queue, output headers, lost headers).
-#include "app/appmsg.h"
+#include "appcmd/appmsg.h"
 
+#include "app/mmtimer.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "jv/sendqueue.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 #include "midipost/midipost.h"
 
 long N_midi_short_errors = 0;

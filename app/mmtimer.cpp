@@ -1,6 +1,6 @@
 // mmtimer.cpp — the timeout service: a static pool of 32 timeouts over the
 // multimedia timer; their callbacks run in the message loop on WMU_TIMER.
-#include "midi/mmtimer.h"
+#include "app/mmtimer.h"
 
 #include "midipost/midipost.h"
 
