@@ -10,9 +10,9 @@
 #include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
-#include "config/settings.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
+#include "settings/settings.h"
 
 namespace {
 

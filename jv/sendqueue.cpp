@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "app/mmtimer.h"
 #include "jv/jvparams.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
-#include "midi/mmtimer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "config/settings.h"
 #include "jv/jvexplore.h"
+#include "settings/settings.h"
 #include "support/harness.h"
 
 namespace {
