@@ -2,9 +2,14 @@
 // a fast morph drag puts on the wire only what the output has room for, the
 // newest value of each parameter after it, whole blocks where most of a block
 // changed, and leaves the instrument holding exactly the patch shown.
+#include <cstring>
+
 #include "comforts/comfort_fixture.h"
+#include "editors/explore.h"
+#include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
 #include "jv/sendqueue.h"
+#include "resources/exploreids.h"
 
 namespace {
 
@@ -146,6 +151,142 @@ TEST_F(SendQueue, AFastMorphDragSendsTheNewestValuesAndEndsOnThePatchShown)
         EXPECT_EQ(instrument_differs(), "");
         EXPECT_EQ(queue_waiting(), 0);
     }
+}
+
+// ------------------------------------------------------------ the Explore window
+
+// Whether the image holds want's bytes, block by block.
+bool image_is(const patch_image& want)
+{
+    for (int n = 0; n < N_BLOCKS; n++)
+        if (std::memcmp(Default_patch.pbuf[n].memloc, want.b[n], Default_patch.pbuf[n].count) != 0)
+            return false;
+    return true;
+}
+
+// Runs the program until the queue is empty and every pause is over.
+void drain()
+{
+    ASSERT_TRUE(harness::pump_until([] { return queue_waiting() == 0; }, 5000));
+    harness::let_time_pass(SEND_PAUSE_MS * 2);
+}
+
+HWND open_explore()
+{
+    EXPECT_TRUE(UiMenuCommand(App_hwnd, IDM_EXPLORE));
+    harness::settle();
+    return explore_window();
+}
+
+TEST_F(SendQueue, RandomizeIsOneStepThatUndoAndCompareTakeBack)
+{
+    reset_default_patch();
+    history_reset();
+    patch_image start;
+    image_take(&start);
+    instrument_holds_image();
+    HWND x = open_explore();
+    ASSERT_TRUE(IsWindow(x));
+    EXPECT_EQ(harness::title(x), "Explore");
+    EXPECT_EQ(harness::text(x, IDC_EXP_AMOUNT_TEXT), "30 %");
+    ASSERT_TRUE(UiScroll(x, IDC_EXP_AMOUNT, SB_THUMBTRACK, 80));
+    EXPECT_EQ(harness::text(x, IDC_EXP_AMOUNT_TEXT), "80 %");
+    ASSERT_TRUE(UiType(x, IDC_EXP_SEED, "2027"));
+    ASSERT_TRUE(UiClick(x, IDC_EXP_RANDOMIZE));
+    drain();
+
+    // The typed seed, the amount, the default locks, the whole patch.
+    patch_image want = start;
+    explore_randomize(&want, JV1000, explore_scope{}, default_locks(), 80, 2027);
+    EXPECT_TRUE(image_is(want));
+    EXPECT_FALSE(image_is(start));
+    EXPECT_EQ(harness::text(x, IDC_EXP_SEED), "2027");
+    EXPECT_EQ(instrument_differs(), "");
+    EXPECT_EQ(menu_text(IDM_UNDO), "U&ndo Explore\tCtrl+Z");
+
+    // Compare with Original shows the patch before it, and back again.
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_COMPARE));
+    drain();
+    EXPECT_TRUE(image_is(start));
+    EXPECT_EQ(instrument_differs(), "");
+    ASSERT_TRUE(UiClick(x, IDC_EXP_MUTATE));  // refused while comparing
+    EXPECT_EQ(boxes(), std::vector<std::string>{Compare_refusal});
+    EXPECT_TRUE(image_is(start));
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_COMPARE));
+    drain();
+    EXPECT_TRUE(image_is(want));
+
+    // One undo takes all of it back, at the instrument too.
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+    drain();
+    EXPECT_TRUE(image_is(start));
+    EXPECT_EQ(instrument_differs(), "");
+
+    // A seed the window drew is shown, and typed again repeats the action.
+    ASSERT_TRUE(UiClick(x, IDC_EXP_MUTATE));
+    drain();
+    std::string drawn = harness::text(x, IDC_EXP_SEED);
+    patch_image first;
+    image_take(&first);
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+    drain();
+    SetDlgItemText(x, IDC_EXP_SEED, "");
+    ASSERT_TRUE(UiType(x, IDC_EXP_SEED, drawn.c_str()));
+    ASSERT_TRUE(UiClick(x, IDC_EXP_MUTATE));
+    drain();
+    EXPECT_TRUE(image_is(first)) << "seed " << drawn;
+    EXPECT_FALSE(image_is(start));
+    UiClose(x);
+    harness::settle();
+    EXPECT_EQ(explore_window(), (HWND)0);
+}
+
+TEST_F(SendQueue, AMorphDragIsOneStepAndTheInstrumentEndsOnThePatchShown)
+{
+    reset_default_patch();
+    history_reset();
+    patch_image start;
+    image_take(&start);
+    explore_morph(&start, start, start, 0, JV1000, explore_scope{}, explore_locks{});
+    image_put(&start);
+    instrument_holds_image();
+    // The second patch, from a file.
+    patch_image b = start;
+    explore_randomize(&b, JV1000, explore_scope{}, explore_locks{}, 100, 5);
+    std::memcpy(b.b[0], "Second Patch", 12);
+    patchref ref = Default_patch;
+    for (int n = 0; n < N_BLOCKS; n++)
+        ref.pbuf[n].memloc = b.b[n];
+    std::string path = harness::temp_dir() + "/second.syx";
+    ASSERT_EQ(replace_patch_file_SYX(path.c_str(), &ref), 0);
+
+    HWND x = open_explore();
+    ASSERT_TRUE(IsWindow(x));
+    ASSERT_TRUE(UiClick(x, IDC_EXP_LOCK));  // nothing kept: the whole way to b
+    harness::answer({1, path, nullptr});
+    ASSERT_TRUE(UiClick(x, IDC_EXP_SECOND));
+    harness::settle();
+    EXPECT_EQ(harness::text(x, IDC_EXP_SECOND_NAME), "Second Patch");
+
+    // A drag: the thumb moves a hundred times before it is let go.
+    HWND bar = GetDlgItem(x, IDC_EXP_MORPH);
+    for (int pos = 1; pos <= 100; pos++)
+        SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_THUMBTRACK, pos), (LPARAM)bar);
+    EXPECT_LE((int)harness::sent_long().size(), QUEUE_IN_FLIGHT) << "no backlog";
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_ENDSCROLL, 0), (LPARAM)bar);
+    drain();
+    patch_image want = b;
+    std::memcpy(want.b[0], start.b[0], 12);  // the name stays
+    EXPECT_TRUE(image_is(want));
+    EXPECT_EQ(harness::text(x, IDC_EXP_MORPH_TEXT), "100 %");
+    EXPECT_EQ(instrument_differs(), "");
+
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+    drain();
+    EXPECT_TRUE(image_is(start)) << "the whole drag is one step";
+    EXPECT_EQ(instrument_differs(), "");
+    UiClose(x);
+    harness::settle();
 }
 
 }  // namespace
