@@ -95,6 +95,8 @@ void run_timer();
 void run_windows();
 // The librarian over JACK (bank_bench.cpp).
 void run_bank();
+// kestro-cli info over 1 MB files (info_bench.cpp).
+void run_info();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the

@@ -54,6 +54,7 @@ const Group Groups[] = {
     {"jack90",   [](const char*) { bench::run_jack("JV-90"); }},
     {"jack1000", [](const char*) { bench::run_jack("JV-1000"); }},
     {"bank",     [](const char*) { bench::run_bank(); }},
+    {"info",     [](const char*) { bench::run_info(); }},
 };
 // clang-format on
 

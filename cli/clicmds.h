@@ -2,6 +2,8 @@
 // and configuration code and returns the exit status.
 #pragma once
 
+#include <string>
+
 #include "cli/cliopts.h"
 #include "jv/jvmem.h"
 
@@ -11,6 +13,12 @@ int cli_put(int argc, char** argv, const cli_options& o);
 int cli_check(int argc, char** argv, const cli_options& o);
 int cli_config(int argc, char** argv, const cli_options& o);
 int cli_detect(int argc, char** argv, const cli_options& o);
+// What each of o.files holds (cliinfo.cpp): 0 when every file was read, 1 when
+// one could not be; damage inside a file is told, not a failure.
+int cli_info(int argc, char** argv, const cli_options& o);
+struct reader_result;
+// The block of text info prints for the file at path, which r holds.
+std::string cli_info_text(const std::string& path, const reader_result& r);
 // The librarian's commands (clibank.cpp); get and put with --slot go there too.
 int cli_backup(int argc, char** argv, const cli_options& o);
 int cli_restore(int argc, char** argv, const cli_options& o);

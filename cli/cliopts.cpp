@@ -22,6 +22,9 @@ const char* const Cli_usage =
     "  restore FILE.syx    write every patch of a bank file to the slot it carries,\n"
     "                      each read back and compared (--no-verify: not)\n"
     "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
+    "  info FILE...        what .syx and MIDI files hold: patches, performances,\n"
+    "                      rhythm sets, system; their places, names, models;\n"
+    "                      every damaged message by its offset\n"
     "  get --slot I17 FILE.syx  fetch one slot (I01..I64, C01..C64) into FILE.syx\n"
     "  put --slot I17 FILE.syx  write the one patch in FILE.syx into that slot\n"
     "  random --amount P [--seed N] IN.syx OUT.syx\n"
@@ -76,6 +79,7 @@ const command_name Commands[] = {
     {"backup", CLI_BACKUP, 1, 1},
     {"restore", CLI_RESTORE, 1, 1},
     {"list", CLI_LIST, 1, 1},
+    {"info", CLI_INFO, 1, 1 << 30},
     {"config", CLI_CONFIG, 0, 2},
     {"detect", CLI_DETECT, 0, 0},
     {"random", CLI_RANDOM, 2, 2},
@@ -295,8 +299,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             *err = std::string(cmd->name) + " takes no arguments";
         else if (cmd->command == CLI_MORPH)
             *err = "morph needs three file names: A B OUT";
-        else if (cmd->max_args == 2)
+        else if (cmd->command == CLI_RANDOM || cmd->command == CLI_MUTATE)
             *err = std::string(cmd->name) + " needs two file names: IN OUT";
+        else if (cmd->command == CLI_INFO)
+            *err = "info needs one or more file names";
         else
             *err = std::string(cmd->name) + " needs one file name";
         return false;
@@ -332,6 +338,13 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         }
         opts->key = words[1];
         opts->value = words[2];
+    } else if (cmd->command == CLI_INFO) {
+        opts->files.assign(words.begin() + 1, words.end());
+        for (const std::string& f : opts->files)
+            if (f.empty()) {
+                *err = "info needs one or more file names";
+                return false;
+            }
     } else if (n == 1) {
         opts->file = words[1];
         if (opts->file.empty()) {

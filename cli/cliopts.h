@@ -21,6 +21,7 @@ enum cli_command {
     CLI_RANDOM,
     CLI_MUTATE,
     CLI_MORPH,
+    CLI_INFO,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -39,9 +40,10 @@ struct cli_explore_options {
 
 struct cli_options {
     int command = CLI_NONE;
-    std::string file;            // get, put, check
-    std::string key, value;      // config KEY VALUE (both empty: show)
-    int unit = 0;                // --unit 17..32; 0: as KESTRO.CFG says
+    std::string file;                // get, put, check
+    std::vector<std::string> files;  // info
+    std::string key, value;          // config KEY VALUE (both empty: show)
+    int unit = 0;                    // --unit 17..32; 0: as KESTRO.CFG says
     std::string slot;            // get/put --slot I17: a memory slot instead of the temporary patch
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for

@@ -32,12 +32,28 @@ def messages(syx):
     return out
 
 
+def midi_file(msgs):
+    """A format-1 MIDI file of one track: each message split into an F0 event
+    and an F7 event, a note in running status between them."""
+    track = b"\x00\x90\x3c\x40"
+    for m in msgs:
+        rest = m[9:]
+        track += b"\x00\xf0\x08" + m[1:9] + b"\x01\x3c\x00\x00\xf7"
+        track += (bytes([0x80 | len(rest) >> 7]) if len(rest) > 127 else b"") + bytes([len(rest) & 0x7F])
+        track += rest
+    track += b"\x00\xff\x2f\x00"
+    head = b"MThd\x00\x00\x00\x06\x00\x01\x00\x01\x01\xe0"
+    return head + b"MTrk" + len(track).to_bytes(4, "big") + track
+
+
 def main():
     out = sys.argv[1]
     patches = sorted(f for f in os.listdir(FIXTURES) if f.endswith(".syx"))
     for name in patches:
         syx = open(os.path.join(FIXTURES, name), "rb").read()
         put(out, "syx_reader", name, syx)
+        put(out, "sound_reader", name, syx)
+        put(out, "sound_reader", name + ".mid", midi_file(messages(syx)))
         # got_sysex: a state selector (index into -3..6; 3 is block 0), then a reply.
         for block, msg in enumerate(messages(syx)):
             put(out, "got_sysex", "%s-%d" % (name, block), bytes([3 + block]) + msg)

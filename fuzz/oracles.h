@@ -21,6 +21,7 @@
 #include "config/wavenames.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvmem.h"
+#include "jv/jvreader.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
@@ -190,6 +191,16 @@ inline std::string check_syx_reader(const env& e, const uint8_t* d, size_t n)
                 valid = false;
         pos += len;
     }
+    // A MIDI file is read over the SysEx its events carry (the sound reader's
+    // target checks that walk): here, that a refusal keeps the image as it was.
+    const bool midi = n >= 4 && std::memcmp(d, "MThd", 4) == 0;
+    if (midi && n <= 0xFFFF && r == 0) {
+        if (!g.fences_intact())
+            return "a write outside a block";
+        return GlobalBlockCount() != blocks ? "the file's memory was not given back" : "";
+    }
+    if (midi)
+        valid = false;
     const int want = n > 0xFFFF ? 3 : valid ? 0 : -1;
 
     if (!g.fences_intact())
@@ -920,6 +931,46 @@ inline std::string check_midi_input(const env& e, const uint8_t* d, size_t n)
     if (n < 1)
         return "";
     return (d[0] & 1) ? check_driver_input(e, d, n) : check_callback(d, n);
+}
+
+// ------------------------------------------------------------ the sound reader
+// Any bytes, as a file of data sets or a MIDI file: what is taken lies inside
+// what is held; in bytes of SysEx every block taken is the message at its
+// offset, whole, with a right checksum, its data as the file has it.
+inline std::string check_sound_reader(const env&, const uint8_t* d, size_t n)
+{
+    static reader_result r;
+    read_sound_bytes(d, n, &r);
+    if (r.file_size != n)
+        return "the file's size is told wrong";
+    if (r.faults.size() > READ_FAULTS_KEPT || (size_t)r.n_faults < r.faults.size())
+        return "more faults kept than counted or allowed";
+    size_t last = 0;
+    for (const read_fault& f : r.faults) {
+        if (f.offset >= n || f.offset < last)
+            return fmt("fault at %ld: outside the file or out of order", (long)f.offset);
+        last = f.offset;
+    }
+    const bool midi = n >= 4 && std::memcmp(d, "MThd", 4) == 0;
+    for (const found_block& b : r.blocks) {
+        if (b.offset >= n || b.data + (size_t)b.size > r.data.size() || b.sound < 0 ||
+            (size_t)b.sound >= r.sounds.size())
+            return fmt("block at %ld: outside what is held", (long)b.offset);
+        if (midi)
+            continue;
+        const size_t len = (size_t)b.size + 11;
+        if (b.offset + len > n)
+            return fmt("block at %ld: runs past the file", (long)b.offset);
+        const uint8_t* m = d + b.offset;
+        if (m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0x46 || m[4] != 0x12 || m[len - 1] != 0xF7 ||
+            roland_sum(m + 5, len - 7) != m[len - 2] || std::memcmp(m + 5, b.addr, 4) != 0 ||
+            std::memcmp(m + 9, r.data.data() + b.data, (size_t)b.size) != 0)
+            return fmt("block at %ld: not the message the file holds there", (long)b.offset);
+        for (size_t i = 1; i < len - 1; ++i)
+            if (m[i] & 0x80)
+                return fmt("block at %ld: a byte that is not 7-bit", (long)b.offset);
+    }
+    return "";
 }
 
 }  // namespace oracle

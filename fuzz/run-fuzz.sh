@@ -10,10 +10,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT/build-fuzz}" && pwd)" || exit 1
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 JOBS="${FUZZ_JOBS:-1}"
-TARGETS="${FUZZ_TARGETS:-syx_reader got_sysex config_file wavenames midi_input}"
+TARGETS="${FUZZ_TARGETS:-syx_reader got_sysex config_file wavenames midi_input sound_reader}"
 
 declare -A MAX_LEN=([syx_reader]=1200 [got_sysex]=300 [config_file]=2048
-                    [wavenames]=4096 [midi_input]=1024)
+                    [wavenames]=4096 [midi_input]=1024 [sound_reader]=4096)
 
 python3 "$ROOT/fuzz/make_seeds.py" "$BUILD/seeds" || exit 1
 export QT_QPA_PLATFORM=offscreen

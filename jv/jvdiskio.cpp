@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/loadfile.h"
 #include "jv/jvsysex.h"
+#include "jv/smfsysex.h"
 
 namespace {
 
@@ -99,8 +101,25 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
     if (r != 0)
         return r;
 
+    const unsigned char* bytes = (const unsigned char*)fi.bufr;
+    size_t size = fi.bufr_siz;
+    // A MIDI file holding one patch: its SysEx, taken out of the events, is held
+    // to the same rules as a .SYX file's bytes. A damaged MIDI file is refused,
+    // whatever its SysEx looks like.
+    std::vector<unsigned char> sysex;
+    bool damaged = false;
+    if (smf_is_midi_file(bytes, size)) {
+        smf_sysex smf;
+        smf_extract_sysex(bytes, size, &smf);
+        for (const smf_stream& t : smf.tracks)
+            sysex.insert(sysex.end(), t.bytes.begin(), t.bytes.end());
+        damaged = smf.n_faults > 0;
+        bytes = sysex.data();
+        size = sysex.size();
+    }
+
     int tone_len;
-    switch (fi.bufr_siz) {
+    switch (damaged ? 0 : size) {
     case 557:
         tone_len = 117;
         break;
@@ -115,7 +134,6 @@ int read_patch_from_disk_SYX(const char* path, patchref* patch)
         break;
     }
 
-    const unsigned char* bytes = (const unsigned char*)fi.bufr;
     int result = 0;
     if (tone_len == 0) {
         result = -1;

@@ -9,7 +9,8 @@
 // Reads the file at path into patch when it is a patch file: five Roland data
 // sets for this model (any device ID), message n for block n of any patch area,
 // each ending where its length says, checksums right. 0, the code of load_file
-// (1 to 3), or -1 for anything that is not a patch file.
+// (1 to 3), or -1 for anything that is not a patch file. A Standard MIDI File
+// is read by the same rules, over the SysEx its events carry.
 int read_patch_from_disk_SYX(const char* path, patchref* patch);
 // The five messages of patch into an open file: 0, or -1 on a short write.
 int write_patch_to_disk_SYX(HFILE fh, const patchref* patch);

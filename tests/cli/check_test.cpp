@@ -36,6 +36,43 @@ std::function<Bytes()> area(uint8_t hi, uint8_t mid)
     };
 }
 
+Bytes cat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A format-1 MIDI file: a tempo track, then a track whose events carry these
+// SysEx messages (each split after its ninth byte into an F0 and an F7 event,
+// a note between them), and `more` after them.
+Bytes midi_file(const Bytes& messages, const Bytes& more = {})
+{
+    Bytes track;
+    size_t pos = 0;
+    while (pos < messages.size()) {
+        size_t end = pos;
+        while (messages[end] != 0xF7)
+            ++end;
+        const Bytes head(messages.begin() + (long)pos + 1, messages.begin() + (long)pos + 9);
+        const Bytes tail(messages.begin() + (long)pos + 9, messages.begin() + (long)end + 1);
+        track.insert(track.end(), {0x00, 0xF0, (uint8_t)head.size()});
+        track.insert(track.end(), head.begin(), head.end());
+        track.insert(track.end(), {0x00, 0x90, 0x3C, 0x40});
+        track.insert(track.end(), {0x00, 0xF7, (uint8_t)tail.size()});
+        track.insert(track.end(), tail.begin(), tail.end());
+        pos = end + 1;
+    }
+    track.insert(track.end(), more.begin(), more.end());
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    // "MThd", format 1, two tracks; "MTrk" of an end alone; "MTrk" and its length.
+    Bytes f = harness::hex(
+        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 "
+        "4D 54 72 6B 00 00 00 04 00 FF 2F 00 4D 54 72 6B 00 00");
+    f.insert(f.end(), {(uint8_t)(track.size() >> 8), (uint8_t)track.size()});
+    f.insert(f.end(), track.begin(), track.end());
+    return f;
+}
+
 // clang-format off
 const CheckCase Cases[] = {
     {"fixture of 557 bytes", [] { return read_file(fixture("default_557.syx")); }, 0, "Analog Pad 1\n", 0},
@@ -84,6 +121,14 @@ const CheckCase Cases[] = {
     {"one message of another maker", [] { return with_headers([](int n, Bytes& h) { h[1] = n == 3 ? 0x43 : 0x41; }); },
      1, "", -1},
     {"no file at all", nullptr, 1, "", 1},
+    // A MIDI file holding one patch is held to the same rules over its SysEx.
+    {"a MIDI file of one patch", [] { return midi_file(good(116, "In a Song   ")); }, 0, "In a Song\n", 0},
+    {"a MIDI file of one patch and a GS reset",
+     [] { return midi_file(cat(good(117), harness::hex("F0 41 10 42 12 40 00 7F 00 00 41 F7"))); }, 1, "", -1},
+    {"a MIDI file whose patch has a wrong checksum",
+     [] { Bytes b = good(117); b[44 + 128] ^= 0x01; return midi_file(b); }, 1, "", -1},
+    {"a damaged MIDI file around a good patch",
+     [] { return midi_file(good(117), {0x81, 0x82, 0x83, 0x84, 0x05, 0x90, 0x40, 0x40}); }, 1, "", -1},
 };
 // clang-format on
 

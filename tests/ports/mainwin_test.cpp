@@ -235,6 +235,7 @@ TEST_F(MainWindow, ALightIsLitForAHundredMillisecondsAfterAMessage)
     std::vector<std::vector<int>> where;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const DWORD sent = timeGetTime();  // the light is lit no sooner than this
         c.message();
         harness::settle();
         harness::Picture lit = harness::grab(App_hwnd);
@@ -242,7 +243,12 @@ TEST_F(MainWindow, ALightIsLitForAHundredMillisecondsAfterAMessage)
         where.push_back(rows_differing(dark, lit));
         EXPECT_FALSE(where.back().empty());
         harness::let_time_pass(80);
-        EXPECT_TRUE(harness::grab(App_hwnd).columns_differing(lit).empty()) << "dark too soon";
+        harness::Picture later = harness::grab(App_hwnd);
+        // Real time runs on top of the skipped time: on a loaded machine the
+        // 100 ms may be over by now, and then dark is right.
+        if (timeGetTime() - sent < 100) {
+            EXPECT_TRUE(later.columns_differing(lit).empty()) << "dark too soon";
+        }
         harness::let_time_pass(25);
         harness::Picture after = harness::grab(App_hwnd);
         EXPECT_TRUE(after.columns_differing(dark).empty()) << "still lit";
