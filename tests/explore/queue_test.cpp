@@ -289,4 +289,23 @@ TEST_F(SendQueue, AMorphDragIsOneStepAndTheInstrumentEndsOnThePatchShown)
     harness::settle();
 }
 
+TEST_F(SendQueue, CtrlEOpensTheWindowFromTheMixerAndAnEditor)
+{
+    in_mixer([&](HWND m) {
+        ctrl(m, 'E');
+        HWND x = explore_window();
+        ASSERT_TRUE(IsWindow(x));
+        UiClose(x);
+        harness::settle();
+        ASSERT_EQ(explore_window(), (HWND)0);
+        HWND ed = open_editor(m, 2, ED_TVF);
+        ASSERT_TRUE(IsWindow(ed));
+        ctrl(ed, 'E');
+        EXPECT_TRUE(IsWindow(explore_window()));
+        UiClose(explore_window());
+        harness::settle();
+        UiKey(m, VK_ESCAPE);
+    });
+}
+
 }  // namespace
