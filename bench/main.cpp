@@ -55,6 +55,7 @@ const Group Groups[] = {
     {"jack1000", [](const char*) { bench::run_jack("JV-1000"); }},
     {"bank",     [](const char*) { bench::run_bank(); }},
     {"info",     [](const char*) { bench::run_info(); }},
+    {"explore",  [](const char*) { bench::run_explore(); }},
 };
 // clang-format on
 

@@ -120,7 +120,8 @@ void act(HWND dlg, int id)
     history_close();
 }
 
-// The tone size of this model's patch files.
+// The bytes of a file, -1 when it cannot be opened: a patch file's size says
+// its model's tone size.
 long file_size_of(const char* path)
 {
     OFSTRUCT of;
@@ -132,6 +133,7 @@ long file_size_of(const char* path)
     return n;
 }
 
+// The size of a patch file of model jvtype.
 long model_file_size(int jvtype)
 {
     return jvtype == JV80 ? 549 : jvtype == JV880 ? 553 : SYX_FILE_SIZE;
