@@ -3,6 +3,7 @@
 // history sees one step per button press and one per drag of the morph slider.
 #include "editors/explore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +79,9 @@ uint64_t seed_for_action(HWND dlg)
     GetDlgItemText(dlg, IDC_EXP_SEED, buf, sizeof buf);
     bool typed = SendDlgItemMessage(dlg, IDC_EXP_SEED, EM_GETMODIFY, 0, 0) != 0;
     char* end = nullptr;
+    errno = 0;
     unsigned long long v = std::strtoull(buf, &end, 10);
-    if (!typed || buf[0] < '0' || buf[0] > '9' || *end != '\0') {
+    if (!typed || buf[0] < '0' || buf[0] > '9' || *end != '\0' || errno == ERANGE) {
         static uint64_t drawn = 0;
         explore_random g{(uint64_t)timeGetTime() ^ (++drawn << 32)};
         v = g.next();
@@ -272,8 +274,10 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         SetScrollPos(morph, SB_CTL, 0, TRUE);
         show_percent(dlg, IDC_EXP_MORPH_TEXT, 0);
         SetDlgItemText(dlg, IDC_EXP_SECOND_NAME, "None chosen");
-        EnableWindow(morph, Morph.has_second);
+        // A new window starts without a second patch, as its line says.
+        Morph.has_second = false;
         Morph.last_valid = false;
+        EnableWindow(morph, FALSE);
         return TRUE;
     }
     case WM_HSCROLL: {
