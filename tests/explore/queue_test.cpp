@@ -1,7 +1,10 @@
 // queue_test.cpp — changes that come faster than the wire wait in the send queue:
 // a fast morph drag puts on the wire only what the output has room for, the
 // newest value of each parameter after it, whole blocks where most of a block
-// changed, and leaves the instrument holding exactly the patch shown.
+// changed, and leaves the instrument holding exactly the patch shown. The
+// Explore window over it: each action one undo step, undone and compared at the
+// instrument too, a typed seed repeating an action, Ctrl+E, another model's
+// patch refused.
 #include <cstring>
 
 #include "comforts/comfort_fixture.h"
@@ -306,6 +309,20 @@ TEST_F(SendQueue, CtrlEOpensTheWindowFromTheMixerAndAnEditor)
         harness::settle();
         UiKey(m, VK_ESCAPE);
     });
+}
+
+TEST_F(SendQueue, ASecondPatchOfAnotherModelIsNotMorphedTo)
+{
+    // The instrument here is a JV-1000; the file is a JV-880's (553 bytes).
+    HWND x = open_explore();
+    ASSERT_TRUE(IsWindow(x));
+    harness::answer({1, std::string(KESTRO_FIXTURES) + "/pattern_553.syx", nullptr});
+    ASSERT_TRUE(UiClick(x, IDC_EXP_SECOND));
+    harness::settle();
+    EXPECT_EQ(harness::text(x, IDC_EXP_SECOND_NAME), "Another model's patch");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(x, IDC_EXP_MORPH)));
+    UiClose(x);
+    harness::settle();
 }
 
 }  // namespace
