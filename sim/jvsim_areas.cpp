@@ -80,7 +80,7 @@ static void load_perf_default(perf_mem* m, int bank, int slot)
         set_name(m->common, "Sim Perform");
         return;
     }
-    char name[16];
+    char name[24];  // room for any int, so the formatter never cuts
     snprintf(name, sizeof name, bank == 0 ? "Perf Int %02d" : "Perf Card %02d", slot + 1);
     set_name(m->common, name);
     m->common[0x0E] = (uint8_t)((slot * 3 + bank * 64 + 10) % 128);
@@ -105,7 +105,7 @@ static void load_rhythm_default(rhythm_mem* m, int bank)
 static void load_part_patch_default(patch_mem* m, int p)
 {
     load_default(m);
-    char name[16];
+    char name[24];  // room for any int, so the formatter never cuts
     snprintf(name, sizeof name, "Part %d Patch", p + 1);
     set_name(m->common, name);
     m->common[14] = (uint8_t)((p * 11 + 5) % 128);

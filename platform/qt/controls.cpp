@@ -281,8 +281,11 @@ void let_go_of_mouse(QWidget* window)
 {
     if (!window)
         return;
-    for (ScrollBar* sb : window->findChildren<ScrollBar*>())
-        sb->let_go();
+    // Ours only: ScrollBar has no meta-object of its own, so findChildren would
+    // also hand back the bars inside Qt's own views (lists, file dialogs).
+    for (QScrollBar* q : window->findChildren<QScrollBar*>())
+        if (auto* sb = dynamic_cast<ScrollBar*>(q))
+            sb->let_go();
     // A window of the program's own that took the capture is told, and loses it.
     HWND c = GetCapture();
     if (c && widget_of(top_of(c)) == window) {
