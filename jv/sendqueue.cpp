@@ -26,7 +26,45 @@ int image_block_of(const jvaddr* base, const unsigned char* mem)
     return -1;
 }
 
-bool output_has_room() { return (long)(Long_messages_handed - Outputs_done) < QUEUE_IN_FLIGHT; }
+// Where the driver hands a message back as soon as the system has it, the
+// headers alone would not show a backlog on the wire: the queue also keeps its
+// own account of the wire, at MIDI's 31,250 baud (320 us a byte).
+constexpr long long kByteUs = 320;
+long long Wire_free_us = 0;  // when what the queue sent has left, on the timer's clock
+UINT_PTR Wake = 0;           // the timeout that comes back when the wire is free
+
+long long now_us() { return (long long)timeGetTime() * 1000; }
+
+void wire_free(DWORD_PTR)
+{
+    Wake = 0;
+    queue_pump();
+}
+
+bool output_has_room()
+{
+    if ((long)(Long_messages_handed - Outputs_done) >= QUEUE_IN_FLIGHT)
+        return false;  // the driver's return of a header pumps again
+    long long ahead = Wire_free_us - now_us();
+    if (ahead <= QUEUE_AHEAD_MS * 1000)
+        return true;
+    if (Wake == 0) {
+        long long ms = (ahead - QUEUE_AHEAD_MS * 1000 + 999) / 1000;
+        Wake = timeoutSet((WORD)(ms < 1      ? 1
+                                 : ms > 1000 ? 1000
+                                             : ms),
+                          1, wire_free, 0, TIME_ONESHOT);
+    }
+    return false;
+}
+
+void on_wire(int data_bytes)
+{
+    long long now = now_us();
+    if (Wire_free_us < now)
+        Wire_free_us = now;
+    Wire_free_us += (long long)(data_bytes + SYSEX_FRAME_BYTES) * kByteUs;
+}
 
 void pause_over(DWORD_PTR)
 {
@@ -39,6 +77,7 @@ void send_block(int n)
 {
     const dlg_bearings& b = Default_patch.pbuf[n];
     jv_send(&b.jvloc, b.memloc, b.count);
+    on_wire(b.count);
     std::memset(Waiting[n], 0, sizeof Waiting[n]);
     Pause = timeoutSet(SEND_PAUSE_MS, 1, pause_over, 0, TIME_ONESHOT);
 }
@@ -58,6 +97,7 @@ bool send_first(int n)
             jvaddr a;
             jvaddr_add(&a, &b.jvloc, (short)off);
             jv_send(&a, b.memloc + off, (short)size);
+            on_wire(size);
         }
         return true;
     }
@@ -143,4 +183,8 @@ void queue_reset()
     if (Pause != 0)
         timeoutCancel(Pause);
     Pause = 0;
+    if (Wake != 0)
+        timeoutCancel(Wake);
+    Wake = 0;
+    Wire_free_us = 0;
 }

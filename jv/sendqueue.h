@@ -12,8 +12,10 @@
 // once, as each is far slower than the wire; this queue is for changes that come
 // as a stream (the Explore window's morph slider, actions repeated in a row).
 
-// Data sets the output may hold at once before edits wait here.
+// Data sets the output may hold at once before edits wait here, and how far
+// ahead of the wire (by its own account of the bytes it sent) the queue may be.
 #define QUEUE_IN_FLIGHT 2
+#define QUEUE_AHEAD_MS 10
 
 // The parameter at `offset` of the block at base, whose bytes are mem (size
 // bytes, a whole row's unit), goes out now if the output has room, else waits.

@@ -66,8 +66,10 @@ protected:
         return out;
     }
     // One drag of the morph slider from a to b in `steps` steps, each step's
-    // change given to the queue at once, with no message handled in between.
-    static void drag(const patch_image& a, const patch_image& b, int steps)
+    // change given to the queue at once; with `loop_runs`, the program handles
+    // what waits between two steps (the driver's returned headers among it), all
+    // at one instant, as when the output hands each message on at once.
+    static void drag(const patch_image& a, const patch_image& b, int steps, bool loop_runs)
     {
         for (int i = 0; i <= steps; i++) {
             patch_image before, m;
@@ -75,6 +77,8 @@ protected:
             explore_morph(&m, a, b, i * 100 / steps, JV1000, explore_scope{}, explore_locks{});
             image_put(&m);
             queue_changes(before);
+            if (loop_runs)
+                harness::settle();
         }
     }
 
@@ -102,15 +106,21 @@ struct DragCase {
     const char* what;
     int steps;
     bool every_parameter;  // b differs from a everywhere, or in the cutoff of tone 1 only
+    bool loop_runs;        // the program runs between two steps
+    int most_during;       // data sets on the wire before the drag ends
     int most_sets;         // data sets the whole drag may take
     int whole_blocks;      // of them, whole blocks
 };
 
 // clang-format off
 const DragCase Drags[] = {
-    {"100 steps, every parameter", 100, true, 2 + 5 * 2, 5},
-    {"100 steps, one parameter", 100, false, 3, 0},
-    {"3 steps, every parameter", 3, true, 2 + 5 * 2, 5},
+    {"100 steps, every parameter", 100, true, false, QUEUE_IN_FLIGHT, 2 + 5 * 2, 5},
+    {"100 steps, one parameter", 100, false, false, QUEUE_IN_FLIGHT, 3, 0},
+    {"3 steps, every parameter", 3, true, false, QUEUE_IN_FLIGHT, 2 + 5 * 2, 5},
+    // The headers come back at once: the queue's account of the wire holds it.
+    // (10 ms ahead of the wire: three or four parameters' data sets, or one block.)
+    {"100 steps, every parameter, loop running", 100, true, true, 10, 24, 5},
+    {"100 steps, one parameter, loop running", 100, false, true, 5, 6, 0},
 };
 // clang-format on
 
@@ -136,11 +146,11 @@ TEST_F(SendQueue, AFastMorphDragSendsTheNewestValuesAndEndsOnThePatchShown)
             instrument_holds_image();
         }
 
-        drag(a, b, c.steps);
+        drag(a, b, c.steps, c.loop_runs);
         // Nothing was handled during the drag: the output got what it had room
         // for, and every parameter waits once, however often it moved.
         std::vector<Bytes> during = harness::sent_long();
-        EXPECT_LE((int)during.size(), QUEUE_IN_FLIGHT) << harness::hex_lines(during);
+        EXPECT_LE((int)during.size(), c.most_during) << harness::hex_lines(during);
         EXPECT_GT(queue_waiting(), 0);
 
         // The drag ends; the program runs on until the queue is empty.
