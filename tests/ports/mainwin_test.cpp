@@ -281,6 +281,7 @@ TEST_F(MainWindow, TheLightsAreRepaintedAtMostTwentyTimesASecond)
     SetWindowLongPtr(App_hwnd, GWLP_WNDPROC, (LONG_PTR)counting_proc);
     Paints = 0;
     int lit_seen = 0;
+    const DWORD began = timeGetTime();
     for (int t = 0; t < 2000; t += 55) {
         if ((t / 55) % 2 == 0)
             CaptureInjectShort(0, 0x90 | 60 << 8 | 100 << 16);
@@ -294,7 +295,10 @@ TEST_F(MainWindow, TheLightsAreRepaintedAtMostTwentyTimesASecond)
         harness::let_time_pass(55);
     }
     SetWindowLongPtr(App_hwnd, GWLP_WNDPROC, (LONG_PTR)Main_proc);
-    EXPECT_LE(Paints, 2 * 20 + 1) << "over two seconds";
+    // Real time runs on top of the skipped 2 s (a slow build, a loaded machine):
+    // the bound is twenty a second of the time that really went by.
+    const DWORD took = timeGetTime() - began;
+    EXPECT_LE(Paints, (int)(took / 50) + 1) << "over " << took << " ms";
     EXPECT_GE(Paints, 10);
     EXPECT_GT(lit_seen, 20);
 }
