@@ -95,6 +95,8 @@ void run_timer();
 void run_windows();
 // The librarian over JACK (bank_bench.cpp).
 void run_bank();
+// Performances and the rhythm set over JACK (area_bench.cpp).
+void run_areas(const char* model);
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
 // A randomize with every window open (explore_bench.cpp).

@@ -54,6 +54,8 @@ const Group Groups[] = {
     {"jack90",   [](const char*) { bench::run_jack("JV-90"); }},
     {"jack1000", [](const char*) { bench::run_jack("JV-1000"); }},
     {"bank",     [](const char*) { bench::run_bank(); }},
+    {"areas80",  [](const char*) { bench::run_areas("JV-80"); }},
+    {"areas880", [](const char*) { bench::run_areas("JV-880"); }},
     {"info",     [](const char*) { bench::run_info(); }},
     {"explore",  [](const char*) { bench::run_explore(); }},
 };

@@ -25,6 +25,10 @@ int cli_restore(int argc, char** argv, const cli_options& o);
 int cli_list(int argc, char** argv, const cli_options& o);
 int cli_get_slot(int argc, char** argv, const cli_options& o);
 int cli_put_slot(int argc, char** argv, const cli_options& o);
+// Performances, rhythm sets, the system settings and the mode (cliareas.cpp).
+int cli_get_area(int argc, char** argv, const cli_options& o);
+int cli_put_area(int argc, char** argv, const cli_options& o);
+int cli_mode(int argc, char** argv, const cli_options& o);
 
 // Writes the patch as "Write Patch to disk" does, into a temporary file beside
 // path that then replaces path in one step: 0, or -1 with path untouched.

@@ -38,6 +38,18 @@ const char* const Cli_usage =
     "                      of the patch, --lock G to keep a group; G: envelopes,\n"
     "                      filter, pitch, lfos, effects, levels, wave, and for\n"
     "                      --lock also default: waves and levels)\n"
+    "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
+    "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
+    "                      a stored performance instead\n"
+    "  put --performance FILE.syx  send a performance file to the temporary\n"
+    "                      performance (--with-patches: its part patches too), or\n"
+    "                      with --slot write it into that performance slot\n"
+    "  get --rhythm FILE.syx   fetch the temporary rhythm set (--slot I or C: the\n"
+    "                      internal or card one)\n"
+    "  put --rhythm FILE.syx   send a rhythm-set file (--slot I or C: write it there)\n"
+    "  get --system FILE.syx   fetch the system settings\n"
+    "  put --system FILE.syx   send the system settings (the mode is left as it is)\n"
+    "  mode [patch|performance]  print the instrument's mode, or set it\n"
     "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
     "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
     "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
@@ -85,6 +97,7 @@ const command_name Commands[] = {
     {"random", CLI_RANDOM, 2, 2},
     {"mutate", CLI_MUTATE, 2, 2},
     {"morph", CLI_MORPH, 3, 3},
+    {"mode", CLI_MODE, 0, 1},
 };
 // clang-format on
 
@@ -213,6 +226,49 @@ std::string explore_misses(int command, const cli_explore_options& x)
                         : "";
 }
 
+// --slot's form depends on what moves: a patch slot (I01..C64), a
+// performance slot (I01..I16, C01..C16) or a rhythm set's bank (I or C).
+bool slot_fits(const cli_options* o)
+{
+    const std::string& s = o->slot;
+    if (o->area == CLI_AREA_RHYTHM)
+        return s == "I" || s == "i" || s == "C" || s == "c";
+    if (!cli_slot_ok(s))
+        return false;
+    return o->area != CLI_AREA_PERFORMANCE || (s[1] == '0' || (s[1] == '1' && s[2] <= '6'));
+}
+
+bool check_area_options(cli_options* o, std::string* err)
+{
+    const bool get_put = o->command == CLI_GET || o->command == CLI_PUT;
+    if (o->area != CLI_AREA_NONE && !get_put) {
+        *err = "--performance, --rhythm and --system go with get and put only";
+        return false;
+    }
+    if (o->with_patches && o->area != CLI_AREA_PERFORMANCE) {
+        *err = "--with-patches goes with --performance only";
+        return false;
+    }
+    if (o->slot.empty())
+        return true;
+    if (o->area == CLI_AREA_SYSTEM) {
+        *err = "--slot does not go with --system";
+        return false;
+    }
+    if (o->with_patches) {
+        *err = "--with-patches goes with the temporary performance only, not --slot";
+        return false;
+    }
+    if (!slot_fits(o)) {
+        *err = o->area == CLI_AREA_PERFORMANCE
+                   ? "--slot needs a performance from I01 to I16 or C01 to C16"
+               : o->area == CLI_AREA_RHYTHM ? "--slot needs I or C for a rhythm set"
+                                            : "--slot needs a slot from I01 to I64 or C01 to C64";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
@@ -248,11 +304,26 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
                 return false;
             }
         } else if ((used = take_value(argc, argv, i, "--slot", &value)) != 0) {
-            if (!cli_slot_ok(value)) {
-                *err = "--slot needs a slot from I01 to I64 or C01 to C64";
+            // Checked once the kind of data is known.
+            opts->slot = value;
+            if (opts->slot.empty()) {
+                *err = "--slot needs a slot";
                 return false;
             }
-            opts->slot = value;
+        } else if (std::strcmp(a, "--performance") == 0 || std::strcmp(a, "--rhythm") == 0 ||
+                   std::strcmp(a, "--system") == 0) {
+            const int area = a[2] == 'p'   ? CLI_AREA_PERFORMANCE
+                             : a[2] == 'r' ? CLI_AREA_RHYTHM
+                                           : CLI_AREA_SYSTEM;
+            if (opts->area != CLI_AREA_NONE && opts->area != area) {
+                *err = "--performance, --rhythm and --system go one at a time";
+                return false;
+            }
+            opts->area = area;
+            used = 1;
+        } else if (std::strcmp(a, "--with-patches") == 0) {
+            opts->with_patches = true;
+            used = 1;
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
             used = 1;
@@ -295,6 +366,8 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (!count_ok) {
         if (cmd->command == CLI_CONFIG)
             *err = "config takes no arguments, or a KEY and a VALUE";
+        else if (cmd->command == CLI_MODE)
+            *err = "mode takes patch or performance";
         else if (cmd->max_args == 0)
             *err = std::string(cmd->name) + " takes no arguments";
         else if (cmd->command == CLI_MORPH)
@@ -312,6 +385,8 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         *err = "--slot goes with get and put only";
         return false;
     }
+    if (!check_area_options(opts, err))
+        return false;
     if (opts->internal_only && cmd->command != CLI_BACKUP) {
         *err = "--internal goes with backup only";
         return false;
@@ -331,6 +406,15 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     // real one: the simulated instrument only ever comes from --virtual.
     if (opts->midi.driver == MIDI_DRIVER_AUTO)
         opts->midi.driver = MIDI_DRIVER_RTMIDI;
+    if (cmd->command == CLI_MODE) {
+        if (n == 1 && words[1] != "patch" && words[1] != "performance") {
+            *err = "mode takes patch or performance";
+            return false;
+        }
+        if (n == 1)
+            opts->mode = words[1];
+        return true;
+    }
     if (cmd->command == CLI_CONFIG && n == 2) {
         if (words[1].empty()) {
             *err = "empty setting name";

@@ -21,6 +21,7 @@ enum cli_command {
     CLI_RANDOM,
     CLI_MUTATE,
     CLI_MORPH,
+    CLI_MODE,
     CLI_INFO,
     CLI_HELP,
     CLI_VERSION,
@@ -49,7 +50,13 @@ struct cli_options {
     bool internal_only = false;  // backup --internal: the card is not asked for
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
     cli_explore_options explore;  // random, mutate, morph
+    int area = 0;                 // get/put --performance, --rhythm, --system (CLI_AREA_*)
+    bool with_patches = false;    // get/put --performance --with-patches
+    std::string mode;             // mode [patch|performance]: empty prints it
 };
+
+// What get and put move besides a patch.
+enum { CLI_AREA_NONE = 0, CLI_AREA_PERFORMANCE, CLI_AREA_RHYTHM, CLI_AREA_SYSTEM };
 
 // Exit statuses.
 #define CLI_EXIT_OK 0

@@ -27,8 +27,12 @@ int main(int argc, char** argv)
     case CLI_DETECT:
         return cli_detect(argc, argv, o);
     case CLI_GET:
+        if (o.area != CLI_AREA_NONE)
+            return cli_get_area(argc, argv, o);
         return o.slot.empty() ? cli_get(argc, argv, o) : cli_get_slot(argc, argv, o);
     case CLI_PUT:
+        if (o.area != CLI_AREA_NONE)
+            return cli_put_area(argc, argv, o);
         return o.slot.empty() ? cli_put(argc, argv, o) : cli_put_slot(argc, argv, o);
     case CLI_BACKUP:
         return cli_backup(argc, argv, o);
@@ -46,6 +50,8 @@ int main(int argc, char** argv)
     case CLI_MUTATE:
     case CLI_MORPH:
         return cli_explore(argc, argv, o);
+    case CLI_MODE:
+        return cli_mode(argc, argv, o);
     }
     return CLI_EXIT_USAGE;
 }

@@ -291,9 +291,7 @@ void left_poll(DWORD_PTR user)
         set_timer(1, left_poll);
         return;
     }
-    DWORD due = left + ((Job.sent_count + SYSEX_FRAME_BYTES) * BYTE_US + 999) / 1000 +
-                WRITE_GAP_MS + TIMER_GRAIN_MS + PORT_JITTER_MS;
-    int wait = (int)(due - timeGetTime());
+    int wait = (int)(bank_write_due(left, Job.sent_count) - timeGetTime());
     set_timer((WORD)(wait > 1 ? wait : 1), pause_done);
 }
 
@@ -387,6 +385,12 @@ bool start(int kind, const bank_target* targets, int n, bank_notify notify)
 }
 
 }  // namespace
+
+DWORD bank_write_due(DWORD left, int data_bytes)
+{
+    return left + ((data_bytes + SYSEX_FRAME_BYTES) * BYTE_US + 999) / 1000 + WRITE_GAP_MS +
+           TIMER_GRAIN_MS + PORT_JITTER_MS;
+}
 
 // ------------------------------------------------------------ slots
 void bank_slot_name(int bank, int slot, char* buf)

@@ -45,6 +45,11 @@ extern int Bank_rewrites;
 // The instrument's tone size as its last answer showed it (0: not known yet).
 extern short Bank_tone_size;
 
+// When the next data set may go to the instrument's memory, for one of
+// `data_bytes` bytes that left the port at `left` (timeGetTime): its time on
+// the wire, the write gap, and the timer's and the port's own lateness.
+DWORD bank_write_due(DWORD left, int data_bytes);
+
 // "I01" .. "I64", "C01" .. "C64" into buf (at least 4 bytes).
 void bank_slot_name(int bank, int slot, char* buf);
 // "I17"/"C64" (either case) into bank and slot; FALSE when it is no slot.

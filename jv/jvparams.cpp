@@ -1,6 +1,8 @@
-// jvparams.cpp — the rows of the patch common block and the tone block.
+// jvparams.cpp — the rows of every block: the patch's common and tone, the
+// system area's, the performance's common and part, the rhythm set's note.
 #include "jv/jvparams.h"
 
+#include "jv/jvarearows.h"
 #include "jv/jvrows.h"
 
 #include "jv/jvmem.h"
@@ -22,26 +24,54 @@ constexpr bool tiles(const param_row* rows, int n, int size)
 static_assert(tiles(Common_rows, N_COMMON_PARAMS, COMMON_SIZE),
               "one common row per byte, in order");
 static_assert(tiles(Tone_rows, N_TONE_PARAMS, TONE_SIZE), "one tone row per byte, in order");
+static_assert(tiles(Sys_rows, N_SYSTEM_PARAMS, SYSTEM_SIZE), "one system row per byte, in order");
+static_assert(tiles(Perf_common, N_PERF_COMMON_PARAMS, PERF_COMMON_SIZE),
+              "one performance common row per byte, in order");
+static_assert(tiles(Perf_part, N_PERF_PART_PARAMS, PERF_PART_SIZE),
+              "one part row per byte, in order");
+static_assert(tiles(Rhythm_note, N_RHYTHM_NOTE_PARAMS, RHYTHM_NOTE_SIZE),
+              "one rhythm note row per byte, in order");
 
-const param_table* In_use[N_PARAM_BLOCKS] = {&Patch_common_rows, &Patch_tone_rows};
+// The JV-80's block is the first `size` bytes: every row past them is another model's.
+constexpr bool jv80_ends_at(const param_row* rows, int n, int size)
+{
+    for (int i = 0; i < n; i++)
+        if (rows[i].offset >= size && (rows[i].models & ON_JV80))
+            return false;
+    return true;
+}
+static_assert(jv80_ends_at(Sys_rows, N_SYSTEM_PARAMS, SYSTEM_SIZE_JV80));
+static_assert(jv80_ends_at(Perf_part, N_PERF_PART_PARAMS, PERF_PART_SIZE_JV80));
+static_assert(jv80_ends_at(Rhythm_note, N_RHYTHM_NOTE_PARAMS, RHYTHM_NOTE_SIZE_JV80));
+
+const param_table* const Program_tables[N_PARAM_BLOCKS] = {
+    &Patch_common_rows, &Patch_tone_rows, &System_rows,
+    &Perf_common_rows,  &Perf_part_rows,  &Rhythm_note_rows,
+};
+const param_table* In_use[N_PARAM_BLOCKS] = {
+    &Patch_common_rows, &Patch_tone_rows, &System_rows,
+    &Perf_common_rows,  &Perf_part_rows,  &Rhythm_note_rows,
+};
 
 }  // namespace
 
 const param_table Patch_common_rows = {Common_rows, N_COMMON_PARAMS};
 const param_table Patch_tone_rows = {Tone_rows, N_TONE_PARAMS};
+const param_table System_rows = {Sys_rows, N_SYSTEM_PARAMS};
+const param_table Perf_common_rows = {Perf_common, N_PERF_COMMON_PARAMS};
+const param_table Perf_part_rows = {Perf_part, N_PERF_PART_PARAMS};
+const param_table Rhythm_note_rows = {Rhythm_note, N_RHYTHM_NOTE_PARAMS};
 
 const param_table& param_rows(int block)
 {
-    return *In_use[block == BLOCK_COMMON ? BLOCK_COMMON : BLOCK_TONE];
+    return *In_use[block >= 0 && block < N_PARAM_BLOCKS ? block : BLOCK_TONE];
 }
 
 void param_rows_use(int block, const param_table* table)
 {
-    if (block != BLOCK_COMMON && block != BLOCK_TONE)
+    if (block < 0 || block >= N_PARAM_BLOCKS)
         return;
-    In_use[block] = table != nullptr        ? table
-                    : block == BLOCK_COMMON ? &Patch_common_rows
-                                            : &Patch_tone_rows;
+    In_use[block] = table != nullptr ? table : Program_tables[block];
 }
 
 int param_row_at(int block, int offset)
@@ -72,4 +102,18 @@ bool param_on_model(int block, int key, int jvtype)
               : jvtype == JV90  ? ON_JV90
                                 : ON_JV1000;
     return (param_rows(block).rows[key].models & bit) != 0;
+}
+
+int perf_reserve_room(const unsigned char* common, int part)
+{
+    const param_table& t = param_rows(BLOCK_PERF_COMMON);
+    int others = 0;
+    for (int p = 0; p < 8; ++p) {
+        const param_row& r = t.rows[PF_VOICE_RESERVE + p];
+        if (p != part)
+            others += common[r.offset] > r.max ? r.max : common[r.offset];
+    }
+    const int room = PERF_VOICES - others;
+    const int max = t.rows[PF_VOICE_RESERVE + part].max;
+    return room < 0 ? 0 : room > max ? max : room;
 }

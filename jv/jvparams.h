@@ -5,16 +5,23 @@
 // mixer's model-dependent controls) reads it here, through param_rows().
 #pragma once
 
-// The memory areas a row belongs to; the performances and rhythm sets add theirs.
+// The memory areas a row belongs to.
 enum param_area {
-    AREA_PATCH = 0,  // a patch: the temporary one at 00 08 20 00, or a slot's
+    AREA_PATCH = 0,    // a patch: the temporary one at 00 08 20 00, or a slot's
+    AREA_SYSTEM,       // the system settings at 00 00 00 00
+    AREA_PERFORMANCE,  // the temporary one at 00 00 10 00, or a slot's
+    AREA_RHYTHM,       // a rhythm set: the temporary one at 00 07 40 00, or a slot's
 };
 
-// The blocks of a patch area.
+// The blocks of the areas.
 enum param_block {
-    BLOCK_COMMON = 0,  // at 20 00
-    BLOCK_TONE = 1,    // one of four, at 28 00 .. 2B 00
-    N_PARAM_BLOCKS = 2,
+    BLOCK_COMMON = 0,       // a patch's, at 20 00
+    BLOCK_TONE = 1,         // one of four, at 28 00 .. 2B 00
+    BLOCK_SYSTEM = 2,       // the system area's one block
+    BLOCK_PERF_COMMON = 3,  // a performance's, at 10 00
+    BLOCK_PERF_PART = 4,    // one of eight, at 18 00 .. 1F 00
+    BLOCK_RHYTHM_NOTE = 5,  // one of 61 (notes 36..96), at 40 00 .. 7C 00
+    N_PARAM_BLOCKS = 6,
 };
 
 // The models that have a parameter, as bits.
@@ -26,6 +33,7 @@ enum param_models {
     ON_ALL = 15,
     ON_JV880_UP = ON_JV880 | ON_JV90 | ON_JV1000,
     ON_JV90_UP = ON_JV90 | ON_JV1000,
+    ON_JV8X = ON_JV80 | ON_JV880,  // the models whose areas outside the patch are known
 };
 
 // The envelope a parameter shapes, and its role there.
@@ -78,6 +86,10 @@ void param_rows_use(int block, const param_table* table);
 // The program's own tables, row i for key i of the enums below.
 extern const param_table Patch_common_rows;
 extern const param_table Patch_tone_rows;
+extern const param_table System_rows;
+extern const param_table Perf_common_rows;
+extern const param_table Perf_part_rows;
+extern const param_table Rhythm_note_rows;
 
 // The row of `block` that holds byte `offset`, or -1.
 int param_row_at(int block, int offset);
@@ -86,6 +98,13 @@ int param_row_at(int block, int offset);
 void param_unit(int block, int key, int* first, int* size);
 // Whether row `key` exists on model `jvtype` (JV80 .. JV1000 of the settings).
 bool param_on_model(int block, int key, int jvtype);
+
+// Voices a performance's parts may reserve together.
+#define PERF_VOICES 28
+// The most part `part` (0..7) may reserve beside what the other parts of this
+// performance common block reserve (a value past its row's range counts as
+// that range's end): 0 .. 28.
+int perf_reserve_room(const unsigned char* common, int part);
 
 // ---------------------------------------------------------------- keys
 
@@ -232,4 +251,157 @@ enum tone_param {
     TP_OUTPUT,
     TP_REDAMPER,
     N_TONE_PARAMS
+};
+
+// The system area, in the order of its bytes (JV-880: 144, past 7Fh the
+// offset carries into the next address byte).
+enum system_param {
+    SY_MODE,  // 0 performance, 1 patch
+    SY_MASTER_TUNE,
+    SY_KEY_TRANSPOSE,
+    SY_TRANSPOSE_SWITCH,
+    SY_REVERB_SWITCH,
+    SY_CHORUS_SWITCH,
+    SY_HOLD_POLARITY,
+    SY_PEDAL1_POLARITY,
+    SY_PEDAL1_MODE,
+    SY_PEDAL1_ASSIGN,
+    SY_PEDAL2_POLARITY,
+    SY_PEDAL2_MODE,
+    SY_PEDAL2_ASSIGN,
+    SY_C1_MODE,
+    SY_C1_ASSIGN,
+    SY_AFTERTOUCH_THRESHOLD,
+    SY_RX_VOLUME,
+    SY_RX_CONTROL_CHANGE,
+    SY_RX_AFTERTOUCH,
+    SY_RX_MODULATION,
+    SY_RX_BEND,
+    SY_RX_PROGRAM_CHANGE,
+    SY_RX_BANK_SELECT,
+    SY_TX_VOLUME,
+    SY_TX_CONTROL_CHANGE,
+    SY_TX_AFTERTOUCH,
+    SY_TX_MODULATION,
+    SY_TX_BEND,
+    SY_TX_PROGRAM_CHANGE,
+    SY_TX_BANK_SELECT,
+    SY_PATCH_RX_CHANNEL,
+    SY_PATCH_TX_CHANNEL,
+    SY_CONTROL_CHANNEL,
+    SY_OUTPUT_MODE,
+    SY_RHYTHM_EDIT_KEY,
+    SY_SCALE_TUNE_SWITCH,
+    SY_SCALE_TUNE,  // 12 notes (C..B) for each of parts 1..8, then 12 for patch mode
+    N_SYSTEM_PARAMS = SY_SCALE_TUNE + 9 * 12
+};
+
+// A performance's common block, in the order of its bytes.
+enum perf_common_param {
+    PF_NAME,
+    PF_KEY_MODE,
+    PF_REVERB_TYPE,
+    PF_REVERB_LEVEL,
+    PF_REVERB_TIME,
+    PF_REVERB_FEEDBACK,
+    PF_CHORUS_TYPE,
+    PF_CHORUS_LEVEL,
+    PF_CHORUS_DEPTH,
+    PF_CHORUS_RATE,
+    PF_CHORUS_FEEDBACK,
+    PF_CHORUS_OUTPUT,
+    PF_VOICE_RESERVE,  // parts 1..8, one byte each; together at most 28
+    N_PERF_COMMON_PARAMS = PF_VOICE_RESERVE + 8
+};
+
+// A performance part, in the order of its bytes: the keyboard's transmit and
+// internal zones, then what every model has.
+enum perf_part_param {
+    PP_TX_SWITCH,
+    PP_TX_CHANNEL,
+    PP_TX_PROGRAM_CHANGE,
+    PP_TX_VOLUME,
+    PP_TX_PAN,
+    PP_TX_KEY_LOWER,
+    PP_TX_KEY_UPPER,
+    PP_TX_TRANSPOSE,
+    PP_TX_VELOCITY_SENS,
+    PP_TX_VELOCITY_MAX,
+    PP_TX_VELOCITY_CURVE,
+    PP_INT_SWITCH,
+    PP_INT_KEY_LOWER,
+    PP_INT_KEY_UPPER,
+    PP_INT_TRANSPOSE,
+    PP_INT_VELOCITY_SENS,
+    PP_INT_VELOCITY_MAX,
+    PP_INT_VELOCITY_CURVE,
+    PP_RX_SWITCH,
+    PP_RX_CHANNEL,
+    PP_PATCH_NUMBER,
+    PP_LEVEL,
+    PP_PAN,
+    PP_COARSE_TUNE,
+    PP_FINE_TUNE,
+    PP_REVERB_SWITCH,
+    PP_CHORUS_SWITCH,
+    PP_RX_PROGRAM_CHANGE,
+    PP_RX_VOLUME,
+    PP_RX_HOLD,
+    PP_OUTPUT_SELECT,
+    N_PERF_PART_PARAMS
+};
+
+// A rhythm set's note, in the order of its bytes.
+enum rhythm_note_param {
+    RN_WAVE_GROUP,
+    RN_WAVE_NUMBER,
+    RN_TONE_SWITCH,
+    RN_COARSE_TUNE,
+    RN_MUTE_GROUP,
+    RN_ENV_MODE,
+    RN_FINE_TUNE,
+    RN_RANDOM_PITCH,
+    RN_BEND_RANGE,
+    RN_PENV_VELOCITY_SENS,
+    RN_PENV_VELOCITY_TIME,
+    RN_PENV_DEPTH,
+    RN_PENV_T1,
+    RN_PENV_L1,
+    RN_PENV_T2,
+    RN_PENV_L2,
+    RN_PENV_T3,
+    RN_PENV_L3,
+    RN_PENV_T4,
+    RN_PENV_L4,
+    RN_FILTER_MODE,
+    RN_CUTOFF,
+    RN_RESONANCE,
+    RN_RESONANCE_MODE,
+    RN_TVF_VELOCITY_SENS,
+    RN_TVF_VELOCITY_TIME,
+    RN_TVF_ENV_DEPTH,
+    RN_TVF_T1,
+    RN_TVF_L1,
+    RN_TVF_T2,
+    RN_TVF_L2,
+    RN_TVF_T3,
+    RN_TVF_L3,
+    RN_TVF_T4,
+    RN_TVF_L4,
+    RN_LEVEL,
+    RN_PAN,
+    RN_TVA_VELOCITY_SENS,
+    RN_TVA_VELOCITY_TIME,
+    RN_TVA_T1,
+    RN_TVA_L1,
+    RN_TVA_T2,
+    RN_TVA_L2,
+    RN_TVA_T3,
+    RN_TVA_L3,
+    RN_TVA_T4,
+    RN_DRY_LEVEL,
+    RN_REVERB_SEND,
+    RN_CHORUS_SEND,
+    RN_OUTPUT_SELECT,
+    N_RHYTHM_NOTE_PARAMS
 };

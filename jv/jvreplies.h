@@ -4,6 +4,7 @@
 // for each data set of the largest answer asked for.
 #pragma once
 
+#include "jv/jvareas.h"
 #include "jv/jvdetect.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
@@ -18,6 +19,8 @@ inline constexpr reply_burst Reply_bursts[] = {
     {"a block of the temporary patch", 1},
     {"a whole patch of a bank slot",   N_BLOCKS},  // one data set per block
     {"detection",                      DETECT_LAST_ID - DETECT_FIRST_ID + 1},  // a unit per ID
+    {"a performance",                  1 + PERF_PARTS},    // common and eight parts
+    {"a rhythm set",                   RHYTHM_NOTES},      // a data set per note
 };
 // clang-format on
 

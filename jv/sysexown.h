@@ -1,5 +1,5 @@
-// sysexown.h — who owns incoming SysEx: the patch fetch, a bank transfer or the
-// instrument detection; one at a time. The one that runs gets the replies;
+// sysexown.h — who owns incoming SysEx: the patch fetch, a bank transfer, an
+// area transfer or the instrument detection; one at a time. The one that runs gets the replies;
 // got_sysex only sees what none of them is waiting for.
 #pragma once
 
@@ -9,6 +9,7 @@
 #define SYSEX_FETCH 1   // the fetch of the temporary patch (Get)
 #define SYSEX_DETECT 2  // finding the instruments
 #define SYSEX_BANK 3    // a bank transfer
+#define SYSEX_AREA 4    // a transfer of a performance, rhythm set, the system area or the mode
 
 // What the user sees when one is asked for while another runs.
 #define TRANSFER_BUSY_TEXT "A transfer is in progress; try again when it has ended."

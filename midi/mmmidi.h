@@ -7,7 +7,7 @@
 #define MAX_MIDI_IN 8
 // A buffer for each data set of the largest answer the program asks for
 // (jv/jvreplies.h checks at compile time that this is that answer's size).
-#define MIDI_IN_BUFFERS 16
+#define MIDI_IN_BUFFERS 61
 #define MIDI_IN_BUFSIZE 8096
 #define MIDI_QUEUE_EVENTS 1000
 

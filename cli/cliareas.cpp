@@ -1,0 +1,168 @@
+// cliareas.cpp — kestro-cli's commands for the areas outside the patch: get and
+// put of a performance, a rhythm set or the system settings, and the mode,
+// over the program's area engine and files.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/clicmds.h"
+#include "cli/clihost.h"
+#include "jv/jvarea.h"
+#include "jv/jvareafile.h"
+
+namespace {
+
+// A rhythm set takes 61 data sets, each retried twice at most: minutes at worst.
+const unsigned kAreaLimitMs = 5 * 60 * 1000;
+
+area_image Image;  // large: kept off the stack
+
+void tell(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", cli_one_line(text.c_str()).c_str());
+}
+
+void say(const std::string& text)
+{
+    std::fprintf(stderr, "kestro-cli: %s\n", cli_one_line(text.c_str()).c_str());
+}
+
+bool open_host(int argc, char** argv, const cli_options& o)
+{
+    if (!cli_host_start(argc, argv)) {
+        say("the hidden main window could not be created");
+        cli_host_stop();
+        return false;
+    }
+    cli_host_configure(o.unit);
+    if (!cli_host_open_midi(o.midi)) {
+        cli_host_stop();
+        return false;
+    }
+    return true;
+}
+
+bool job_ended() { return area_status() != BANK_RUNNING; }
+
+// Runs a started job to its end; the outcome, with the failure said.
+int finish_job(bool started)
+{
+    if (!started)
+        return BANK_FAILED;  // the refusal's box has been printed
+    if (!cli_host_pump_until(job_ended, kAreaLimitMs)) {
+        area_cancel();
+        say("the transfer did not end in time");
+        return BANK_FAILED;
+    }
+    int s = area_take_status();
+    if (s == BANK_FAILED)
+        tell(Area_text);
+    return s;
+}
+
+area_where where_of(const cli_options& o)
+{
+    area_where w = {AREA_KIND_SYSTEM, -1, 0};
+    if (o.area == CLI_AREA_PERFORMANCE)
+        w.kind = AREA_KIND_PERFORMANCE;
+    else if (o.area == CLI_AREA_RHYTHM)
+        w.kind = AREA_KIND_RHYTHM;
+    if (o.slot.empty())
+        return w;
+    if (w.kind == AREA_KIND_PERFORMANCE)
+        area_parse_perf_slot(o.slot.c_str(), &w.bank, &w.slot);
+    else
+        w.bank = (o.slot[0] == 'C' || o.slot[0] == 'c') ? BANK_CARD : BANK_INTERNAL;
+    return w;
+}
+
+// "Performance I03", "The card's rhythm set": the area's name to start a line.
+std::string named(const area_where& w)
+{
+    char buf[64];
+    area_name(w, buf, sizeof buf);
+    std::string s = buf;
+    if (s.rfind("the ", 0) == 0)
+        s = s.substr(4);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z')
+        s[0] = (char)(s[0] - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+int cli_get_area(int argc, char** argv, const cli_options& o)
+{
+    if (!cli_target_replaceable(o.file.c_str()))
+        return CLI_EXIT_FAILED;
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    const area_where w = where_of(o);
+    int s = finish_job(area_start_get(w, o.with_patches, &Image));
+    cli_host_stop();
+    if (s != BANK_DONE)
+        return CLI_EXIT_FAILED;
+    // The file is written only once every data set is in.
+    if (write_area_file(o.file.c_str(), &Image) != 0) {
+        cli_write_error(o.file.c_str(), errno);
+        return CLI_EXIT_FAILED;
+    }
+    tell(o.file + "  written");
+    return CLI_EXIT_OK;
+}
+
+int cli_put_area(int argc, char** argv, const cli_options& o)
+{
+    const area_where w = where_of(o);
+    bool patches = false;
+    // The file is read whole and checked before MIDI is even opened.
+    int r = read_area_file(o.file.c_str(), w.kind, &Image, &patches);
+    if (r != 0) {
+        tell("Error (" + std::to_string(r) + ") reading " + o.file);
+        return CLI_EXIT_FAILED;
+    }
+    if (o.with_patches && !patches) {
+        say(o.file + " holds no part patches");
+        return CLI_EXIT_FAILED;
+    }
+    // The part patches go only when asked for.
+    if (patches && !o.with_patches)
+        Image.n = 1 + PERF_PARTS;
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    int s = finish_job(area_start_put(w, &Image));
+    cli_host_stop();
+    if (s != BANK_DONE)
+        return CLI_EXIT_FAILED;
+    if (w.bank < 0)
+        tell(named(w) + " sent to JV");
+    else
+        tell(named(w) + " written");
+    return CLI_EXIT_OK;
+}
+
+int cli_mode(int argc, char** argv, const cli_options& o)
+{
+    if (!open_host(argc, argv, o))
+        return CLI_EXIT_FAILED;
+    int s;
+    if (o.mode.empty())
+        s = finish_job(area_start_mode_read());
+    else
+        s = finish_job(area_start_mode_set(o.mode == "patch" ? 1 : 0));
+    cli_host_stop();
+    if (s != BANK_DONE)
+        return CLI_EXIT_FAILED;
+    if (!o.mode.empty())
+        return CLI_EXIT_OK;
+    if (Area_mode == 0)
+        std::printf("performance\n");
+    else if (Area_mode == 1)
+        std::printf("patch\n");
+    else {
+        say("the instrument answered mode " + std::to_string(Area_mode));
+        return CLI_EXIT_FAILED;
+    }
+    return CLI_EXIT_OK;
+}
