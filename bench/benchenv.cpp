@@ -8,6 +8,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "bench/bench.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"

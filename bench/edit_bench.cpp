@@ -9,6 +9,7 @@
 #include "bench/bench.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 

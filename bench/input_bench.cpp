@@ -8,6 +8,7 @@
 
 #include "bench/bench.h"
 #include "midi/mmmidi.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "settings/settings.h"
 

@@ -17,6 +17,7 @@
 #include "bench/bench.h"
 #include "platform/uitest.h"
 #include "resources/resources.h"
+#include "shell/builtin.h"
 #include "shell/kestro.h"
 
 extern char** environ;
@@ -135,6 +136,7 @@ bool spawn_child(const char* self, ChildRun* run)
 
 int startup_child(int argc, char** argv)
 {
+    MidiSetInstrument(&Builtin_instrument);
     return PlatformRun(argc, argv, &Kestro_resources, child_main);
 }
 

@@ -8,6 +8,7 @@
 #include "app/appglobals.h"
 #include "bench/bench.h"
 #include "jv/jvmem.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "shell/kestro.h"
 #include "sim/jvsim.h"

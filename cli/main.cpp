@@ -6,9 +6,11 @@
 #include "cli/clicmds.h"
 #include "cli/cliopts.h"
 #include "kestro_version.h"
+#include "shell/builtin.h"
 
 int main(int argc, char** argv)
 {
+    MidiSetInstrument(&Builtin_instrument);
     cli_options o;
     std::string err;
     if (!cli_parse(argc, argv, &o, &err)) {

@@ -25,6 +25,7 @@
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
 #include "settings/settings.h"

@@ -14,6 +14,7 @@
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"

@@ -5,6 +5,7 @@
 
 #include "kestro_version.h"
 #include "resources/resources.h"
+#include "shell/builtin.h"
 #include "shell/kestro.h"
 
 static const char Usage[] =
@@ -55,5 +56,6 @@ int main(int argc, char** argv)
         }
         i += n;
     }
+    MidiSetInstrument(&Builtin_instrument);
     return PlatformRun(argc, argv, &Kestro_resources, WINMAIN);
 }

@@ -21,12 +21,14 @@
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/exploreids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
+#include "shell/builtin.h"
 #include "shell/kestro.h"
 
 namespace {
@@ -252,6 +254,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [NAME-SUFFIX]\n", argv[0]);
         return 2;
     }
+    MidiSetInstrument(&Builtin_instrument);
     Out_dir = argv[1];
     if (argc == 3)
         Suffix = argv[2];

@@ -192,46 +192,89 @@ struct RtDriver : MmDriver {
     // pulled) takes its connection with it. The watcher looks for the ports we
     // are connected to twenty times a second (a program cannot end and start
     // again in less) and connects again to a port of the same name that has
-    // come back, so Get works again without a restart.
+    // come back, so Get works again without a restart. It lists through two
+    // clients of its own, which only its thread uses, without port_mu: a
+    // transmit never waits for a listing, only for a reopen.
     std::thread watcher;
+    std::unique_ptr<RtMidiIn> watch_in;
+    std::unique_ptr<RtMidiOut> watch_out;
     std::condition_variable watch_cv;
     bool watch_stop = false;
     bool out_lost = false;
     std::map<int, bool> in_lost;
+    // Counts the opens and closes of ports, so the watcher knows when one came
+    // or went while it listed (its listing then says nothing of that port).
+    unsigned opened_closed = 0;
 
+    // Caller holds port_mu; listed is what the watcher's listing found. The
+    // port is looked up again through rt, as the listing may be a moment old.
     template <class Rt>
-    static void reconnect(Rt& rt, const std::string& name, const char* ours, bool* lost)
+    static void reconnect(Rt& rt, const std::string& name, const std::vector<std::string>& listed,
+                          const char* ours, bool* lost)
     {
-        int j = find_port(rt, name);
-        if (j < 0) {
+        if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
             *lost = true;
         } else if (*lost) {
+            int j = find_port(rt, name);
+            if (j < 0)
+                return;
             rt.closePort();
             rt.openPort((unsigned)j, ours);
             *lost = !rt.isPortOpen();
         }
     }
 
+    // The ports as the watcher sees them: through its own clients with port_mu
+    // released; without them (they could not be opened), through the driver's
+    // with it held, as every other use of those. False when the listing failed
+    // or a port opened or closed meanwhile (the next round looks again).
+    bool watch_list(std::unique_lock<std::mutex>& lk, std::vector<std::string>* ins,
+                    std::vector<std::string>* outs)
+    {
+        if (!watch_in || !watch_out)
+            return list_locked(ins, outs);
+        unsigned before = opened_closed;
+        lk.unlock();
+        bool listed = true;
+        try {
+            port_names(*watch_in, ins);
+            port_names(*watch_out, outs);
+        } catch (RtMidiError& e) {
+            rt_error(e.getType(), e.getMessage(), nullptr);
+            listed = false;
+        }
+        lk.lock();
+        return listed && opened_closed == before;
+    }
+
     void watch()
     {
         std::unique_lock<std::mutex> lk(port_mu);
         while (!watch_cv.wait_for(lk, std::chrono::milliseconds(50), [&] { return watch_stop; })) {
+            bool watching = (out_open && !out.empty()) || !open_ins.empty();
+            std::vector<std::string> ins, outs;
+            if (!watching || !watch_list(lk, &ins, &outs) || watch_stop)
+                continue;
             try {
                 if (out_open && !out.empty())
-                    reconnect(*outc, out, own_port(false), &out_lost);
+                    reconnect(*outc, out, outs, own_port(false), &out_lost);
                 for (auto& [port, in] : open_ins)
-                    reconnect(*in->rt, inputs[port], own_port(true), &in_lost[port]);
+                    reconnect(*in->rt, inputs[port], ins, own_port(true), &in_lost[port]);
             } catch (RtMidiError& e) {
                 rt_error(e.getType(), e.getMessage(), nullptr);
             }
         }
     }
 
-    // Caller holds port_mu.
+    // Caller holds port_mu. The watcher's clients are opened here, on the
+    // program's thread, as every other client is.
     void start_watcher()
     {
-        if (!watcher.joinable())
-            watcher = std::thread([this] { watch(); });
+        if (watcher.joinable())
+            return;
+        watch_in = open_client<RtMidiIn>(api, 1);
+        watch_out = open_client<RtMidiOut>(api, 1);
+        watcher = std::thread([this] { watch(); });
     }
 
     void stop_watcher()
@@ -374,6 +417,7 @@ struct RtDriver : MmDriver {
         }
         open_ins[port] = std::move(c);
         in_lost[port] = false;
+        opened_closed++;
         start_watcher();
         return MMSYSERR_NOERROR;
     }
@@ -387,6 +431,7 @@ struct RtDriver : MmDriver {
         std::unique_ptr<InClient> c = std::move(it->second);
         open_ins.erase(it);
         in_lost.erase(port);
+        opened_closed++;
         c->bound.ring.store(nullptr, std::memory_order_release);
         c->rt->closePort();
         idle_ins.push_back(std::move(c));
@@ -410,6 +455,7 @@ struct RtDriver : MmDriver {
             }
             out_open = true;
             out_lost = false;
+            opened_closed++;
             start_watcher();
         } catch (RtMidiError& e) {
             rt_error(e.getType(), e.getMessage(), nullptr);
@@ -424,6 +470,7 @@ struct RtDriver : MmDriver {
         if (out_open)
             outc->closePort();
         out_open = false;
+        opened_closed++;
     }
 
     MMRESULT transmit(const uint8_t* bytes, size_t len) override
@@ -444,6 +491,8 @@ struct RtDriver : MmDriver {
     ~RtDriver() override
     {
         stop_watcher();
+        watch_in.reset();
+        watch_out.reset();
         open_ins.clear();
         idle_ins.clear();
         outc.reset();

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "mm/mmdrv.h"
-#include "sim/jvsim.h"
 
 namespace {
 
@@ -16,6 +15,8 @@ MIDI_SETTINGS& settings()
     static MIDI_SETTINGS s;
     return s;
 }
+
+const MIDI_INSTRUMENT* Instrument = nullptr;  // the program's (MidiSetInstrument)
 
 // A driver with no devices: the MIDI system could not be used, and the program
 // says so through its usual "no input devices" path.
@@ -78,6 +79,8 @@ bool option_value(int argc, char** argv, int i, const char* name, std::string* v
 
 }  // namespace
 
+void MidiSetInstrument(const MIDI_INSTRUMENT* instrument) { Instrument = instrument; }
+
 bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err)
 {
     err->clear();
@@ -104,13 +107,15 @@ bool MidiParseOptions(int* argc, char** argv, MIDI_SETTINGS* s, std::string* err
         } else if (strcmp(a, "--virtual") == 0 || strncmp(a, "--virtual=", 10) == 0) {
             used = 1;
             s->driver = MIDI_DRIVER_VIRTUAL;
-            if (a[9] == '=') {
-                jvsim_model m;
-                if (!jvsim_parse_model(a + 10, &m))
-                    *err = std::string("--virtual: unknown model '") + (a + 10) +
-                           "' (JV-80, JV-880, JV-90 or JV-1000)";
+            std::string name;
+            if (!Instrument) {
+                *err = "--virtual: this program has no built-in instrument";
+            } else if (a[9] == '=') {
+                if (Instrument->model(Instrument->ctx, a + 10, &name))
+                    s->virtual_model = name;
                 else
-                    s->virtual_model = jvsim_model_name(m);
+                    *err = std::string("--virtual: unknown model '") + (a + 10) + "' (" +
+                           Instrument->models + ")";
             }
         } else {
             argv[out++] = argv[i++];
@@ -233,7 +238,9 @@ std::unique_ptr<MmDriver> mm_make_selected_driver()
     case MIDI_DRIVER_CAPTURE:
         return mm_make_capture_driver(1);
     case MIDI_DRIVER_VIRTUAL:
-        return mm_make_virtual_driver(s);
+        if (Instrument)
+            return mm_make_virtual_driver(Instrument, s);
+        return std::make_unique<NullDriver>();
     case MIDI_DRIVER_RTMIDI:
         if (auto d = mm_make_rtmidi_driver(s, &why))
             return d;
@@ -243,9 +250,13 @@ std::unique_ptr<MmDriver> mm_make_selected_driver()
         // The driver's own clients look for ports; without any, they go again.
         if (auto d = mm_make_rtmidi_driver(s, &why); d && mm_rtmidi_any_port(d.get()))
             return d;
+        if (!Instrument) {
+            fprintf(stderr, "kestro: no MIDI ports found\n");
+            return std::make_unique<NullDriver>();
+        }
         fprintf(stderr, "kestro: no MIDI ports found; using the built-in %s (--virtual)\n",
                 s.virtual_model.c_str());
-        return mm_make_virtual_driver(s);
+        return mm_make_virtual_driver(Instrument, s);
     }
 }
 

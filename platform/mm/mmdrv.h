@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 
 // A driver moves bytes; the layer above it keeps the devices, headers, buffers,
@@ -135,7 +136,9 @@ int mm_short_length(BYTE status);
 
 // Drivers
 std::unique_ptr<MmDriver> mm_make_capture_driver(int n_inputs);
-std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_SETTINGS& s);
+// The virtual driver over the program's instrument (not null).
+std::unique_ptr<MmDriver> mm_make_virtual_driver(const MIDI_INSTRUMENT* inst,
+                                                 const MIDI_SETTINGS& s);
 // Null with a one-line reason when the API cannot be used.
 std::unique_ptr<MmDriver> mm_make_rtmidi_driver(const MIDI_SETTINGS& s, std::string* why);
 // The JACK driver: its one client is opened on first use (`attempts` tries) and

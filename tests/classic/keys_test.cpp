@@ -2,6 +2,7 @@
 // each key sends the data sets the same mouse action sends, the mixer's repeat
 // on release and its inverted faders included.
 #include "classic_fixture.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 
 using namespace classic;

@@ -18,6 +18,7 @@
 #include "editors/seldlg.h"
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/testclock.h"
 #include "platform/uitest.h"

@@ -10,6 +10,7 @@
 #include "jv/jvsysex.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
+#include "platform/capture.h"
 #include "platform/faults.h"
 #include "platform/mididrv.h"
 #include "settings/settings.h"

@@ -19,6 +19,7 @@
 #include "app/appglobals.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/testclock.h"
 #include "shell/kestro.h"

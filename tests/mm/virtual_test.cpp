@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "recorder.h"
+#include "shell/builtin.h"
 #include "support/harness.h"
 
 namespace {
@@ -144,4 +145,72 @@ TEST(Virtual, UnitAndStartPatchComeFromTheSettings)
     EXPECT_EQ(std::string(reply.begin() + 9, reply.begin() + 21), "Test Patch X");
     o.close();
     unsetenv("KESTRO_TEST_CLOCK");
+}
+
+// What the built-in instrument cannot take from the settings it tells, once,
+// and it runs on with the default in its place.
+TEST(Virtual, WhatTheInstrumentCannotTakeItTellsAndRunsOn)
+{
+    std::string dir = harness::temp_dir();
+    std::string text_file = dir + "/notes.syx";
+    std::ofstream(text_file) << "not a patch\n";
+    struct Case {
+        const char* what;
+        std::string model, patch;
+        std::string said;  // the line on stderr, empty for none
+        const char* name;  // the instrument's input device
+    } cases[] = {
+        {"a known model", "JV-1000", "", "", "JV-1000"},
+        {"an unknown model", "JV-2080", "",
+         "kestro: unknown instrument model 'JV-2080'; the built-in instrument is a JV-880\n",
+         "JV-880"},
+        {"a patch that cannot be read", "JV-90", dir + "/none.syx",
+         "kestro: cannot read " + dir +
+             "/none.syx; the built-in instrument keeps its default patch\n",
+         "JV-90"},
+        {"a file that is no patch", "JV-880", text_file,
+         "kestro: " + text_file +
+             " is not a patch file; the built-in instrument keeps its default patch\n",
+         "JV-880"},
+    };
+    harness::init(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MIDI_SETTINGS s;
+        s.driver = MIDI_DRIVER_VIRTUAL;
+        s.virtual_model = c.model;
+        s.virtual_patch = c.patch;
+        MidiSelectDriver(s);
+        testing::internal::CaptureStderr();
+        MIDIINCAPS caps;
+        MMRESULT r = midiInGetDevCaps(0, &caps, sizeof caps);  // the driver is made on first use
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        ASSERT_EQ(r, MMSYSERR_NOERROR);
+        EXPECT_STREQ(caps.szPname, c.name);
+        EXPECT_EQ(midiInGetNumDevs(), 1u);
+    }
+}
+
+// A program that hands in no instrument has none to choose: --virtual is
+// refused, and a virtual driver chosen in the settings has no devices.
+TEST(Virtual, WithoutAnInstrumentThereIsNone)
+{
+    harness::init(1);
+    MidiSetInstrument(nullptr);
+    std::vector<std::string> args = {"kestro", "--virtual=JV-80"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = 2;
+    MIDI_SETTINGS s;
+    std::string err;
+    EXPECT_FALSE(MidiParseOptions(&argc, argv.data(), &s, &err));
+    EXPECT_EQ(err, "--virtual: this program has no built-in instrument");
+    s.driver = MIDI_DRIVER_VIRTUAL;
+    MidiSelectDriver(s);
+    EXPECT_EQ(midiInGetNumDevs(), 0u);
+    HMIDIOUT out = 0;
+    EXPECT_NE(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    MidiSetInstrument(&Builtin_instrument);
 }

@@ -15,6 +15,7 @@
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/faults.h"
+#include "shell/builtin.h"
 #include "xfer/program_fixture.h"
 
 namespace rel {
@@ -45,7 +46,7 @@ protected:
     {
         CaptureSetResponder(nullptr, nullptr);
         if (port_) {
-            TimerFollowPort(port_, false);
+            TimerFollowWire(&Builtin_instrument, port_, false);
             jvsim_port_destroy(port_);
         }
         port_ = nullptr;
@@ -63,7 +64,7 @@ protected:
             port_);
         // The wire keeps its times on the test clock, so an idle loop may skip
         // ahead to its next delivery as to a timeout.
-        TimerFollowPort(port_, true);
+        TimerFollowWire(&Builtin_instrument, port_, true);
         TimerSkipWhenIdle(true);
         return link_.sim;
     }

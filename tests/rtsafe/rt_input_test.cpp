@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../mm/recorder.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "support/harness.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/userhook.h"
 #include "platform/win.h"

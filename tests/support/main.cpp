@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/builtin.h"
 #include "support/harness.h"
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("XDG_STATE_HOME", (harness::temp_dir() + "/state").c_str(), 1);
+    MidiSetInstrument(&Builtin_instrument);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

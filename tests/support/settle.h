@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/dlgnode.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/win.h"
 

@@ -16,6 +16,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
+#include "platform/capture.h"
 #include "platform/mididrv.h"
 #include "platform/testclock.h"
 #include "platform/userhook.h"

@@ -1,6 +1,7 @@
-// mididrv.h — choosing the MIDI driver behind mmsystem.h, and the capture
-// driver's controls for tests. Program modules need none of this; the shell's
-// option parsing and the tests do.
+// mididrv.h — the MIDI port and driver choice behind mmsystem.h: settings,
+// command-line options, port lists, the built-in instrument; and a few probes
+// into the drivers that only tests and benchmarks call. The capture driver's
+// controls are in platform/capture.h.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,40 @@ struct MIDI_SETTINGS {
     std::string virtual_patch;             // a .SYX file the built-in instrument starts with
     int virtual_unit = 17;
 };
+
+// ---------------------------------------------------------------- built-in instrument
+// The instrument the virtual driver routes the mapper to. The platform knows
+// none: the program hands its own in (MidiSetInstrument, before it parses the
+// options), and the driver makes it from the settings when it is chosen. A wire
+// carries the bytes at MIDI's pace; what the instrument answers arrives through
+// deliver(user, ...) on the wire's own thread.
+typedef void (*MIDI_WIRE_DELIVER)(void* user, const uint8_t* bytes, size_t len);
+struct MIDI_INSTRUMENT {
+    void* ctx;
+    // The model text names, in the instrument's own spelling ("jv80" gives
+    // "JV-80"); false for no such model. models lists them for a message.
+    bool (*model)(void* ctx, const char* text, std::string* name);
+    const char* models;
+    // The instrument of the settings' model, unit and start patch, with its
+    // name (the driver's port names); what it cannot take it tells on stderr
+    // and runs on without. Its memory lasts until destroy, across wires.
+    void* (*create)(void* ctx, const MIDI_SETTINGS& s, std::string* name);
+    void (*destroy)(void* instrument);
+    // A wire to the instrument, or null.
+    void* (*open)(void* instrument, MIDI_WIRE_DELIVER deliver, void* user);
+    void (*send)(void* wire, const uint8_t* bytes, size_t len);
+    void (*close)(void* wire);
+    // For the test clock: the wire's time runs skew_us(skew_ctx) microseconds
+    // ahead of the steady clock (null: the steady clock); microseconds until its
+    // next event (0: one is due or in hand, -1: none); after the clock jumped,
+    // returning once what fell due has been delivered.
+    void (*set_clock)(void* wire, int64_t (*skew_us)(void* skew_ctx), void* skew_ctx);
+    long long (*next_due_us)(void* wire);
+    void (*settle)(void* wire);
+};
+// The program's built-in instrument (kept by pointer); null: none, and the
+// virtual driver has no devices.
+void MidiSetInstrument(const MIDI_INSTRUMENT* instrument);
 
 // Reads --midi-out, --midi-in, --midi-api, --virtual[=MODEL] and the KESTRO_MIDI_*
 // environment into settings; removes what it used from argv. Returns FALSE with a
@@ -92,67 +127,3 @@ void MidiJackSetProbe(MIDI_JACK_PROBE begin, MIDI_JACK_PROBE end);
 // Closes every MIDI device and kills every timer event, without callbacks
 // (PlatformReset calls it).
 void MmPlatformReset();
-
-// ---------------------------------------------------------------- capture driver
-struct CAPTURED_MSG {
-    DWORD time_ms;               // timeGetTime() when the driver accepted it
-    bool is_long;                // SysEx from midiOutLongMsg
-    std::vector<uint8_t> bytes;  // short messages as 1-3 bytes
-};
-
-enum CAPTURE_CALL {
-    CAP_IN_OPEN,
-    CAP_IN_CAPS,
-    CAP_IN_PREPARE,
-    CAP_IN_ADDBUFFER,
-    CAP_IN_START,
-    CAP_OUT_OPEN,
-    CAP_OUT_PREPARE,
-    CAP_OUT_LONGMSG,
-    CAP_OUT_SHORTMSG,
-    CAP_OUT_TRANSMIT,  // on the output thread, after the call was accepted
-    CAP_CALL_COUNT
-};
-
-// Starts the capture driver afresh with n input devices (names "Capture In 0"...).
-void CaptureReset(int n_inputs);
-// Makes the capture driver stand for a system with these ports and APIs: its
-// devices are then chosen from them by the settings, as on a real system.
-void CaptureSetPorts(const std::vector<std::string>& inputs,
-                     const std::vector<std::string>& outputs, const std::vector<std::string>& apis);
-// Everything sent so far, in order; taking clears the record.
-// The system's port listing changes under the open devices (a cable pulled, a
-// client gone): MidiSystemPorts lists these from now on; nothing is closed.
-void CaptureListPorts(const std::vector<std::string>& inputs,
-                      const std::vector<std::string>& outputs);
-std::vector<CAPTURED_MSG> CaptureTake();
-std::vector<CAPTURED_MSG> CapturePeek();
-// Refuse the next `times` calls of a kind (on device `device`, -1 for any) with err.
-void CaptureRefuse(CAPTURE_CALL call, MMRESULT err, int times = 1, int device = -1);
-// Input as if it arrived on input device `device` (driver thread semantics: the
-// callback runs on a platform thread, not the caller's).
-void CaptureInjectShort(int device, DWORD packed);
-void CaptureInjectSysex(int device, const uint8_t* bytes, size_t len);
-void CaptureInjectError(int device, DWORD packed);  // MIM_ERROR
-// Waits until every injected input has reached its callback.
-void CaptureFlush();
-// A responder sees each outgoing message on the driver thread and may inject input
-// (the in-process simulated instrument is one). Null removes it.
-typedef void (*CAPTURE_RESPONDER)(void* ctx, const uint8_t* bytes, size_t len);
-void CaptureSetResponder(CAPTURE_RESPONDER r, void* ctx);
-// Number of input buffers currently added to a device and not yet returned.
-int CaptureQueuedBuffers(int device);
-// Called on the adding thread each time an input buffer has been added to a
-// device, after the MIDI layer has taken it and released its lock (the hook may
-// inject input: a simulated instrument that waits for room). Null removes it.
-typedef void (*CAPTURE_BUFFER_HOOK)(void* ctx, int device);
-void CaptureSetBufferHook(CAPTURE_BUFFER_HOOK hook, void* ctx);
-// Whether input device i is open / started (for tests of the open and close paths).
-bool CaptureInputOpen(int device);
-bool CaptureInputStarted(int device);
-bool CaptureOutputOpen();
-// Called on the sending thread each time the capture driver accepts an outgoing
-// message, before the midiOut call returns (benchmarks time the path up to
-// here). Keep it short: the MIDI layer's lock is held. Null removes it.
-typedef void (*CAPTURE_ACCEPT_HOOK)(void* ctx, const uint8_t* bytes, size_t len, bool is_long);
-void CaptureSetAcceptHook(CAPTURE_ACCEPT_HOOK hook, void* ctx);

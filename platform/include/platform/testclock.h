@@ -3,6 +3,7 @@
 // Program modules never include this.
 #pragma once
 
+#include "platform/mididrv.h"
 #include "platform/win.h"
 
 // Moves timeGetTime and the timer's deadlines `ms` ahead at once, as if the
@@ -21,10 +22,10 @@ long TimerNextDue();
 // Off by default.
 void TimerSkipWhenIdle(bool on, bool (*busy)(void* ctx) = nullptr, void* ctx = nullptr);
 
-// Puts a simulated MIDI wire on this clock: its time moves with every skip, an
-// idle loop skips to its next event as to a timer's, and a skip returns when
-// what fell due on it has been delivered. Off again before the port goes. The
-// built-in instrument's own wire follows the clock by itself when the process
-// starts with KESTRO_TEST_CLOCK=1 in its environment (kestro-cli under test).
-struct jvsim_port;
-void TimerFollowPort(jvsim_port* port, bool on);
+// Puts a wire to a built-in instrument (MIDI_INSTRUMENT) on this clock: its
+// time moves with every skip, an idle loop skips to its next event as to a
+// timer's, and a skip returns when what fell due on it has been delivered. Off
+// again before the wire goes. The virtual driver's own wire follows the clock by
+// itself when the process starts with KESTRO_TEST_CLOCK=1 in its environment
+// (kestro-cli under test).
+void TimerFollowWire(const MIDI_INSTRUMENT* instrument, void* wire, bool on);
