@@ -99,6 +99,7 @@ void run_bank();
 void run_areas(const char* model);
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
+void run_archive();
 // A randomize with every window open (explore_bench.cpp).
 void run_explore();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.

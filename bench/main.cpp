@@ -57,6 +57,7 @@ const Group Groups[] = {
     {"areas80",  [](const char*) { bench::run_areas("JV-80"); }},
     {"areas880", [](const char*) { bench::run_areas("JV-880"); }},
     {"info",     [](const char*) { bench::run_info(); }},
+    {"archive",  [](const char*) { bench::run_archive(); }},
     {"explore",  [](const char*) { bench::run_explore(); }},
 };
 // clang-format on

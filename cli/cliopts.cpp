@@ -50,6 +50,16 @@ const char* const Cli_usage =
     "  get --system FILE.syx   fetch the system settings\n"
     "  put --system FILE.syx   send the system settings (the mode is left as it is)\n"
     "  mode [patch|performance]  print the instrument's mode, or set it\n"
+    "  archive import PATH...   store every sound of the files, and of the files\n"
+    "                      in the folders (recursively), in the archive; print\n"
+    "                      how many were new, already known and damaged\n"
+    "  archive list [--search TEXT] [--tag T] [--kind K] [--model M]\n"
+    "                      one line per entry: its ID, name, kind, model, tags\n"
+    "  archive tag ID TAG...    give the entry these tags\n"
+    "  archive export ID... FILE  write the entries' data sets into FILE\n"
+    "                      (--bank: up to 64 patches into slots I01... in\n"
+    "                      that order, as a bank file)\n"
+    "  archive delete ID...     delete the entries from the archive\n"
     "  config [KEY VALUE]  show the settings of KESTRO.CFG, or set one of them\n"
     "                      (UnitNumber 17..32, MIDIthru Yes|No,\n"
     "                      JVType JV80|JV880|JV90|JV1000, EXPboard FILE|None,\n"
@@ -67,6 +77,9 @@ const char* const Cli_usage =
     "                           only real MIDI ports are used\n"
     "  --virtual-patch FILE.syx the simulated instrument starts with this patch\n"
     "                           (implies --virtual)\n"
+    "  --archive FILE           the archive's database for this run (default\n"
+    "                           $XDG_DATA_HOME/kestro/archive.sqlite, or the\n"
+    "                           Archive key of KESTRO.CFG)\n"
     "  --help                   show this text\n"
     "  --version                show the version\n"
     "\n"
@@ -93,6 +106,7 @@ const command_name Commands[] = {
     {"list", CLI_LIST, 1, 1},
     {"info", CLI_INFO, 1, 1 << 30},
     {"config", CLI_CONFIG, 0, 2},
+    {"archive", CLI_ARCHIVE, 1, 1 << 30},
     {"detect", CLI_DETECT, 0, 0},
     {"random", CLI_RANDOM, 2, 2},
     {"mutate", CLI_MUTATE, 2, 2},
@@ -269,6 +283,48 @@ bool check_area_options(cli_options* o, std::string* err)
     return true;
 }
 
+// archive's subcommand and its words: how many each takes, and which options.
+bool archive_words(const std::vector<std::string>& words, bool filters, cli_options* opts,
+                   std::string* err)
+{
+    const std::string& sub = words[1];
+    const size_t n = words.size() - 2;
+    opts->key = sub;
+    opts->files.assign(words.begin() + 2, words.end());
+    for (const std::string& w : opts->files)
+        if (w.empty()) {
+            *err = "archive " + sub + ": an empty argument";
+            return false;
+        }
+    if (sub == "import" && n >= 1) {
+    } else if (sub == "list" && n == 0) {
+    } else if (sub == "tag" && n >= 2) {
+    } else if (sub == "export" && n >= 2) {
+    } else if (sub == "delete" && n >= 1) {
+    } else if (sub == "import" || sub == "list" || sub == "tag" || sub == "export" ||
+               sub == "delete") {
+        const char* usage = sub == "import"   ? "archive import PATH..."
+                            : sub == "list"   ? "archive list takes no arguments, only options"
+                            : sub == "tag"    ? "archive tag ID TAG..."
+                            : sub == "export" ? "archive export ID... FILE"
+                                              : "archive delete ID...";
+        *err = std::string("usage: ") + usage;
+        return false;
+    } else {
+        *err = "unknown archive command '" + sub + "' (import, list, tag, export, delete)";
+        return false;
+    }
+    if (filters && sub != "list") {
+        *err = "--search, --tag, --kind and --model go with archive list only";
+        return false;
+    }
+    if (opts->bank && sub != "export") {
+        *err = "--bank goes with archive export only";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
@@ -280,6 +336,7 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
 
     std::vector<std::string> words;
     bool options_end = false;
+    bool filters_given = false;
     for (int i = 1; i < argc;) {
         const char* a = argv[i];
         if (options_end || a[0] != '-' || a[1] == '\0') {
@@ -323,6 +380,27 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             used = 1;
         } else if (std::strcmp(a, "--with-patches") == 0) {
             opts->with_patches = true;
+            used = 1;
+        } else if ((used = take_value(argc, argv, i, "--archive", &value)) != 0) {
+            if (value.empty()) {
+                *err = "--archive needs a file name";
+                return false;
+            }
+            opts->archive_file = value;
+        } else if ((used = take_value(argc, argv, i, "--search", &value)) != 0) {
+            opts->search = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--tag", &value)) != 0) {
+            opts->tag = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--kind", &value)) != 0) {
+            opts->kind = value;
+            filters_given = true;
+        } else if ((used = take_value(argc, argv, i, "--model", &value)) != 0) {
+            opts->model = value;
+            filters_given = true;
+        } else if (std::strcmp(a, "--bank") == 0) {
+            opts->bank = true;
             used = 1;
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
@@ -376,6 +454,8 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             *err = std::string(cmd->name) + " needs two file names: IN OUT";
         else if (cmd->command == CLI_INFO)
             *err = "info needs one or more file names";
+        else if (cmd->command == CLI_ARCHIVE)
+            *err = "archive needs a command: import, list, tag, export or delete";
         else
             *err = std::string(cmd->name) + " needs one file name";
         return false;
@@ -387,6 +467,13 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     }
     if (!check_area_options(opts, err))
         return false;
+    if (cmd->command == CLI_ARCHIVE) {
+        if (!archive_words(words, filters_given, opts, err))
+            return false;
+    } else if (!opts->archive_file.empty() || filters_given || opts->bank) {
+        *err = "--archive, --search, --tag, --kind, --model and --bank go with archive only";
+        return false;
+    }
     if (opts->internal_only && cmd->command != CLI_BACKUP) {
         *err = "--internal goes with backup only";
         return false;

@@ -23,6 +23,7 @@ enum cli_command {
     CLI_MORPH,
     CLI_MODE,
     CLI_INFO,
+    CLI_ARCHIVE,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -53,6 +54,10 @@ struct cli_options {
     int area = 0;                 // get/put --performance, --rhythm, --system (CLI_AREA_*)
     bool with_patches = false;    // get/put --performance --with-patches
     std::string mode;             // mode [patch|performance]: empty prints it
+    // archive SUBCOMMAND ARGS...: the subcommand in key, its words in files
+    std::string archive_file;              // --archive FILE: this database
+    std::string search, tag, kind, model;  // archive list's filters
+    bool bank = false;                     // archive export --bank
 };
 
 // What get and put move besides a patch.

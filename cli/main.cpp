@@ -44,6 +44,8 @@ int main(int argc, char** argv)
         return cli_list(argc, argv, o);
     case CLI_INFO:
         return cli_info(argc, argv, o);
+    case CLI_ARCHIVE:
+        return cli_archive(argc, argv, o);
     case CLI_CHECK:
         return cli_check(argc, argv, o);
     case CLI_CONFIG:

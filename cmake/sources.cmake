@@ -8,7 +8,7 @@
 #   platform/{core,qt,mm}  KESTRO_PLATFORM_SOURCES   the platform layer
 #   midipost/              KESTRO_MIDIPOST_SOURCES   the MIDI callback library
 #   settings app midi jv   KESTRO_PROGRAM_SOURCES    the program's modules
-#   appcmd editors config
+#   archive appcmd editors config
 #   resources shell
 #
 # A main.cpp (and sim/jvsim_main.cpp) is an executable's own entry point and
@@ -28,5 +28,5 @@ kestro_sources(KESTRO_SIM_SOURCES sim/jvsim*.cpp)
 kestro_sources(KESTRO_PLATFORM_SOURCES platform/core/*.cpp platform/qt/*.cpp platform/mm/*.cpp)
 kestro_sources(KESTRO_MIDIPOST_SOURCES midipost/*.cpp)
 kestro_sources(KESTRO_PROGRAM_SOURCES
-  settings/*.cpp app/*.cpp appcmd/*.cpp shell/*.cpp midi/*.cpp jv/*.cpp editors/*.cpp config/*.cpp
+  settings/*.cpp app/*.cpp appcmd/*.cpp shell/*.cpp midi/*.cpp jv/*.cpp archive/*.cpp editors/*.cpp config/*.cpp
   resources/*.cpp)

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/appglobals.h"
+#include "archive/archive.h"
 #include "config/cfgports.h"
 #include "config/wavenames.h"
 #include "settings/settings.h"
@@ -240,6 +241,16 @@ static void set_wave_file(const config_reader* rd, file_info* fi, wavename_list*
         setup_wavenames(list, fi);
 }
 
+// Archive: one word, the database's file, or None. A word too long for a value
+// is not taken, and the archive stays at its default place.
+static void set_archive(const config_reader* rd)
+{
+    char word[ARCHIVE_SETTING_SIZE];
+    size_t len = first_word(rd, word, sizeof word);
+    if (len > 0 && len < sizeof word)
+        memcpy(Archive_setting, word, len + 1);
+}
+
 static void apply_config_line(const config_reader* rd, const char* line)
 {
     const char* value = line + CFG_VALUE_AT;
@@ -255,6 +266,8 @@ static void apply_config_line(const config_reader* rd, const char* line)
         set_wave_file(rd, &ExpWaveFile, &WaveNames[1]);
     else if (strcmp(line, "PCMcard") == 0)
         set_wave_file(rd, &PcmWaveFile, &WaveNames[2]);
+    else if (strcmp(line, "Archive") == 0)
+        set_archive(rd);
     else
         apply_port_key(line, value);
 }
@@ -262,6 +275,7 @@ static void apply_config_line(const config_reader* rd, const char* line)
 int configure()
 {
     forget_port_keys();
+    Archive_setting[0] = 0;
     config_reader rd{};
     if (!config_file_path(rd.fi.filepath, sizeof rd.fi.filepath))
         return 1;

@@ -82,10 +82,10 @@ bool place(const unsigned char a[4], found_block* b)
         return false;
     int k;
     if (a[0] == 0x00) {
-        b->area = AREA_TEMPORARY;
+        b->area = PLACE_TEMPORARY;
         if (a[1] == 0 && a[2] == 0) {
             b->kind = KIND_SYSTEM;
-            b->area = AREA_SYSTEM;
+            b->area = PLACE_SYSTEM;
             b->block = 0;
             return true;
         }
@@ -98,7 +98,7 @@ bool place(const unsigned char a[4], found_block* b)
             b->kind = KIND_PATCH;
             b->block = (short)k;
             if (a[1] <= 0x06) {
-                b->area = AREA_PART;
+                b->area = PLACE_PART;
                 b->slot = a[1];
             }
             return true;
@@ -112,7 +112,7 @@ bool place(const unsigned char a[4], found_block* b)
     }
     if (a[0] != 0x01 && a[0] != 0x02)
         return false;
-    b->area = a[0] == 0x01 ? AREA_INTERNAL : AREA_CARD;
+    b->area = a[0] == 0x01 ? PLACE_INTERNAL : PLACE_CARD;
     if (a[1] <= 0x0F && (k = performance_block(a[2])) >= 0) {
         b->kind = KIND_PERFORMANCE;
         b->slot = a[1];
@@ -356,20 +356,20 @@ const char* sound_kind_text(int kind)
 
 void sound_place_text(const found_sound& s, char* buf, size_t size)
 {
-    const char* bank = s.area == AREA_INTERNAL ? "internal" : "card";
+    const char* bank = s.area == PLACE_INTERNAL ? "internal" : "card";
     switch (s.area) {
-    case AREA_SYSTEM:
+    case PLACE_SYSTEM:
         snprintf(buf, size, "%s", "");
         break;
-    case AREA_TEMPORARY:
+    case PLACE_TEMPORARY:
         snprintf(buf, size, "temporary");
         break;
-    case AREA_PART:
+    case PLACE_PART:
         snprintf(buf, size, "part %d", s.slot + 1);
         break;
     default:
         if (s.kind == KIND_PATCH)
-            snprintf(buf, size, "%c%02d", s.area == AREA_INTERNAL ? 'I' : 'C', s.slot + 1);
+            snprintf(buf, size, "%c%02d", s.area == PLACE_INTERNAL ? 'I' : 'C', s.slot + 1);
         else if (s.kind == KIND_PERFORMANCE)
             snprintf(buf, size, "%s %d", bank, s.slot + 1);
         else

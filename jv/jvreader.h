@@ -9,7 +9,7 @@
 #include <vector>
 
 enum sound_kind { KIND_PATCH, KIND_PERFORMANCE, KIND_RHYTHM, KIND_SYSTEM, N_KINDS };
-enum sound_area { AREA_SYSTEM, AREA_TEMPORARY, AREA_PART, AREA_INTERNAL, AREA_CARD };
+enum sound_area { PLACE_SYSTEM, PLACE_TEMPORARY, PLACE_PART, PLACE_INTERNAL, PLACE_CARD };
 
 // What a block's size says of the model it was made on.
 enum sound_model {

@@ -21,41 +21,41 @@ const Bytes PROGRAM_CHANGE = {0xC0, 0x05};
 const Case Cases[] = {
     {"a JV-80 patch, the temporary one",
      [](std::vector<Fault>*) { File f; patch(&f, 0x10, 0x00, 0x08, 115, "JV-80 Patch ", 0); return f; },
-     {{KIND_PATCH, AREA_TEMPORARY, 0, MODEL_JV80, true, "JV-80 Patch"}}},
+     {{KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_JV80, true, "JV-80 Patch"}}},
     {"a JV-880 patch in internal slot 64, unit 32",
      [](std::vector<Fault>*) { File f; patch(&f, 0x1F, 0x01, 0x7F, 116, "Slot 64", 0); return f; },
-     {{KIND_PATCH, AREA_INTERNAL, 63, MODEL_JV880, true, "Slot 64"}}},
+     {{KIND_PATCH, PLACE_INTERNAL, 63, MODEL_JV880, true, "Slot 64"}}},
     {"a patch of 117-byte tones in card slot 1",
      [](std::vector<Fault>*) { File f; patch(&f, 0x10, 0x02, 0x40, 117, "Card One    ", 0); return f; },
-     {{KIND_PATCH, AREA_CARD, 0, MODEL_117, true, "Card One"}}},
+     {{KIND_PATCH, PLACE_CARD, 0, MODEL_117, true, "Card One"}}},
     {"the patches of performance parts 1 and 7",
      [](std::vector<Fault>*) {
          File f; patch(&f, 0x10, 0x00, 0x00, 116, "Part One", 0); patch(&f, 0x10, 0x00, 0x06, 116, "Part Seven", 1);
          return f; },
-     {{KIND_PATCH, AREA_PART, 0, MODEL_JV880, true, "Part One"},
-      {KIND_PATCH, AREA_PART, 6, MODEL_JV880, true, "Part Seven"}}},
+     {{KIND_PATCH, PLACE_PART, 0, MODEL_JV880, true, "Part One"},
+      {KIND_PATCH, PLACE_PART, 6, MODEL_JV880, true, "Part Seven"}}},
     {"a JV-80 temporary performance",
      [](std::vector<Fault>*) { File f; performance(&f, 0x10, 0x00, 0x00, 34, "Perform 80", 0); return f; },
-     {{KIND_PERFORMANCE, AREA_TEMPORARY, 0, MODEL_JV80, true, "Perform 80"}}},
+     {{KIND_PERFORMANCE, PLACE_TEMPORARY, 0, MODEL_JV80, true, "Perform 80"}}},
     {"a JV-880 internal performance 16 and a card performance 1",
      [](std::vector<Fault>*) {
          File f; performance(&f, 0x10, 0x01, 0x0F, 35, "Int 16", 0); performance(&f, 0x11, 0x02, 0x00, 35, "Card 1", 1);
          return f; },
-     {{KIND_PERFORMANCE, AREA_INTERNAL, 15, MODEL_JV880, true, "Int 16"},
-      {KIND_PERFORMANCE, AREA_CARD, 0, MODEL_JV880, true, "Card 1"}}},
+     {{KIND_PERFORMANCE, PLACE_INTERNAL, 15, MODEL_JV880, true, "Int 16"},
+      {KIND_PERFORMANCE, PLACE_CARD, 0, MODEL_JV880, true, "Card 1"}}},
     {"a JV-80 rhythm set on the card",
      [](std::vector<Fault>*) { File f; rhythm(&f, 0x10, 0x02, 0x7F, 51, 0); return f; },
-     {{KIND_RHYTHM, AREA_CARD, 0, MODEL_JV80, true, ""}}},
+     {{KIND_RHYTHM, PLACE_CARD, 0, MODEL_JV80, true, ""}}},
     {"a JV-880 temporary rhythm set and the internal one",
      [](std::vector<Fault>*) { File f; rhythm(&f, 0x10, 0x00, 0x07, 52, 0); rhythm(&f, 0x10, 0x01, 0x7F, 52, 1); return f; },
-     {{KIND_RHYTHM, AREA_TEMPORARY, 0, MODEL_JV880, true, ""},
-      {KIND_RHYTHM, AREA_INTERNAL, 0, MODEL_JV880, true, ""}}},
+     {{KIND_RHYTHM, PLACE_TEMPORARY, 0, MODEL_JV880, true, ""},
+      {KIND_RHYTHM, PLACE_INTERNAL, 0, MODEL_JV880, true, ""}}},
     {"a JV-80 system",
      [](std::vector<Fault>*) { File f; put(&f, 0x10, {0, 0, 0, 0}, payload(33, 1), 0); return f; },
-     {{KIND_SYSTEM, AREA_SYSTEM, 0, MODEL_JV80, true, ""}}},
+     {{KIND_SYSTEM, PLACE_SYSTEM, 0, MODEL_JV80, true, ""}}},
     {"a JV-880 system of 144 bytes",
      [](std::vector<Fault>*) { File f; put(&f, 0x10, {0, 0, 0, 0}, payload(144, 2), 0); return f; },
-     {{KIND_SYSTEM, AREA_SYSTEM, 0, MODEL_JV880, true, ""}}},
+     {{KIND_SYSTEM, PLACE_SYSTEM, 0, MODEL_JV880, true, ""}}},
     {"a mixed dump, other messages between the data sets, blocks out of order",
      [](std::vector<Fault>* faults) {
          File f;
@@ -68,20 +68,20 @@ const Case Cases[] = {
          put(&f, 0x10, {0x00, 0x00, 0x10, 0}, payload(31, 3, "Perf"), 2);
          put(&f, 0x10, {0x01, 0x45, 0x28, 0}, payload(116, 4), 1);
          return f; },
-     {{KIND_SYSTEM, AREA_SYSTEM, 0, MODEL_JV880, true, ""},
-      {KIND_PATCH, AREA_INTERNAL, 5, MODEL_JV880, false, "Sixth"},
-      {KIND_PERFORMANCE, AREA_TEMPORARY, 0, MODEL_ANY, false, "Perf"}}},
+     {{KIND_SYSTEM, PLACE_SYSTEM, 0, MODEL_JV880, true, ""},
+      {KIND_PATCH, PLACE_INTERNAL, 5, MODEL_JV880, false, "Sixth"},
+      {KIND_PERFORMANCE, PLACE_TEMPORARY, 0, MODEL_ANY, false, "Perf"}}},
     {"two temporary patches back to back, of two models",
      [](std::vector<Fault>*) { File f; patch(&f, 0x10, 0x00, 0x08, 115, "First", 0); patch(&f, 0x10, 0x00, 0x08, 116, "Second", 1); return f; },
-     {{KIND_PATCH, AREA_TEMPORARY, 0, MODEL_JV80, true, "First"},
-      {KIND_PATCH, AREA_TEMPORARY, 0, MODEL_JV880, true, "Second"}}},
+     {{KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_JV80, true, "First"},
+      {KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_JV880, true, "Second"}}},
     {"tones of two models in one patch",
      [](std::vector<Fault>*) {
          File f;
          put(&f, 0x10, {0, 8, 0x28, 0}, payload(115, 1), 0);
          put(&f, 0x10, {0, 8, 0x29, 0}, payload(116, 2), 0);
          return f; },
-     {{KIND_PATCH, AREA_TEMPORARY, 0, MODEL_MIXED, false, ""}}},
+     {{KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_MIXED, false, ""}}},
     {"damaged messages at known offsets, every good one still taken",
      [](std::vector<Fault>* faults) {
          File f;
@@ -110,7 +110,7 @@ const Case Cases[] = {
          faults->push_back({f.bytes.size(), RF_NO_END});
          raw(&f, {0xF0, 0x41, 0x10});                                 // the file ends
          return f; },
-     {{KIND_PATCH, AREA_TEMPORARY, 0, MODEL_117, false, "Survivor"}}},
+     {{KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_117, false, "Survivor"}}},
     {"a MIDI file of format 0: F0 events among notes in running status, meta events",
      [](std::vector<Fault>*) {
          Smf m(0, 1);
@@ -123,7 +123,7 @@ const Case Cases[] = {
              m.data_set(0x10, {0, 8, (uint8_t)(0x28 + t), 0}, payload(116, 2 + t), 0);
          m.end_track();
          return m.f; },
-     {{KIND_PATCH, AREA_TEMPORARY, 0, MODEL_JV880, true, "In a Song"}}},
+     {{KIND_PATCH, PLACE_TEMPORARY, 0, MODEL_JV880, true, "In a Song"}}},
     {"a MIDI file of format 1: a SysEx split across F0 and F7 events, two tracks",
      [](std::vector<Fault>*) {
          Smf m(1, 2);
@@ -145,8 +145,8 @@ const Case Cases[] = {
          raw(&m.f, cat({{0x00, 0xF7}, vlq(esc.size()), esc}));
          m.end_track();
          return m.f; },
-     {{KIND_PERFORMANCE, AREA_TEMPORARY, 0, MODEL_JV80, true, "Split Perf"},
-      {KIND_SYSTEM, AREA_SYSTEM, 0, MODEL_JV80, true, ""}}},
+     {{KIND_PERFORMANCE, PLACE_TEMPORARY, 0, MODEL_JV80, true, "Split Perf"},
+      {KIND_SYSTEM, PLACE_SYSTEM, 0, MODEL_JV80, true, ""}}},
     {"a damaged MIDI file: a number too long, a track cut short; other tracks still read",
      [](std::vector<Fault>* faults) {
          Smf m(1, 3);
@@ -165,7 +165,7 @@ const Case Cases[] = {
          raw(&m.f, {0x00, 0xF0, 0x40, 0x41});                           // runs past the track's end
          m.end_track(false);
          return m.f; },
-     {{KIND_PERFORMANCE, AREA_INTERNAL, 0, MODEL_JV880, false, ""}}},
+     {{KIND_PERFORMANCE, PLACE_INTERNAL, 0, MODEL_JV880, false, ""}}},
 };
 // clang-format on
 
