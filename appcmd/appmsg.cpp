@@ -5,6 +5,7 @@
 #include "app/mmtimer.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
+#include "jv/sendqueue.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
 
@@ -29,6 +30,7 @@ BOOL app_message(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WMU_OUTPUT_DONE:
         free_sent_headers(report_unsent, send_watch_done);
+        queue_pump();  // the output has room again for edits that wait
         return TRUE;
     case WMU_MIDI_LONG_ERROR:
         N_midi_long_errors += rtn_lost_headers();  // their devices keep all their buffers

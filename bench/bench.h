@@ -100,6 +100,8 @@ void run_areas(const char* model);
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
 void run_archive();
+// A randomize with every window open (explore_bench.cpp).
+void run_explore();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the

@@ -58,6 +58,7 @@ const Group Groups[] = {
     {"areas880", [](const char*) { bench::run_areas("JV-880"); }},
     {"info",     [](const char*) { bench::run_info(); }},
     {"archive",  [](const char*) { bench::run_archive(); }},
+    {"explore",  [](const char*) { bench::run_explore(); }},
 };
 // clang-format on
 

@@ -41,3 +41,6 @@ void cli_write_error(const char* path, int err);
 // Whether path can be replaced, tried the way the write will try it, before
 // anything is read that could not be kept; when not, cli_write_error says why.
 bool cli_target_replaceable(const char* path);
+
+// random, mutate and morph (cliexplore.cpp): patch files in, a patch file out.
+int cli_explore(int argc, char** argv, const cli_options& o);

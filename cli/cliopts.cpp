@@ -1,8 +1,12 @@
 // cliopts.cpp — parsing kestro-cli's command line into a cli_options record.
 #include "cli/cliopts.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "jv/jvexplore.h"
 
 const char* const Cli_usage =
     "usage: kestro-cli [OPTIONS] COMMAND [ARGS]\n"
@@ -23,6 +27,17 @@ const char* const Cli_usage =
     "                      every damaged message by its offset\n"
     "  get --slot I17 FILE.syx  fetch one slot (I01..I64, C01..C64) into FILE.syx\n"
     "  put --slot I17 FILE.syx  write the one patch in FILE.syx into that slot\n"
+    "  random --amount P [--seed N] IN.syx OUT.syx\n"
+    "                      each value changes, with a chance of P %, to any value\n"
+    "                      of its range\n"
+    "  mutate --amount P [--seed N] IN.syx OUT.syx\n"
+    "                      each value moves by at most P % of a quarter of its range\n"
+    "  morph --at P A.syx B.syx OUT.syx\n"
+    "                      the patch P % of the way from A to B\n"
+    "                      (these three also take --group G and --tone N for a part\n"
+    "                      of the patch, --lock G to keep a group; G: envelopes,\n"
+    "                      filter, pitch, lfos, effects, levels, wave, and for\n"
+    "                      --lock also default: waves and levels)\n"
     "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
     "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
     "                      a stored performance instead\n"
@@ -93,6 +108,9 @@ const command_name Commands[] = {
     {"config", CLI_CONFIG, 0, 2},
     {"archive", CLI_ARCHIVE, 1, 1 << 30},
     {"detect", CLI_DETECT, 0, 0},
+    {"random", CLI_RANDOM, 2, 2},
+    {"mutate", CLI_MUTATE, 2, 2},
+    {"morph", CLI_MORPH, 3, 3},
     {"mode", CLI_MODE, 0, 1},
 };
 // clang-format on
@@ -134,6 +152,92 @@ bool parse_unit(const std::string& text, int* unit)
         return false;
     *unit = u;
     return true;
+}
+
+// A percentage: 0 to 100 in plain decimal digits.
+bool parse_percent(const std::string& text, int* value)
+{
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    int v = std::stoi(text);
+    if (v > 100)
+        return false;
+    *value = v;
+    return true;
+}
+
+// An option of random, mutate and morph: the entries used, 0 for another
+// option, -1 with err set for a wrong value.
+int take_explore_option(int argc, char** argv, int i, cli_explore_options* x, std::string* err)
+{
+    std::string value;
+    int used;
+    if ((used = take_value(argc, argv, i, "--seed", &value)) != 0) {
+        errno = 0;
+        char* end = nullptr;
+        x->seed = std::strtoull(value.c_str(), &end, 10);
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+            errno == ERANGE) {
+            *err = "--seed needs a number from 0 to 18446744073709551615";
+            return -1;
+        }
+        x->seed_given = true;
+    } else if ((used = take_value(argc, argv, i, "--amount", &value)) != 0) {
+        if (!parse_percent(value, &x->amount)) {
+            *err = "--amount needs a percentage from 0 to 100";
+            return -1;
+        }
+    } else if ((used = take_value(argc, argv, i, "--at", &value)) != 0) {
+        if (!parse_percent(value, &x->at)) {
+            *err = "--at needs a percentage from 0 to 100";
+            return -1;
+        }
+    } else if ((used = take_value(argc, argv, i, "--tone", &value)) != 0) {
+        if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
+            *err = "--tone needs a tone from 1 to 4";
+            return -1;
+        }
+        x->tone = value[0] - '0';
+    } else if ((used = take_value(argc, argv, i, "--group", &value)) != 0) {
+        x->group = group_named(value.c_str());
+        if (x->group < 0) {
+            *err = "--group needs one of envelopes, filter, pitch, lfos, effects, levels, wave";
+            return -1;
+        }
+    } else if ((used = take_value(argc, argv, i, "--lock", &value)) != 0) {
+        int g = value == "default" ? -1 : group_named(value.c_str());
+        if (g == -1 && value != "default") {
+            *err =
+                "--lock needs default or one of envelopes, filter, pitch, lfos, effects, "
+                "levels, wave";
+            return -1;
+        }
+        x->locks.push_back(g);
+    }
+    return used;
+}
+
+// What random, mutate and morph need besides their files; "" when all is there.
+std::string explore_misses(int command, const cli_explore_options& x)
+{
+    bool explores = command == CLI_RANDOM || command == CLI_MUTATE || command == CLI_MORPH;
+    bool given = x.seed_given || x.amount >= 0 || x.at >= 0 || x.group != 0 || x.tone != 0 ||
+                 !x.locks.empty();
+    if (!explores)
+        return given ? "--seed, --amount, --at, --group, --tone and --lock go with random, "
+                       "mutate and morph only"
+                     : "";
+    if (command == CLI_MORPH) {
+        if (x.seed_given || x.amount >= 0)
+            return "morph takes --at, not --seed or --amount";
+        return x.at < 0 ? "morph needs --at P (0 to 100)" : "";
+    }
+    if (x.at >= 0)
+        return "--at goes with morph only";
+    return x.amount < 0 ? std::string(command == CLI_RANDOM ? "random" : "mutate") +
+                              " needs --amount P (0 to 100)"
+                        : "";
 }
 
 // --slot's form depends on what moves: a patch slot (I01..C64), a
@@ -304,6 +408,9 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         } else if (std::strcmp(a, "--internal") == 0) {
             opts->internal_only = true;
             used = 1;
+        } else if ((used = take_explore_option(argc, argv, i, &opts->explore, err)) != 0) {
+            if (used < 0)
+                return false;
         } else if ((used = take_value(argc, argv, i, "--virtual-patch", &value)) != 0) {
             if (value.empty()) {
                 *err = "--virtual-patch needs a file name";
@@ -341,6 +448,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             *err = "mode takes patch or performance";
         else if (cmd->max_args == 0)
             *err = std::string(cmd->name) + " takes no arguments";
+        else if (cmd->command == CLI_MORPH)
+            *err = "morph needs three file names: A B OUT";
+        else if (cmd->command == CLI_RANDOM || cmd->command == CLI_MUTATE)
+            *err = std::string(cmd->name) + " needs two file names: IN OUT";
         else if (cmd->command == CLI_INFO)
             *err = "info needs one or more file names";
         else if (cmd->command == CLI_ARCHIVE)
@@ -366,6 +477,17 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (opts->internal_only && cmd->command != CLI_BACKUP) {
         *err = "--internal goes with backup only";
         return false;
+    }
+    *err = explore_misses(cmd->command, opts->explore);
+    if (!err->empty())
+        return false;
+    if (cmd->command == CLI_RANDOM || cmd->command == CLI_MUTATE || cmd->command == CLI_MORPH) {
+        opts->explore.files.assign(words.begin() + 1, words.end());
+        for (const std::string& f : opts->explore.files)
+            if (f.empty()) {
+                *err = std::string(cmd->name) + ": empty file name";
+                return false;
+            }
     }
     // A script must not get the built-in instrument's patch when it meant the
     // real one: the simulated instrument only ever comes from --virtual.

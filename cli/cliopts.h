@@ -18,11 +18,26 @@ enum cli_command {
     CLI_BACKUP,
     CLI_RESTORE,
     CLI_LIST,
+    CLI_RANDOM,
+    CLI_MUTATE,
+    CLI_MORPH,
     CLI_MODE,
     CLI_INFO,
     CLI_ARCHIVE,
     CLI_HELP,
     CLI_VERSION,
+};
+
+// random, mutate and morph: their files and what they change.
+struct cli_explore_options {
+    std::vector<std::string> files;  // IN OUT; morph: A B OUT
+    bool seed_given = false;         // --seed N; without it one is drawn and printed
+    unsigned long long seed = 0;
+    int amount = -1;         // --amount 0..100
+    int at = -1;             // morph --at 0..100
+    int group = 0;           // --group G (param_group), 0: every group
+    int tone = 0;            // --tone 1..4, 0: the whole patch
+    std::vector<int> locks;  // --lock GROUP (param_group; -1 "default")
 };
 
 struct cli_options {
@@ -35,9 +50,10 @@ struct cli_options {
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
-    int area = 0;                // get/put --performance, --rhythm, --system (CLI_AREA_*)
-    bool with_patches = false;   // get/put --performance --with-patches
-    std::string mode;            // mode [patch|performance]: empty prints it
+    cli_explore_options explore;  // random, mutate, morph
+    int area = 0;                 // get/put --performance, --rhythm, --system (CLI_AREA_*)
+    bool with_patches = false;    // get/put --performance --with-patches
+    std::string mode;             // mode [patch|performance]: empty prints it
     // archive SUBCOMMAND ARGS...: the subcommand in key, its words in files
     std::string archive_file;              // --archive FILE: this database
     std::string search, tag, kind, model;  // archive list's filters

@@ -50,6 +50,10 @@ int main(int argc, char** argv)
         return cli_check(argc, argv, o);
     case CLI_CONFIG:
         return cli_config(argc, argv, o);
+    case CLI_RANDOM:
+    case CLI_MUTATE:
+    case CLI_MORPH:
+        return cli_explore(argc, argv, o);
     case CLI_MODE:
         return cli_mode(argc, argv, o);
     }

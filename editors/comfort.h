@@ -13,9 +13,7 @@
 #define IDA_TEST_NOTE 30
 
 // ---------------------------------------------------------------- the image
-struct patch_image {
-    unsigned char b[5][TONE_BUFFER_SIZE];  // block 0 uses its first COMMON_SIZE bytes
-};
+// patch_image: jv/jvmem.h.
 void image_take(patch_image* img);
 void image_put(const patch_image* img);
 

@@ -1,6 +1,7 @@
 // frame.cpp — the frame every editor window shares: its keys, its Play button,
 // the grouping of the user's changes into undo steps, refusal while comparing.
 #include "editors/comfort.h"
+#include "editors/explore.h"
 #include "editors/jvmix.h"
 #include "resources/menuids.h"
 
@@ -10,6 +11,7 @@ static const ACCEL Comfort_keys[] = {
     {FVIRTKEY | FCONTROL, 'Z', IDM_UNDO},
     {FVIRTKEY | FCONTROL, 'Y', IDM_REDO},
     {FVIRTKEY | FCONTROL, 'K', IDM_COMPARE},
+    {FVIRTKEY | FCONTROL, 'E', IDM_EXPLORE},
     // The note sounds while the key is held: its release is wanted, its repeats not.
     {FVIRTKEY | FCONTROL | FNOREPEAT | FRELEASE, 'T', IDA_TEST_NOTE},
 };
@@ -75,6 +77,10 @@ static BOOL command(HWND dlg, WPARAM wp, LPARAM lp, DLGPROC proc, INT_PTR* resul
         case IDM_COMPARE:
             if (code == ACCEL_PRESSED)
                 compare_toggle(dlg);
+            return TRUE;
+        case IDM_EXPLORE:
+            if (code == ACCEL_PRESSED)
+                explore_open(Mixer_hwnd != 0 ? Mixer_hwnd : dlg);
             return TRUE;
         case IDA_TEST_NOTE:
             test_note(code == ACCEL_PRESSED);

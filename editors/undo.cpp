@@ -7,6 +7,7 @@
 
 #include "app/appglobals.h"
 #include "editors/comfort.h"
+#include "editors/explore.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
 #include "jv/jvparams.h"
@@ -130,6 +131,10 @@ static void window_label(HWND w, char* out, size_t n)
 {
     if (w != 0 && w == Mixer_hwnd) {
         snprintf(out, n, "Mixer");
+        return;
+    }
+    if (w != 0 && w == explore_window()) {
+        snprintf(out, n, "Explore");
         return;
     }
     for (int k = 0; k < N_EDITOR_KINDS; k++)

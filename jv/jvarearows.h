@@ -7,15 +7,17 @@
 #include "jv/jvparams.h"
 
 // A byte (S system, F performance common, P part, N rhythm note) on the models
-// m; a P2/N2 a nibble pair; N_ENV a time or level of an envelope.
+// m; a P2/N2 a nibble pair; N_ENV a time or level of an envelope. The group
+// and value-kind columns are not filled in for these areas yet: nothing
+// explores them.
 // clang-format off
-#define ROW_S(off, mn, mx, m) {AREA_SYSTEM, BLOCK_SYSTEM, off, 1, false, mn, mx, m, 0, 0, 0, false}
-#define ROW_F(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_COMMON, off, 1, false, mn, mx, m, 0, 0, 0, false}
-#define ROW_P(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 1, false, mn, mx, m, 0, 0, 0, false}
-#define ROW_P2(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 2, true, mn, mx, m, 0, 0, 0, false}
-#define ROW_N(off, mn, mx) {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, mx, ON_JV8X, 0, 0, 0, false}
+#define ROW_S(off, mn, mx, m) {AREA_SYSTEM, BLOCK_SYSTEM, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
+#define ROW_F(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_COMMON, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
+#define ROW_P(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
+#define ROW_P2(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 2, true, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
+#define ROW_N(off, mn, mx) {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, mx, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROW_N_ENV(off, mn, env, role, stage) \
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, 127, ON_JV8X, env, role, stage, false}
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, 127, ON_JV8X, env, role, stage, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROWS_SCALE(off) \
     ROW_S(off, 0, 127, ON_JV880), ROW_S(off + 1, 0, 127, ON_JV880), ROW_S(off + 2, 0, 127, ON_JV880), \
     ROW_S(off + 3, 0, 127, ON_JV880), ROW_S(off + 4, 0, 127, ON_JV880), ROW_S(off + 5, 0, 127, ON_JV880), \
@@ -72,7 +74,7 @@ inline constexpr param_row Sys_rows[N_SYSTEM_PARAMS] = {
 };
 
 inline constexpr param_row Perf_common[N_PERF_COMMON_PARAMS] = {
-    {AREA_PERFORMANCE, BLOCK_PERF_COMMON, 0, 12, false, 32, 127, ON_JV8X, 0, 0, 0, false},  // name
+    {AREA_PERFORMANCE, BLOCK_PERF_COMMON, 0, 12, false, 32, 127, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT},  // name
     ROW_F(12, 0, 2, ON_JV80),    // key mode: layer, zone, single
     ROW_F(13, 0, 7, ON_JV8X),    // reverb type
     ROW_F(14, 0, 127, ON_JV8X),  // reverb level
@@ -123,7 +125,7 @@ inline constexpr param_row Perf_part[N_PERF_PART_PARAMS] = {
 
 inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
     ROW_N(0, 0, 2),    // wave group: internal, expansion board, card
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 1, 2, true, 0, 254, ON_JV8X, 0, 0, 0, true},  // wave number
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 1, 2, true, 0, 254, ON_JV8X, 0, 0, 0, true, GROUP_NONE, VALUES_AMOUNT},  // wave number
     ROW_N(3, 0, 1),    // tone switch
     ROW_N(4, 0, 127),  // coarse tune: the source's note number
     ROW_N(5, 0, 31),   // mute group; 0 off
@@ -150,7 +152,7 @@ inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
     ROW_N_ENV(32, 0, ENVELOPE_TVF, ROLE_TIME, 3),  ROW_N_ENV(33, 0, ENVELOPE_TVF, ROLE_LEVEL, 3),
     ROW_N_ENV(34, 0, ENVELOPE_TVF, ROLE_TIME, 4),  ROW_N_ENV(35, 0, ENVELOPE_TVF, ROLE_LEVEL, 4),
     ROW_N(36, 0, 127), // level
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 37, 2, true, 0, 128, ON_JV8X, 0, 0, 0, false},  // pan; 128 random
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 37, 2, true, 0, 128, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT},  // pan; 128 random
     ROW_N(39, 1, 127), // TVA envelope velocity sense
     ROW_N(40, 0, 14),  // TVA envelope velocity time sense
     ROW_N_ENV(41, 0, ENVELOPE_TVA, ROLE_TIME, 1),  ROW_N_ENV(42, 0, ENVELOPE_TVA, ROLE_LEVEL, 1),
@@ -160,7 +162,7 @@ inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
     ROW_N(48, 0, 127), // dry level
     ROW_N(49, 0, 127), // reverb send
     ROW_N(50, 0, 127), // chorus send
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 51, 1, false, 0, 1, ON_JV880, 0, 0, 0, false},  // output: main, sub
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 51, 1, false, 0, 1, ON_JV880, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT},  // output: main, sub
 };
 // clang-format on
 

@@ -22,6 +22,11 @@ struct patchref {
 #define TONE_SIZE 117
 #define TONE_BUFFER_SIZE 118  // one spare byte, never sent, written or read
 
+// A patch's bytes apart from the buffers: block n as pbuf[n] has it.
+struct patch_image {
+    unsigned char b[N_BLOCKS][TONE_BUFFER_SIZE];  // block 0 uses its first COMMON_SIZE bytes
+};
+
 extern unsigned char Voice_common_buffer[COMMON_SIZE];
 extern unsigned char Tone_1_buffer[TONE_BUFFER_SIZE];
 extern unsigned char Tone_2_buffer[TONE_BUFFER_SIZE];

@@ -40,6 +40,23 @@ enum param_models {
 enum param_envelope { ENVELOPE_NONE = 0, ENVELOPE_TVA, ENVELOPE_TVF, ENVELOPE_PITCH };
 enum param_role { ROLE_NONE = 0, ROLE_TIME, ROLE_LEVEL };
 
+// The sound's part a parameter belongs to, for exploring one part at a time.
+enum param_group {
+    GROUP_NONE = 0,  // only in the whole patch or a whole tone
+    GROUP_ENVELOPES,
+    GROUP_FILTER,
+    GROUP_PITCH,
+    GROUP_LFOS,
+    GROUP_EFFECTS,
+    GROUP_LEVELS,
+    GROUP_WAVE,
+    N_PARAM_GROUPS
+};
+
+// What a parameter's values are: amounts in order, or names (a wave, a filter
+// mode, a switch), where a value between two means nothing.
+enum param_values { VALUES_AMOUNT = 0, VALUES_NAMED };
+
 struct param_row {
     unsigned char area;    // param_area
     unsigned char block;   // param_block
@@ -50,8 +67,10 @@ struct param_row {
     unsigned char models;  // param_models
     unsigned char envelope;
     unsigned char role;
-    unsigned char stage;  // 1..4 for T1..T4 / L1..L4
-    bool joined;          // goes out in one data set with the row before it
+    unsigned char stage;   // 1..4 for T1..T4 / L1..L4
+    bool joined;           // goes out in one data set with the row before it
+    unsigned char group;   // param_group
+    unsigned char values;  // param_values
 };
 
 struct param_table {

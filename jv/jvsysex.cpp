@@ -78,6 +78,8 @@ static void report_midi_error(MMRESULT err, int code, int fn)
     logerror_detail(ERRWORD(code, fn) | ERR_APPEND, "%s", text);
 }
 
+unsigned long Long_messages_handed = 0;
+
 // ---------------------------------------------------------------- watching
 namespace {
 
@@ -173,6 +175,7 @@ static int send_message(int device_id, int fn, unsigned char cmd, const jvaddr* 
         return E_LONGMSG;
     }
     midi_out_told();
+    Long_messages_handed++;
     if (send_watch* w = find_watch(watch))
         w->sent++;
     return 0;

@@ -38,6 +38,9 @@ void jv_send(const jvaddr* addr, const unsigned char* data, short count);
 // E_LONGMSG), already reported in its box.
 int jv_request_checked(const dlg_bearings* block);
 int jv_send_checked(const jvaddr* addr, const unsigned char* data, short count);
+// Long messages handed to the output since start; less Outputs_done, those the
+// driver still holds.
+extern unsigned long Long_messages_handed;
 // A request to the unit with this device ID, whatever the configured one is.
 int jv_request_to(int device_id, const dlg_bearings* block);
 // Tells of messages the driver took but could not put on the wire (the port

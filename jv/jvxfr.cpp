@@ -28,7 +28,6 @@ const WORD REPLY_TIMEOUT_RES = 5;
 const unsigned short REPLY_RETRIES = 2;
 const short REFUSED_COMMANDS = 2;
 const short REPLY_PAUSE_MS = 25;
-const short SEND_PAUSE_MS = 50;
 
 // Bumped whenever Voice_state moves. A handler that waited in a nested loop
 // (a box, a pause) compares it afterwards: if a nested handler has advanced,

@@ -22,6 +22,9 @@ void got_sysex(const midi_event* ev);
 void sysex_timeout(DWORD_PTR user);
 void log_transfers();
 void waitfor_jv();
+// The pause after each whole block sent, so the instrument has taken one before
+// the next arrives.
+#define SEND_PAUSE_MS 50
 int send_patch_to_jv(const patchref* patch);
 // The same send, for callers that must know: the number of blocks that did not
 // get to the MIDI output (each reported already).

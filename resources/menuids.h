@@ -17,3 +17,4 @@
 #define IDM_UNDO 22
 #define IDM_REDO 23
 #define IDM_COMPARE 24
+#define IDM_EXPLORE 29

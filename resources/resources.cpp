@@ -17,6 +17,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Midiports_template,
     Jvlibrary_template,
     Jvcopy_template,
+    Jvexplore_template,
 };
 // clang-format on
 

@@ -17,6 +17,7 @@
 #include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/comfort.h"
+#include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
@@ -248,6 +249,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_LIBRARY:
         library_open(hwnd);
+        break;
+    case IDM_EXPLORE:
+        explore_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:

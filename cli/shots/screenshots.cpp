@@ -1,7 +1,7 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog and the Library window to PNG files, the way a user would reach them.
+// dialog, the Library window and the Explore window to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +14,7 @@
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
+#include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/seldlg.h"
@@ -24,6 +25,7 @@
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
+#include "resources/exploreids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/builtin.h"
@@ -321,6 +323,18 @@ int main(int argc, char** argv)
         pump(100);
     }
     grab(lib, "library");
+
+    // The Explore window after a randomize with a typed seed.
+    UiMenuCommand(App_hwnd, IDM_EXPLORE);
+    pump(100);
+    HWND x = explore_window();
+    if (x) {
+        UiScroll(x, IDC_EXP_AMOUNT, SB_THUMBTRACK, 40);
+        UiType(x, IDC_EXP_SEED, "2027");
+        UiClick(x, IDC_EXP_RANDOMIZE);
+        pump(300);
+    }
+    grab(x, "explore");
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();

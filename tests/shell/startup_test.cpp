@@ -59,9 +59,10 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_UNDO, "U&ndo\tCtrl+Z"},
                  {IDM_REDO, "&Redo\tCtrl+Y"},
                  {IDM_COMPARE, "Compare with &Original"},
+                 {IDM_EXPLORE, "E&xplore..."},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 9),
+    expect_menu(GetSubMenu(edit, 10),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }
