@@ -61,10 +61,12 @@ TEST(AreaOptions, EachLineIsTakenAsMeantOrRefusedWithItsReason)
             argv.push_back(w.data());
             joined += w + " ";
         }
+        const int argc = (int)argv.size();
+        argv.push_back(nullptr);  // as a real argv ends: the parser closes its list there
         SCOPED_TRACE(joined);
         cli_options o;
         std::string err;
-        const bool ok = cli_parse((int)argv.size(), argv.data(), &o, &err);
+        const bool ok = cli_parse(argc, argv.data(), &o, &err);
         if (p.err) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(err, p.err);
