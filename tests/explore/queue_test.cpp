@@ -146,11 +146,17 @@ TEST_F(SendQueue, AFastMorphDragSendsTheNewestValuesAndEndsOnThePatchShown)
             instrument_holds_image();
         }
 
+        const DWORD began = timeGetTime();
         drag(a, b, c.steps, c.loop_runs);
+        // With the loop running, a drag that takes longer than the wire (a slow
+        // build, a loaded machine) may rightly send more: at most one of the
+        // shortest data sets (12 bytes, 3.84 ms at 31,250 baud) for each 3.84 ms
+        // that went by.
+        const int wire_more = c.loop_runs ? (int)((timeGetTime() - began) * 1000 / 3840) : 0;
         // Nothing was handled during the drag: the output got what it had room
         // for, and every parameter waits once, however often it moved.
         std::vector<Bytes> during = harness::sent_long();
-        EXPECT_LE((int)during.size(), c.most_during) << harness::hex_lines(during);
+        EXPECT_LE((int)during.size(), c.most_during + wire_more) << harness::hex_lines(during);
         EXPECT_GT(queue_waiting(), 0);
 
         // The drag ends; the program runs on until the queue is empty.
@@ -159,7 +165,7 @@ TEST_F(SendQueue, AFastMorphDragSendsTheNewestValuesAndEndsOnThePatchShown)
         std::vector<Bytes> after = harness::sent_long();
         during.insert(during.end(), after.begin(), after.end());
         Sent s = tally(during);
-        EXPECT_LE(s.data_sets, c.most_sets) << harness::hex_lines(during);
+        EXPECT_LE(s.data_sets, c.most_sets + wire_more) << harness::hex_lines(during);
         EXPECT_EQ(s.whole_blocks, c.whole_blocks) << harness::hex_lines(during);
         EXPECT_EQ(instrument_differs(), "");
         EXPECT_EQ(queue_waiting(), 0);
