@@ -16,6 +16,7 @@ bool Painted = false;       // a repaint has been asked for since attach
 DWORD Last_repaint = 0;
 RECT Area = {0, 0, 0, 0};
 UINT_PTR Tick = 0;
+DWORD Tick_due = 0;  // when the armed tick comes
 
 bool wanted(int i, DWORD now) { return Seen[i] && now - Last[i] < LIGHT_MS; }
 
@@ -29,9 +30,15 @@ void tick(DWORD_PTR)
 
 void arm(DWORD in_ms)
 {
+    const DWORD due = timeGetTime() + (in_ms < 1 ? 1 : in_ms);
+    // A tick as soon or sooner is armed already: it looks again then. Under a
+    // stream of messages this keeps the timer out of every one of them.
+    if (Tick && (long)(Tick_due - due) <= 0)
+        return;
     if (Tick)
         timeoutCancel(Tick);
     Tick = timeoutSet((WORD)(in_ms < 1 ? 1 : in_ms), 1, tick, 0, TIME_ONESHOT);
+    Tick_due = due;
 }
 
 void update()
