@@ -18,31 +18,6 @@ const unsigned kAreaLimitMs = 5 * 60 * 1000;
 
 area_image Image;  // large: kept off the stack
 
-void tell(const std::string& text)
-{
-    std::fprintf(stderr, "%s\n", cli_one_line(text.c_str()).c_str());
-}
-
-void say(const std::string& text)
-{
-    std::fprintf(stderr, "kestro-cli: %s\n", cli_one_line(text.c_str()).c_str());
-}
-
-bool open_host(int argc, char** argv, const cli_options& o)
-{
-    if (!cli_host_start(argc, argv)) {
-        say("the hidden main window could not be created");
-        cli_host_stop();
-        return false;
-    }
-    cli_host_configure(o.unit);
-    if (!cli_host_open_midi(o.midi)) {
-        cli_host_stop();
-        return false;
-    }
-    return true;
-}
-
 bool job_ended() { return area_status() != BANK_RUNNING; }
 
 // Runs a started job to its end; the outcome, with the failure said.
@@ -52,12 +27,12 @@ int finish_job(bool started)
         return BANK_FAILED;  // the refusal's box has been printed
     if (!cli_host_pump_until(job_ended, kAreaLimitMs)) {
         area_cancel();
-        say("the transfer did not end in time");
+        cli_say("the transfer did not end in time");
         return BANK_FAILED;
     }
     int s = area_take_status();
     if (s == BANK_FAILED)
-        tell(Area_text);
+        cli_tell(Area_text);
     return s;
 }
 
@@ -96,7 +71,7 @@ int cli_get_area(int argc, char** argv, const cli_options& o)
 {
     if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     const area_where w = where_of(o);
     int s = finish_job(area_start_get(w, o.with_patches, &Image));
@@ -108,7 +83,7 @@ int cli_get_area(int argc, char** argv, const cli_options& o)
         cli_write_error(o.file.c_str(), errno);
         return CLI_EXIT_FAILED;
     }
-    tell(o.file + "  written");
+    cli_tell(o.file + "  written");
     return CLI_EXIT_OK;
 }
 
@@ -119,32 +94,32 @@ int cli_put_area(int argc, char** argv, const cli_options& o)
     // The file is read whole and checked before MIDI is even opened.
     int r = read_area_file(o.file.c_str(), w.kind, &Image, &patches);
     if (r != 0) {
-        tell("Error (" + std::to_string(r) + ") reading " + o.file);
+        cli_tell("Error (" + std::to_string(r) + ") reading " + o.file);
         return CLI_EXIT_FAILED;
     }
     if (o.with_patches && !patches) {
-        say(o.file + " holds no part patches");
+        cli_say(o.file + " holds no part patches");
         return CLI_EXIT_FAILED;
     }
     // The part patches go only when asked for.
     if (patches && !o.with_patches)
         Image.n = 1 + PERF_PARTS;
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     int s = finish_job(area_start_put(w, &Image));
     cli_host_stop();
     if (s != BANK_DONE)
         return CLI_EXIT_FAILED;
     if (w.bank < 0)
-        tell(named(w) + " sent to JV");
+        cli_tell(named(w) + " sent to JV");
     else
-        tell(named(w) + " written");
+        cli_tell(named(w) + " written");
     return CLI_EXIT_OK;
 }
 
 int cli_mode(int argc, char** argv, const cli_options& o)
 {
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     int s;
     if (o.mode.empty())
@@ -161,7 +136,7 @@ int cli_mode(int argc, char** argv, const cli_options& o)
     else if (Area_mode == 1)
         std::printf("patch\n");
     else {
-        say("the instrument answered mode " + std::to_string(Area_mode));
+        cli_say("the instrument answered mode " + std::to_string(Area_mode));
         return CLI_EXIT_FAILED;
     }
     return CLI_EXIT_OK;

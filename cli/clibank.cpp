@@ -25,15 +25,6 @@ bank_file File;
 
 // The texts the Library window shows in its boxes go out as they are, one a
 // line, as every box of kestro-cli does; the tool's own remarks carry its name.
-void tell(const std::string& text)
-{
-    std::fprintf(stderr, "%s\n", cli_one_line(text.c_str()).c_str());
-}
-
-void say(const std::string& text)
-{
-    std::fprintf(stderr, "kestro-cli: %s\n", cli_one_line(text.c_str()).c_str());
-}
 
 // "Patch 17 of 64" on one line that keeps being rewritten, for a person
 // watching; nothing when standard error is a file or a pipe.
@@ -54,22 +45,6 @@ void progress(int done, int total, bool ended)
 
 bool job_ended() { return bank_status() != BANK_RUNNING; }
 
-// Starts the host, reads the settings and opens MIDI; false when it cannot.
-bool open_host(int argc, char** argv, const cli_options& o)
-{
-    if (!cli_host_start(argc, argv)) {
-        say("the hidden main window could not be created");
-        cli_host_stop();
-        return false;
-    }
-    cli_host_configure(o.unit);
-    if (!cli_host_open_midi(o.midi)) {
-        cli_host_stop();
-        return false;
-    }
-    return true;
-}
-
 // Runs a started job to its end; the outcome, with the failure said.
 int finish_job(bool started, void (*before_each)() = nullptr)
 {
@@ -77,12 +52,12 @@ int finish_job(bool started, void (*before_each)() = nullptr)
         return BANK_FAILED;  // the refusal's box has been printed
     if (!cli_host_pump_until(job_ended, kBankLimitMs, before_each)) {
         bank_cancel();
-        say("the transfer did not end in time");
+        cli_say("the transfer did not end in time");
         return BANK_FAILED;
     }
     int s = bank_take_status();
     if (s == BANK_FAILED)
-        tell(Bank_text);
+        cli_tell(Bank_text);
     return s;
 }
 
@@ -93,11 +68,11 @@ bool read_file(const std::string& path)
     if (r == 0)
         return true;
     if (r == 3)
-        tell(path + " holds no complete patch");
+        cli_tell(path + " holds no complete patch");
     else if (r == 2)
-        say(path + " is too large for a bank file");
+        cli_say(path + " is too large for a bank file");
     else
-        tell("Error (" + std::to_string(r) + ") reading " + path);
+        cli_tell("Error (" + std::to_string(r) + ") reading " + path);
     return false;
 }
 
@@ -108,7 +83,7 @@ int write_outcome(int r, const std::string& path)
         cli_write_error(path.c_str(), errno);
         return CLI_EXIT_FAILED;
     }
-    tell(path + "  written");
+    cli_tell(path + "  written");
     return CLI_EXIT_OK;
 }
 
@@ -170,11 +145,11 @@ void say_stopped(const bank_target* targets, int n, int done)
     bank_slot_name(targets[n - 1].bank, targets[n - 1].slot, last);
     std::string rest = std::string(first) + (done == n - 1 ? "" : std::string(" to ") + last);
     if (done == 0) {
-        say("restore stopped before slot " + std::string(first) + "; " + rest + " not written");
+        cli_say("restore stopped before slot " + std::string(first) + "; " + rest + " not written");
         return;
     }
     bank_slot_name(targets[done - 1].bank, targets[done - 1].slot, ended);
-    say("restore stopped after slot " + std::string(ended) + "; " + rest + " not written");
+    cli_say("restore stopped after slot " + std::string(ended) + "; " + rest + " not written");
 }
 
 }  // namespace
@@ -191,7 +166,7 @@ int cli_backup(int argc, char** argv, const cli_options& o)
     // Nothing is read that could not be kept.
     if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     bank_target all[2 * BANK_SLOTS];
     int n = bank_all_targets(o.internal_only ? BANK_INTERNAL : -1, all);
@@ -199,7 +174,7 @@ int cli_backup(int argc, char** argv, const cli_options& o)
     int status = CLI_EXIT_FAILED;
     if (s == BANK_DONE) {
         if (Set.no_card)
-            tell("no card: the internal bank only");
+            cli_tell("no card: the internal bank only");
         // The file is written only once every slot is in.
         status = write_outcome(write_bank_file(o.file.c_str(), &Set), o.file);
     }
@@ -215,9 +190,9 @@ int cli_restore(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     char line[600];
     bank_file_report(&File, o.file.c_str(), line, sizeof line);
-    tell(line);
+    cli_tell(line);
     if (File.n_temp > 0)
-        say(std::to_string(File.n_temp) + " temporary patches skipped: they belong to no slot");
+        cli_say(std::to_string(File.n_temp) + " temporary patches skipped: they belong to no slot");
     bank_target targets[2 * BANK_SLOTS];
     int n = 0;
     for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
@@ -225,10 +200,10 @@ int cli_restore(int argc, char** argv, const cli_options& o)
             if (File.set.slot[b][s].present)
                 targets[n++] = bank_target{(short)b, (short)s};
     if (n == 0) {
-        say("no internal or card patch to restore in " + o.file);
+        cli_say("no internal or card patch to restore in " + o.file);
         return CLI_EXIT_FAILED;
     }
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     int s = BANK_CANCELLED;
     Restored = 0;
@@ -240,14 +215,15 @@ int cli_restore(int argc, char** argv, const cli_options& o)
     if (s == BANK_CANCELLED && Restored >= n)
         s = BANK_DONE;
     if (Bank_rewrites > 0)
-        say(std::to_string(Bank_rewrites) + " slots read back different once and were sent again");
+        cli_say(std::to_string(Bank_rewrites) +
+                " slots read back different once and were sent again");
     if (s == BANK_CANCELLED && Stop_signal != 0) {
         say_stopped(targets, n, Restored);
         return 128 + Stop_signal;
     }
     if (s != BANK_DONE)
         return CLI_EXIT_FAILED;
-    say(std::to_string(n) + (o.verify ? " patches written and read back" : " patches written"));
+    cli_say(std::to_string(n) + (o.verify ? " patches written and read back" : " patches written"));
     return CLI_EXIT_OK;
 }
 
@@ -268,7 +244,7 @@ int cli_list(int, char**, const cli_options& o)
         std::printf("%s %s %s\n", p.written ? "*" : " ", slot, p.name);
     }
     if (File.n_incomplete > 0)
-        say(std::to_string(File.n_incomplete) + " incomplete patches skipped");
+        cli_say(std::to_string(File.n_incomplete) + " incomplete patches skipped");
     return CLI_EXIT_OK;
 }
 
@@ -279,13 +255,13 @@ int cli_get_slot(int argc, char** argv, const cli_options& o)
     bank_parse_slot(o.slot.c_str(), &bank, &slot);
     if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     const bank_target one = {(short)bank, (short)slot};
     int s = finish_job(bank_start_read(&one, 1, &Set, nullptr));
     int status = CLI_EXIT_FAILED;
     if (s == BANK_DONE && Set.no_card)
-        tell("no card");
+        cli_tell("no card");
     else if (s == BANK_DONE)
         status = write_outcome(write_slot_file(o.file.c_str(), &Set.slot[bank][slot], bank, slot),
                                o.file);
@@ -301,14 +277,14 @@ int cli_put_slot(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     const int patches = File.n_internal + File.n_card + File.n_temp;
     if (patches != 1) {
-        say(o.file + " holds " + std::to_string(patches) +
-            " patches; put --slot takes a file of one");
+        cli_say(o.file + " holds " + std::to_string(patches) +
+                " patches; put --slot takes a file of one");
         return CLI_EXIT_FAILED;
     }
     memset(&Set, 0, sizeof Set);
     Set.slot[bank][slot] = File.first;
     Set.slot[bank][slot].present = true;
-    if (!open_host(argc, argv, o))
+    if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
     const bank_target one = {(short)bank, (short)slot};
     int s = finish_job(bank_start_write(&one, 1, &Set, o.verify, nullptr));
@@ -317,6 +293,6 @@ int cli_put_slot(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     char name[4];
     bank_slot_name(bank, slot, name);
-    tell(std::string("Patch written to ") + name);
+    cli_tell(std::string("Patch written to ") + name);
     return CLI_EXIT_OK;
 }

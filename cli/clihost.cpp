@@ -189,3 +189,28 @@ void cli_host_stop()
     App_hwnd = 0;
     SetUserHook(nullptr, nullptr);
 }
+
+BOOL cli_host_open(int argc, char** argv, int unit, const MIDI_SETTINGS& midi)
+{
+    if (!cli_host_start(argc, argv)) {
+        cli_say("the hidden main window could not be created");
+        cli_host_stop();
+        return FALSE;
+    }
+    cli_host_configure(unit);
+    if (!cli_host_open_midi(midi)) {
+        cli_host_stop();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void cli_tell(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", cli_one_line(text.c_str()).c_str());
+}
+
+void cli_say(const std::string& text)
+{
+    std::fprintf(stderr, "kestro-cli: %s\n", cli_one_line(text.c_str()).c_str());
+}

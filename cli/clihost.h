@@ -17,6 +17,9 @@ void cli_host_configure(int unit);
 // The timer service and the MIDI devices, as kestro opens them. FALSE when the
 // MIDI output could not be opened (initmidi has said why).
 BOOL cli_host_open_midi(const MIDI_SETTINGS& midi);
+// The three above in turn, as every command that talks to the instrument needs
+// them; FALSE (and everything stopped again) when one of them cannot be had.
+BOOL cli_host_open(int argc, char** argv, int unit, const MIDI_SETTINGS& midi);
 // Dispatches messages until done() holds or limit_ms has passed; FALSE on the
 // time limit (or a quit message). before_each, when given, runs ahead of each
 // message's handling, so what it decides holds for that message already.
@@ -29,3 +32,6 @@ void cli_host_stop();
 // One line for the terminal: line ends and tabs become blanks, other control
 // characters '?'.
 std::string cli_one_line(const char* text);
+// The text as one line on standard error; cli_say puts "kestro-cli: " before it.
+void cli_tell(const std::string& text);
+void cli_say(const std::string& text);
