@@ -6,6 +6,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <semaphore.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +84,9 @@ struct RtState {
     std::atomic<uint32_t> period{0};
     std::atomic<uint32_t> rate{0};
     std::atomic<bool> gone{false};
+    // The libjack thread that told us the server went (its notice thread, or
+    // the process thread on its way out): the client is closed once it ended.
+    std::atomic<pid_t> told_by{0};
     // Counts the clients opened; a message queued for an earlier one is dropped.
     std::atomic<uint32_t> epoch{0};
     std::atomic<MIDI_JACK_PROBE> probe_begin{nullptr};
@@ -237,6 +242,7 @@ void on_shutdown(void* arg)
     auto* rt = (RtState*)arg;
     if (debug_midi())
         fprintf(stderr, "kestro: JACK: the server has gone\n");
+    rt->told_by.store((pid_t)syscall(SYS_gettid));
     rt->gone.store(true);
     sem_post(&rt->sent_sem);  // a transmit waiting for its note stops waiting
     sem_post(&rt->cycle_sem);
@@ -322,6 +328,17 @@ bool wait_cycles(Session& s, int cycles, Pred pred)
 
 void wake_watcher() { S().watch_cv.notify_all(); }
 
+// Waits until thread tid of this process has ended, for at most ms.
+void wait_thread_ended(pid_t tid, int ms)
+{
+    if (tid <= 0)
+        return;
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    struct stat st;
+    for (int waited = 0; waited < ms && stat(task.c_str(), &st) == 0; waited += 2)
+        usleep(2000);
+}
+
 // Closes a client whose server has gone; caller holds mu. At once: libjack
 // frees a dead client itself when the process opens another, and a close after
 // that would free it twice.
@@ -333,6 +350,13 @@ void forget_client(Session& s)
     s.rt.out.store(nullptr);
     for (auto& p : s.rt.in)
         p.store(nullptr);
+    // A server that shuts down tells us so first and then, on the same notice
+    // thread, that each other client went; libjack handles such a notice under
+    // a lock of its own, and a close cancels that thread. Cancelled inside
+    // the notice, it never frees the lock, and every later close or open in
+    // the process hangs. So the close waits for the thread to end by itself,
+    // which it does when the server's socket closes.
+    wait_thread_ended(s.rt.told_by.exchange(0), kWaitMs);
     jack_client_close(s.client);  // after the server went, this only frees
     s.client = nullptr;
     s.out = nullptr;

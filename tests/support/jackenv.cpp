@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,12 @@ struct observer {
     std::string own;
     mutable std::mutex mu;
     std::vector<client_event> events;
+    std::atomic<pid_t> told_by{0};  // libjack's thread that said the server went
+
+    static void on_shutdown(void* arg)
+    {
+        ((observer*)arg)->told_by.store((pid_t)syscall(SYS_gettid));
+    }
 
     static void on_client(const char* name, int reg, void* arg)
     {
@@ -239,6 +246,7 @@ struct observer {
                 continue;
             own = jack_get_client_name(client);
             jack_set_client_registration_callback(client, on_client, this);
+            jack_on_shutdown(client, on_shutdown, this);
             if (jack_activate(client) != 0) {
                 jack_client_close(client);
                 client = nullptr;
@@ -247,8 +255,14 @@ struct observer {
         return client != nullptr;
     }
 
+    // After the server went, libjack's notice thread may still be inside a
+    // notice, holding a lock of libjack's that a cancel would leave taken: the
+    // close waits for that thread to end by itself (the server's socket closed).
     void close()
     {
+        const std::string task = "/proc/self/task/" + std::to_string(told_by.exchange(0));
+        for (int ms = 0; ms < 2000 && access(task.c_str(), F_OK) == 0; ms += 2)
+            usleep(2000);
         if (client)
             jack_client_close(client);
         client = nullptr;
