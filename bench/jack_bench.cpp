@@ -21,6 +21,7 @@
 #include "bench/bench.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
+#include "jv/jvsysex.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "settings/settings.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kByteMs = 0.32;   // 10 bits at 31,250 baud
 constexpr int kRequestBytes = 15;  // F0 41 dev 46 11, address, size, sum, F7
-constexpr int kFrame = 11;         // a data set's bytes around its data
 constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 const int kPeriods[] = {128, 256, 1024};   // frames a cycle of the dummy server, at 48 kHz
@@ -286,7 +286,8 @@ bool period_is(int frames, std::string* why)
 
 double fetch_floor(const Model& m)
 {
-    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const int bytes =
+        5 * kRequestBytes + (COMMON_SIZE + SYSEX_FRAME_BYTES) + 4 * (m.tone + SYSEX_FRAME_BYTES);
     return bytes * kByteMs + 5 * kReplyPauseMs;
 }
 
@@ -306,7 +307,8 @@ void program_at_period(const Model& m, const Stage& st, int frames)
 
     // Fetch: five requests out, five replies back, the 25 ms pause after each
     // reply (the last one's too, before the fetch is over).
-    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const int bytes =
+        5 * kRequestBytes + (COMMON_SIZE + SYSEX_FRAME_BYTES) + 4 * (m.tone + SYSEX_FRAME_BYTES);
     const double floor_ms = fetch_floor(m);
     const double fetch_allow = fetch_allowance(frames);
     std::vector<double> ms;
@@ -329,7 +331,7 @@ void program_at_period(const Model& m, const Stage& st, int frames)
 
     // Send: to jvsim's receipt of the fifth data set's last byte; the program
     // pauses 50 ms after each data set, so four pauses lie before the last.
-    const int last_set = Default_patch.pbuf[4].count + kFrame;
+    const int last_set = Default_patch.pbuf[4].count + SYSEX_FRAME_BYTES;
     const double send_floor = 4 * kSendPauseMs + last_set * kByteMs;
     const double send_allow = frames <= 256 ? 1.03 : 1.06;
     ms.clear();

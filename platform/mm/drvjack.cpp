@@ -81,6 +81,8 @@ struct RtState {
     // When each of the last cycles ran (JACK's clock), by cycle number.
     static constexpr uint32_t kRanKept = 64;
     std::atomic<uint64_t> ran[kRanKept] = {};
+    // How long after its start each of those cycles woke us (us).
+    std::atomic<uint32_t> woke_late[kRanKept] = {};
     std::atomic<uint32_t> period{0};
     std::atomic<uint32_t> rate{0};
     std::atomic<bool> gone{false};
@@ -207,8 +209,17 @@ int process(jack_nframes_t nframes, void* arg)
     if (begin)
         begin();
     const uint32_t cycle = rt->cycles.load(std::memory_order_relaxed);
-    rt->ran[cycle % RtState::kRanKept].store(jack_get_time(), std::memory_order_release);
+    const jack_time_t ran_us = jack_get_time();
+    rt->ran[cycle % RtState::kRanKept].store(ran_us, std::memory_order_release);
     jack_client_t* client = rt->client.load(std::memory_order_acquire);
+    jack_nframes_t cur_frames = 0;
+    jack_time_t cur_us = 0, next_us = 0;
+    float period_us = 0;
+    uint32_t woke = 0;
+    if (client && jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) == 0 &&
+        ran_us > cur_us)
+        woke = (uint32_t)std::min<jack_time_t>(ran_us - cur_us, UINT32_MAX);
+    rt->woke_late[cycle % RtState::kRanKept].store(woke, std::memory_order_release);
     if (client) {
         process_in(rt, client, nframes);
         if (jack_port_t* out = rt->out.load(std::memory_order_acquire))
@@ -780,6 +791,16 @@ int left_at(DWORD* at_ms)
         if (ran > period_us && ran - period_us > left_us)
             left_us = ran - period_us;
     }
+    // The peer takes its part of a cycle after ours, and on a loaded machine
+    // wakes as late as we have lately: a message early in its cycle reaches it
+    // no sooner than that.
+    uint32_t latest = 0;
+    for (const std::atomic<uint32_t>& w : rt.woke_late)
+        latest = std::max(latest, w.load(std::memory_order_relaxed));
+    const uint32_t own = s.left_cycle % RtState::kRanKept;
+    const uint64_t start_us = rt.ran[own].load() - rt.woke_late[own].load();
+    if (rt.cycles.load() - s.left_cycle < RtState::kRanKept && start_us + latest > left_us)
+        left_us = start_us + latest;
     // On the program's clock.
     int64_t ahead_us = (int64_t)left_us - (int64_t)jack_get_time();
     *at_ms = timeGetTime() +
