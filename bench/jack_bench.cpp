@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -417,30 +418,90 @@ void cli_at_period(const Model& m, const Stage& st, int frames)
     }
 }
 
-// First paint with JACK ports, against the built-in instrument's.
-void first_paint(const Model& m)
+// First paint with JACK ports, against the built-in instrument's; then, on the
+// same X server, how long after its first paint the program's ports are
+// connected to jvsim's (a poller watches jvsim's two ports while firstpaint
+// keeps each run going), and the program's memory then, as PSS: JACK's shared
+// memory is mapped by every client and is not the program's own.
+void first_paint(const Model& m, const Stage& st)
 {
     char note[300];
     std::string why;
-    {
-        why.clear();
-        const double fp_virtual = first_paint_ms({"--virtual"}, &why);
-        const double fp_jack =
-            fp_virtual < 0
-                ? -1
-                : first_paint_ms(
-                      {"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"}, &why);
-        if (fp_jack >= 0) {
-            std::snprintf(note, sizeof note,
-                          "budget: %.1f x the first paint with --virtual, %.0f ms; process start "
-                          "to the menu bar painted on Xvfb with openbox; median of 3",
-                          kFirstPaintBudget, fp_virtual);
-            report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
-                    true, note});
-        } else {
-            fail(model_figure("first_paint", m), why);
-        }
+    const std::vector<std::string> on_jack = {"--midi-api", "jack",      "--midi-out",
+                                              "jvsim",      "--midi-in", "jvsim"};
+    const double fp_virtual = first_paint_ms({"--virtual"}, &why);
+    const double fp_jack = fp_virtual < 0 ? -1 : first_paint_ms(on_jack, &why);
+    if (fp_jack >= 0) {
+        std::snprintf(note, sizeof note,
+                      "budget: %.1f x the first paint with --virtual, %.0f ms; process start "
+                      "to the menu bar painted on Xvfb with openbox; median of 3",
+                      kFirstPaintBudget, fp_virtual);
+        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0, true,
+                note});
+    } else {
+        fail(model_figure("first_paint", m), why);
     }
+
+    std::atomic<bool> stop{false};
+    std::vector<long long> connected_us;  // each time both ports became connected
+    std::thread poller([&] {
+        bool was = false;
+        while (!stop.load()) {
+            const bool now = !jackenv::connections(st.sim.input_port()).empty() &&
+                             !jackenv::connections(st.sim.output_port()).empty();
+            if (now && !was)
+                connected_us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           Clock::now().time_since_epoch())
+                                           .count());
+            was = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
+    std::vector<std::string> argv = {
+        tool,          "--xvfb", "--runs", "3",
+        "--linger-ms", "500",    "--",     std::string(KESTRO_BINARY_DIR) + "/kestro"};
+    argv.insert(argv.end(), on_jack.begin(), on_jack.end());
+    jackenv::run_result r = jackenv::run(argv, {}, 120000);
+    stop.store(true);
+    poller.join();
+    std::vector<double> after, pss, hwm;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long long painted = 0;
+        long ms = 0, p = 0, h = 0, rss = 0;
+        int run = 0;
+        if (std::sscanf(line.c_str(),
+                        "run %d: %ld ms; painted_us %lld; pss_kib %ld; hwm_kib %ld; "
+                        "rss_kib %ld",
+                        &run, &ms, &painted, &p, &h, &rss) != 6)
+            continue;
+        if (run >= 1 && (size_t)run <= connected_us.size())
+            after.push_back((connected_us[run - 1] - painted) / 1000.0);
+        pss.push_back(p / 1024.0);
+        hwm.push_back(h / 1024.0);
+    }
+    const std::string ports_figure = model_figure("ports_after_paint", m);
+    if (r.status != 0 || after.size() != 3 || connected_us.size() != 3) {
+        fail(ports_figure, "firstpaint ended with " + std::to_string(r.status) + ", " +
+                               std::to_string(connected_us.size()) + " connections seen: " + r.err);
+        return;
+    }
+    std::snprintf(note, sizeof note,
+                  "budget: the ports registered and connected to jvsim at most 80 ms after the "
+                  "menu bar painted, on Xvfb with openbox; slowest of 3 (%.1f, %.1f, %.1f ms; "
+                  "negative: before the paint)",
+                  after[0], after[1], after[2]);
+    report({ports_figure, maximum(after), 80, 1.0, true, note});
+    std::snprintf(note, sizeof note,
+                  "budget: PSS 0.5 s after the first paint over JACK on Xvfb with openbox, as "
+                  "peak_rss_mib's 80 MiB; VmHWM %.1f MiB (counts JACK's shared memory whole); "
+                  "median of 3",
+                  median(hwm));
+    std::string pss_figure = model_figure("pss", m);  // jack_pss_jv880_mib
+    pss_figure.replace(pss_figure.size() - 3, 3, "_mib");
+    report({pss_figure, median(pss), 80, 1.0, true, note});
 }
 
 // User and system time a process has used, in seconds (/proc/PID/stat).
@@ -572,7 +633,7 @@ void run_jack(const char* model)
         cli_at_period(m, st, frames);
     idle_cpu(m, st);
     jackenv::set_buffer_size(256, &why);
-    first_paint(m);
+    first_paint(m, st);
     st.sim.stop();
     st.jack.stop();
     jackenv::run({"rm", "-rf", st.dir});

@@ -274,6 +274,9 @@ struct Session {
     jack_port_t* out = nullptr;
     jack_port_t* ins[kMaxIns] = {};
     bool out_open = false;
+    // Our output's connection was made before any input from its peer: JACK
+    // runs it in the cycle a message is placed in (read without mu).
+    std::atomic<bool> out_on_time{false};
     std::string out_to;  // empty: our own port, unconnected
     bool in_open[kMaxIns] = {};
     std::string in_from[kMaxIns];
@@ -371,6 +374,7 @@ void forget_client(Session& s)
     jack_client_close(s.client);  // after the server went, this only frees
     s.client = nullptr;
     s.out = nullptr;
+    s.out_on_time.store(false);
     std::fill(std::begin(s.ins), std::end(s.ins), nullptr);
     s.rt.epoch.fetch_add(1, std::memory_order_release);
     s.rt.gone.store(false);
@@ -421,7 +425,9 @@ bool connect_open(Session& s)
             if (s.in_open[p] && s.ins[p] && loops(s, p) &&
                 jack_port_connected_to(s.ins[p], s.in_from[p].c_str()))
                 jack_disconnect(s.client, s.in_from[p].c_str(), jack_port_name(s.ins[p]));
-        made |= jack_connect(s.client, jack_port_name(s.out), s.out_to.c_str()) == 0;
+        const bool ok = jack_connect(s.client, jack_port_name(s.out), s.out_to.c_str()) == 0;
+        s.out_on_time.store(ok);
+        made |= ok;
     }
     for (int p = 0; p < kMaxIns; p++) {
         s.rt.in_late[p].store(s.in_open[p] && loops(s, p), std::memory_order_relaxed);
@@ -680,6 +686,7 @@ void close_out()
     if (!s.out_open)
         return;
     s.out_open = false;
+    s.out_on_time.store(false);
     if (alive(s) && s.out)
         jack_port_disconnect(s.client, s.out);
 }
@@ -770,10 +777,11 @@ MMRESULT send(const uint8_t* bytes, size_t len, bool placed = false, DWORD at_ms
     return MMSYSERR_NOERROR;
 }
 
-// When the last long message left, once the cycle after its own has run: a port
-// connected back to us (the instrument answers) makes a loop, and JACK runs one
-// side of it a cycle late, so the message may reach the other end only in the
-// next cycle; where that cycle runs late, so does the arrival.
+// When the last long message left. A port connected back to us (the
+// instrument answers) makes a loop, and JACK runs one side of it a cycle late:
+// unless our output was connected first, and so is the side on time, the
+// message may reach the other end only in the next cycle, and is known only
+// once that has run; where that cycle runs late, so does the arrival.
 int left_at(DWORD* at_ms)
 {
     Session& s = S();
@@ -782,10 +790,11 @@ int left_at(DWORD* at_ms)
         return -1;
     RtState& rt = s.rt;
     const uint32_t next = s.left_cycle + 1;
-    if ((int32_t)(rt.cycles.load() - next) <= 0 && !rt.gone.load())
+    const bool on_time = s.out_on_time.load();
+    if (!on_time && (int32_t)(rt.cycles.load() - next) <= 0 && !rt.gone.load())
         return 0;
     uint64_t left_us = s.left_us;
-    if (rt.rate.load() > 0) {
+    if (!on_time && rt.rate.load() > 0) {
         uint64_t period_us = (uint64_t)rt.period.load() * 1000000u / rt.rate.load();
         uint64_t ran = rt.ran[next % RtState::kRanKept].load(std::memory_order_acquire);
         if (ran > period_us && ran - period_us > left_us)
