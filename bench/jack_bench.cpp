@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -418,6 +419,12 @@ void cli_at_period(const Model& m, const Stage& st, int frames)
     }
 }
 
+std::string one_line(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
 // First paint with JACK ports, against the built-in instrument's; then, on the
 // same X server, how long after its first paint the program's ports are
 // connected to jvsim's (a poller watches jvsim's two ports while firstpaint
@@ -442,13 +449,21 @@ void first_paint(const Model& m, const Stage& st)
         fail(model_figure("first_paint", m), why);
     }
 
+    // This process's own client (its devices closed) is not the one started.
+    MIDI_JACK_INFO own;
+    const std::string mine = MidiJackInfo(&own) ? std::string(own.client) + ":" : "KESTRO:";
+    auto theirs = [&](const std::string& port) {
+        for (const std::string& c : jackenv::connections(port))
+            if (c.rfind(mine, 0) != 0)
+                return true;
+        return false;
+    };
     std::atomic<bool> stop{false};
     std::vector<long long> connected_us;  // each time both ports became connected
     std::thread poller([&] {
         bool was = false;
         while (!stop.load()) {
-            const bool now = !jackenv::connections(st.sim.input_port()).empty() &&
-                             !jackenv::connections(st.sim.output_port()).empty();
+            const bool now = theirs(st.sim.input_port()) && theirs(st.sim.output_port());
             if (now && !was)
                 connected_us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
                                            Clock::now().time_since_epoch())
@@ -457,15 +472,18 @@ void first_paint(const Model& m, const Stage& st)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
+    // One run: once firstpaint has ended a program on JACK with SIGTERM, the
+    // next one on the same server does not get its ports for seconds.
     const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
     std::vector<std::string> argv = {
-        tool,          "--xvfb", "--runs", "3",
+        tool,          "--xvfb", "--runs", "1",
         "--linger-ms", "500",    "--",     std::string(KESTRO_BINARY_DIR) + "/kestro"};
     argv.insert(argv.end(), on_jack.begin(), on_jack.end());
-    jackenv::run_result r = jackenv::run(argv, {}, 120000);
+    jackenv::run_result r = jackenv::run(argv, {}, 60000);
     stop.store(true);
     poller.join();
     std::vector<double> after, pss, hwm;
+    double first_ms = 0;
     std::istringstream lines(r.out);
     std::string line;
     while (std::getline(lines, line)) {
@@ -481,23 +499,27 @@ void first_paint(const Model& m, const Stage& st)
             after.push_back((connected_us[run - 1] - painted) / 1000.0);
         pss.push_back(p / 1024.0);
         hwm.push_back(h / 1024.0);
+        first_ms = (double)ms;
     }
     const std::string ports_figure = model_figure("ports_after_paint", m);
-    if (r.status != 0 || after.size() != 3 || connected_us.size() != 3) {
-        fail(ports_figure, "firstpaint ended with " + std::to_string(r.status) + ", " +
-                               std::to_string(connected_us.size()) + " connections seen: " + r.err);
+    if (r.status != 0 || after.size() != 1 || connected_us.size() != 1) {
+        std::string seen;
+        for (long long t : connected_us)
+            seen += " " + std::to_string(t);
+        fail(ports_figure, "firstpaint ended with " + std::to_string(r.status) + "; ports " +
+                               "connected at (us)" + seen +
+                               "; firstpaint said: " + one_line(r.out));
         return;
     }
     std::snprintf(note, sizeof note,
                   "budget: the ports registered and connected to jvsim at most 80 ms after the "
-                  "menu bar painted, on Xvfb with openbox; slowest of 3 (%.1f, %.1f, %.1f ms; "
-                  "negative: before the paint)",
-                  after[0], after[1], after[2]);
-    report({ports_figure, maximum(after), 80, 1.0, true, note});
+                  "menu bar painted, on Xvfb with openbox; one run (first paint %.0f ms)",
+                  first_ms);
+    report({ports_figure, after[0], 80, 1.0, true, note});
     std::snprintf(note, sizeof note,
                   "budget: PSS 0.5 s after the first paint over JACK on Xvfb with openbox, as "
                   "peak_rss_mib's 80 MiB; VmHWM %.1f MiB (counts JACK's shared memory whole); "
-                  "median of 3",
+                  "one run",
                   median(hwm));
     std::string pss_figure = model_figure("pss", m);  // jack_pss_jv880_mib
     pss_figure.replace(pss_figure.size() - 3, 3, "_mib");

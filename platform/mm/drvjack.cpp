@@ -112,15 +112,20 @@ void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok, uint64_t us)
     sem_post(&rt->sent_sem);
 }
 
+// This cycle's times, read once by the callback: when its first frame and the
+// next cycle's are due; timed is false where JACK could not tell.
+struct CycleTimes {
+    bool timed;
+    jack_time_t cur_us, next_us;
+};
+
 // Places what the output ring holds for this cycle: each message at its frame
 // (the cycle's start when untimed), in ring order.
-void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nframes_t start,
+void process_out(RtState* rt, const CycleTimes& ct, jack_port_t* port, jack_nframes_t start,
                  jack_nframes_t nframes)
 {
-    jack_nframes_t cur_frames = 0;
-    jack_time_t cur_us = 0, next_us = 0;
-    float period_us = 0;
-    if (jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) != 0)
+    jack_time_t cur_us = ct.cur_us, next_us = ct.next_us;
+    if (!ct.timed)
         cur_us = next_us = jack_get_time();
     const jack_time_t ran_us = rt->ran[rt->cycles.load() % RtState::kRanKept].load();
     // A frame's time, and no earlier than now: a cycle that runs late (a
@@ -169,12 +174,10 @@ void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nfr
 
 // Hands each input event to its port's ring, stamped with its frame's time on
 // the program's clock.
-void process_in(RtState* rt, jack_client_t* client, jack_nframes_t nframes)
+void process_in(RtState* rt, const CycleTimes& ct, jack_nframes_t nframes)
 {
-    jack_nframes_t cur_frames = 0;
-    jack_time_t cur_us = 0, next_us = 0;
-    float period_us = 0;
-    bool timed = jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) == 0;
+    const bool timed = ct.timed;
+    const jack_time_t cur_us = ct.cur_us, next_us = ct.next_us;
     const jack_time_t now_us = jack_get_time();
     const DWORD now_ms = mm_clock_ms_ago(0);
     for (int p = 0; p < kMaxIns; p++) {
@@ -212,18 +215,21 @@ int process(jack_nframes_t nframes, void* arg)
     const jack_time_t ran_us = jack_get_time();
     rt->ran[cycle % RtState::kRanKept].store(ran_us, std::memory_order_release);
     jack_client_t* client = rt->client.load(std::memory_order_acquire);
-    jack_nframes_t cur_frames = 0;
-    jack_time_t cur_us = 0, next_us = 0;
-    float period_us = 0;
-    uint32_t woke = 0;
-    if (client && jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) == 0 &&
-        ran_us > cur_us)
-        woke = (uint32_t)std::min<jack_time_t>(ran_us - cur_us, UINT32_MAX);
+    CycleTimes ct = {false, 0, 0};
+    if (client) {
+        jack_nframes_t cur_frames = 0;
+        float period_us = 0;
+        ct.timed =
+            jack_get_cycle_times(client, &cur_frames, &ct.cur_us, &ct.next_us, &period_us) == 0;
+    }
+    const uint32_t woke = ct.timed && ran_us > ct.cur_us
+                              ? (uint32_t)std::min<jack_time_t>(ran_us - ct.cur_us, UINT32_MAX)
+                              : 0;
     rt->woke_late[cycle % RtState::kRanKept].store(woke, std::memory_order_release);
     if (client) {
-        process_in(rt, client, nframes);
+        process_in(rt, ct, nframes);
         if (jack_port_t* out = rt->out.load(std::memory_order_acquire))
-            process_out(rt, client, out, jack_last_frame_time(client), nframes);
+            process_out(rt, ct, out, jack_last_frame_time(client), nframes);
     }
     rt->cycles.store(cycle + 1, std::memory_order_release);
     if (rt->cycle_waiters.load(std::memory_order_acquire) > 0)
