@@ -22,6 +22,8 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_STRING, IDM_SELUNIT, "Select &Unit Number"},
         {MF_STRING, IDM_PORTS, "MIDI &Ports..."},
         {MF_STRING, IDM_LIBRARY, "&Library..."},
+        {MF_STRING, IDM_RHYTHM, "R&hythm Set..."},
+        {MF_STRING, IDM_SYSTEM, "&System Settings..."},
         {MF_SEPARATOR, 0, nullptr},
         {MF_STRING | MF_GRAYED, IDM_UNDO, "U&ndo\tCtrl+Z"},
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},

@@ -18,6 +18,8 @@
 #include "config/selunit.h"
 #include "editors/comfort.h"
 #include "editors/explore.h"
+#include "editors/jvrhythm.h"
+#include "editors/jvsystem.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
@@ -252,6 +254,12 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_EXPLORE:
         explore_open(hwnd);
+        break;
+    case IDM_RHYTHM:
+        rhythm_open(hwnd);
+        break;
+    case IDM_SYSTEM:
+        system_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:

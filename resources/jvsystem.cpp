@@ -1,0 +1,149 @@
+// jvsystem.cpp — dialog template "JVsystem", the System window: MIDI settings
+// on the left; the JV-80's keyboard or the JV-880's outputs and scale tunes on
+// the right (the other model's group is hidden).
+#include "resources/resources.h"
+#include "resources/systemids.h"
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kLabel = kChild | SS_LEFT;
+constexpr DWORD kRight = kChild | SS_RIGHT;
+constexpr DWORD kGroupBox = kChild | BS_GROUPBOX;
+constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
+constexpr DWORD kCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kBar = kChild | SBS_HORZ | WS_TABSTOP;
+constexpr DWORD kButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+
+// clang-format off
+constexpr DLG_ITEM Items[] = {
+    {"BUTTON", "MIDI", -1, 4, 8, 132, 214, kGroupBox},
+    {"STATIC", "Master tune", -1, 8, 20, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_TUNE, 58, 20, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_TUNE_TEXT, 106, 20, 26, 8, kRight},
+    {"STATIC", "Patch Rx ch.", -1, 8, 31, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_RX_CH, 58, 31, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_RX_CH_TEXT, 106, 31, 26, 8, kRight},
+    {"STATIC", "Patch Tx ch.", -1, 8, 42, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_TX_CH, 58, 42, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_TX_CH_TEXT, 106, 42, 26, 8, kRight},
+    {"STATIC", "Control ch.", -1, 8, 53, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_CTRL_CH, 58, 53, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_CTRL_CH_TEXT, 106, 53, 26, 8, kRight},
+    {"BUTTON", "Reverb", IDC_SYS_REVERB, 8, 64, 56, 10, kCheck},
+    {"BUTTON", "Chorus", IDC_SYS_CHORUS, 70, 64, 56, 10, kCheck},
+    {"STATIC", "Receive", -1, 8, 79, 50, 8, kLabel},
+    {"STATIC", "Transmit", IDC_SYS_TX_LABEL, 70, 79, 50, 8, kLabel},
+    {"BUTTON", "Volume", IDC_SYS_RX_VOLUME, 8, 90, 62, 10, kCheck},
+    {"BUTTON", "Volume", IDC_SYS_TX_VOLUME, 70, 90, 62, 10, kCheck},
+    {"BUTTON", "Control change", IDC_SYS_RX_CONTROL_CHANGE, 8, 101, 62, 10, kCheck},
+    {"BUTTON", "Control change", IDC_SYS_TX_CONTROL_CHANGE, 70, 101, 62, 10, kCheck},
+    {"BUTTON", "Aftertouch", IDC_SYS_RX_AFTERTOUCH, 8, 112, 62, 10, kCheck},
+    {"BUTTON", "Aftertouch", IDC_SYS_TX_AFTERTOUCH, 70, 112, 62, 10, kCheck},
+    {"BUTTON", "Modulation", IDC_SYS_RX_MODULATION, 8, 123, 62, 10, kCheck},
+    {"BUTTON", "Modulation", IDC_SYS_TX_MODULATION, 70, 123, 62, 10, kCheck},
+    {"BUTTON", "Bend", IDC_SYS_RX_BEND, 8, 134, 62, 10, kCheck},
+    {"BUTTON", "Bend", IDC_SYS_TX_BEND, 70, 134, 62, 10, kCheck},
+    {"BUTTON", "Program change", IDC_SYS_RX_PROGRAM_CHANGE, 8, 145, 62, 10, kCheck},
+    {"BUTTON", "Program change", IDC_SYS_TX_PROGRAM_CHANGE, 70, 145, 62, 10, kCheck},
+    {"BUTTON", "Bank select", IDC_SYS_RX_BANK_SELECT, 8, 156, 62, 10, kCheck},
+    {"BUTTON", "Bank select", IDC_SYS_TX_BANK_SELECT, 70, 156, 62, 10, kCheck},
+    {"BUTTON", "Keyboard", IDC_SYS_KEYBOARD_BOX, 140, 8, 132, 214, kGroupBox},
+    {"STATIC", "Key transpose", -1, 144, 20, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_TRANSPOSE, 194, 20, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_TRANSPOSE_TEXT, 242, 20, 26, 8, kRight},
+    {"BUTTON", "Transpose on", IDC_SYS_TRANSPOSE_ON, 144, 31, 80, 10, kCheck},
+    {"BUTTON", "Standard", IDC_SYS_HOLD_STD, 194, 42, 36, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Reverse", IDC_SYS_HOLD_REV, 232, 42, 36, 10, kRadio},
+    {"STATIC", "Hold pedal", IDC_SYS_HOLD_STD_LABEL, 144, 43, 50, 8, kLabel},
+    {"BUTTON", "Standard", IDC_SYS_P1_STD, 194, 53, 36, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Reverse", IDC_SYS_P1_REV, 232, 53, 36, 10, kRadio},
+    {"STATIC", "Pedal 1", IDC_SYS_P1_STD_LABEL, 144, 54, 50, 8, kLabel},
+    {"STATIC", "Pedal 1 mode", IDC_SYS_P1_MODE_LABEL, 144, 66, 50, 8, kLabel},
+    {"COMBOBOX", "", IDC_SYS_P1_MODE, 194, 64, 72, 60, kList},
+    {"STATIC", "Pedal 1 assign", -1, 144, 78, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_P1_ASSIGN, 194, 78, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_P1_ASSIGN_TEXT, 242, 78, 26, 8, kRight},
+    {"BUTTON", "Standard", IDC_SYS_P2_STD, 194, 89, 36, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Reverse", IDC_SYS_P2_REV, 232, 89, 36, 10, kRadio},
+    {"STATIC", "Pedal 2", IDC_SYS_P2_STD_LABEL, 144, 90, 50, 8, kLabel},
+    {"STATIC", "Pedal 2 mode", IDC_SYS_P2_MODE_LABEL, 144, 102, 50, 8, kLabel},
+    {"COMBOBOX", "", IDC_SYS_P2_MODE, 194, 100, 72, 60, kList},
+    {"STATIC", "Pedal 2 assign", -1, 144, 114, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_P2_ASSIGN, 194, 114, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_P2_ASSIGN_TEXT, 242, 114, 26, 8, kRight},
+    {"STATIC", "C1 mode", IDC_SYS_C1_MODE_LABEL, 144, 127, 50, 8, kLabel},
+    {"COMBOBOX", "", IDC_SYS_C1_MODE, 194, 125, 72, 60, kList},
+    {"STATIC", "C1 assign", -1, 144, 139, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_C1_ASSIGN, 194, 139, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_C1_ASSIGN_TEXT, 242, 139, 26, 8, kRight},
+    {"STATIC", "Aftertouch thr.", -1, 144, 150, 50, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_AT_THRESHOLD, 194, 150, 46, 8, kBar},
+    {"STATIC", "", IDC_SYS_AT_THRESHOLD_TEXT, 242, 150, 26, 8, kRight},
+    {"BUTTON", "JV-880", IDC_SYS_JV880_BOX, 140, 8, 132, 214, kGroupBox},
+    {"BUTTON", "2 outs", IDC_SYS_OUT2, 194, 20, 36, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "4 outs", IDC_SYS_OUT4, 232, 20, 36, 10, kRadio},
+    {"STATIC", "Output mode", IDC_SYS_OUT2_LABEL, 144, 21, 50, 8, kLabel},
+    {"BUTTON", "MIDI+Int", IDC_SYS_EDIT_MIDI, 194, 31, 36, 10, kRadio | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", "Int", IDC_SYS_EDIT_INT, 232, 31, 36, 10, kRadio},
+    {"STATIC", "Rhythm edit key", IDC_SYS_EDIT_MIDI_LABEL, 144, 32, 50, 8, kLabel},
+    {"BUTTON", "Scale tune on", IDC_SYS_SCALE_ON, 144, 42, 80, 10, kCheck},
+    {"STATIC", "Scale tune of", IDC_SYS_SCALE_LABEL, 144, 57, 50, 8, kLabel},
+    {"COMBOBOX", "", IDC_SYS_SCALE_PART, 194, 55, 72, 110, kList},
+    {"STATIC", "C", -1, 144, 71, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_0, 164, 71, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_0_TEXT, 242, 71, 26, 8, kRight},
+    {"STATIC", "C#", -1, 144, 82, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_1, 164, 82, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_1_TEXT, 242, 82, 26, 8, kRight},
+    {"STATIC", "D", -1, 144, 93, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_2, 164, 93, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_2_TEXT, 242, 93, 26, 8, kRight},
+    {"STATIC", "D#", -1, 144, 104, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_3, 164, 104, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_3_TEXT, 242, 104, 26, 8, kRight},
+    {"STATIC", "E", -1, 144, 115, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_4, 164, 115, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_4_TEXT, 242, 115, 26, 8, kRight},
+    {"STATIC", "F", -1, 144, 126, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_5, 164, 126, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_5_TEXT, 242, 126, 26, 8, kRight},
+    {"STATIC", "F#", -1, 144, 137, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_6, 164, 137, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_6_TEXT, 242, 137, 26, 8, kRight},
+    {"STATIC", "G", -1, 144, 148, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_7, 164, 148, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_7_TEXT, 242, 148, 26, 8, kRight},
+    {"STATIC", "G#", -1, 144, 159, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_8, 164, 159, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_8_TEXT, 242, 159, 26, 8, kRight},
+    {"STATIC", "A", -1, 144, 170, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_9, 164, 170, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_9_TEXT, 242, 170, 26, 8, kRight},
+    {"STATIC", "A#", -1, 144, 181, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_10, 164, 181, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_10_TEXT, 242, 181, 26, 8, kRight},
+    {"STATIC", "B", -1, 144, 192, 20, 8, kLabel},
+    {"SCROLLBAR", "", IDC_SYS_ST_11, 164, 192, 76, 8, kBar},
+    {"STATIC", "", IDC_SYS_ST_11_TEXT, 242, 192, 26, 8, kRight},
+    {"STATIC", "", IDC_SYS_MODE, 4, 228, 268, 8, kLabel},
+    {"STATIC", "", IDC_SYS_STATUS, 4, 238, 268, 8, kLabel},
+    {"BUTTON", "&Get", IDC_SYS_GET, 4, 250, 50, 14, kButton},
+    {"BUTTON", "&Put", IDC_SYS_PUT, 58, 250, 50, 14, kButton},
+    {"BUTTON", "Close", IDCANCEL, 222, 250, 50, 14, kButton},
+};
+// clang-format on
+
+static_assert(template_gives(Items, System_ids, System_window_ids),
+              "the template gives the IDs of its lists");
+
+}  // namespace
+
+// clang-format off
+constinit const DLG_TEMPLATE Jvsystem_template = {
+    "JVsystem", "System Settings", 40, 40, 276, 268,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
+    "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
+};
+// clang-format on
