@@ -346,9 +346,14 @@ bool send_changed(const note_bytes* than)
     return area_start_put(w, &St.img);
 }
 
+void ended(HWND dlg);
+
 // Whether whole notes can go out now: no transfer of the window's runs.
 bool can_send_notes()
 {
+    // A job over but not yet reported is reported first.
+    if (St.action != ACT_NONE && area_status() != BANK_RUNNING && dlg_of())
+        ended(dlg_of());
     if (area_status() == BANK_RUNNING || St.action != ACT_NONE) {
         status(TRANSFER_BUSY_TEXT);
         return false;
@@ -623,7 +628,8 @@ void read_file(HWND dlg)
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE, FILE_KIND_RHYTHM))
         return;
     static area_image file;
-    int r = read_area_file(d.file, AREA_KIND_RHYTHM, &file, nullptr);
+    bool with_patches = false;
+    int r = read_area_file(d.file, AREA_KIND_RHYTHM, &file, &with_patches);
     if (r != 0) {
         char text[CHOSEN_FILE_SIZE + 64];
         snprintf(text, sizeof text, "Error (%d) reading %s: not a rhythm set file", r, d.file);
@@ -680,19 +686,16 @@ void ended(HWND dlg)
                     watch(ACT_MODE_SET);
                 return;
             }
-            status("Patch mode: the rhythm set is heard in performance mode only.");
         }
-        if (!St.held)
-            start_get(dlg);
+        start_get(dlg);
         break;
     case ACT_MODE_SET:
-        status("Performance mode");
-        if (!St.held)
-            start_get(dlg);
+        start_get(dlg);
         break;
     case ACT_GET:
         if (take_image(dlg, St.img))
-            status("Rhythm set got from the JV");
+            status(Area_mode == 1 ? "Rhythm set got from the JV; in patch mode it is not heard."
+                                  : "Rhythm set got from the JV");
         break;
     case ACT_PUT:
         status("Rhythm set sent to the JV");
