@@ -151,7 +151,10 @@ bool model_known() { return JVType == JV80 || JVType == JV880; }
 
 const char* model_name()
 {
-    return JVType == JV80 ? "JV-80" : JVType == JV880 ? "JV-880" : JVType == JV90 ? "JV-90" : "JV-1000";
+    return JVType == JV80    ? "JV-80"
+           : JVType == JV880 ? "JV-880"
+           : JVType == JV90  ? "JV-90"
+                             : "JV-1000";
 }
 
 void note_addr(int k, jvaddr* a)
@@ -269,9 +272,9 @@ void show_controls(HWND dlg, bool enable)
         if (c.label)
             ShowWindow(GetDlgItem(dlg, c.label), shown ? SW_SHOW : SW_HIDE);
     }
-    static const int needs_set[] = {IDC_RHY_COPY, IDC_RHY_PASTE,  IDC_RHY_SWAP,  IDC_RHY_PASTE_RANGE,
-                                    IDC_RHY_PUT,  IDC_RHY_WRITE,  IDC_RHY_UNDO,  IDC_RHY_REDO,
-                                    IDC_RHY_COMPARE};
+    static const int needs_set[] = {IDC_RHY_COPY,        IDC_RHY_PASTE, IDC_RHY_SWAP,
+                                    IDC_RHY_PASTE_RANGE, IDC_RHY_PUT,   IDC_RHY_WRITE,
+                                    IDC_RHY_UNDO,        IDC_RHY_REDO,  IDC_RHY_COMPARE};
     for (int id : needs_set)
         EnableWindow(GetDlgItem(dlg, id), enable);
     if (enable) {
@@ -403,7 +406,8 @@ void step_end(HWND dlg)
     rhythm_step s;
     s.before.assign((const unsigned char*)St.step_before,
                     (const unsigned char*)St.step_before + sizeof St.step_before);
-    s.after.assign((const unsigned char*)St.notes, (const unsigned char*)St.notes + sizeof St.notes);
+    s.after.assign((const unsigned char*)St.notes,
+                   (const unsigned char*)St.notes + sizeof St.notes);
     St.undo.push_back(std::move(s));
     if (St.undo.size() > RHYTHM_MAX_STEPS)
         St.undo.erase(St.undo.begin());
@@ -731,7 +735,8 @@ void sound(int note, bool on)
 }
 
 const int White_of[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-const bool Black[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+const bool Black[12] = {false, true,  false, true,  false, false,
+                        true,  false, true,  false, true,  false};
 const int N_WHITE = 36;
 
 // A white key's left edge, or a black key's, in pixels.
@@ -772,10 +777,10 @@ LRESULT CALLBACK keys_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 if (Black[k % 12] != (pass == 1))
                     continue;
                 RECT r = key_rect(RHYTHM_FIRST_NOTE + k, rc.right, rc.bottom);
-                HBRUSH b = k == St.chosen                     ? chosen
-                           : St.held && St.notes[k][3] == 0   ? off
-                           : Black[k % 12]                    ? (HBRUSH)GetStockObject(BLACK_BRUSH)
-                                                              : (HBRUSH)GetStockObject(WHITE_BRUSH);
+                HBRUSH b = k == St.chosen                   ? chosen
+                           : St.held && St.notes[k][3] == 0 ? off
+                           : Black[k % 12]                  ? (HBRUSH)GetStockObject(BLACK_BRUSH)
+                                                            : (HBRUSH)GetStockObject(WHITE_BRUSH);
                 SelectObject(dc, b);
                 SelectObject(dc, GetStockObject(BLACK_PEN));
                 Rectangle(dc, r.left, r.top, r.right + 1, r.bottom);
@@ -1098,7 +1103,8 @@ INT_PTR RHYTHMDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         St.action = ACT_NONE;
         St.step_open = false;
         set_editor_bearings(dlg, (LPARAM)&St.note);
-        static HACCEL keys = CreateAcceleratorTable(Rhythm_keys, int(sizeof Rhythm_keys / sizeof Rhythm_keys[0]));
+        static HACCEL keys =
+            CreateAcceleratorTable(Rhythm_keys, int(sizeof Rhythm_keys / sizeof Rhythm_keys[0]));
         SetWindowAccelerators(dlg, keys);
         show_note(dlg);
         return TRUE;

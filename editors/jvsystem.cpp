@@ -235,7 +235,8 @@ void start(HWND dlg, int action)
     }
     if (!ok)
         return;
-    status(dlg, action == ACT_GET ? "Getting the system settings..." : "Sending the system settings...");
+    status(dlg,
+           action == ACT_GET ? "Getting the system settings..." : "Sending the system settings...");
     St.action = action;
     timeoutSet(POLL_MS, 1, poll, 0, TIME_ONESHOT);
 }

@@ -93,8 +93,8 @@
 #define IDC_SYS_KEYBOARD_BOX 301  // the JV-80's keyboard group
 #define IDC_SYS_JV880_BOX 302     // the JV-880's group
 #define IDC_SYS_SCALE_LABEL 303
-#define IDC_SYS_SCALE_PART 304    // list: parts 1 .. 8, patch mode
-#define IDC_SYS_MODE 305          // the mode, shown only
+#define IDC_SYS_SCALE_PART 304  // list: parts 1 .. 8, patch mode
+#define IDC_SYS_MODE 305        // the mode, shown only
 #define IDC_SYS_STATUS 306
 #define IDC_SYS_GET 307
 #define IDC_SYS_PUT 308
@@ -153,32 +153,12 @@ inline constexpr int System_ids[] = {
 };
 
 inline constexpr int Scale_ids[] = {
-    IDC_SYS_ST_0,
-    IDC_SYS_ST_0_TEXT,
-    IDC_SYS_ST_1,
-    IDC_SYS_ST_1_TEXT,
-    IDC_SYS_ST_2,
-    IDC_SYS_ST_2_TEXT,
-    IDC_SYS_ST_3,
-    IDC_SYS_ST_3_TEXT,
-    IDC_SYS_ST_4,
-    IDC_SYS_ST_4_TEXT,
-    IDC_SYS_ST_5,
-    IDC_SYS_ST_5_TEXT,
-    IDC_SYS_ST_6,
-    IDC_SYS_ST_6_TEXT,
-    IDC_SYS_ST_7,
-    IDC_SYS_ST_7_TEXT,
-    IDC_SYS_ST_8,
-    IDC_SYS_ST_8_TEXT,
-    IDC_SYS_ST_9,
-    IDC_SYS_ST_9_TEXT,
-    IDC_SYS_ST_10,
-    IDC_SYS_ST_10_TEXT,
-    IDC_SYS_ST_11,
-    IDC_SYS_ST_11_TEXT,
+    IDC_SYS_ST_0,      IDC_SYS_ST_0_TEXT,  IDC_SYS_ST_1,      IDC_SYS_ST_1_TEXT,  IDC_SYS_ST_2,
+    IDC_SYS_ST_2_TEXT, IDC_SYS_ST_3,       IDC_SYS_ST_3_TEXT, IDC_SYS_ST_4,       IDC_SYS_ST_4_TEXT,
+    IDC_SYS_ST_5,      IDC_SYS_ST_5_TEXT,  IDC_SYS_ST_6,      IDC_SYS_ST_6_TEXT,  IDC_SYS_ST_7,
+    IDC_SYS_ST_7_TEXT, IDC_SYS_ST_8,       IDC_SYS_ST_8_TEXT, IDC_SYS_ST_9,       IDC_SYS_ST_9_TEXT,
+    IDC_SYS_ST_10,     IDC_SYS_ST_10_TEXT, IDC_SYS_ST_11,     IDC_SYS_ST_11_TEXT,
 };
-
 
 // Every other ID the template gives (the labels hidden with their rows, the
 // grid's bars again, the Close button's).
@@ -215,7 +195,14 @@ inline constexpr int System_window_ids[] = {
     IDC_SYS_ST_10_TEXT,
     IDC_SYS_ST_11,
     IDC_SYS_ST_11_TEXT,
-    IDC_SYS_TX_LABEL,   IDC_SYS_KEYBOARD_BOX, IDC_SYS_JV880_BOX, IDC_SYS_SCALE_LABEL,
-    IDC_SYS_SCALE_PART, IDC_SYS_MODE,         IDC_SYS_STATUS,    IDC_SYS_GET,
-    IDC_SYS_PUT,        IDCANCEL,
+    IDC_SYS_TX_LABEL,
+    IDC_SYS_KEYBOARD_BOX,
+    IDC_SYS_JV880_BOX,
+    IDC_SYS_SCALE_LABEL,
+    IDC_SYS_SCALE_PART,
+    IDC_SYS_MODE,
+    IDC_SYS_STATUS,
+    IDC_SYS_GET,
+    IDC_SYS_PUT,
+    IDCANCEL,
 };

@@ -42,7 +42,9 @@ protected:
         HWND d = rhythm_window();
         EXPECT_NE(d, 0u);
         EXPECT_TRUE(harness::pump_until(
-            [&] { return harness::text(d, IDC_RHY_STATUS).rfind("Rhythm set got from the JV", 0) == 0; },
+            [&] {
+                return harness::text(d, IDC_RHY_STATUS).rfind("Rhythm set got from the JV", 0) == 0;
+            },
             20000))
             << harness::text(d, IDC_RHY_STATUS);
         harness::settle();

@@ -5,8 +5,8 @@
 // pictures, undo and compare, the mode question, and the models it refuses.
 #include <cstring>
 
-#include "editors/comfort.h"
 #include "config/wavenames.h"
+#include "editors/comfort.h"
 #include "editors/envpic.h"
 #include "rhythm/rhythm_fixture.h"
 
@@ -109,7 +109,8 @@ TEST_P(RhythmWindow, EachControlOfTheChosenNoteSendsItsOwnDataSet)
         }
         std::vector<Bytes> sent = harness::collect(1);
         ASSERT_EQ(sent.size(), 1u) << harness::hex_lines(sent);
-        EXPECT_EQ(harness::hex(sent[0]), harness::hex(note_set(38, c.offset, value_bytes(want, c.size))));
+        EXPECT_EQ(harness::hex(sent[0]),
+                  harness::hex(note_set(38, c.offset, value_bytes(want, c.size))));
         Bytes after = before;
         Bytes b = value_bytes(want, c.size);
         std::copy(b.begin(), b.end(), after.begin() + c.offset);
@@ -143,10 +144,10 @@ TEST_F(Rhythm, TheKeyboardChoosesANoteByMouseAndByTheArrowKeys)
         const char* shown;
     };
     const Step steps[] = {
-        {61, 0, "Note C#4 (61)"},   {0, VK_RIGHT, "Note D4 (62)"}, {0, VK_UP, "Note D5 (74)"},
-        {0, VK_DOWN, "Note D4 (62)"}, {0, VK_LEFT, "Note C#4 (61)"}, {36, 0, "Note C2 (36)"},
-        {0, VK_LEFT, "Note C2 (36)"}, {96, 0, "Note C7 (96)"},     {0, VK_UP, "Note C7 (96)"},
-        {0, VK_RIGHT, "Note C7 (96)"}, {47, 0, "Note B2 (47)"},    {48, 0, "Note C3 (48)"},
+        {61, 0, "Note C#4 (61)"},      {0, VK_RIGHT, "Note D4 (62)"}, {0, VK_UP, "Note D5 (74)"},
+        {0, VK_DOWN, "Note D4 (62)"},  {0, VK_LEFT, "Note C#4 (61)"}, {36, 0, "Note C2 (36)"},
+        {0, VK_LEFT, "Note C2 (36)"},  {96, 0, "Note C7 (96)"},       {0, VK_UP, "Note C7 (96)"},
+        {0, VK_RIGHT, "Note C7 (96)"}, {47, 0, "Note B2 (47)"},       {48, 0, "Note C3 (48)"},
     };
     for (const Step& s : steps) {
         if (s.click)
@@ -264,7 +265,7 @@ TEST_F(Rhythm, CopyPasteSwapAndPasteToARangeChangeExactlyTheNotesMeant)
         for (int off : {0, 1, 2, 4})
             want[off] = got[off];
         EXPECT_EQ(got, want);
-        EXPECT_EQ(got[4], note);             // the source key is the key's own
+        EXPECT_EQ(got[4], note);                       // the source key is the key's own
         EXPECT_EQ((got[1] << 4 | got[2]), note - 36);  // so is the wave
     }
     EXPECT_EQ(sim_note(47), before47);
