@@ -1,7 +1,8 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog, the Library window and the Explore window to PNG files, the way a user would reach them.
+// dialog, the Library, Explore, Rhythm Set and System windows to PNG files, the way a user would
+// reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,8 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvrhythm.h"
+#include "editors/jvsystem.h"
 #include "editors/seldlg.h"
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
@@ -26,6 +29,8 @@
 #include "platform/uitest.h"
 #include "platform/userhook.h"
 #include "resources/exploreids.h"
+#include "resources/rhythmids.h"
+#include "resources/systemids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/builtin.h"
@@ -49,6 +54,10 @@ int answer_ok(const USER_PROMPT* p, void*)
 {
     if (p->kind == PROMPT_MESSAGEBOX && p->text)
         std::fprintf(stderr, "box: %s\n", p->text);
+    // The Rhythm Set window's mode question is answered yes, as a user who
+    // wants to hear the set would.
+    if (p->kind == PROMPT_MESSAGEBOX && (p->flags & 0xF) == MB_YESNO)
+        return IDYES;
     return p->kind == PROMPT_MESSAGEBOX ? IDOK : 0;
 }
 
@@ -246,6 +255,44 @@ void shoot_ports_dialog()
     }
 }
 
+// The Rhythm Set window once the set has come, note 38 chosen, with the pointer
+// over note 40; the System window once the settings have come.
+void shoot_area_windows()
+{
+    UiMenuCommand(App_hwnd, IDM_RHYTHM);
+    pump(100);
+    HWND r = rhythm_window();
+    if (r) {
+        pump(20000, [] {
+            char line[128] = "";
+            GetDlgItemText(rhythm_window(), IDC_RHY_STATUS, line, sizeof line);
+            return std::string(line).rfind("Rhythm set got", 0) == 0;
+        });
+        HWND keys = GetDlgItem(r, IDC_RHY_KEYS);
+        RECT rc;
+        GetClientRect(keys, &rc);
+        POINT p = rhythm_key_middle(38, rc.right, rc.bottom);
+        UiMouse(keys, WM_LBUTTONDOWN, p.x, p.y);
+        UiMouse(keys, WM_LBUTTONUP, p.x, p.y);
+        p = rhythm_key_middle(40, rc.right, rc.bottom);
+        UiMouse(keys, WM_MOUSEMOVE, p.x, p.y);
+        pump(100);
+    }
+    grab(r, "rhythm");
+    UiMenuCommand(App_hwnd, IDM_SYSTEM);
+    pump(100);
+    HWND sys = system_window();
+    if (sys) {
+        pump(20000, [] {
+            char line[128] = "";
+            GetDlgItemText(system_window(), IDC_SYS_STATUS, line, sizeof line);
+            return std::string(line).rfind("System settings got", 0) == 0;
+        });
+        pump(100);
+    }
+    grab(sys, "system");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,14 +328,24 @@ int main(int argc, char** argv)
     SetUserHook(answer_ok, nullptr);
     MIDI_SETTINGS midi;
     midi.driver = MIDI_DRIVER_VIRTUAL;
-    midi.virtual_model = "JV-1000";
+    // KESTRO_SHOT_AREAS: the windows of the areas whose layout is known, on a
+    // built-in JV-880; otherwise everything else, on a JV-1000.
+    const bool areas = getenv("KESTRO_SHOT_AREAS") != nullptr;
+    midi.virtual_model = areas ? "JV-880" : "JV-1000";
     MidiSelectDriver(midi);
     if (!kestro_start(inst, 0, SW_SHOWNORMAL))
         return 1;
     // Whatever KESTRO.CFG says: the built-in JV-1000 at unit 17, every control shown.
-    JVType = JV1000;
+    JVType = areas ? JV880 : JV1000;
     cDeviceID = 16;
     pump(300);
+    if (areas) {
+        shoot_area_windows();
+        DestroyWindow(App_hwnd);
+        pump(100);
+        kestro_shutdown();
+        return Failures ? 1 : 0;
+    }
 
     UiMenuCommand(App_hwnd, IDM_GET);
     pump(50);
@@ -335,6 +392,7 @@ int main(int argc, char** argv)
         pump(300);
     }
     grab(x, "explore");
+
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();
