@@ -351,7 +351,7 @@ bool send_changed(const note_bytes* than)
 
 void ended(HWND dlg);
 
-// Whether whole notes can go out now: no transfer of the window's runs.
+// Whether a transfer of the window's can start now: none of its own runs.
 bool can_send_notes()
 {
     // A job over but not yet reported is reported first.
@@ -555,7 +555,7 @@ void paste_range(HWND dlg)
 void start_get(HWND dlg)
 {
     step_end(dlg);
-    if (St.action != ACT_NONE)
+    if (!can_send_notes())
         return;
     area_where w = {AREA_KIND_RHYTHM, -1, 0, -1};
     if (area_start_get(w, false, &St.img)) {
@@ -567,7 +567,7 @@ void start_get(HWND dlg)
 void start_put(HWND dlg, int action)
 {
     step_end(dlg);
-    if (St.action != ACT_NONE)
+    if (!can_send_notes())
         return;
     St.img.n = 0;
     for (int k = 0; k < RHYTHM_NOTES; k++) {
@@ -948,10 +948,14 @@ void command(HWND dlg, int id, int code, LPARAM lp)
         paste_range(dlg);
         break;
     case IDC_RHY_GET:
-        if (St.comparing)
-            compare(dlg);
-        if (!St.comparing)
-            start_get(dlg);
+        // What comes replaces both sides of a comparison: the edits stay in
+        // the history, where the Get's own step can take them back.
+        if (St.comparing) {
+            memcpy(St.notes, St.edited, sizeof St.notes);
+            St.comparing = false;
+            show_note(dlg);
+        }
+        start_get(dlg);
         break;
     case IDC_RHY_PUT:
         start_put(dlg, ACT_PUT);

@@ -330,13 +330,16 @@ int main(int argc, char** argv)
     midi.driver = MIDI_DRIVER_VIRTUAL;
     // KESTRO_SHOT_AREAS: the windows of the areas whose layout is known, on a
     // built-in JV-880; otherwise everything else, on a JV-1000.
-    const bool areas = getenv("KESTRO_SHOT_AREAS") != nullptr;
-    midi.virtual_model = areas ? "JV-880" : "JV-1000";
+    // (KESTRO_SHOT_AREAS=JV-80: the same on a JV-80.)
+    const char* areas_model = getenv("KESTRO_SHOT_AREAS");
+    const bool areas = areas_model != nullptr;
+    const bool jv80 = areas && std::string(areas_model) == "JV-80";
+    midi.virtual_model = !areas ? "JV-1000" : jv80 ? "JV-80" : "JV-880";
     MidiSelectDriver(midi);
     if (!kestro_start(inst, 0, SW_SHOWNORMAL))
         return 1;
     // Whatever KESTRO.CFG says: the built-in JV-1000 at unit 17, every control shown.
-    JVType = areas ? JV880 : JV1000;
+    JVType = !areas ? JV1000 : jv80 ? JV80 : JV880;
     cDeviceID = 16;
     pump(300);
     if (areas) {

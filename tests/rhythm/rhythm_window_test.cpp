@@ -481,3 +481,35 @@ TEST_F(Rhythm, ModelsWhoseLayoutIsNotKnownAreToldAndNoWindowOpens)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rhythm, GetWhileComparingSendsNothingAndBringsTheInstrumentsSet)
+{
+    HWND d = open_rhythm(JVSIM_JV880);
+    ASSERT_TRUE(UiClick(d, IDC_RHY_COPY));
+    SetDlgItemText(d, IDC_RHY_FROM, "");
+    SetDlgItemText(d, IDC_RHY_TO, "");
+    ASSERT_TRUE(UiType(d, IDC_RHY_FROM, "60"));
+    ASSERT_TRUE(UiType(d, IDC_RHY_TO, "62"));
+    click_key(d, 60);
+    ASSERT_TRUE(UiScroll(d, IDC_RHY_LEVEL, SB_TOP, 0));  // one note edited ...
+    click_key(d, 38);
+    ASSERT_TRUE(UiScroll(d, IDC_RHY_LEVEL, SB_TOP, 0));  // ... and a second
+    ASSERT_TRUE(UiClick(d, IDC_RHY_COPY));
+    ASSERT_TRUE(UiClick(d, IDC_RHY_PASTE_RANGE));
+    sends_done();
+    ASSERT_TRUE(UiClick(d, IDC_RHY_COMPARE));  // the original, three notes back
+    sends_done();
+    const Bytes original60 = sim_note(60);
+    harness::sent_all();
+    SetDlgItemText(d, IDC_RHY_STATUS, "");
+    ASSERT_TRUE(UiClick(d, IDC_RHY_GET));
+    ASSERT_TRUE(harness::pump_until(
+        [&] { return harness::text(d, IDC_RHY_STATUS) == "Rhythm set got from the JV"; }, 20000));
+    EXPECT_TRUE(data_sets_sent().empty());
+    EXPECT_FALSE(harness::checked(d, IDC_RHY_COMPARE));
+    EXPECT_EQ(Bytes(rhythm_note_bytes(60 - 36), rhythm_note_bytes(60 - 36) + 52), original60);
+}
+
+}  // namespace
