@@ -74,28 +74,40 @@
 #define IDC_SYS_SCALE_ON 238
 #define IDC_SYS_ST_0 118
 #define IDC_SYS_ST_0_TEXT 119
+#define IDC_SYS_ST_0_LABEL 409
 #define IDC_SYS_ST_1 120
 #define IDC_SYS_ST_1_TEXT 121
+#define IDC_SYS_ST_1_LABEL 410
 #define IDC_SYS_ST_2 122
 #define IDC_SYS_ST_2_TEXT 123
+#define IDC_SYS_ST_2_LABEL 411
 #define IDC_SYS_ST_3 124
 #define IDC_SYS_ST_3_TEXT 125
+#define IDC_SYS_ST_3_LABEL 412
 #define IDC_SYS_ST_4 126
 #define IDC_SYS_ST_4_TEXT 127
+#define IDC_SYS_ST_4_LABEL 413
 #define IDC_SYS_ST_5 128
 #define IDC_SYS_ST_5_TEXT 129
+#define IDC_SYS_ST_5_LABEL 414
 #define IDC_SYS_ST_6 130
 #define IDC_SYS_ST_6_TEXT 131
+#define IDC_SYS_ST_6_LABEL 415
 #define IDC_SYS_ST_7 132
 #define IDC_SYS_ST_7_TEXT 133
+#define IDC_SYS_ST_7_LABEL 416
 #define IDC_SYS_ST_8 134
 #define IDC_SYS_ST_8_TEXT 135
+#define IDC_SYS_ST_8_LABEL 417
 #define IDC_SYS_ST_9 136
 #define IDC_SYS_ST_9_TEXT 137
+#define IDC_SYS_ST_9_LABEL 418
 #define IDC_SYS_ST_10 138
 #define IDC_SYS_ST_10_TEXT 139
+#define IDC_SYS_ST_10_LABEL 419
 #define IDC_SYS_ST_11 140
 #define IDC_SYS_ST_11_TEXT 141
+#define IDC_SYS_ST_11_LABEL 420
 
 // The rest of the window.
 #define IDC_SYS_TX_LABEL 300      // hidden with the JV-80's transmit switches
@@ -189,6 +201,18 @@ inline constexpr int System_window_ids[] = {
     IDC_SYS_AT_THRESHOLD_LABEL,
     IDC_SYS_OUT2_LABEL,
     IDC_SYS_EDIT_MIDI_LABEL,
+    IDC_SYS_ST_0_LABEL,
+    IDC_SYS_ST_1_LABEL,
+    IDC_SYS_ST_2_LABEL,
+    IDC_SYS_ST_3_LABEL,
+    IDC_SYS_ST_4_LABEL,
+    IDC_SYS_ST_5_LABEL,
+    IDC_SYS_ST_6_LABEL,
+    IDC_SYS_ST_7_LABEL,
+    IDC_SYS_ST_8_LABEL,
+    IDC_SYS_ST_9_LABEL,
+    IDC_SYS_ST_10_LABEL,
+    IDC_SYS_ST_11_LABEL,
     IDC_SYS_ST_0,
     IDC_SYS_ST_0_TEXT,
     IDC_SYS_ST_1,
