@@ -299,49 +299,89 @@ TEST_F(Rhythm, AKeyRangeTypedWrongIsToldAndNothingIsSent)
     }
 }
 
-TEST_F(Rhythm, DraggingAnEnvelopePointSendsTheChangedTimeOnReleaseAndTheBarFollows)
+struct DragCase {
+    const char* what;
+    int pic, kind, note;
+    int later_times[3];  // the bars of T2 .. T4
+    int t1, l1;          // offsets of the attack's time and level
+    int t1_bar, l1_text;
+    int centre;  // what a level's text is shown from
+};
+
+TEST_F(Rhythm, DraggingAnEnvelopePointSendsTheChangedTimeAndLevelOnReleaseAndTheBarsFollow)
 {
     HWND d = open_rhythm(JVSIM_JV880);
-    click_key(d, 38);
-    // Times that keep the points apart.
-    for (int bar : {IDC_RHY_A_T2, IDC_RHY_A_T3, IDC_RHY_A_T4})
-        ASSERT_TRUE(UiScroll(d, bar, SB_THUMBPOSITION, 40));
-    harness::settle();
-    harness::sent_all();
-    HWND pic = GetDlgItem(d, IDC_RHY_TVA_PIC);
-    RECT rc;
-    GetClientRect(pic, &rc);
-    env_point pts[ENV_NPOINTS];
-    const Bytes before = sim_note(38);
-    envelope_points(Rhythm_envelopes, ENV_TVA, before.data(), pts);
-    harness::Picture was = harness::grab(pic);
-    POINT p = env_to_pixel(pts[1], rc.right, rc.bottom);
-    // The attack point, pulled right and down.
-    ASSERT_TRUE(UiMouse(pic, WM_LBUTTONDOWN, p.x, p.y));
-    ASSERT_TRUE(UiMouse(pic, WM_MOUSEMOVE, p.x + 20, p.y + 10));
-    EXPECT_TRUE(harness::sent_long().empty());  // nothing while it is held
-    ASSERT_TRUE(UiMouse(pic, WM_LBUTTONUP, p.x + 20, p.y + 10));
-    std::vector<Bytes> sent = harness::collect(2);
-    const Bytes after = sim_note(38);
-    ASSERT_NE(after[41], before[41]);
-    ASSERT_NE(after[42], before[42]);
-    ASSERT_EQ(sent.size(), 2u) << harness::hex_lines(sent);
-    EXPECT_EQ(harness::hex(sent[0]), harness::hex(note_set(38, 41, {after[41]})));
-    EXPECT_EQ(harness::hex(sent[1]), harness::hex(note_set(38, 42, {after[42]})));
-    EXPECT_EQ(harness::thumb(d, IDC_RHY_A_T1), after[41]);
-    EXPECT_EQ(harness::text(d, IDC_RHY_A_L1_TEXT), std::to_string(after[42]));
-    EXPECT_FALSE(harness::grab(pic).columns_differing(was).empty());
-    // The pitch envelope's picture draws the note's pitch bytes: a bar moves it.
-    HWND pitch = GetDlgItem(d, IDC_RHY_PITCH_PIC);
-    harness::Picture p0 = harness::grab(pitch);
-    ASSERT_TRUE(UiScroll(d, IDC_RHY_P_T1, SB_PAGEDOWN, 0));
-    EXPECT_FALSE(harness::grab(pitch).columns_differing(p0).empty());
-    // Undone, the bar and the drag go back a step each.
-    harness::sent_long();
-    ASSERT_TRUE(UiClick(d, IDC_RHY_UNDO));
-    ASSERT_TRUE(UiClick(d, IDC_RHY_UNDO));
-    EXPECT_EQ(harness::collect(2).size(), 2u);
-    EXPECT_EQ(sim_note(38), before);
+    const DragCase cases[] = {
+        {"amplitude",
+         IDC_RHY_TVA_PIC,
+         ENV_TVA,
+         38,
+         {IDC_RHY_A_T2, IDC_RHY_A_T3, IDC_RHY_A_T4},
+         41,
+         42,
+         IDC_RHY_A_T1,
+         IDC_RHY_A_L1_TEXT,
+         0},
+        {"filter",
+         IDC_RHY_TVF_PIC,
+         ENV_TVF,
+         39,
+         {IDC_RHY_F_T2, IDC_RHY_F_T3, IDC_RHY_F_T4},
+         28,
+         29,
+         IDC_RHY_F_T1,
+         IDC_RHY_F_L1_TEXT,
+         0},
+        {"pitch",
+         IDC_RHY_PITCH_PIC,
+         ENV_PITCH,
+         40,
+         {IDC_RHY_P_T2, IDC_RHY_P_T3, IDC_RHY_P_T4},
+         13,
+         14,
+         IDC_RHY_P_T1,
+         IDC_RHY_P_L1_TEXT,
+         64},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        click_key(d, c.note);
+        const Bytes before = sim_note(c.note);
+        // Times that keep the points apart.
+        for (int bar : c.later_times)
+            ASSERT_TRUE(UiScroll(d, bar, SB_THUMBPOSITION, 40));
+        harness::settle();
+        harness::sent_all();
+        HWND pic = GetDlgItem(d, c.pic);
+        RECT rc;
+        GetClientRect(pic, &rc);
+        env_point pts[ENV_NPOINTS];
+        const Bytes apart = sim_note(c.note);
+        envelope_points(Rhythm_envelopes, c.kind, apart.data(), pts);
+        EXPECT_EQ(pts[2].x - pts[1].x, 40);  // the picture stands for the note's bytes
+        harness::Picture was = harness::grab(pic);
+        POINT p = env_to_pixel(pts[1], rc.right, rc.bottom);
+        // The attack point, pulled right and down.
+        ASSERT_TRUE(UiMouse(pic, WM_LBUTTONDOWN, p.x, p.y));
+        ASSERT_TRUE(UiMouse(pic, WM_MOUSEMOVE, p.x + 20, p.y + 10));
+        EXPECT_TRUE(harness::sent_long().empty());  // nothing while it is held
+        ASSERT_TRUE(UiMouse(pic, WM_LBUTTONUP, p.x + 20, p.y + 10));
+        std::vector<Bytes> sent = harness::collect(2);
+        const Bytes after = sim_note(c.note);
+        ASSERT_GT(after[c.t1], apart[c.t1]);
+        ASSERT_LT(after[c.l1], apart[c.l1]);
+        ASSERT_EQ(sent.size(), 2u) << harness::hex_lines(sent);
+        EXPECT_EQ(harness::hex(sent[0]), harness::hex(note_set(c.note, c.t1, {after[c.t1]})));
+        EXPECT_EQ(harness::hex(sent[1]), harness::hex(note_set(c.note, c.l1, {after[c.l1]})));
+        EXPECT_EQ(harness::thumb(d, c.t1_bar), after[c.t1]);
+        EXPECT_EQ(harness::text(d, c.l1_text), std::to_string(after[c.l1] - c.centre));
+        EXPECT_FALSE(harness::grab(pic).columns_differing(was).empty());
+        // Undone, the drag is one step and each bar one more.
+        for (int i = 0; i < 4; i++)
+            ASSERT_TRUE(UiClick(d, IDC_RHY_UNDO));
+        EXPECT_EQ(harness::collect(4).size(), 4u);
+        EXPECT_EQ(sim_note(c.note), before);
+    }
 }
 
 TEST_F(Rhythm, UndoRedoAndCompareSendTheNoteAndAnEditWhileComparingIsRefused)
