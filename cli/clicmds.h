@@ -19,6 +19,8 @@ int cli_info(int argc, char** argv, const cli_options& o);
 struct reader_result;
 // The block of text info prints for the file at path, which r holds.
 std::string cli_info_text(const std::string& path, const reader_result& r);
+// convert --model MODEL IN OUT (cliconvert.cpp).
+int cli_convert(int argc, char** argv, const cli_options& o);
 // archive import/list/tag/export/delete (cliarchive.cpp).
 int cli_archive(int argc, char** argv, const cli_options& o);
 // The librarian's commands (clibank.cpp); get and put with --slot go there too.
