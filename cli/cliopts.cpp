@@ -25,7 +25,8 @@ const char* const Cli_usage =
     "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
     "  info FILE...        what .syx and MIDI files hold: patches, performances,\n"
     "                      rhythm sets, system; their places, names, models;\n"
-    "                      every damaged message by its offset\n"
+    "                      every damaged message by its offset (--ranges: and\n"
+    "                      every value outside its parameter's range)\n"
     "  convert --model MODEL IN OUT  every patch, performance and rhythm set of IN\n"
     "                      laid out for MODEL (JV-80, JV-880, JV-90, JV-1000) into\n"
     "                      OUT; what is dropped or set to a default is said\n"
@@ -408,6 +409,9 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         } else if (std::strcmp(a, "--bank") == 0) {
             opts->bank = true;
             used = 1;
+        } else if (std::strcmp(a, "--ranges") == 0) {
+            opts->ranges = true;
+            used = 1;
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
             used = 1;
@@ -496,6 +500,10 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             return false;
     } else if (!opts->archive_file.empty() || filters_given || model_given || opts->bank) {
         *err = "--archive, --search, --tag, --kind, --model and --bank go with archive only";
+        return false;
+    }
+    if (opts->ranges && cmd->command != CLI_INFO) {
+        *err = "--ranges goes with info only";
         return false;
     }
     if (opts->internal_only && cmd->command != CLI_BACKUP) {

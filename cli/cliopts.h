@@ -59,6 +59,7 @@ struct cli_options {
     std::string archive_file;              // --archive FILE: this database
     std::string search, tag, kind, model;  // archive list's filters; convert --model
     bool bank = false;                     // archive export --bank
+    bool ranges = false;                   // info --ranges
 };
 
 // What get and put move besides a patch.
