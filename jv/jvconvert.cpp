@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "jv/jvarea.h"
 #include "jv/jvareas.h"
 #include "jv/jvbank.h"
 #include "jv/jvmem.h"
@@ -248,4 +249,66 @@ std::string convert_bank_set(bank_set* set, int jvtype)
             p.tone_size = (short)target;
         }
     return convert_report("patch", "patches", by_size, BLOCK_TONE, jvtype, tally);
+}
+
+namespace {
+
+// Index 0 JV-80, 1 JV-880, 2 the 117-byte size of block.
+int size_index(int block, int size)
+{
+    const block_sizes* s = sizes_of(block);
+    return !s || size == s->jv80 ? 0 : size == s->jv880 ? 1 : 2;
+}
+
+// Converts the data set in place when its size is block's and not target's;
+// whether it did.
+bool convert_set(area_set* set, int block, int target, convert_tally* tally)
+{
+    if (set->size == target || !size_known(block, set->size))
+        return false;
+    unsigned char to[AREA_SET_BYTES] = {};
+    convert_block(block, set->data, set->size, to, target, tally);
+    memcpy(set->data, to, sizeof to);
+    set->size = (short)target;
+    return true;
+}
+
+}  // namespace
+
+std::string convert_area_image(area_image* img, int kind, int jvtype)
+{
+    if (kind != AREA_KIND_PERFORMANCE && kind != AREA_KIND_RHYTHM)
+        return "";
+    static convert_tally members, tones;
+    memset(&members, 0, sizeof members);
+    memset(&tones, 0, sizeof tones);
+    const int block = kind == AREA_KIND_PERFORMANCE ? BLOCK_PERF_PART : BLOCK_RHYTHM_NOTE;
+    const int target = convert_size(block, jvtype), tone_target = convert_size(BLOCK_TONE, jvtype);
+    int by_size[3] = {}, patches_by_size[3] = {};
+    bool any = false;
+    for (int i = 0; i < img->n; ++i) {
+        area_set& set = img->set[i];
+        if (kind == AREA_KIND_RHYTHM || (i >= 1 && i <= PERF_PARTS)) {
+            const int from = set.size;
+            if (convert_set(&set, block, target, &members) && !any) {
+                any = true;
+                ++by_size[size_index(block, from)];
+            }
+        } else if (i > PERF_PARTS && (i - PERF_PARTS - 1) % 5 != 0) {
+            // A part patch's tone; its first one counts the patch.
+            const int from = set.size;
+            if (convert_set(&set, BLOCK_TONE, tone_target, &tones) && (i - PERF_PARTS - 1) % 5 == 1)
+                ++patches_by_size[size_index(BLOCK_TONE, from)];
+        }
+    }
+    std::string out;
+    if (kind == AREA_KIND_PERFORMANCE)
+        out = convert_report("performance", "performances", by_size, block, jvtype, members);
+    else
+        out = convert_report("rhythm set", "rhythm sets", by_size, block, jvtype, members);
+    const std::string p =
+        convert_report("part patch", "part patches", patches_by_size, BLOCK_TONE, jvtype, tones);
+    if (!p.empty())
+        out += (out.empty() ? "" : "\n") + p;
+    return out;
 }

@@ -54,3 +54,10 @@ struct bank_set;
 // Lays every present patch of the set whose tones are not jvtype's size out at
 // that size, as convert_block does; the line that tells it ("" for none).
 std::string convert_bank_set(bank_set* set, int jvtype);
+
+struct area_image;
+// Lays a performance's parts and its part patches' tones (kind
+// AREA_KIND_PERFORMANCE) or a rhythm set's notes (AREA_KIND_RHYTHM) out at
+// jvtype's sizes; the system area is left as it is. The lines that tell it,
+// one a kind converted ("" for none).
+std::string convert_area_image(area_image* img, int kind, int jvtype);

@@ -249,3 +249,39 @@ TEST_F(CliConvert, RestoreOfAnotherModelsBankConvertsFirstAndSaysSo)
                   "Converted 2 JV-80 patches for the JV-880: output bus set to main",
                   "kestro-cli: 2 patches written and read back"}));
 }
+
+// put --performance and --rhythm convert another model's file in the same way
+// before they send it, the part patches' tones too.
+TEST_F(CliConvert, PutOfAnotherModelsPerformanceOrRhythmSetConvertsFirstAndSaysSo)
+{
+    Bytes perf = perf_file(34, 34, 50);
+    for (int s = 0; s < 7; s++) {
+        Patch p = pattern("Part Patch  ", 115, 51 + s);
+        perf = cat({perf, data_set(0x10, {0x00, (uint8_t)s, 0x20, 0x00}, p.common)});
+        for (int t = 0; t < 4; t++)
+            perf = cat(
+                {perf, data_set(0x10, {0x00, (uint8_t)s, (uint8_t)(0x28 + t), 0x00}, p.tones[t])});
+    }
+    write_file(path("perf80.syx"), perf);
+    write_file(path("rhythm80.syx"), rhythm_file(51, 51, 60));
+    struct put_case {
+        std::vector<std::string> args;
+        std::vector<std::string> said;
+    };
+    const put_case cases[] = {
+        {{"put", "--performance", "--with-patches", path("perf80.syx")},
+         {"Converted 1 JV-80 performance for the JV-880: part output select set to main",
+          "Converted 7 JV-80 part patches for the JV-880: output bus set to main",
+          "Temporary performance sent to JV"}},
+        {{"put", "--rhythm", path("rhythm80.syx")},
+         {"Converted 1 JV-80 rhythm set for the JV-880: rhythm note output select set to main",
+          "Temporary rhythm set sent to JV"}},
+    };
+    for (const put_case& c : cases) {
+        std::vector<std::string> args = {"--virtual", "--unit", "17"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        jackenv::run_result r = cli(args);
+        ASSERT_EQ(r.status, 0) << report(r);
+        EXPECT_EQ(lines(r.err), c.said);
+    }
+}
