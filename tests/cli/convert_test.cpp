@@ -146,6 +146,12 @@ TEST_F(CliConvert, EveryDirectionKeepsTheSharedRowsAndNamesWhatWasDroppedOrDefau
          {"Converted 1 JV-880 and 1 117-byte patches for the JV-80: output bus dropped; "
           "re-damper dropped",
           "Converted 1 JV-880 performance for the JV-80: part output select dropped"}},
+        {"a JV-80 system and patch for a JV-880: the system as it was",
+         cat({data_set(0x10, {0, 0, 0, 0}, run_of(33, 14)), patch_file(115, 115, 15)}),
+         "JV-880",
+         cat({data_set(0x10, {0, 0, 0, 0}, run_of(33, 14)), patch_file(115, 116, 15)}),
+         {"Converted 1 JV-80 patch for the JV-880: output bus set to main",
+          "kestro-cli: 1 system left as read: the system settings are not converted"}},
     };
     for (const ConvertCase& c : cases) {
         SCOPED_TRACE(c.what);
