@@ -154,10 +154,14 @@ void say_stopped(const bank_target* targets, int n, int done)
     cli_say("restore stopped after slot " + std::string(ended) + "; " + rest + " not written");
 }
 
-// A bank of another model is laid out for the configured one before anything
-// is sent, and the read-back compares with that; the user is told.
+// A bank of another model is laid out for the model KESTRO.CFG names before
+// anything is sent, and the read-back compares with that; the user is told.
+// Without the model named, each patch goes at its own size, as ever: the
+// default model is no knowledge of the instrument.
 void convert_for_instrument(bank_set* set)
 {
+    if (!JVType_configured)
+        return;
     const std::string said = convert_bank_set(set, JVType);
     if (!said.empty())
         cli_tell(said);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
@@ -60,13 +61,12 @@ std::string block_text(const found_block& b)
 // Shown of one sound; the rest are counted.
 const int kMisfitsShown = 20;
 
-// The values of sound i's blocks outside their rows' ranges, one a line; how many.
-int add_misfits(std::string* out, const reader_result& r, int i)
+// The values of a sound's blocks outside their rows' ranges, one a line; how many.
+int add_misfits(std::string* out, const reader_result& r, const std::vector<int>& blocks)
 {
     int total = 0;
-    for (const found_block& b : r.blocks) {
-        if (b.sound != i)
-            continue;
+    for (int bi : blocks) {
+        const found_block& b = r.blocks[(size_t)bi];
         param_misfit m[kMisfitsShown];
         const int room = total < kMisfitsShown ? kMisfitsShown - total : 0;
         const int n = param_misfits(rows_of(b), r.data.data() + b.data, b.size, m, room);
@@ -126,6 +126,11 @@ std::string cli_info_text(const std::string& path, const reader_result& r, bool 
     out += r.sounds.empty() ? "no data sets\n" : "\n";
 
     int misfits = 0;
+    // Each sound's blocks, in file order.
+    std::vector<std::vector<int>> blocks_of(ranges ? r.sounds.size() : 0);
+    for (size_t bi = 0; ranges && bi < r.blocks.size(); ++bi)
+        if (r.blocks[bi].sound >= 0 && (size_t)r.blocks[bi].sound < r.sounds.size())
+            blocks_of[(size_t)r.blocks[bi].sound].push_back((int)bi);
     for (size_t i = 0; i < r.sounds.size(); ++i) {
         const found_sound& s = r.sounds[i];
         char place[32], model[96];
@@ -145,7 +150,7 @@ std::string cli_info_text(const std::string& path, const reader_result& r, bool 
         }
         out += "\n";
         if (ranges)
-            misfits += add_misfits(&out, r, (int)i);
+            misfits += add_misfits(&out, r, blocks_of[i]);
     }
     if (ranges && !r.sounds.empty() && misfits == 0)
         out += "  every value within its range\n";

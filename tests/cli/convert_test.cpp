@@ -69,6 +69,16 @@ class CliConvert : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = harness::temp_dir(); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    // kestro-cli of its own in the test's folder, whose KESTRO.CFG says `cfg`.
+    jackenv::run_result private_cli(const std::string& cfg, std::vector<std::string> args) const
+    {
+        const std::string bin = path("kestro-cli");
+        std::filesystem::copy_file(cli_path(), bin,
+                                   std::filesystem::copy_options::overwrite_existing);
+        write_file(path("KESTRO.CFG"), Bytes(cfg.begin(), cfg.end()));
+        args.insert(args.begin(), bin);
+        return jackenv::run(args, {}, 60000);
+    }
     std::string dir_;
 };
 
@@ -232,10 +242,11 @@ TEST_F(CliConvert, DamageAndBadCommandLinesWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-// A restore of another model's bank converts it for the configured model (the
-// built-in JV-880 here) before anything is sent, says so, and reads back what
-// it sent.
-TEST_F(CliConvert, RestoreOfAnotherModelsBankConvertsFirstAndSaysSo)
+// A restore of another model's bank converts it for the model KESTRO.CFG
+// names (the built-in instrument is a JV-880) before anything is sent, says
+// so, and reads back what it sent. Without the model named nothing is
+// converted: the default model tells nothing of the instrument.
+TEST_F(CliConvert, RestoreOfAnotherModelsBankConvertsForTheNamedModelFirstAndSaysSo)
 {
     Bytes bank;
     for (int n = 0; n < 2; n++) {
@@ -246,14 +257,25 @@ TEST_F(CliConvert, RestoreOfAnotherModelsBankConvertsFirstAndSaysSo)
                                  p.tones[t])});
         bank = cat({bank, s});
     }
-    write_file(path("bank80.syx"), bank);
-    jackenv::run_result r = cli({"--virtual", "--unit", "17", "restore", path("bank80.syx")});
-    ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(lines(r.err),
-              (std::vector<std::string>{
-                  "2 internal, 0 card, 0 temporary patches read from " + path("bank80.syx"),
-                  "Converted 2 JV-80 patches for the JV-880: output bus set to main",
-                  "kestro-cli: 2 patches written and read back"}));
+    const std::string file = path("bank80.syx");
+    write_file(file, bank);
+    const std::string read = "2 internal, 0 card, 0 temporary patches read from " + file;
+    const std::string done = "kestro-cli: 2 patches written and read back";
+    struct restore_case {
+        const char* cfg;
+        std::vector<std::string> said;
+    };
+    const restore_case cases[] = {
+        {"JVType JV880\r\n",
+         {read, "Converted 2 JV-80 patches for the JV-880: output bus set to main", done}},
+        {"UnitNumber 17\r\n", {read, done}},
+    };
+    for (const restore_case& c : cases) {
+        SCOPED_TRACE(c.cfg);
+        jackenv::run_result r = private_cli(c.cfg, {"--virtual", "--unit", "17", "restore", file});
+        ASSERT_EQ(r.status, 0) << report(r);
+        EXPECT_EQ(lines(r.err), c.said);
+    }
 }
 
 // put --performance and --rhythm convert another model's file in the same way
@@ -286,7 +308,7 @@ TEST_F(CliConvert, PutOfAnotherModelsPerformanceOrRhythmSetConvertsFirstAndSaysS
     for (const put_case& c : cases) {
         std::vector<std::string> args = {"--virtual", "--unit", "17"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        jackenv::run_result r = cli(args);
+        jackenv::run_result r = private_cli("JVType JV880\r\n", args);
         ASSERT_EQ(r.status, 0) << report(r);
         EXPECT_EQ(lines(r.err), c.said);
     }
