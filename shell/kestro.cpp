@@ -20,6 +20,7 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
@@ -253,6 +254,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_EXPLORE:
         explore_open(hwnd);
         break;
+    case IDM_PERFORMANCE:
+        perf_open(hwnd);
+        break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
     case IDM_CONFIG:
@@ -312,8 +316,10 @@ static void run_ports_dialog(HWND hwnd)
 static void run_mixer(HWND hwnd)
 {
     library_enable(FALSE);
+    perf_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
+    perf_enable(TRUE);
     library_enable(TRUE);
 }
 
