@@ -1073,16 +1073,19 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         fill_lists(dlg);
         fit_to_model(dlg);
         show_all(dlg);
+        // Nothing is edited before the instrument has been asked.
+        Busy = true;
         show_state(dlg);
         PostMessage(dlg, WM_PERF_OPENED, 0, 0);
         return TRUE;
     }
     case WM_PERF_OPENED:
+        Busy = false;
         if (!layout_known()) {
             snprintf(Str, STR_SIZE, Perf_unknown_layout, Model_names[JVType - JV80]);
             windmsg(dlg, Str);
         }
-        if (Node.hwnd == dlg && !Busy)
+        if (Node.hwnd == dlg)
             get_performance(dlg);
         return TRUE;
     case WM_HSCROLL:

@@ -154,20 +154,21 @@ TEST_F(PerfControls, TheNameIsSentWholeWithEachLetter)
 {
     use_model(JVSIM_JV880);
     sim_mode_to(0);
+    const char* start = "Pad         ";
+    sim_write(harness::data_set(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(start, start + 12)));
     HWND dlg = open_window();
     ASSERT_NE(dlg, 0u);
-    SetFocus(GetDlgItem(dlg, IDC_PF_NAME));
-    SendDlgItemMessage(dlg, IDC_PF_NAME, EM_SETSEL, 0, -1);
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(harness::text(dlg, IDC_PF_NAME), "Pad");
     harness::settle();
     harness::sent_long();
-    ASSERT_TRUE(UiType(dlg, IDC_PF_NAME, "Pads"));
-    const std::vector<Bytes> sent = harness::collect(4);
-    const char* names[] = {"P           ", "Pa          ", "Pad         ", "Pads        "};
+    ASSERT_TRUE(UiType(dlg, IDC_PF_NAME, "s!"));
+    const char* names[] = {"Pads        ", "Pads!       "};
     std::vector<Bytes> want;
     for (const char* n : names)
         want.push_back(harness::data_set(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(n, n + 12)));
-    EXPECT_EQ(harness::hex_lines(sent), harness::hex_lines(want));
+    EXPECT_EQ(harness::hex_lines(harness::collect(2)), harness::hex_lines(want));
     const Bytes common = sim_common();
     ASSERT_GE(common.size(), 12u);
-    EXPECT_EQ(Bytes(common.begin(), common.begin() + 12), Bytes(names[3], names[3] + 12));
+    EXPECT_EQ(Bytes(common.begin(), common.begin() + 12), Bytes(names[1], names[1] + 12));
 }
