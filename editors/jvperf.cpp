@@ -812,10 +812,12 @@ void bar_scrolled(HWND dlg, HWND bar, int code, int thumb)
     BOOL send;
     if (!scroll_step(code, v, thumb & 0xFF, pl.min, pl.max, &nv, &send))
         return;
-    if (c->id == IDC_PF_RESERVE) {
+    // A raise stops where the parts together reserve 28 voices; a lowering
+    // always goes, even below a sum that came over 28 from elsewhere.
+    if (c->id == IDC_PF_RESERVE && nv > v) {
         const int room = perf_reserve_room(common_mem(), k);
         if (nv > room)
-            nv = room;
+            nv = v > room ? v : room;
     }
     int stored = nv;
     if (c->id == IDC_PF_NUMBER)

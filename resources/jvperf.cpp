@@ -19,19 +19,19 @@ constexpr DWORD kList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_T
 constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 
 // Part k's column starts at X(k); a row's label stands at the left.
-#define X(k) (62 + 50 * (k))
+#define X(k) (70 + 52 * (k))
 // clang-format off
 #define EACH(M, id, y) M(id, y, 0), M(id, y, 1), M(id, y, 2), M(id, y, 3), \
                        M(id, y, 4), M(id, y, 5), M(id, y, 6), M(id, y, 7)
-#define BAR1(id, y, k) {"SCROLLBAR", "", (id) + (k), X(k), y, 30, 9, kBar}, \
-                       {"STATIC", "", (id) + IDC_PF_TEXT_DELTA + (k), X(k) + 31, (y) + 1, 17, 8, kRight}
-#define CHECK1(id, y, k) {"BUTTON", "", (id) + (k), X(k) + 18, (y) - 1, 10, 10, kCheck}
-#define LIST1(id, y, k) {"COMBOBOX", "", (id) + (k), X(k), (y) - 2, 46, 60, kList}
-#define NAME1(id, y, k) {"STATIC", "", (id) + (k), X(k), y, 48, 8, kLabel}
-#define BUTTONS1(id, y, k) {"BUTTON", "Play", IDC_PF_PLAY + (k), X(k), (y) - 1, 22, 11, kPush}, \
-                           {"BUTTON", (k) == 7 ? "Rhythm" : "Edit", IDC_PF_EDIT + (k), X(k) + 23, (y) - 1, 25, 11, kPush}
-#define HEAD1(id, y, k) {"STATIC", Part_names[k], -1, X(k), y, 46, 8, kCentre}
-#define LABEL(text, y) {"STATIC", text, -1, 8, (y) + 1, 52, 8, kLabel}
+#define BAR1(id, y, k) {"SCROLLBAR", "", (id) + (k), X(k), y, 32, 9, kBar}, \
+                       {"STATIC", "", (id) + IDC_PF_TEXT_DELTA + (k), X(k) + 33, (y) + 1, 17, 8, kRight}
+#define CHECK1(id, y, k) {"BUTTON", "", (id) + (k), X(k) + 20, (y) - 1, 10, 10, kCheck}
+#define LIST1(id, y, k) {"COMBOBOX", "", (id) + (k), X(k), (y) - 2, 50, 60, kList}
+#define NAME1(id, y, k) {"STATIC", "", (id) + (k), X(k), y, 50, 8, kLabel}
+#define BUTTONS1(id, y, k) {"BUTTON", "Play", IDC_PF_PLAY + (k), X(k), (y) - 1, 24, 11, kPush | BS_NOTIFY}, \
+                           {"BUTTON", (k) == 7 ? "Rhythm" : "Edit", IDC_PF_EDIT + (k), X(k) + 25, (y) - 1, 25, 11, kPush}
+#define HEAD1(id, y, k) {"STATIC", Part_names[k], -1, X(k), y, 50, 8, kCentre}
+#define LABEL(text, y) {"STATIC", text, -1, 8, (y) + 1, 60, 8, kLabel}
 #define BARS(text, id, y) LABEL(text, y), EACH(BAR1, id, y)
 #define CHECKS(text, id, y) LABEL(text, y), EACH(CHECK1, id, y)
 #define LISTS(text, id, y) LABEL(text, y), EACH(LIST1, id, y)
@@ -39,9 +39,9 @@ constexpr DWORD kPush = kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP;
 constexpr const char* Part_names[8] = {"Part 1", "Part 2", "Part 3", "Part 4",
                                        "Part 5", "Part 6", "Part 7", "Part 8"};
 
-// The rows' places: parts from y 96, the keyboard zones from y 294.
+// The rows' places: parts from y 96, the keyboard zones from y 314.
 #define PY(r) (96 + 11 * (r))
-#define ZY(r) (306 + 11 * (r))
+#define ZY(r) (314 + 11 * (r))
 
 constexpr DLG_ITEM Items[] = {
     // The common block.
@@ -49,48 +49,48 @@ constexpr DLG_ITEM Items[] = {
     {"EDIT", "", IDC_PF_NAME, 32, 6, 64, 12, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP},
     {"STATIC", "&Key Mode:", IDC_PF_KEYMODE_LABEL, 104, 8, 36, 8, kLabel},
     {"COMBOBOX", "", IDC_PF_KEYMODE, 142, 6, 50, 60, kList},
-    {"BUTTON", "&Get", IDC_PF_GET, 252, 5, 40, 13, kPush},
-    {"BUTTON", "&Put", IDC_PF_PUT, 294, 5, 40, 13, kPush},
-    {"BUTTON", "&Read...", IDC_PF_READ, 336, 5, 40, 13, kPush},
-    {"BUTTON", "&Write...", IDC_PF_WRITE, 378, 5, 40, 13, kPush},
-    {"BUTTON", "Close", IDCANCEL, 420, 5, 40, 13, kPush},
-    {"STATIC", "", IDC_PF_STATUS, 6, 22, 330, 8, kLabel},
-    {"STATIC", "", IDC_PF_RESERVED, 340, 22, 120, 8, kRight},
+    {"BUTTON", "&Get", IDC_PF_GET, 276, 5, 40, 13, kPush},
+    {"BUTTON", "&Put", IDC_PF_PUT, 318, 5, 40, 13, kPush},
+    {"BUTTON", "&Read...", IDC_PF_READ, 360, 5, 40, 13, kPush},
+    {"BUTTON", "&Write...", IDC_PF_WRITE, 402, 5, 40, 13, kPush},
+    {"BUTTON", "Close", IDCANCEL, 444, 5, 40, 13, kPush},
+    {"STATIC", "", IDC_PF_STATUS, 6, 22, 340, 8, kLabel},
+    {"STATIC", "", IDC_PF_RESERVED, 350, 22, 134, 8, kRight},
 
-    {"BUTTON", "Reverb", -1, 4, 32, 198, 44, kGroupBox},
+    {"BUTTON", "Reverb", -1, 4, 32, 206, 44, kGroupBox},
     {"STATIC", "Type", -1, 10, 45, 28, 8, kLabel},
     {"COMBOBOX", "", IDC_PF_REV_TYPE, 40, 43, 56, 80, kList},
-    {"STATIC", "Level", -1, 104, 45, 30, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_REV_LEVEL, 134, 44, 44, 9, kBar},
-    {"STATIC", "", IDC_PF_REV_LEVEL + 1, 180, 45, 16, 8, kRight},
+    {"STATIC", "Level", -1, 104, 45, 34, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_REV_LEVEL, 140, 44, 44, 9, kBar},
+    {"STATIC", "", IDC_PF_REV_LEVEL + 1, 186, 45, 18, 8, kRight},
     {"STATIC", "Time", -1, 10, 60, 28, 8, kLabel},
     {"SCROLLBAR", "", IDC_PF_REV_TIME, 40, 59, 40, 9, kBar},
     {"STATIC", "", IDC_PF_REV_TIME + 1, 82, 60, 16, 8, kRight},
-    {"STATIC", "Feedback", -1, 104, 60, 30, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_REV_FEEDBACK, 134, 59, 44, 9, kBar},
-    {"STATIC", "", IDC_PF_REV_FEEDBACK + 1, 180, 60, 16, 8, kRight},
+    {"STATIC", "Feedback", -1, 104, 60, 34, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_REV_FEEDBACK, 140, 59, 44, 9, kBar},
+    {"STATIC", "", IDC_PF_REV_FEEDBACK + 1, 186, 60, 18, 8, kRight},
 
-    {"BUTTON", "Chorus", -1, 206, 32, 258, 44, kGroupBox},
-    {"STATIC", "Type", -1, 212, 45, 24, 8, kLabel},
-    {"COMBOBOX", "", IDC_PF_CHO_TYPE, 238, 43, 56, 60, kList},
-    {"STATIC", "Level", -1, 300, 45, 28, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_CHO_LEVEL, 330, 44, 36, 9, kBar},
-    {"STATIC", "", IDC_PF_CHO_LEVEL + 1, 368, 45, 16, 8, kRight},
-    {"STATIC", "Depth", -1, 390, 45, 24, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_CHO_DEPTH, 414, 44, 30, 9, kBar},
-    {"STATIC", "", IDC_PF_CHO_DEPTH + 1, 446, 45, 16, 8, kRight},
-    {"STATIC", "Rate", -1, 212, 60, 24, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_CHO_RATE, 238, 59, 38, 9, kBar},
-    {"STATIC", "", IDC_PF_CHO_RATE + 1, 278, 60, 16, 8, kRight},
-    {"STATIC", "Feedback", -1, 300, 60, 30, 8, kLabel},
-    {"SCROLLBAR", "", IDC_PF_CHO_FEEDBACK, 330, 59, 36, 9, kBar},
-    {"STATIC", "", IDC_PF_CHO_FEEDBACK + 1, 368, 60, 16, 8, kRight},
-    {"STATIC", "Output:", -1, 390, 60, 26, 8, kLabel},
-    {"BUTTON", "Mix", IDC_PF_CHO_MIX, 416, 59, 22, 10, kRadioFirst},
-    {"BUTTON", "Rev", IDC_PF_CHO_REVERB, 440, 59, 22, 10, kRadioNext},
+    {"BUTTON", "Chorus", -1, 214, 32, 274, 44, kGroupBox},
+    {"STATIC", "Type", -1, 220, 45, 24, 8, kLabel},
+    {"COMBOBOX", "", IDC_PF_CHO_TYPE, 244, 43, 56, 60, kList},
+    {"STATIC", "Level", -1, 306, 45, 34, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_CHO_LEVEL, 342, 44, 32, 9, kBar},
+    {"STATIC", "", IDC_PF_CHO_LEVEL + 1, 376, 45, 16, 8, kRight},
+    {"STATIC", "Depth", -1, 398, 45, 26, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_CHO_DEPTH, 424, 44, 40, 9, kBar},
+    {"STATIC", "", IDC_PF_CHO_DEPTH + 1, 466, 45, 16, 8, kRight},
+    {"STATIC", "Rate", -1, 220, 60, 24, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_CHO_RATE, 244, 59, 40, 9, kBar},
+    {"STATIC", "", IDC_PF_CHO_RATE + 1, 286, 60, 14, 8, kRight},
+    {"STATIC", "Feedback", -1, 306, 60, 34, 8, kLabel},
+    {"SCROLLBAR", "", IDC_PF_CHO_FEEDBACK, 342, 59, 32, 9, kBar},
+    {"STATIC", "", IDC_PF_CHO_FEEDBACK + 1, 376, 60, 16, 8, kRight},
+    {"STATIC", "Output:", -1, 398, 60, 26, 8, kLabel},
+    {"BUTTON", "Mix", IDC_PF_CHO_MIX, 424, 59, 24, 10, kRadioFirst},
+    {"BUTTON", "Rev", IDC_PF_CHO_REVERB, 450, 59, 30, 10, kRadioNext},
 
     // The parts.
-    {"BUTTON", "Parts", -1, 4, 78, 460, PY(17) - 76, kGroupBox},
+    {"BUTTON", "Parts", -1, 4, 78, 484, PY(17) - 68, kGroupBox},
     EACH(HEAD1, 0, 87),
     CHECKS("Receive", IDC_PF_RX_SWITCH, PY(0)),
     BARS("Channel", IDC_PF_RX_CHANNEL, PY(1)),
@@ -106,13 +106,13 @@ constexpr DLG_ITEM Items[] = {
     CHECKS("Rx program", IDC_PF_RX_PC, PY(11) + 2),
     CHECKS("Rx volume", IDC_PF_RX_VOLUME, PY(12) + 2),
     CHECKS("Rx hold", IDC_PF_RX_HOLD, PY(13) + 2),
-    {"STATIC", "Output", IDC_PF_OUTPUT_LABEL, 8, PY(14) + 4, 52, 8, kLabel},
+    {"STATIC", "Output", IDC_PF_OUTPUT_LABEL, 8, PY(14) + 4, 60, 8, kLabel},
     EACH(LIST1, IDC_PF_OUTPUT, PY(14) + 4),
     BARS("Voice reserve", IDC_PF_RESERVE, PY(15) + 4),
-    EACH(BUTTONS1, 0, PY(16) + 3),
+    EACH(BUTTONS1, 0, PY(16) + 5),
 
     // The JV-80's keyboard zones.
-    {"BUTTON", "Keyboard zones", IDC_PF_ZONES, 4, PY(17) + 4, 460, ZY(18) - PY(17) - 2, kGroupBox},
+    {"BUTTON", "Keyboard zones", IDC_PF_ZONES, 4, PY(17) + 12, 484, ZY(18) - PY(17) - 12, kGroupBox},
     CHECKS("Transmit", IDC_PF_TX_SWITCH, ZY(0)),
     BARS("Tx channel", IDC_PF_TX_CHANNEL, ZY(1)),
     BARS("Tx program", IDC_PF_TX_PC, ZY(2)),
@@ -138,7 +138,7 @@ constexpr DLG_ITEM Items[] = {
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvperf_template = {
-    "JVperf", "Performance", 40, 30, 468, ZY(18) + 4,
+    "JVperf", "Performance", 40, 30, 492, ZY(18) + 4,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
