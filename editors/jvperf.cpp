@@ -49,7 +49,8 @@ enum {
     PT_SLOT,          // the patch number in its group, "I05"
     PT_VOICES,        // voice reserve: plain
 };
-#define RULE(r) value_text{(short)(r), nullptr, 0}
+#define RULE(r) \
+    value_text { (short)(r), nullptr, 0 }
 
 // A part row's control: eight neighbouring IDs, one per part, with their
 // value texts IDC_PF_TEXT_DELTA further on; a common row's control alone.
@@ -124,11 +125,11 @@ dlg_node Node = {nullptr, nullptr, 0};
 // parts, then anything else that came (part patches); on a model whose layout
 // is not known, whatever answered, as it came.
 area_image Image;
-area_image Got;  // a Get's or a Read's, until it is taken
-bool Have = false;     // Image holds a performance from the instrument or a file
+area_image Got;     // a Get's or a Read's, until it is taken
+bool Have = false;  // Image holds a performance from the instrument or a file
 int Part_size = PERF_PART_SIZE;
-bool Asked = false;    // the mode question was asked since the window opened
-bool Busy = false;     // a transfer runs
+bool Asked = false;  // the mode question was asked since the window opened
+bool Busy = false;   // a transfer runs
 BOOL Comparing_perf = FALSE;
 perf_bytes Original{};  // as the last Get or Read left it
 perf_bytes Edited{};    // the edits, while the original is shown
@@ -178,18 +179,18 @@ void default_image()
     Image.set[0].size = PERF_COMMON_SIZE;
     memcpy(Image.set[0].data, "            ", 12);
     unsigned char* c = Image.set[0].data;
-    c[13] = 4;    // reverb HALL1
-    c[14] = 64;   // its level
-    c[15] = 64;   // time
-    c[18] = 64;   // chorus level
-    c[19] = 64;   // depth
-    c[20] = 16;   // rate
+    c[13] = 4;   // reverb HALL1
+    c[14] = 64;  // its level
+    c[15] = 64;  // time
+    c[18] = 64;  // chorus level
+    c[19] = 64;  // depth
+    c[20] = 16;  // rate
     for (int p = 0; p < PERF_PARTS; p++) {
         area_set& s = Image.set[1 + p];
         part_addr(&s.addr, p);
         s.size = (short)Part_size;
         unsigned char* d = s.data;
-        d[2] = 8;    // transmit program change, volume, pan: off (128)
+        d[2] = 8;  // transmit program change, volume, pan: off (128)
         d[4] = 8;
         d[6] = 8;
         d[9] = 127;  // both zones the whole keyboard, no transpose
@@ -419,8 +420,8 @@ void show_all(HWND dlg)
                 radio_pair_init(dlg, c.id, c.second, v);
                 break;
             case CTL_LIST:
-                SendDlgItemMessage(dlg, id, CB_SETCURSEL,
-                                   v < c.text.count ? (WPARAM)v : (WPARAM)-1, 0);
+                SendDlgItemMessage(dlg, id, CB_SETCURSEL, v < c.text.count ? (WPARAM)v : (WPARAM)-1,
+                                   0);
                 break;
             default:
                 break;
@@ -433,10 +434,7 @@ void show_all(HWND dlg)
 
 // ---------------------------------------------------------------- what the window can do
 
-bool shown_on_model(const control_row& c)
-{
-    return param_on_model(c.block, c.key, JVType);
-}
+bool shown_on_model(const control_row& c) { return param_on_model(c.block, c.key, JVType); }
 
 void show_state(HWND dlg)
 {
@@ -868,7 +866,8 @@ BOOL control_command(HWND dlg, int id, int code)
             int v = (param_read(pl.mem + pl.offset, 2) & 63) | sel << 6;
             param_write(pl.mem + pl.offset, 2, v);
             send_param(&pl.base, pl.mem, pl.offset, 2);
-            const control_row* n = control_at(Perf_controls, N_PERF_CONTROLS, IDC_PF_NUMBER, nullptr);
+            const control_row* n =
+                control_at(Perf_controls, N_PERF_CONTROLS, IDC_PF_NUMBER, nullptr);
             show_text(dlg, *n, k, place_of(*n, k));
             show_patch_name(dlg, k);
         } else {

@@ -30,8 +30,8 @@
 #define IDC_PF_TEXT_DELTA 10
 #define IDC_PF_RX_SWITCH 2000
 #define IDC_PF_RX_CHANNEL 2020
-#define IDC_PF_GROUP 2040  // patch group list: internal, card, preset A, preset B
-#define IDC_PF_NUMBER 2060  // patch number in the group, 1..64
+#define IDC_PF_GROUP 2040       // patch group list: internal, card, preset A, preset B
+#define IDC_PF_NUMBER 2060      // patch number in the group, 1..64
 #define IDC_PF_PATCH_NAME 2080  // the patch, named where the Library knows it
 #define IDC_PF_LEVEL 2100
 #define IDC_PF_PAN 2120

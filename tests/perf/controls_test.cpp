@@ -16,13 +16,13 @@ enum { BOTH = 3, JV80_ONLY = 1, JV880_ONLY = 2 };
 // A control, and where its byte lies, written from the memory map.
 struct Control {
     const char* what;
-    int id;        // part 1's; a part's control is id + part
+    int id;  // part 1's; a part's control is id + part
     int kind;
-    int part;      // -1 the common block
+    int part;  // -1 the common block
     int offset;
     bool nibbled;
-    int max;       // a bar's end, where SB_BOTTOM takes it
-    int choose;    // a list's item, a radio button's value
+    int max;     // a bar's end, where SB_BOTTOM takes it
+    int choose;  // a list's item, a radio button's value
     int models;
 };
 inline void PrintTo(const Control& c, std::ostream* os) { *os << c.what; }
@@ -139,8 +139,8 @@ TEST_F(PerfControls, EveryControlSendsItsOneDataSetOnEachModelThatHasIt)
             }
             ASSERT_TRUE(acted);
             const uint8_t third = c.part < 0 ? 0x10 : (uint8_t)(0x18 + c.part);
-            const Bytes expected =
-                harness::data_set(0x10, {0x00, 0x00, third, (uint8_t)c.offset}, pair_or_byte(want, c.nibbled));
+            const Bytes expected = harness::data_set(0x10, {0x00, 0x00, third, (uint8_t)c.offset},
+                                                     pair_or_byte(want, c.nibbled));
             EXPECT_EQ(harness::hex_lines(harness::collect(1)), harness::hex_lines({expected}));
         }
         DestroyWindow(dlg);

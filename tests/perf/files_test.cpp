@@ -103,7 +103,8 @@ TEST_F(PerfFiles, ADamagedFileIsRefusedAndNothingIsSent)
         Bytes bytes;
     } cases[] = {
         {"cut short", Bytes(good.begin(), good.end() - 30)},
-        {"a checksum wrong", [&] {
+        {"a checksum wrong",
+         [&] {
              Bytes b = good;
              b[50] ^= 0x01;
              return b;

@@ -25,7 +25,10 @@ protected:
     }
 
     // The instrument in performance (0) or patch (1) mode, as its panel sets it.
-    void sim_mode_to(int mode) { sim_write(harness::data_set(0x10, {0, 0, 0, 0}, {(uint8_t)mode})); }
+    void sim_mode_to(int mode)
+    {
+        sim_write(harness::data_set(0x10, {0, 0, 0, 0}, {(uint8_t)mode}));
+    }
 
     // Opens the window from the menu and waits until its Get (and whatever it
     // asked) is over.

@@ -128,8 +128,8 @@ TEST_F(PerfWindow, InPatchModeAYesSwitchesTheModeAndReadsThePerformanceAgain)
     const Bytes perf_request = ax::request({0, 0, 0x10, 0}, {0, 0, 0x10, 0});
     const Bytes mode_request = ax::request({0, 0, 0, 0}, {0, 0, 0, 1});
     EXPECT_EQ(harness::hex_lines(sent),
-              harness::hex_lines({perf_request, mode_request, Mode_to_performance, perf_request,
-                                  mode_request}));
+              harness::hex_lines(
+                  {perf_request, mode_request, Mode_to_performance, perf_request, mode_request}));
     EXPECT_EQ(harness::text(dlg, IDC_PF_STATUS), "The JV is in performance mode.");
     EXPECT_TRUE(UiScroll(dlg, IDC_PF_LEVEL, SB_TOP, 0));
     EXPECT_EQ(harness::hex_lines(harness::collect(1)),
@@ -146,10 +146,12 @@ TEST_F(PerfWindow, OnTheJV90AndJV1000ItIsReadOnlyAndSaysWhy)
         jvsim_model sim;
         const char* text;
     } cases[] = {
-        {JVSIM_JV90, "Performance editing is not available for the JV-90: its performance "
-                     "layout is not known."},
-        {JVSIM_JV1000, "Performance editing is not available for the JV-1000: its performance "
-                       "layout is not known."},
+        {JVSIM_JV90,
+         "Performance editing is not available for the JV-90: its performance "
+         "layout is not known."},
+        {JVSIM_JV1000,
+         "Performance editing is not available for the JV-1000: its performance "
+         "layout is not known."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -157,8 +159,10 @@ TEST_F(PerfWindow, OnTheJV90AndJV1000ItIsReadOnlyAndSaysWhy)
         HWND dlg = open_window();
         ASSERT_NE(dlg, 0u);
         // No mode question; the simulated JV-90 and JV-1000 hold no performance.
-        EXPECT_EQ(boxes(), (std::vector<std::string>{
-                               c.text, "The temporary performance did not answer (no data at 00 00 10 00)"}));
+        EXPECT_EQ(
+            boxes(),
+            (std::vector<std::string>{
+                c.text, "The temporary performance did not answer (no data at 00 00 10 00)"}));
         EXPECT_EQ(harness::text(dlg, IDC_PF_STATUS), c.text);
         EXPECT_FALSE(UiScroll(dlg, IDC_PF_LEVEL, SB_BOTTOM, 0));
         EXPECT_FALSE(UiClick(dlg, IDC_PF_RX_SWITCH));
