@@ -470,7 +470,7 @@ void show_state(HWND dlg)
     EnableWindow(GetDlgItem(dlg, IDC_PF_READ), idle);
     EnableWindow(GetDlgItem(dlg, IDC_PF_WRITE), idle && (Have || layout_known()));
     for (int p = 0; p < PERF_PARTS; p++) {
-        const bool linked = p < 7 ? mixer_edit_part != nullptr : rhythm_open != nullptr;
+        const bool linked = p < 7 ? edit_part_patch != nullptr : rhythm_open != nullptr;
         EnableWindow(GetDlgItem(dlg, IDC_PF_EDIT + p), idle && linked && layout_known());
     }
 }
@@ -960,8 +960,8 @@ BOOL command(HWND dlg, int id, int code, LPARAM lp)
         if (code != BN_CLICKED)
             return TRUE;
         const int part = id - IDC_PF_EDIT;
-        if (part < 7 && mixer_edit_part)
-            mixer_edit_part(dlg, part + 1);
+        if (part < 7 && edit_part_patch)
+            edit_part_patch(dlg, part + 1);
         else if (part == 7 && rhythm_open)
             rhythm_open(dlg);
         return TRUE;
@@ -1009,6 +1009,26 @@ void fill_lists(HWND dlg)
             for (int k = 0; k < c.columns; k++)
                 for (int i = 0; i < c.text.count; i++)
                     SendDlgItemMessage(dlg, c.id + k, CB_ADDSTRING, 0, (LPARAM)c.text.table[i]);
+}
+
+// A performance the Library loaded into the instrument: the window holds it
+// as a Get would have brought it.
+void library_loaded(const area_image* img)
+{
+    if (img == nullptr)
+        return;
+    Got = *img;
+    if (!take_got())
+        return;
+    Have = true;
+    history_forget();
+    if (layout_known())
+        take_bytes(&Original);
+    if (Node.hwnd != 0) {
+        show_all(Node.hwnd);
+        show_state(Node.hwnd);
+    }
+    InvalidateRect(App_hwnd, nullptr, TRUE);
 }
 
 // Posted once the window shows: the mode and the performance are read then.
@@ -1061,6 +1081,10 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: {
         Node.hwnd = dlg;
         SetWindowAccelerators(dlg, comfort_accelerators());
+        if (set_mixer_companion)
+            set_mixer_companion(perf_enable);
+        if (library_on_perf_load)
+            library_on_perf_load(library_loaded);
         Asked = false;
         // What the window held last stays, unless the model changed under it.
         const int want = JVType == JV80 ? PERF_PART_SIZE_JV80 : PERF_PART_SIZE_JV880;

@@ -316,10 +316,8 @@ static void run_ports_dialog(HWND hwnd)
 static void run_mixer(HWND hwnd)
 {
     library_enable(FALSE);
-    perf_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
-    perf_enable(TRUE);
     library_enable(TRUE);
 }
 
