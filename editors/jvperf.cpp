@@ -1113,6 +1113,12 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (Node.hwnd == dlg)
             get_performance(dlg);
         return TRUE;
+    case WM_ACTIVATE:
+        // The Library may have read the parts' patches meanwhile.
+        if (LOWORD(wp) != WA_INACTIVE && layout_known())
+            for (int p = 0; p < PERF_PARTS; p++)
+                show_patch_name(dlg, p);
+        return FALSE;
     case WM_HSCROLL:
         bar_scrolled(dlg, (HWND)lp, scroll_code(wp, lp), scroll_thumb(wp, lp));
         return TRUE;

@@ -2,9 +2,12 @@
 // reserve kept within 28, the mode question and what follows either answer,
 // the models whose layout is not known, undo, redo and compare of its own,
 // the test note on a part's channel, and the main window's mode lines.
+#include <cstring>
 #include <numeric>
 
 #include "editors/comfort.h"
+#include "editors/jvlib.h"
+#include "jv/jvbankfile.h"
 #include "perf/perf_fixture.h"
 
 using namespace px;
@@ -247,4 +250,57 @@ TEST_F(PerfWindow, PlaySoundsTheNoteOnThePartsReceiveChannel)
         if (!m.is_long)
             shorts.push_back(harness::hex(m.bytes));
     EXPECT_EQ(shorts, (std::vector<std::string>{"9B 3C 64", "8B 3C 40"}));
+}
+
+// A part's patch is named where the Library has read it; presets and slots it
+// has not read show no name.
+TEST_F(PerfWindow, APartsPatchIsNamedWhereTheLibraryKnowsIt)
+{
+    use_model(JVSIM_JV880);
+    sim_mode_to(0);
+    // Part 1 plays I03, part 2 C05, part 3 preset A 01, part 4 I04.
+    sim_write(harness::data_set(0x10, {0, 0, 0x18, 0x17}, {0x00, 0x02}));
+    sim_write(harness::data_set(0x10, {0, 0, 0x19, 0x17}, {0x04, 0x04}));
+    sim_write(harness::data_set(0x10, {0, 0, 0x1A, 0x17}, {0x08, 0x00}));
+    sim_write(harness::data_set(0x10, {0, 0, 0x1B, 0x17}, {0x00, 0x03}));
+    // A bank file with I03 and C05, read in the Library.
+    static bank_set set;
+    memset(&set, 0, sizeof set);
+    const struct {
+        int bank, slot;
+        const char* name;
+    } slots[] = {{BANK_INTERNAL, 2, "Warm Pad    "}, {BANK_CARD, 4, "Card Brass  "}};
+    for (const auto& s : slots) {
+        bank_patch& p = set.slot[s.bank][s.slot];
+        p.present = true;
+        p.tone_size = 116;
+        memcpy(p.common, s.name, 12);
+    }
+    const std::string file = harness::temp_dir() + "/bank.syx";
+    ASSERT_EQ(write_bank_file(file.c_str(), &set), 0);
+    command(IDM_LIBRARY);
+    ASSERT_TRUE(harness::pump_until([] { return library_window() != 0; }));
+    harness::answer({1, file, nullptr});
+    ASSERT_TRUE(UiClick(library_window(), IDC_LIB_READFILE));
+    harness::settle();
+    boxes();
+
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    const struct {
+        int part;
+        const char* slot;
+        const char* name;
+    } shown[] = {{0, "I03", "Warm Pad"}, {1, "C05", "Card Brass"}, {2, "A01", ""}, {3, "I04", ""}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.slot);
+        EXPECT_EQ(harness::text(dlg, IDC_PF_NUMBER + IDC_PF_TEXT_DELTA + s.part), s.slot);
+        EXPECT_EQ(harness::text(dlg, IDC_PF_PATCH_NAME + s.part), s.name);
+    }
+    // Choosing another group names the patch found there.
+    ASSERT_TRUE(UiComboSelect(dlg, IDC_PF_GROUP + 3, 1));  // C04 .. then the number up one
+    ASSERT_TRUE(UiScroll(dlg, IDC_PF_NUMBER + 3, SB_LINEDOWN, 0));
+    EXPECT_EQ(harness::text(dlg, IDC_PF_NUMBER + IDC_PF_TEXT_DELTA + 3), "C05");
+    EXPECT_EQ(harness::text(dlg, IDC_PF_PATCH_NAME + 3), "Card Brass");
+    DestroyWindow(library_window());
 }
