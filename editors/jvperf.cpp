@@ -353,8 +353,7 @@ void show_text(HWND dlg, const control_row& c, int k, const place& pl)
     if (c.text_id == 0)
         return;
     char buf[32];
-    int v = param_read(pl.mem + pl.offset, pl.size);
-    format_perf(buf, sizeof buf, c.text, c.id == IDC_PF_NUMBER ? v : v);
+    format_perf(buf, sizeof buf, c.text, param_read(pl.mem + pl.offset, pl.size));
     SetDlgItemText(dlg, c.text_id + k, buf);
 }
 
@@ -466,7 +465,9 @@ void show_state(HWND dlg)
     }
     const BOOL idle = !Busy;
     EnableWindow(GetDlgItem(dlg, IDC_PF_GET), idle);
-    EnableWindow(GetDlgItem(dlg, IDC_PF_PUT), idle && (!layout_known() || !patch_mode()));
+    // Where the layout is not known only what the instrument or a file gave
+    // goes back: the window's own placeholder is never sent there.
+    EnableWindow(GetDlgItem(dlg, IDC_PF_PUT), idle && (layout_known() ? !patch_mode() : Have));
     EnableWindow(GetDlgItem(dlg, IDC_PF_READ), idle);
     EnableWindow(GetDlgItem(dlg, IDC_PF_WRITE), idle && (Have || layout_known()));
     for (int p = 0; p < PERF_PARTS; p++) {
@@ -911,11 +912,8 @@ int focused_part(HWND dlg)
     if (f == 0 || GetParent(f) != dlg)
         return 0;
     int k = 0;
-    if (control_at(Perf_controls, N_PERF_CONTROLS, GetDlgCtrlID(f), &k) == nullptr)
-        return 0;
-    const int id = GetDlgCtrlID(f);
-    const control_row* c = control_at(Perf_controls, N_PERF_CONTROLS, id, &k);
-    return c->columns == 8 ? k : 0;
+    const control_row* c = control_at(Perf_controls, N_PERF_CONTROLS, GetDlgCtrlID(f), &k);
+    return c != nullptr && c->columns == PERF_PARTS ? k : 0;
 }
 
 void play(int part, bool on)

@@ -171,6 +171,8 @@ TEST_F(PerfWindow, OnTheJV90AndJV1000ItIsReadOnlyAndSaysWhy)
         EXPECT_FALSE(UiClick(dlg, IDC_PF_RX_SWITCH));
         EXPECT_FALSE(UiComboSelect(dlg, IDC_PF_REV_TYPE, 2));
         EXPECT_FALSE(UiType(dlg, IDC_PF_NAME, "x"));
+        // Nothing came from the instrument: there is nothing of its own to put back.
+        EXPECT_FALSE(UiClick(dlg, IDC_PF_PUT));
         harness::settle();
         EXPECT_EQ(data_sets_sent(), std::vector<Bytes>{});
         DestroyWindow(dlg);
