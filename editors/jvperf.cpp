@@ -968,11 +968,8 @@ BOOL command(HWND dlg, int id, int code, LPARAM lp)
     case IDOK:  // Enter ends a name, never the window
         step_close();
         return TRUE;
-    case IDCANCEL:
-        if (Busy)
-            area_cancel();
-        else
-            DestroyWindow(dlg);
+    case IDCANCEL:  // Escape: as the close box
+        DestroyWindow(dlg);
         return TRUE;
     case IDC_PF_NAME:
         name_changed(dlg, code);
@@ -1123,10 +1120,9 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
         return command(dlg, LOWORD(wp), HIWORD(wp), lp);
     case WM_CLOSE:
-        if (Busy)
-            area_cancel();
-        else
-            DestroyWindow(dlg);
+        // A transfer under way is cancelled with the window; its wait sees
+        // the window gone and touches nothing of it.
+        DestroyWindow(dlg);
         return TRUE;
     case WM_DESTROY:
         step_close();

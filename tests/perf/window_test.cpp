@@ -74,12 +74,13 @@ TEST_F(PerfWindow, TheVoiceReserveCannotPassTwentyEight)
         {"then nothing more", 2, SB_PAGEDOWN, 4},
         {"lowering by a page", 0, SB_PAGEUP, 0},
         {"a page up to the room", 3, SB_PAGEDOWN, 12},
+        {"a drag to the end keeps it", 4, SB_THUMBPOSITION, 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         harness::settle();
         harness::sent_long();
-        ASSERT_TRUE(UiScroll(dlg, IDC_PF_RESERVE + s.part, s.code, 0));
+        ASSERT_TRUE(UiScroll(dlg, IDC_PF_RESERVE + s.part, s.code, 28));
         EXPECT_EQ(harness::hex_lines(harness::collect(1)),
                   harness::hex_lines({harness::data_set(0x10, {0, 0, 0x10, (uint8_t)(23 + s.part)},
                                                         {(uint8_t)s.value})}));
@@ -305,4 +306,31 @@ TEST_F(PerfWindow, APartsPatchIsNamedWhereTheLibraryKnowsIt)
     EXPECT_EQ(harness::text(dlg, IDC_PF_NUMBER + IDC_PF_TEXT_DELTA + 3), "C05");
     EXPECT_EQ(harness::text(dlg, IDC_PF_PATCH_NAME + 3), "Card Brass");
     DestroyWindow(library_window());
+}
+
+// Closing the window while it waits for the instrument cancels the wait: the
+// window goes at once, and nothing is told or sent afterwards.
+TEST_F(PerfWindow, ClosingItWhileItWaitsCancelsTheTransfer)
+{
+    use_model(JVSIM_JV880);
+    jvsim_faults silent;
+    silent.silent = true;
+    set_faults(silent);
+    command(IDM_PERFORMANCE);
+    ASSERT_TRUE(harness::pump_until([] { return perf_window() != 0; }));
+    HWND dlg = perf_window();
+    EXPECT_EQ(harness::text(dlg, IDC_PF_STATUS), "Talking to the JV...");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_PF_GET)));
+    // The close box's message comes while the window waits for the answer.
+    PostMessage(dlg, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(harness::pump_until([dlg] { return !IsWindow(dlg); }));
+    EXPECT_EQ(perf_window(), 0u);
+    harness::let_time_pass(5000);
+    EXPECT_NE(area_status(), BANK_RUNNING);
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    const std::vector<Bytes> sent = harness::sent_long();
+    ASSERT_FALSE(sent.empty()) << "the Get had started";
+    EXPECT_EQ(sent[0], ax::request({0, 0, 0x10, 0}, {0, 0, 0x10, 0}));
+    for (const Bytes& m : sent)
+        EXPECT_NE(m[4], 0x12) << harness::hex(m);
 }
