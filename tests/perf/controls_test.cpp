@@ -24,55 +24,56 @@ struct Control {
     int max;     // a bar's end, where SB_BOTTOM takes it
     int choose;  // a list's item, a radio button's value
     int models;
+    const char* shown;  // a bar's value text after it, "" where not looked at
 };
 inline void PrintTo(const Control& c, std::ostream* os) { *os << c.what; }
 
 // clang-format off
 const Control Controls[] = {
-    {"key mode",          IDC_PF_KEYMODE,      LIST,  -1, 0x0C, false, 0,   2, JV80_ONLY},
-    {"reverb type",       IDC_PF_REV_TYPE,     LIST,  -1, 0x0D, false, 0,   7, BOTH},
-    {"reverb level",      IDC_PF_REV_LEVEL,    BAR,   -1, 0x0E, false, 127, 0, BOTH},
-    {"reverb time",       IDC_PF_REV_TIME,     BAR,   -1, 0x0F, false, 127, 0, BOTH},
-    {"reverb feedback",   IDC_PF_REV_FEEDBACK, BAR,   -1, 0x10, false, 127, 0, BOTH},
-    {"chorus type",       IDC_PF_CHO_TYPE,     LIST,  -1, 0x11, false, 0,   2, BOTH},
-    {"chorus level",      IDC_PF_CHO_LEVEL,    BAR,   -1, 0x12, false, 127, 0, BOTH},
-    {"chorus depth",      IDC_PF_CHO_DEPTH,    BAR,   -1, 0x13, false, 127, 0, BOTH},
-    {"chorus rate",       IDC_PF_CHO_RATE,     BAR,   -1, 0x14, false, 127, 0, BOTH},
-    {"chorus feedback",   IDC_PF_CHO_FEEDBACK, BAR,   -1, 0x15, false, 127, 0, BOTH},
-    {"chorus to reverb",  IDC_PF_CHO_REVERB,   RADIO, -1, 0x16, false, 0,   1, BOTH},
-    {"chorus to mix",     IDC_PF_CHO_MIX,      RADIO, -1, 0x16, false, 0,   0, BOTH},
-    {"receive switch",    IDC_PF_RX_SWITCH,    CHECK,  0, 0x15, false, 0,   0, BOTH},
-    {"receive channel",   IDC_PF_RX_CHANNEL,   BAR,    1, 0x16, false, 15,  0, BOTH},
-    {"patch group",       IDC_PF_GROUP,        LIST,   2, 0x17, true,  0,   3, BOTH},
-    {"patch number",      IDC_PF_NUMBER,       BAR,    3, 0x17, true,  63,  0, BOTH},
-    {"level",             IDC_PF_LEVEL,        BAR,    4, 0x19, false, 127, 0, BOTH},
-    {"pan",               IDC_PF_PAN,          BAR,    5, 0x1A, false, 127, 0, BOTH},
-    {"coarse tune",       IDC_PF_COARSE,       BAR,    6, 0x1B, false, 112, 0, BOTH},
-    {"fine tune",         IDC_PF_FINE,         BAR,    7, 0x1C, false, 114, 0, BOTH},
-    {"reverb switch",     IDC_PF_REVERB,       CHECK,  0, 0x1D, false, 0,   0, BOTH},
-    {"chorus switch",     IDC_PF_CHORUS,       CHECK,  1, 0x1E, false, 0,   0, BOTH},
-    {"rx program change", IDC_PF_RX_PC,        CHECK,  2, 0x1F, false, 0,   0, BOTH},
-    {"rx volume",         IDC_PF_RX_VOLUME,    CHECK,  3, 0x20, false, 0,   0, BOTH},
-    {"rx hold",           IDC_PF_RX_HOLD,      CHECK,  4, 0x21, false, 0,   0, BOTH},
-    {"output select",     IDC_PF_OUTPUT,       LIST,   5, 0x22, false, 0,   1, JV880_ONLY},
-    {"tx switch",         IDC_PF_TX_SWITCH,    CHECK,  6, 0x00, false, 0,   0, JV80_ONLY},
-    {"tx channel",        IDC_PF_TX_CHANNEL,   BAR,    7, 0x01, false, 15,  0, JV80_ONLY},
-    {"tx program change", IDC_PF_TX_PC,        BAR,    0, 0x02, true,  128, 0, JV80_ONLY},
-    {"tx volume",         IDC_PF_TX_VOLUME,    BAR,    1, 0x04, true,  128, 0, JV80_ONLY},
-    {"tx pan",            IDC_PF_TX_PAN,       BAR,    2, 0x06, true,  128, 0, JV80_ONLY},
-    {"tx key lower",      IDC_PF_TX_LOWER,     BAR,    3, 0x08, false, 127, 0, JV80_ONLY},
-    {"tx key upper",      IDC_PF_TX_UPPER,     BAR,    4, 0x09, false, 127, 0, JV80_ONLY},
-    {"tx transpose",      IDC_PF_TX_TRANSPOSE, BAR,    5, 0x0A, false, 100, 0, JV80_ONLY},
-    {"tx velocity sense", IDC_PF_TX_SENSE,     BAR,    6, 0x0B, false, 127, 0, JV80_ONLY},
-    {"tx velocity max",   IDC_PF_TX_MAX,       BAR,    7, 0x0C, false, 127, 0, JV80_ONLY},
-    {"tx velocity curve", IDC_PF_TX_CURVE,     BAR,    0, 0x0D, false, 6,   0, JV80_ONLY},
-    {"internal switch",   IDC_PF_INT_SWITCH,   CHECK,  1, 0x0E, false, 0,   0, JV80_ONLY},
-    {"int key lower",     IDC_PF_INT_LOWER,    BAR,    2, 0x0F, false, 127, 0, JV80_ONLY},
-    {"int key upper",     IDC_PF_INT_UPPER,    BAR,    3, 0x10, false, 127, 0, JV80_ONLY},
-    {"int transpose",     IDC_PF_INT_TRANSPOSE,BAR,    4, 0x11, false, 100, 0, JV80_ONLY},
-    {"int velocity sense",IDC_PF_INT_SENSE,    BAR,    5, 0x12, false, 127, 0, JV80_ONLY},
-    {"int velocity max",  IDC_PF_INT_MAX,      BAR,    6, 0x13, false, 127, 0, JV80_ONLY},
-    {"int velocity curve",IDC_PF_INT_CURVE,    BAR,    7, 0x14, false, 6,   0, JV80_ONLY},
+    {"key mode",          IDC_PF_KEYMODE,      LIST,  -1, 0x0C, false, 0,   2, JV80_ONLY, ""},
+    {"reverb type",       IDC_PF_REV_TYPE,     LIST,  -1, 0x0D, false, 0,   7, BOTH, ""},
+    {"reverb level",      IDC_PF_REV_LEVEL,    BAR,   -1, 0x0E, false, 127, 0, BOTH, "127"},
+    {"reverb time",       IDC_PF_REV_TIME,     BAR,   -1, 0x0F, false, 127, 0, BOTH, "127"},
+    {"reverb feedback",   IDC_PF_REV_FEEDBACK, BAR,   -1, 0x10, false, 127, 0, BOTH, "127"},
+    {"chorus type",       IDC_PF_CHO_TYPE,     LIST,  -1, 0x11, false, 0,   2, BOTH, ""},
+    {"chorus level",      IDC_PF_CHO_LEVEL,    BAR,   -1, 0x12, false, 127, 0, BOTH, "127"},
+    {"chorus depth",      IDC_PF_CHO_DEPTH,    BAR,   -1, 0x13, false, 127, 0, BOTH, "127"},
+    {"chorus rate",       IDC_PF_CHO_RATE,     BAR,   -1, 0x14, false, 127, 0, BOTH, "127"},
+    {"chorus feedback",   IDC_PF_CHO_FEEDBACK, BAR,   -1, 0x15, false, 127, 0, BOTH, "127"},
+    {"chorus to reverb",  IDC_PF_CHO_REVERB,   RADIO, -1, 0x16, false, 0,   1, BOTH, ""},
+    {"chorus to mix",     IDC_PF_CHO_MIX,      RADIO, -1, 0x16, false, 0,   0, BOTH, ""},
+    {"receive switch",    IDC_PF_RX_SWITCH,    CHECK,  0, 0x15, false, 0,   0, BOTH, ""},
+    {"receive channel",   IDC_PF_RX_CHANNEL,   BAR,    1, 0x16, false, 15,  0, BOTH, "16"},
+    {"patch group",       IDC_PF_GROUP,        LIST,   2, 0x17, true,  0,   3, BOTH, ""},
+    {"patch number",      IDC_PF_NUMBER,       BAR,    3, 0x17, true,  63,  0, BOTH, ""},
+    {"level",             IDC_PF_LEVEL,        BAR,    4, 0x19, false, 127, 0, BOTH, "127"},
+    {"pan",               IDC_PF_PAN,          BAR,    5, 0x1A, false, 127, 0, BOTH, "63R"},
+    {"coarse tune",       IDC_PF_COARSE,       BAR,    6, 0x1B, false, 112, 0, BOTH, "48"},
+    {"fine tune",         IDC_PF_FINE,         BAR,    7, 0x1C, false, 114, 0, BOTH, "50"},
+    {"reverb switch",     IDC_PF_REVERB,       CHECK,  0, 0x1D, false, 0,   0, BOTH, ""},
+    {"chorus switch",     IDC_PF_CHORUS,       CHECK,  1, 0x1E, false, 0,   0, BOTH, ""},
+    {"rx program change", IDC_PF_RX_PC,        CHECK,  2, 0x1F, false, 0,   0, BOTH, ""},
+    {"rx volume",         IDC_PF_RX_VOLUME,    CHECK,  3, 0x20, false, 0,   0, BOTH, ""},
+    {"rx hold",           IDC_PF_RX_HOLD,      CHECK,  4, 0x21, false, 0,   0, BOTH, ""},
+    {"output select",     IDC_PF_OUTPUT,       LIST,   5, 0x22, false, 0,   1, JV880_ONLY, ""},
+    {"tx switch",         IDC_PF_TX_SWITCH,    CHECK,  6, 0x00, false, 0,   0, JV80_ONLY, ""},
+    {"tx channel",        IDC_PF_TX_CHANNEL,   BAR,    7, 0x01, false, 15,  0, JV80_ONLY, "16"},
+    {"tx program change", IDC_PF_TX_PC,        BAR,    0, 0x02, true,  128, 0, JV80_ONLY, "Off"},
+    {"tx volume",         IDC_PF_TX_VOLUME,    BAR,    1, 0x04, true,  128, 0, JV80_ONLY, "Off"},
+    {"tx pan",            IDC_PF_TX_PAN,       BAR,    2, 0x06, true,  128, 0, JV80_ONLY, "Off"},
+    {"tx key lower",      IDC_PF_TX_LOWER,     BAR,    3, 0x08, false, 127, 0, JV80_ONLY, "127"},
+    {"tx key upper",      IDC_PF_TX_UPPER,     BAR,    4, 0x09, false, 127, 0, JV80_ONLY, "127"},
+    {"tx transpose",      IDC_PF_TX_TRANSPOSE, BAR,    5, 0x0A, false, 100, 0, JV80_ONLY, "36"},
+    {"tx velocity sense", IDC_PF_TX_SENSE,     BAR,    6, 0x0B, false, 127, 0, JV80_ONLY, "63"},
+    {"tx velocity max",   IDC_PF_TX_MAX,       BAR,    7, 0x0C, false, 127, 0, JV80_ONLY, "127"},
+    {"tx velocity curve", IDC_PF_TX_CURVE,     BAR,    0, 0x0D, false, 6,   0, JV80_ONLY, "7"},
+    {"internal switch",   IDC_PF_INT_SWITCH,   CHECK,  1, 0x0E, false, 0,   0, JV80_ONLY, ""},
+    {"int key lower",     IDC_PF_INT_LOWER,    BAR,    2, 0x0F, false, 127, 0, JV80_ONLY, "127"},
+    {"int key upper",     IDC_PF_INT_UPPER,    BAR,    3, 0x10, false, 127, 0, JV80_ONLY, "127"},
+    {"int transpose",     IDC_PF_INT_TRANSPOSE,BAR,    4, 0x11, false, 100, 0, JV80_ONLY, "36"},
+    {"int velocity sense",IDC_PF_INT_SENSE,    BAR,    5, 0x12, false, 127, 0, JV80_ONLY, "63"},
+    {"int velocity max",  IDC_PF_INT_MAX,      BAR,    6, 0x13, false, 127, 0, JV80_ONLY, "127"},
+    {"int velocity curve",IDC_PF_INT_CURVE,    BAR,    7, 0x14, false, 6,   0, JV80_ONLY, "7"},
 };
 // clang-format on
 
@@ -142,6 +143,9 @@ TEST_F(PerfControls, EveryControlSendsItsOneDataSetOnEachModelThatHasIt)
             const Bytes expected = harness::data_set(0x10, {0x00, 0x00, third, (uint8_t)c.offset},
                                                      pair_or_byte(want, c.nibbled));
             EXPECT_EQ(harness::hex_lines(harness::collect(1)), harness::hex_lines({expected}));
+            if (c.shown[0] != '\0') {
+                EXPECT_EQ(harness::text(dlg, id + (c.part < 0 ? 1 : IDC_PF_TEXT_DELTA)), c.shown);
+            }
         }
         DestroyWindow(dlg);
         harness::settle();
