@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
@@ -19,6 +18,7 @@
 #include "editors/controls.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/perfdata.h"
 #include "editors/perflinks.h"
 #include "jv/jvarea.h"
 #include "jv/jvareafile.h"
@@ -114,160 +114,12 @@ constexpr int N_PERF_CONTROLS = int(sizeof Perf_controls / sizeof Perf_controls[
 
 // ---------------------------------------------------------------- the performance
 
-// The bytes the window edits: the common block and the eight parts.
-struct perf_bytes {
-    unsigned char common[PERF_COMMON_SIZE];
-    unsigned char part[PERF_PARTS][PERF_PART_SIZE];
-};
-
 dlg_node Node = {nullptr, nullptr, 0};
-// As the instrument or a file gave it: set 0 the common block, sets 1..8 the
-// parts, then anything else that came (part patches); on a model whose layout
-// is not known, whatever answered, as it came.
-area_image Image;
-area_image Got;     // a Get's or a Read's, until it is taken
-bool Have = false;  // Image holds a performance from the instrument or a file
-int Part_size = PERF_PART_SIZE;
 bool Asked = false;  // the mode question was asked since the window opened
 bool Busy = false;   // a transfer runs
-BOOL Comparing_perf = FALSE;
-perf_bytes Original{};  // as the last Get or Read left it
-perf_bytes Edited{};    // the edits, while the original is shown
-
-bool layout_known() { return JVType == JV80 || JVType == JV880; }
 bool patch_mode() { return Area_mode == 1; }
 // Whether a change the user makes may go to the instrument.
-bool editable() { return layout_known() && !patch_mode() && !Busy; }
-
-unsigned char* common_mem() { return Image.set[0].data; }
-unsigned char* part_mem(int p) { return Image.set[1 + p].data; }
-
-void set_addr(jvaddr* a, int d3, int d2, int d1, int d0)
-{
-    a->adr_bytes[3] = (unsigned char)d3;
-    a->adr_bytes[2] = (unsigned char)d2;
-    a->adr_bytes[1] = (unsigned char)d1;
-    a->adr_bytes[0] = (unsigned char)d0;
-}
-
-// Where the temporary performance's blocks lie: the common block, part p.
-void common_addr(jvaddr* a) { set_addr(a, 0, 0, 0x10, 0); }
-void part_addr(jvaddr* a, int p) { set_addr(a, 0, 0, 0x18 + p, 0); }
-
-void take_bytes(perf_bytes* b)
-{
-    memcpy(b->common, common_mem(), PERF_COMMON_SIZE);
-    for (int p = 0; p < PERF_PARTS; p++)
-        memcpy(b->part[p], part_mem(p), (size_t)Part_size);
-}
-
-void put_bytes(const perf_bytes& b)
-{
-    memcpy(common_mem(), b.common, PERF_COMMON_SIZE);
-    for (int p = 0; p < PERF_PARTS; p++)
-        memcpy(part_mem(p), b.part[p], (size_t)Part_size);
-}
-
-// A performance to show before the instrument has given one: every part
-// receiving on its own channel, patch I01 .. I07, part 8 on channel 10.
-void default_image()
-{
-    Image.n = 1 + PERF_PARTS;
-    memset(Image.set, 0, sizeof(area_set) * (1 + PERF_PARTS));
-    Part_size = JVType == JV80 ? PERF_PART_SIZE_JV80 : PERF_PART_SIZE_JV880;
-    common_addr(&Image.set[0].addr);
-    Image.set[0].size = PERF_COMMON_SIZE;
-    memcpy(Image.set[0].data, "            ", 12);
-    unsigned char* c = Image.set[0].data;
-    c[13] = 4;   // reverb HALL1
-    c[14] = 64;  // its level
-    c[15] = 64;  // time
-    c[18] = 64;  // chorus level
-    c[19] = 64;  // depth
-    c[20] = 16;  // rate
-    for (int p = 0; p < PERF_PARTS; p++) {
-        area_set& s = Image.set[1 + p];
-        part_addr(&s.addr, p);
-        s.size = (short)Part_size;
-        unsigned char* d = s.data;
-        d[2] = 8;  // transmit program change, volume, pan: off (128)
-        d[4] = 8;
-        d[6] = 8;
-        d[9] = 127;  // both zones the whole keyboard, no transpose
-        d[10] = 64;
-        d[11] = 64;
-        d[12] = 127;
-        d[16] = 127;
-        d[17] = 64;
-        d[18] = 64;
-        d[19] = 127;
-        d[21] = 1;  // receive
-        d[22] = (unsigned char)(p == 7 ? 9 : p);
-        nibble_write(d + 23, p == 7 ? 0 : p);
-        d[25] = 100;
-        d[26] = 64;
-        d[27] = 64;
-        d[28] = 64;
-        d[29] = d[30] = d[31] = d[32] = d[33] = 1;
-    }
-}
-
-// The address's block: -1 common, 0..7 a part, -2 anything else.
-int block_of(const jvaddr& a)
-{
-    const int d1 = a.adr_bytes[1], d0 = a.adr_bytes[0];
-    if (d0 != 0 || a.adr_bytes[3] > 2)
-        return -2;
-    if (d1 == 0x10)
-        return -1;
-    if (d1 >= 0x18 && d1 <= 0x1F)
-        return d1 - 0x18;
-    return -2;
-}
-
-// What a Get or a Read brought becomes the window's performance: the common
-// block first, then the parts in order, then the rest; on a model whose
-// layout is known it must hold all nine blocks of one part size.
-bool take_got()
-{
-    if (!layout_known()) {
-        Image = Got;
-        return true;
-    }
-    int at[1 + PERF_PARTS];
-    for (int& i : at)
-        i = -1;
-    for (int i = 0; i < Got.n; i++) {
-        int b = block_of(Got.set[i].addr);
-        if (b >= -1 && at[b + 1] < 0)
-            at[b + 1] = i;
-    }
-    for (int i : at)
-        if (i < 0)
-            return false;
-    const int size = Got.set[at[1]].size;
-    for (int p = 0; p < PERF_PARTS; p++)
-        if (Got.set[at[1 + p]].size != size)
-            return false;
-    area_image img;
-    img.n = 0;
-    for (int i : at)
-        img.set[img.n++] = Got.set[i];
-    for (int i = 0; i < Got.n; i++) {
-        bool placed = false;
-        for (int j : at)
-            placed = placed || j == i;
-        if (!placed && img.n < AREA_MAX_SETS)
-            img.set[img.n++] = Got.set[i];
-    }
-    // Shown and sent as the temporary performance, wherever the file had it.
-    common_addr(&img.set[0].addr);
-    for (int p = 0; p < PERF_PARTS; p++)
-        part_addr(&img.set[1 + p].addr, p);
-    Image = img;
-    Part_size = size;
-    return true;
-}
+bool editable() { return perf_layout_known() && !patch_mode() && !Busy; }
 
 // ---------------------------------------------------------------- value texts
 
@@ -320,16 +172,16 @@ place place_of(const control_row& c, int k)
     place pl;
     if (c.block == BLOCK_PERF_COMMON) {
         const param_row& r = param_rows(BLOCK_PERF_COMMON).rows[c.key + (c.columns > 1 ? k : 0)];
-        pl.mem = common_mem();
-        common_addr(&pl.base);
+        pl.mem = perf_common_mem();
+        perf_common_addr(&pl.base);
         pl.offset = r.offset;
         pl.size = r.size;
         pl.min = r.min;
         pl.max = r.max;
     } else {
         const param_row& r = row_of(c);
-        pl.mem = part_mem(k);
-        part_addr(&pl.base, k);
+        pl.mem = perf_part_mem(k);
+        perf_part_addr(&pl.base, k);
         pl.offset = r.offset;
         pl.size = r.size;
         pl.min = r.min;
@@ -361,7 +213,7 @@ void show_text(HWND dlg, const control_row& c, int k, const place& pl)
 void show_patch_name(HWND dlg, int p)
 {
     char buf[32] = "";
-    int v = param_read(part_mem(p) + 23, 2);
+    int v = param_read(perf_part_mem(p) + 23, 2);
     if (p < 7) {
         char name[13];
         if (library_patch_name((v >> 6) & 3, v & 63, name))
@@ -374,7 +226,7 @@ void show_reserved(HWND dlg)
 {
     int sum = 0;
     for (int p = 0; p < PERF_PARTS; p++)
-        sum += common_mem()[23 + p];
+        sum += perf_common_mem()[23 + p];
     char buf[48];
     snprintf(buf, sizeof buf, "Voices reserved: %d of %d", sum, PERF_VOICES);
     SetDlgItemText(dlg, IDC_PF_RESERVED, buf);
@@ -383,7 +235,7 @@ void show_reserved(HWND dlg)
 void show_name(HWND dlg)
 {
     char name[13];
-    memcpy(name, common_mem(), 12);
+    memcpy(name, perf_common_mem(), 12);
     name[12] = '\0';
     for (int i = 11; i >= 0 && name[i] == ' '; i--)
         name[i] = '\0';
@@ -396,7 +248,7 @@ void show_name(HWND dlg)
 // Every control shows the performance as the window holds it.
 void show_all(HWND dlg)
 {
-    if (!layout_known())
+    if (!perf_layout_known())
         return;
     show_name(dlg);
     for (const control_row& c : Perf_controls)
@@ -438,14 +290,14 @@ bool shown_on_model(const control_row& c) { return param_on_model(c.block, c.key
 void show_state(HWND dlg)
 {
     char line[160];
-    if (!layout_known())
+    if (!perf_layout_known())
         snprintf(line, sizeof line, Perf_unknown_layout, Model_names[JVType - JV80]);
     else if (Busy)
         snprintf(line, sizeof line, "Talking to the JV...");
     else if (patch_mode())
         snprintf(line, sizeof line,
                  "The JV is in patch mode: the performance is shown and nothing is sent.");
-    else if (Comparing_perf)
+    else if (Perf_comparing)
         snprintf(line, sizeof line, "Comparing with the original: edits are off");
     else
         snprintf(line, sizeof line, "%s",
@@ -467,12 +319,13 @@ void show_state(HWND dlg)
     EnableWindow(GetDlgItem(dlg, IDC_PF_GET), idle);
     // Where the layout is not known only what the instrument or a file gave
     // goes back: the window's own placeholder is never sent there.
-    EnableWindow(GetDlgItem(dlg, IDC_PF_PUT), idle && (layout_known() ? !patch_mode() : Have));
+    EnableWindow(GetDlgItem(dlg, IDC_PF_PUT),
+                 idle && (perf_layout_known() ? !patch_mode() : Perf_have));
     EnableWindow(GetDlgItem(dlg, IDC_PF_READ), idle);
-    EnableWindow(GetDlgItem(dlg, IDC_PF_WRITE), idle && (Have || layout_known()));
+    EnableWindow(GetDlgItem(dlg, IDC_PF_WRITE), idle && (Perf_have || perf_layout_known()));
     for (int p = 0; p < PERF_PARTS; p++) {
         const bool linked = p < 7 ? edit_part_patch != nullptr : rhythm_open != nullptr;
-        EnableWindow(GetDlgItem(dlg, IDC_PF_EDIT + p), idle && linked && layout_known());
+        EnableWindow(GetDlgItem(dlg, IDC_PF_EDIT + p), idle && linked && perf_layout_known());
     }
 }
 
@@ -481,7 +334,7 @@ void show_state(HWND dlg)
 void fit_to_model(HWND dlg)
 {
     for (const control_row& c : Perf_controls) {
-        if (layout_known() && shown_on_model(c))
+        if (perf_layout_known() && shown_on_model(c))
             continue;
         if (c.label != 0)
             hide_ctrl(dlg, c.label);
@@ -503,96 +356,13 @@ void fit_to_model(HWND dlg)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// ---------------------------------------------------------------- history
-
-struct perf_step {
-    perf_bytes before, after;
-};
-std::vector<perf_step> Steps;
-size_t Done = 0;
-bool Step_open = false;
-int Step_ctl = 0;
-perf_bytes Step_before;
-const size_t MAX_STEPS = 500;
-
-void step_close()
-{
-    if (!Step_open)
-        return;
-    Step_open = false;
-    perf_step s;
-    s.before = Step_before;
-    take_bytes(&s.after);
-    if (memcmp(&s.before, &s.after, sizeof s.after) == 0)
-        return;
-    Steps.resize(Done);
-    Steps.push_back(s);
-    if (Steps.size() > MAX_STEPS)
-        Steps.erase(Steps.begin());
-    Done = Steps.size();
-}
-
-void step_open(int ctl)
-{
-    if (Step_open && Step_ctl == ctl)
-        return;
-    step_close();
-    Step_open = true;
-    Step_ctl = ctl;
-    take_bytes(&Step_before);
-}
-
-void history_forget()
-{
-    Steps.clear();
-    Done = 0;
-    Step_open = false;
-    Comparing_perf = FALSE;
-}
-
-// One data set per parameter that differs between the two; the number that
-// did not get to the MIDI output.
-int send_changes(const perf_bytes& from, const perf_bytes& to)
-{
-    int unsent = 0;
-    for (int b = -1; b < PERF_PARTS; b++) {
-        const unsigned char* was = b < 0 ? from.common : from.part[b];
-        const unsigned char* now = b < 0 ? to.common : to.part[b];
-        unsigned char* mem = b < 0 ? common_mem() : part_mem(b);
-        const int count = b < 0 ? PERF_COMMON_SIZE : Part_size;
-        const int block = b < 0 ? BLOCK_PERF_COMMON : BLOCK_PERF_PART;
-        jvaddr base;
-        if (b < 0)
-            common_addr(&base);
-        else
-            part_addr(&base, b);
-        for (int off = 0; off < count;) {
-            int start = off, size = 1;
-            const int key = param_row_at(block, off);
-            if (key >= 0)
-                param_unit(block, key, &start, &size);
-            if (start < off || start + size > count) {
-                start = off;
-                size = 1;
-            }
-            if (memcmp(was + start, now + start, (size_t)size) != 0) {
-                jvaddr a;
-                jvaddr_add(&a, &base, (short)start);
-                unsent += jv_send_checked(&a, mem + start, (short)size) != 0;
-            }
-            off = start + size;
-        }
-    }
-    return unsent;
-}
-
 // The performance becomes `to`, at the instrument too, and every control shows it.
 void change_to(HWND dlg, const perf_bytes& to)
 {
     perf_bytes was;
-    take_bytes(&was);
-    put_bytes(to);
-    if (send_changes(was, to) != 0)
+    perf_take_bytes(&was);
+    perf_put_bytes(to);
+    if (perf_send_changes(was, to) != 0)
         windmsg(dlg, "The JV did not get this step; the window shows it, the instrument does not.");
     show_all(dlg);
 }
@@ -605,31 +375,29 @@ void refuse(HWND dlg)
 
 void undo_redo(HWND dlg, bool redo)
 {
-    if (Comparing_perf) {
+    if (Perf_comparing) {
         refuse(dlg);
         return;
     }
     if (!editable())
         return;
-    step_close();
-    if (redo ? Done >= Steps.size() : Done == 0)
-        return;
-    const perf_step& s = redo ? Steps[Done++] : Steps[--Done];
-    change_to(dlg, redo ? s.after : s.before);
+    perf_bytes to;
+    if (perf_history_step(redo, &to))
+        change_to(dlg, to);
 }
 
 void compare(HWND dlg)
 {
-    if (!editable() && !Comparing_perf)
+    if (!editable() && !Perf_comparing)
         return;
-    step_close();
-    if (!Comparing_perf) {
-        take_bytes(&Edited);
-        Comparing_perf = TRUE;
-        change_to(dlg, Original);
+    perf_step_close();
+    if (!Perf_comparing) {
+        perf_take_bytes(&Perf_edited);
+        Perf_comparing = TRUE;
+        change_to(dlg, Perf_original);
     } else {
-        Comparing_perf = FALSE;
-        change_to(dlg, Edited);
+        Perf_comparing = FALSE;
+        change_to(dlg, Perf_edited);
     }
     show_state(dlg);
 }
@@ -663,7 +431,7 @@ bool get_performance(HWND dlg);
 // In patch mode the window asks, once for each opening, whether to switch.
 void ask_mode(HWND dlg)
 {
-    if (!layout_known() || !patch_mode() || Asked)
+    if (!perf_layout_known() || !patch_mode() || Asked)
         return;
     Asked = true;
     if (MessageBox(dlg, Perf_mode_question, "Performance", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -682,8 +450,8 @@ void ask_mode(HWND dlg)
 
 bool get_performance(HWND dlg)
 {
-    step_close();
-    int s = run_job(dlg, area_start_get(Temporary, false, &Got));
+    perf_step_close();
+    int s = run_job(dlg, area_start_get(Temporary, false, &Perf_got));
     if (Node.hwnd != dlg)
         return false;
     if (s == BANK_FAILED) {
@@ -693,14 +461,14 @@ bool get_performance(HWND dlg)
     }
     if (s != BANK_DONE)
         return false;
-    if (!take_got()) {
+    if (!perf_take_got()) {
         windmsg(dlg, "The JV's answer was not a whole performance.");
         return false;
     }
-    Have = true;
-    history_forget();
-    if (layout_known())
-        take_bytes(&Original);
+    Perf_have = true;
+    perf_history_forget();
+    if (perf_layout_known())
+        perf_take_bytes(&Perf_original);
     note_transfer("Performance received from JV");
     show_all(dlg);
     show_state(dlg);
@@ -712,9 +480,9 @@ bool get_performance(HWND dlg)
 // The whole performance to the instrument, as the window holds it.
 bool put_performance(HWND dlg, const char* done_text)
 {
-    step_close();
-    Got = Image;
-    int s = run_job(dlg, area_start_put(Temporary, &Got));
+    perf_step_close();
+    Perf_got = Perf_image;
+    int s = run_job(dlg, area_start_put(Temporary, &Perf_got));
     if (Node.hwnd != dlg)
         return false;
     if (s == BANK_FAILED) {
@@ -739,20 +507,20 @@ void read_performance(HWND dlg)
         return;
     bool patches = false;
     char text[600];
-    int r = read_area_file(d.file, AREA_KIND_PERFORMANCE, &Got, &patches);
-    if (r != 0 || !take_got()) {
+    int r = read_area_file(d.file, AREA_KIND_PERFORMANCE, &Perf_got, &patches);
+    if (r != 0 || !perf_take_got()) {
         snprintf(text, sizeof text, "Error (%d) reading %s", r != 0 ? r : -1, d.file);
         windmsg(dlg, text);
         return;
     }
-    Have = true;
-    history_forget();
-    if (layout_known())
-        take_bytes(&Original);
+    Perf_have = true;
+    perf_history_forget();
+    if (perf_layout_known())
+        perf_take_bytes(&Perf_original);
     show_all(dlg);
     show_state(dlg);
     InvalidateRect(App_hwnd, nullptr, TRUE);
-    if (layout_known() && patch_mode()) {
+    if (perf_layout_known() && patch_mode()) {
         windmsg(dlg, "Performance file read, but not sent: the JV is in patch mode");
         return;
     }
@@ -767,7 +535,7 @@ void write_performance(HWND dlg)
                      FILE_KIND_PERFORMANCE))
         return;
     char text[600];
-    if (write_area_file(d.file, &Image) != 0)
+    if (write_area_file(d.file, &Perf_image) != 0)
         snprintf(text, sizeof text, "Error (%d) writing %s", 1, d.file);
     else
         snprintf(text, sizeof text, "%s  written", d.file);
@@ -790,10 +558,10 @@ void bar_scrolled(HWND dlg, HWND bar, int code, int thumb)
     static HWND refused_bar = 0;
     if (code == SB_ENDSCROLL) {
         refused_bar = 0;
-        step_close();
+        perf_step_close();
         return;
     }
-    if (Comparing_perf) {
+    if (Perf_comparing) {
         // One box for each drag or press, not one for each of its scroll codes.
         if (bar != refused_bar) {
             refused_bar = bar;
@@ -804,7 +572,7 @@ void bar_scrolled(HWND dlg, HWND bar, int code, int thumb)
     refused_bar = 0;
     if (!editable())
         return;
-    step_open(id);
+    perf_step_open(id);
     const place pl = place_of(*c, k);
     const int v = value_at(*c, pl);
     int nv;
@@ -814,7 +582,7 @@ void bar_scrolled(HWND dlg, HWND bar, int code, int thumb)
     // A raise stops where the parts together reserve 28 voices; a lowering
     // always goes, even below a sum that came over 28 from elsewhere.
     if (c->id == IDC_PF_RESERVE && nv > v) {
-        const int room = perf_reserve_room(common_mem(), k);
+        const int room = perf_reserve_room(perf_common_mem(), k);
         if (nv > room)
             nv = v > room ? v : room;
     }
@@ -842,7 +610,7 @@ BOOL control_command(HWND dlg, int id, int code)
     const bool acts = c->kind == CTL_LIST ? code == CBN_SELCHANGE : code == BN_CLICKED;
     if (!acts)
         return TRUE;
-    if (Comparing_perf) {
+    if (Perf_comparing) {
         refuse(dlg);
         return TRUE;
     }
@@ -851,7 +619,7 @@ BOOL control_command(HWND dlg, int id, int code)
         return TRUE;
     }
     const place pl = place_of(*c, k);
-    step_open(id);
+    perf_step_open(id);
     switch (c->kind) {
     case CTL_CHECK:
         check_clicked(&pl.base, pl.mem, pl.offset);
@@ -880,7 +648,7 @@ BOOL control_command(HWND dlg, int id, int code)
     default:
         break;
     }
-    step_close();
+    perf_step_close();
     return TRUE;
 }
 
@@ -891,17 +659,17 @@ void name_changed(HWND dlg, int code)
     HWND edit = GetDlgItem(dlg, IDC_PF_NAME);
     if (!SendMessage(edit, EM_GETMODIFY, 0, 0))
         return;
-    if (Comparing_perf) {
+    if (Perf_comparing) {
         refuse(dlg);
         return;
     }
     if (!editable())
         return;
     jvaddr base;
-    common_addr(&base);
-    step_open(IDC_PF_NAME);
+    perf_common_addr(&base);
+    perf_step_open(IDC_PF_NAME);
     // The same name rule as the patch's, sent as one data set of 12 bytes.
-    update_patchname(edit, &base, common_mem());
+    update_patchname(edit, &base, perf_common_mem());
     InvalidateRect(App_hwnd, nullptr, TRUE);
 }
 
@@ -922,7 +690,7 @@ void play(int part, bool on)
         test_note_on_channel(FALSE, 0);
         return;
     }
-    const int channel = layout_known() ? part_mem(part)[22] % 16 + 1 : part + 1;
+    const int channel = perf_layout_known() ? perf_part_mem(part)[22] % 16 + 1 : part + 1;
     test_note_on_channel(TRUE, channel);
 }
 
@@ -966,7 +734,7 @@ BOOL command(HWND dlg, int id, int code, LPARAM lp)
     }
     switch (id) {
     case IDOK:  // Enter ends a name, never the window
-        step_close();
+        perf_step_close();
         return TRUE;
     case IDCANCEL:  // Escape: as the close box
         DestroyWindow(dlg);
@@ -974,7 +742,7 @@ BOOL command(HWND dlg, int id, int code, LPARAM lp)
     case IDC_PF_NAME:
         name_changed(dlg, code);
         if (code == EN_KILLFOCUS)
-            step_close();
+            perf_step_close();
         return TRUE;
     case IDC_PF_GET:
         if (code == BN_CLICKED && !Busy)
@@ -1012,13 +780,13 @@ void library_loaded(const area_image* img)
 {
     if (img == nullptr)
         return;
-    Got = *img;
-    if (!take_got())
+    Perf_got = *img;
+    if (!perf_take_got())
         return;
-    Have = true;
-    history_forget();
-    if (layout_known())
-        take_bytes(&Original);
+    Perf_have = true;
+    perf_history_forget();
+    if (perf_layout_known())
+        perf_take_bytes(&Perf_original);
     if (Node.hwnd != 0) {
         show_all(Node.hwnd);
         show_state(Node.hwnd);
@@ -1043,13 +811,13 @@ void perf_enable(BOOL on)
 
 BOOL perf_name_text(char* buf, int size)
 {
-    if (!Have || !layout_known() || Image.n < 1 + PERF_PARTS) {
+    if (!Perf_have || !perf_layout_known() || Perf_image.n < 1 + PERF_PARTS) {
         if (size > 0)
             buf[0] = '\0';
         return FALSE;
     }
     char name[13];
-    patch_name_text(common_mem(), name);
+    patch_name_text(perf_common_mem(), name);
     snprintf(buf, (size_t)size, "%s", name);
     return TRUE;
 }
@@ -1083,12 +851,13 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Asked = false;
         // What the window held last stays, unless the model changed under it.
         const int want = JVType == JV80 ? PERF_PART_SIZE_JV80 : PERF_PART_SIZE_JV880;
-        if (!Have || !layout_known() || Image.n < 1 + PERF_PARTS || Part_size != want) {
-            Have = false;
-            history_forget();
-            default_image();
-            if (layout_known())
-                take_bytes(&Original);
+        if (!Perf_have || !perf_layout_known() || Perf_image.n < 1 + PERF_PARTS ||
+            Perf_part_size != want) {
+            Perf_have = false;
+            perf_history_forget();
+            perf_default_image();
+            if (perf_layout_known())
+                perf_take_bytes(&Perf_original);
         }
         fill_lists(dlg);
         fit_to_model(dlg);
@@ -1101,7 +870,7 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_PERF_OPENED:
         Busy = false;
-        if (!layout_known()) {
+        if (!perf_layout_known()) {
             snprintf(Str, STR_SIZE, Perf_unknown_layout, Model_names[JVType - JV80]);
             windmsg(dlg, Str);
         }
@@ -1110,7 +879,7 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_ACTIVATE:
         // The Library may have read the parts' patches meanwhile.
-        if (LOWORD(wp) != WA_INACTIVE && layout_known())
+        if (LOWORD(wp) != WA_INACTIVE && perf_layout_known())
             for (int p = 0; p < PERF_PARTS; p++)
                 show_patch_name(dlg, p);
         return FALSE;
@@ -1125,7 +894,7 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         DestroyWindow(dlg);
         return TRUE;
     case WM_DESTROY:
-        step_close();
+        perf_step_close();
         test_note_on_channel(FALSE, 0);
         if (Busy)
             area_cancel();
