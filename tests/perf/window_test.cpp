@@ -253,6 +253,17 @@ TEST_F(PerfWindow, PlaySoundsTheNoteOnThePartsReceiveChannel)
         if (!m.is_long)
             shorts.push_back(harness::hex(m.bytes));
     EXPECT_EQ(shorts, (std::vector<std::string>{"9B 3C 64", "8B 3C 40"}));
+    // Ctrl+T, held, plays the part whose column has the focus.
+    SetFocus(GetDlgItem(dlg, IDC_PF_LEVEL + 4));
+    ASSERT_TRUE(UiKeyEx(dlg, 'T', MOD_CONTROL, UIKEY_DOWN));
+    harness::settle();
+    ASSERT_TRUE(UiKeyEx(dlg, 'T', MOD_CONTROL, UIKEY_UP));
+    harness::settle();
+    shorts.clear();
+    for (const CAPTURED_MSG& m : harness::sent_all())
+        if (!m.is_long)
+            shorts.push_back(harness::hex(m.bytes));
+    EXPECT_EQ(shorts, (std::vector<std::string>{"9B 3C 64", "8B 3C 40"}));
 }
 
 // A part's patch is named where the Library has read it; presets and slots it
