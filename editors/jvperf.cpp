@@ -349,10 +349,17 @@ void fit_to_model(HWND dlg)
     if (JVType == JV80)
         return;
     hide_ctrl(dlg, IDC_PF_ZONES);
-    RECT zones, win;
-    GetWindowRect(GetDlgItem(dlg, IDC_PF_ZONES), &zones);
+    // Where nothing can be shown, the window keeps its buttons and the line
+    // that says why.
+    RECT end, win;
+    if (perf_layout_known()) {
+        GetWindowRect(GetDlgItem(dlg, IDC_PF_ZONES), &end);
+    } else {
+        GetWindowRect(GetDlgItem(dlg, IDC_PF_STATUS), &end);
+        end.top = end.bottom;
+    }
     GetWindowRect(dlg, &win);
-    SetWindowPos(dlg, 0, 0, 0, win.right - win.left, zones.top - win.top,
+    SetWindowPos(dlg, 0, 0, 0, win.right - win.left, end.top - win.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -342,13 +342,16 @@ int main(int argc, char** argv)
     if (x)
         DestroyWindow(x);
 
-    // The Performance window on a JV-80 (with its keyboard zones) and on a
-    // JV-880 (with the output select), each on a built-in instrument of its model.
+    // The Performance window on a JV-80 (with its keyboard zones), on a
+    // JV-880 (with the output select) and on a JV-90 (whose layout is not
+    // known), each on a built-in instrument of its model.
     const struct {
         const char* model;
         int type;
         const char* name;
-    } perf_models[] = {{"JV-80", JV80, "performance-jv80"}, {"JV-880", JV880, "performance"}};
+    } perf_models[] = {{"JV-80", JV80, "performance-jv80"},
+                       {"JV-880", JV880, "performance"},
+                       {"JV-90", JV90, "performance-jv90"}};
     for (const auto& m : perf_models) {
         endmidi();
         midi.virtual_model = m.model;
