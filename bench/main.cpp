@@ -61,6 +61,7 @@ const Group Groups[] = {
     {"explore",  [](const char*) { bench::run_explore(); }},
     {"perf80",   [](const char*) { bench::run_perf("JV-80"); }},
     {"perf880",  [](const char*) { bench::run_perf("JV-880"); }},
+    {"perfedit", [](const char*) { bench::run_perf_edit(); }},
 };
 // clang-format on
 

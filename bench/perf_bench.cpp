@@ -2,6 +2,8 @@
 // the window painted, on the built-in JV-80 (whose window has its keyboard
 // zones, 144 controls more) and JV-880; each opening's reading of the
 // mode and the performance runs to its end before the window is closed again.
+// And an edit's latency: a part's level bar scrolled, to its data set
+// accepted by the MIDI driver, against the mixer's edit-latency budget.
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "bench/bench.h"
 #include "editors/jvperf.h"
 #include "jv/jvarea.h"
+#include "platform/capture.h"
 #include "platform/uitest.h"
 #include "resources/menuids.h"
 #include "settings/settings.h"
@@ -41,7 +44,79 @@ double open_once()
     return ms;
 }
 
+// ------------------------------------------------------------ an edit's latency
+constexpr int kEditSteps = 10000;
+
+struct Accepted {
+    Clock::time_point sent;
+    bool pending = false;
+    long wrong = 0;  // not part 1's level
+    std::vector<double> us;
+};
+
+void on_data_set(void* ctx, const uint8_t* b, size_t n, bool is_long)
+{
+    Accepted* a = (Accepted*)ctx;
+    const Clock::time_point now = Clock::now();
+    if (!is_long || !a->pending)
+        return;
+    a->pending = false;
+    if (n != 12 || b[4] != 0x12 || b[5] != 0 || b[6] != 0 || b[7] != 0x18 || b[8] != 0x19)
+        a->wrong++;
+    a->us.push_back(us_since(a->sent, now));
+}
+
+// Part 1's level bar stepped down and up in turn, each step one scroll
+// message sent to the window and the loop drained after it.
+void edit_latency()
+{
+    if (!start_program()) {
+        fail("perf_edit_latency_median_us", "the program did not start");
+        return;
+    }
+    SendMessage(App_hwnd, WM_COMMAND, IDM_PERFORMANCE, 0);
+    HWND w = perf_window();
+    // No instrument answers: the window's Get fails (its box is answered) and
+    // the window edits the performance it shows.
+    pump_until(
+        [w] {
+            return w != 0 && area_status() != BANK_RUNNING &&
+                   IsWindowEnabled(GetDlgItem(w, IDC_PF_LEVEL));
+        },
+        20000);
+    HWND bar = w ? GetDlgItem(w, IDC_PF_LEVEL) : 0;
+    if (bar == 0 || !IsWindowEnabled(bar)) {
+        fail("perf_edit_latency_median_us", "the Performance window's level bar was not usable");
+        stop_program();
+        return;
+    }
+    Accepted acc;
+    on_accept(on_data_set, &acc);
+    for (int i = 0; i < 200 + kEditSteps; i++) {
+        if (i == 200) {
+            acc.us.clear();
+            acc.wrong = 0;
+        }
+        acc.pending = true;
+        acc.sent = Clock::now();
+        SendMessage(w, WM_HSCROLL, i % 2 ? SB_LINEUP : SB_LINEDOWN, (LPARAM)bar);
+        pump_pending();
+    }
+    on_accept(nullptr, nullptr);
+    CaptureTake();
+    stop_program();
+    if (acc.wrong != 0 || (int)acc.us.size() != kEditSteps) {
+        fail("perf_edit_latency_median_us", "not every step brought its one data set");
+        return;
+    }
+    const char* note = "budget: the mixer's; a part's level bar, scroll message sent to driver";
+    report({"perf_edit_latency_median_us", median(acc.us), 20, 1.0, true, note});
+    report({"perf_edit_latency_p99_us", percentile(acc.us, 99), 200, 1.0, true, note});
+}
+
 }  // namespace
+
+void run_perf_edit() { edit_latency(); }
 
 void run_perf(const char* model)
 {
