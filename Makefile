@@ -81,9 +81,6 @@ screenshots: build
 	KESTRO_SHOT_SCREEN=1600x1200 $(BUILD)/cli/kestro-screenshots docs/screenshots
 	KESTRO_SHOT_SCREEN=2400x1800 QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
 	  $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
-	KESTRO_SHOT_AREAS=1 KESTRO_SHOT_SCREEN=1600x1200 $(BUILD)/cli/kestro-screenshots docs/screenshots
-	KESTRO_SHOT_AREAS=1 KESTRO_SHOT_SCREEN=2400x1800 QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
-	  $(BUILD)/cli/kestro-screenshots docs/screenshots -144dpi
 
 # KESTRO.CFG beside the program in $(BUILD) holds the user's settings: kept.
 ASAN_BUILD ?= build-asan

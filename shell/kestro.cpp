@@ -20,6 +20,7 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "editors/jvrhythm.h"
 #include "editors/jvsystem.h"
 #include "jv/jvdiskio.h"
@@ -254,6 +255,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_EXPLORE:
         explore_open(hwnd);
+        break;
+    case IDM_PERFORMANCE:
+        perf_open(hwnd);
         break;
     case IDM_RHYTHM:
         rhythm_open(hwnd);

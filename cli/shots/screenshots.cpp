@@ -1,8 +1,8 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog, the Library, Explore, Rhythm Set and System windows to PNG files, the way a user would
-// reach them.
+// dialog, the Library, Explore, Performance, Rhythm Set and System windows to PNG
+// files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,9 +18,11 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "editors/jvrhythm.h"
 #include "editors/jvsystem.h"
 #include "editors/seldlg.h"
+#include "jv/jvarea.h"
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -54,10 +56,8 @@ int answer_ok(const USER_PROMPT* p, void*)
 {
     if (p->kind == PROMPT_MESSAGEBOX && p->text)
         std::fprintf(stderr, "box: %s\n", p->text);
-    // The Rhythm Set window's mode question is answered yes, as a user who
-    // wants to hear the set would.
-    if (p->kind == PROMPT_MESSAGEBOX && (p->flags & 0xF) == MB_YESNO)
-        return IDYES;
+    if (p->kind == PROMPT_MESSAGEBOX && (p->flags & MB_YESNO))
+        return IDYES;  // the Performance window's question: yes, switch
     return p->kind == PROMPT_MESSAGEBOX ? IDOK : 0;
 }
 
@@ -328,27 +328,14 @@ int main(int argc, char** argv)
     SetUserHook(answer_ok, nullptr);
     MIDI_SETTINGS midi;
     midi.driver = MIDI_DRIVER_VIRTUAL;
-    // KESTRO_SHOT_AREAS: the windows of the areas whose layout is known, on a
-    // built-in JV-880; otherwise everything else, on a JV-1000.
-    // (KESTRO_SHOT_AREAS=JV-80: the same on a JV-80.)
-    const char* areas_model = getenv("KESTRO_SHOT_AREAS");
-    const bool areas = areas_model != nullptr;
-    const bool jv80 = areas && std::string(areas_model) == "JV-80";
-    midi.virtual_model = !areas ? "JV-1000" : jv80 ? "JV-80" : "JV-880";
+    midi.virtual_model = "JV-1000";
     MidiSelectDriver(midi);
     if (!kestro_start(inst, 0, SW_SHOWNORMAL))
         return 1;
     // Whatever KESTRO.CFG says: the built-in JV-1000 at unit 17, every control shown.
-    JVType = !areas ? JV1000 : jv80 ? JV80 : JV880;
+    JVType = JV1000;
     cDeviceID = 16;
     pump(300);
-    if (areas) {
-        shoot_area_windows();
-        DestroyWindow(App_hwnd);
-        pump(100);
-        kestro_shutdown();
-        return Failures ? 1 : 0;
-    }
 
     UiMenuCommand(App_hwnd, IDM_GET);
     pump(50);
@@ -395,7 +382,43 @@ int main(int argc, char** argv)
         pump(300);
     }
     grab(x, "explore");
+    if (x)
+        DestroyWindow(x);
 
+    // The Performance window on a JV-80 (with its keyboard zones), on a
+    // JV-880 (with the output select) and on a JV-90 (whose layout is not
+    // known), each on a built-in instrument of its model.
+    const struct {
+        const char* model;
+        int type;
+        const char* name;
+    } perf_models[] = {{"JV-80", JV80, "performance-jv80"},
+                       {"JV-880", JV880, "performance"},
+                       {"JV-90", JV90, "performance-jv90"}};
+    for (const auto& m : perf_models) {
+        endmidi();
+        midi.virtual_model = m.model;
+        MidiSelectDriver(midi);
+        initmidi();
+        JVType = m.type;
+        UiMenuCommand(App_hwnd, IDM_PERFORMANCE);
+        pump(100);
+        pump(10000, [] { return perf_window() != 0 && area_status() != BANK_RUNNING; });
+        pump(300);
+        HWND pw = perf_window();
+        grab(pw, m.name);
+        if (pw)
+            DestroyWindow(pw);
+        pump(100);
+    }
+
+    // The Rhythm Set and System windows on a built-in JV-880.
+    endmidi();
+    midi.virtual_model = "JV-880";
+    MidiSelectDriver(midi);
+    initmidi();
+    JVType = JV880;
+    shoot_area_windows();
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();
