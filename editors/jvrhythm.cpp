@@ -23,6 +23,7 @@
 #include "editors/envpic.h"
 #include "editors/jvtva.h"
 #include "editors/modeask.h"
+#include "editors/perfdata.h"
 #include "editors/seldlg.h"
 #include "jv/jvarea.h"
 #include "jv/jvareafile.h"
@@ -141,6 +142,7 @@ struct rhythm_state {
     std::vector<rhythm_step> undo, redo;
     int channel = 10;
     int sounding = -1;  // the note the keyboard sounds, -1 none
+    int sounding_channel = 10;
 };
 rhythm_state St;
 dlg_node Node = {nullptr, nullptr, 0};
@@ -716,6 +718,18 @@ void ended(HWND dlg)
 
 // ---------------------------------------------------------------- the keyboard
 
+// Part 8's receive channel (1..16): the performance's, as the Performance
+// window last got or read it, or else the one told.
+int part8_channel()
+{
+    if (Perf_have && perf_layout_known()) {
+        int ch = perf_part_mem(7)[param_rows(BLOCK_PERF_PART).rows[PP_RX_CHANNEL].offset];
+        if (ch >= 0 && ch <= 15)
+            return ch + 1;
+    }
+    return St.channel;
+}
+
 void sound(int note, bool on)
 {
     if (on) {
@@ -723,12 +737,14 @@ void sound(int note, bool on)
             return;
         test_note_settings t = read_test_note_settings();
         St.sounding = note;
-        if (midiOutShortMsg(hMidiOut, (DWORD)(0x90 | (St.channel - 1)) | (DWORD)note << 8 |
+        St.sounding_channel = part8_channel();
+        if (midiOutShortMsg(hMidiOut, (DWORD)(0x90 | (St.sounding_channel - 1)) | (DWORD)note << 8 |
                                           (DWORD)t.velocity << 16) == MMSYSERR_NOERROR)
             midi_out_told();
     } else if (St.sounding >= 0) {
-        if (midiOutShortMsg(hMidiOut, (DWORD)(0x80 | (St.channel - 1)) | (DWORD)St.sounding << 8 |
-                                          (DWORD)0x40 << 16) == MMSYSERR_NOERROR)
+        if (midiOutShortMsg(hMidiOut, (DWORD)(0x80 | (St.sounding_channel - 1)) |
+                                          (DWORD)St.sounding << 8 | (DWORD)0x40 << 16) ==
+            MMSYSERR_NOERROR)
             midi_out_told();
         St.sounding = -1;
     }

@@ -11,8 +11,9 @@
 void rhythm_open(HWND owner);
 // The open window, or 0.
 HWND rhythm_window();
-// The channel (1..16) a Ctrl+click on a key sounds on: part 8's receive
-// channel, which the Performance window tells; 10 until it does.
+// A Ctrl+click on a key sounds on part 8's receive channel: the one of the
+// performance the Performance window holds, or else this one (1..16; 10, the
+// instrument's own, until told).
 void rhythm_set_channel(int channel);
 INT_PTR RHYTHMDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -8,6 +8,8 @@
 #include "config/wavenames.h"
 #include "editors/comfort.h"
 #include "editors/envpic.h"
+#include "editors/jvperf.h"
+#include "resources/perfids.h"
 #include "rhythm/rhythm_fixture.h"
 
 using namespace rx;
@@ -550,6 +552,41 @@ TEST_F(Rhythm, GetWhileComparingSendsNothingAndBringsTheInstrumentsSet)
     EXPECT_TRUE(data_sets_sent().empty());
     EXPECT_FALSE(harness::checked(d, IDC_RHY_COMPARE));
     EXPECT_EQ(Bytes(rhythm_note_bytes(60 - 36), rhythm_note_bytes(60 - 36) + 52), original60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Rhythm, CtrlClickSoundsOnTheReceiveChannelOfPartEightThatThePerformanceWindowGot)
+{
+    use_model(JVSIM_JV880);
+    // Part 8 receives on channel 5 at the instrument.
+    sim_write(harness::data_set(0x10, {0x00, 0x00, 0x1F, 0x16}, {0x04}));
+    harness::answer({IDYES, "", nullptr});
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_PERFORMANCE));
+    ASSERT_TRUE(harness::pump_until([] { return perf_window() != 0; }));
+    ASSERT_TRUE(harness::pump_until(
+        [] {
+            return area_status() != BANK_RUNNING &&
+                   IsWindowEnabled(GetDlgItem(perf_window(), IDC_PF_GET));
+        },
+        20000));
+    HWND d = open_rhythm(JVSIM_JV880);
+    click_key(d, 38, MOD_CONTROL, false);
+    std::vector<CAPTURED_MSG> on = harness::sent_all();
+    ASSERT_EQ(on.size(), 1u);
+    EXPECT_EQ(on[0].bytes, (Bytes{0x94, 38, 100}));
+    HWND keys = GetDlgItem(d, IDC_RHY_KEYS);
+    RECT rc;
+    GetClientRect(keys, &rc);
+    POINT p = rhythm_key_middle(38, rc.right, rc.bottom);
+    ASSERT_TRUE(UiMouseEx(keys, WM_LBUTTONUP, p.x, p.y, MOD_CONTROL));
+    harness::settle();
+    std::vector<CAPTURED_MSG> off = harness::sent_all();
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].bytes, (Bytes{0x84, 38, 0x40}));
+    DestroyWindow(perf_window());
 }
 
 }  // namespace
