@@ -1065,8 +1065,6 @@ const unsigned char* rhythm_note_bytes(int k)
     return k >= 0 && k < RHYTHM_NOTES ? St.notes[k] : nullptr;
 }
 
-int rhythm_note_size() { return St.size; }
-
 void rhythm_set_channel(int channel)
 {
     if (channel >= 1 && channel <= 16)
@@ -1118,6 +1116,12 @@ INT_PTR RHYTHMDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             St.undo.clear();
             St.redo.clear();
             St.copied = -1;
+            St.comparing = false;
+        }
+        // Closed while comparing: the edits are what the window holds again
+        // (the Get that follows is a step, which undo takes back to them).
+        if (St.comparing) {
+            memcpy(St.notes, St.edited, sizeof St.notes);
             St.comparing = false;
         }
         St.action = ACT_NONE;

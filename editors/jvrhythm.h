@@ -25,6 +25,5 @@ POINT rhythm_key_middle(int note, int w, int h);
 // The note's name as the keyboard names it: 36 "C2", 61 "C#4".
 void rhythm_note_name(int note, char* buf, int size);
 
-// The bytes the window holds for note k (0..60), and how many a note has.
+// The bytes the window holds for note k (0..60).
 const unsigned char* rhythm_note_bytes(int k);
-int rhythm_note_size();
