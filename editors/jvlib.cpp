@@ -159,6 +159,7 @@ void do_load(HWND dlg, int bank, int slot)
     // One step of the edit history; the loaded patch is the one Compare returns to.
     history_patch_begin("Library Load");
     image_from(Lib_set.slot[bank][slot]);
+    set_edited_part(0);  // a loaded patch is the temporary patch's, whatever was edited
     history_patch_end(TRUE);
     Mixer_entered = 0;
     InvalidateRect(App_hwnd, nullptr, TRUE);
