@@ -77,6 +77,9 @@ bool area_start_mode_read();
 // Sets the mode (0 performance, 1 patch) and waits the time the instrument
 // needs before it answers again.
 bool area_start_mode_set(int mode);
+// Called on the UI thread each time a job has ended, its outcome set (nullptr
+// for none): a caller that runs one job after another starts the next there.
+void area_on_end(void (*fn)());
 void area_cancel();
 int area_status();  // BANK_IDLE .. BANK_CANCELLED
 // The last job's outcome once it has ended; idle again afterwards.
