@@ -112,7 +112,7 @@ void fill_perf_list(HWND dlg, int bank)
     int sel = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     // The JV-90's and JV-1000's performance layouts are not known: nothing is offered.
-    const char* none = !perf_layout_known()                     ? "not known on this model"
+    const char* none = !perf_layout_known()                     ? "layout not known"
                        : bank == BANK_CARD && Lib_perfs.no_card ? "no card"
                                                                 : nullptr;
     if (none) {

@@ -332,7 +332,7 @@ TEST_F(LibraryPerfTest, NoPerformancesAreOfferedWhereTheirLayoutIsNotKnown)
     HWND dlg = open_library();
     for (int id : {IDC_LIB_PERF_INTERNAL, IDC_LIB_PERF_CARD}) {
         EXPECT_EQ(list_count(dlg, id), 1);
-        EXPECT_EQ(list_text(dlg, id, 0), "not known on this model");
+        EXPECT_EQ(list_text(dlg, id, 0), "layout not known");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, id)));
     }
     ASSERT_TRUE(UiClick(dlg, IDC_LIB_GETBANK));

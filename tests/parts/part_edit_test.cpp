@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "editors/comfort.h"
+#include "editors/explore.h"
 #include "editors/jvmix.h"
 #include "editors/partedit.h"
 #include "editors/seldlg.h"
 #include "platform/uitest.h"
+#include "resources/exploreids.h"
 #include "resources/menuids.h"
 #include "resources/tvaids.h"
 #include "shell/mainstat.h"
@@ -333,4 +335,45 @@ TEST_F(PartEditTest, AnUnansweredFetchOpensNoMixer)
     for (const Bytes& m : sent)
         EXPECT_EQ(m[4], 0x11) << harness::hex(m);
     EXPECT_FALSE(box_texts().empty());
+}
+
+// Whatever sends the patch being edited outside the mixer — Put, Compare
+// with Original and back, and the Explore window's Randomize — sends it to the
+// part's patch too, every data set of it.
+TEST_F(PartEditTest, PutCompareAndExploreSendToThePartsPatch)
+{
+    ASSERT_EQ(edit_part(6), TRUE);
+    harness::take_prompts();
+    struct Action {
+        const char* what;
+        std::function<void()> run;
+        size_t at_least;
+    };
+    const std::vector<Action> actions = {
+        {"Put", [] { menu(IDM_PUT); }, 5},
+        {"Compare", [] { menu(IDM_COMPARE); }, 5},
+        {"Compare back", [] { menu(IDM_COMPARE); }, 5},
+        {"Randomize",
+         [] {
+             menu(IDM_EXPLORE);
+             HWND ex = explore_window();
+             ASSERT_NE(ex, 0u);
+             ASSERT_TRUE(UiClick(ex, IDC_EXP_RANDOMIZE));
+             harness::let_time_pass(2000);
+         },
+         1},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.what);
+        harness::sent_long();
+        a.run();
+        std::vector<Bytes> sent = harness::sent_long();
+        EXPECT_GE(sent.size(), a.at_least);
+        for (const Bytes& m : sent) {
+            ASSERT_GE(m.size(), 9u);
+            EXPECT_EQ(Bytes(m.begin() + 5, m.begin() + 7), (Bytes{0x00, 0x05})) << harness::hex(m);
+        }
+    }
+    if (explore_window())
+        DestroyWindow(explore_window());
 }
