@@ -10,7 +10,9 @@
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
+#include "jv/jvperfbank.h"
 #include "jv/jvxfr.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -38,6 +40,17 @@ BOOL edit_part_patch(HWND owner, int part)
     // The mixer is modal: while it runs, nothing may start a second one.
     if (part < 1 || part > 7 || Mixer_hwnd != 0)
         return FALSE;
+    // Where the performance layout is not known, no address of a part is guessed.
+    if (!perf_layout_known()) {
+        static const char* const models[4] = {"JV-80", "JV-880", "JV-90", "JV-1000"};
+        char text[128];
+        snprintf(text, sizeof text,
+                 "Performance editing is not available for the %s: its performance layout is not "
+                 "known.",
+                 JVType >= JV80 && JVType <= JV1000 ? models[JVType - JV80] : "instrument");
+        windmsg(owner, text);
+        return FALSE;
+    }
     if (Mixer_entered && MessageBox(owner, "This will overwrite the current patch",
                                     "Possible Patch Loss", MB_OKCANCEL) != IDOK)
         return FALSE;

@@ -11,7 +11,9 @@
 // the mixer, its editors, undo, compare and explore goes to that part's patch,
 // until a Get, Read or Library Load of the temporary patch or another part's
 // Edit. FALSE, with the mixer left closed, when the question was cancelled or
-// the fetch was refused or did not bring the whole patch (its box said why).
+// the fetch was refused or did not bring the whole patch (its box said why);
+// on a JV-90 or JV-1000, whose performance layout is not known, nothing is
+// asked for and a box says so.
 BOOL edit_part_patch(HWND owner, int part);
 
 // The modal mixer, owned by owner, with proc as its procedure: the Library

@@ -377,3 +377,21 @@ TEST_F(PartEditTest, PutCompareAndExploreSendToThePartsPatch)
     if (explore_window())
         DestroyWindow(explore_window());
 }
+
+// The JV-90's and JV-1000's performance layouts are not known: no part's
+// address is guessed, the box says so and nothing is sent.
+TEST_F(PartEditTest, NoPartIsAskedForWhereThePerformanceLayoutIsNotKnown)
+{
+    const std::pair<short, const char*> models[] = {{JV90, "JV-90"}, {JV1000, "JV-1000"}};
+    for (const auto& [model, name] : models) {
+        SCOPED_TRACE(name);
+        JVType = model;
+        EXPECT_EQ(edit_part(1), FALSE);
+        EXPECT_EQ(box_texts().back(), std::string("Performance editing is not available for the ") +
+                                          name + ": its performance layout is not known.");
+        EXPECT_TRUE(harness::sent_long().empty());
+        EXPECT_EQ(Edited_part, 0);
+        EXPECT_TRUE(Greyed.empty());
+    }
+    JVType = JV880;
+}
