@@ -6,11 +6,13 @@
 
 #include "editors/comfort.h"
 #include "editors/explore.h"
+#include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/partedit.h"
 #include "editors/seldlg.h"
 #include "platform/uitest.h"
 #include "resources/exploreids.h"
+#include "resources/libids.h"
 #include "resources/menuids.h"
 #include "resources/tvaids.h"
 #include "shell/mainstat.h"
@@ -394,4 +396,32 @@ TEST_F(PartEditTest, NoPartIsAskedForWhereThePerformanceLayoutIsNotKnown)
         EXPECT_TRUE(Greyed.empty());
     }
     JVType = JV880;
+}
+
+// A Library Load makes the loaded patch the temporary patch's again: after the
+// question it is sent to 00 08, and the lines no longer name a part.
+TEST_F(PartEditTest, ALibraryLoadReturnsToTheTemporaryPatch)
+{
+    ASSERT_EQ(edit_part(4), TRUE);
+    menu(IDM_LIBRARY);
+    HWND lib = library_window();
+    ASSERT_NE(lib, 0u);
+    harness::take_prompts();
+    harness::sent_long();
+    ASSERT_TRUE(UiListClick(lib, IDC_LIB_INTERNAL, 4));
+    harness::answer_boxes(IDOK);
+    ASSERT_TRUE(UiClick(lib, IDC_LIB_LOAD));
+    ASSERT_TRUE(wait_box("Patch I05 loaded and sent to JV", 20000));
+    EXPECT_EQ(box_texts().front(), "This will overwrite the current patch");
+    std::vector<Bytes> sent;
+    for (const Bytes& m : harness::sent_long())
+        if (m[4] == 0x12)
+            sent.push_back(m);
+    ASSERT_EQ(sent.size(), 5u) << harness::hex_lines(sent);
+    const uint8_t mid[5] = {0x20, 0x28, 0x29, 0x2A, 0x2B};
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(Bytes(sent[b].begin() + 5, sent[b].begin() + 9), at(0x08, mid[b], 0));
+    EXPECT_EQ(Edited_part, 0);
+    EXPECT_EQ(patch_line(), "Patch: Internal 05");
+    DestroyWindow(lib);
 }
