@@ -5,6 +5,8 @@
 // as they say (its --dump-all is the check).
 #include "cli/cli_fixture.h"
 
+#include <cstdio>
+
 #include "app/appglobals.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
@@ -221,6 +223,33 @@ TEST_F(PartsOverJack, TheLibrarysLoadAndStoreOfPerformancesReachTheInstrument)
     EXPECT_EQ(perf_of(stored, 1, 4), i03);
     EXPECT_EQ(perf_of(stored, 1, 2), i03);
     EXPECT_EQ(perf_of(stored, 1, 5), perf_of(before, 1, 5));
+}
+
+// Every internal performance read back to back, as Get Bank's second half
+// reads them: each equals jvsim's; the time it took is recorded.
+TEST_F(PartsOverJack, SixteenPerformancesReadBackToBackEqualTheInstruments)
+{
+    const std::vector<Set> held = dump_all();
+    static perf_set got;
+    got = perf_set();
+    bank_target all[PERF_SLOTS];
+    for (int s = 0; s < PERF_SLOTS; ++s)
+        all[s] = bank_target{BANK_INTERNAL, (short)s};
+    const DWORD t0 = timeGetTime();
+    ASSERT_TRUE(perf_bank_start_read(all, PERF_SLOTS, &got, nullptr));
+    ASSERT_TRUE(harness::pump_until([] { return perf_bank_status() != BANK_RUNNING; }, 60000));
+    const DWORD ms = timeGetTime() - t0;
+    ASSERT_EQ(perf_bank_take_status(), BANK_DONE) << Perf_bank_text;
+    RecordProperty("ms", (int)ms);
+    std::printf("16 performances (and a mode read each) in %lu ms\n", (unsigned long)ms);
+    for (int s = 0; s < PERF_SLOTS; ++s) {
+        const bank_perf& p = got.slot[BANK_INTERNAL][s];
+        ASSERT_TRUE(p.present) << s;
+        Bytes mine(p.common, p.common + PERF_COMMON_SIZE);
+        for (int i = 0; i < PERF_PARTS; ++i)
+            mine.insert(mine.end(), p.part[i], p.part[i] + p.part_size);
+        EXPECT_EQ(mine, perf_of(held, 1, (uint8_t)s)) << s;
+    }
 }
 
 }  // namespace
