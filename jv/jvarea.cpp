@@ -172,8 +172,10 @@ void finish(int status)
     kill_timer();
     sysex_release(SYSEX_AREA, LATE_REPLY_MS);
     Status = status;
-    if (Ended)
-        Ended();
+    void (*ended)() = Ended;
+    Ended = nullptr;
+    if (ended)
+        ended();
 }
 
 __attribute__((format(printf, 1, 2))) void fail(const char* fmt, ...)

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "jv/jverror.h"
 #include "jv/jvmem.h"
+#include "jv/sysexown.h"
 #include "settings/settings.h"
 
 char Perf_bank_text[BANK_TEXT_SIZE] = "";
@@ -50,9 +52,10 @@ void said_name(const bank_target& t, char* buf, int size)
         buf[0] = (char)(buf[0] - 'a' + 'A');
 }
 
+void area_ended();
+
 void finish(int status)
 {
-    area_on_end(nullptr);
     Status = status;
     if (Job.notify)
         Job.notify(Job.at, Job.n, true);
@@ -64,14 +67,27 @@ void fail_text(const char* text)
     finish(BANK_FAILED);
 }
 
-// Starts the area job of the current target; FALSE when it could not start.
+// Starts the area job of the current target, told to area_ended when it ends;
+// FALSE when it could not start (the refusal has been shown).
 bool start_area()
 {
+    // Another area job's end is its owner's to hear.
+    if (area_status() == BANK_RUNNING) {
+        xferstatus(TRANSFER_BUSY_TEXT);
+        return false;
+    }
     const bank_target& t = Job.targets[Job.at];
-    if (Job.op == OP_READ || Job.checking)
-        return area_start_get(where_of(t), false, Job.checking ? &Back : &Img);
-    perf_to_image(&source(t), t.bank, t.slot, &Img);
-    return area_start_put(where_of(t), &Img);
+    area_on_end(area_ended);
+    bool started;
+    if (Job.op == OP_READ || Job.checking) {
+        started = area_start_get(where_of(t), false, Job.checking ? &Back : &Img);
+    } else {
+        perf_to_image(&source(t), t.bank, t.slot, &Img);
+        started = area_start_put(where_of(t), &Img);
+    }
+    if (!started)
+        area_on_end(nullptr);
+    return started;
 }
 
 // The next target that is not skipped, its job started; or the end.
@@ -166,16 +182,13 @@ bool begin(int op, const bank_target* targets, int n, bank_notify notify, perf_s
     Job.notify = notify;
     Perf_bank_text[0] = '\0';
     Status = BANK_RUNNING;
-    area_on_end(area_ended);
     if (n == 0) {
-        area_on_end(nullptr);
         Status = BANK_DONE;
         if (notify)
             notify(0, 0, true);
         return true;
     }
     if (!start_area()) {
-        area_on_end(nullptr);
         Status = BANK_IDLE;
         return false;
     }

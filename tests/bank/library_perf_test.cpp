@@ -340,3 +340,27 @@ TEST_F(LibraryPerfTest, NoPerformancesAreOfferedWhereTheirLayoutIsNotKnown)
     for (const Bytes& m : requests_sent())
         EXPECT_NE(m[7], 0x10) << harness::hex(m);
 }
+
+// A performance's Load while Get Patch waits for its replies is refused once,
+// with the one box every transfer gives, and asks the instrument nothing.
+TEST_F(LibraryPerfTest, APerformanceTransferIsRefusedWhileAnotherRuns)
+{
+    use_model(JVSIM_JV880);
+    jvsim_faults f;
+    f.silent = true;  // the Get waits
+    set_faults(f);
+    HWND dlg = open_library();
+    command(IDM_GET);
+    ASSERT_TRUE(harness::pump_until([] { return Voice_state == 0; }));
+    harness::take_prompts();
+    harness::sent_long();
+    ASSERT_TRUE(UiListClick(dlg, IDC_LIB_PERF_INTERNAL, 0));
+    ASSERT_TRUE(UiClick(dlg, IDC_LIB_LOAD));
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "A transfer is in progress; try again when it has ended.");
+    EXPECT_TRUE(requests_sent().empty());
+    EXPECT_EQ(perf_bank_status(), BANK_IDLE);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, IDC_LIB_LOAD)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_LIB_CANCEL)));
+}
