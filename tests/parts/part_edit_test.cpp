@@ -15,6 +15,7 @@
 #include "resources/libids.h"
 #include "resources/menuids.h"
 #include "resources/tvaids.h"
+#include "resources/waveids.h"
 #include "shell/mainstat.h"
 #include "xfer/program_fixture.h"
 
@@ -424,4 +425,50 @@ TEST_F(PartEditTest, ALibraryLoadReturnsToTheTemporaryPatch)
     EXPECT_EQ(Edited_part, 0);
     EXPECT_EQ(patch_line(), "Patch: Internal 05");
     DestroyWindow(lib);
+}
+
+// Each of the six editors of tone 2, opened from the mixer on part 7's patch,
+// sends its step to part 7's tone 2 (00 06 29 offset), as the window shows it.
+TEST_F(PartEditTest, EachToneEditorSendsToThePartsPatch)
+{
+    struct Step {
+        const char* editor;
+        int kind;
+        int id;
+        bool bar;  // a scroll step, else the list's fourth name chosen
+        int offset;
+        int size;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"TVA", ED_TVA, 102, true, 93, 1},      {"TVF", ED_TVF, 104, true, 74, 1},
+        {"Pitch", ED_PITCH, 108, true, 59, 1},  {"LFO", ED_LFO, 102, true, 38, 2},
+        {"Wave", ED_WAVE, IDC_WAVE_LIST, false, 0, 3}, {"Expressivity", ED_XPR, 100, true, 11, 1},
+    };
+    // clang-format on
+    ASSERT_EQ(
+        edit_part(7,
+                  [&](HWND m) {
+                      for (const Step& st : steps) {
+                          SCOPED_TRACE(st.editor);
+                          ASSERT_TRUE(UiClick(m, IDC_EDIT_FIRST + 6 + st.kind));
+                          harness::settle();
+                          HWND ed = Voice_dialogs[st.kind][1].hwnd;
+                          ASSERT_NE(ed, 0u);
+                          harness::sent_long();
+                          if (st.bar)
+                              ASSERT_TRUE(UiScroll(ed, st.id, SB_LINEDOWN, 0));
+                          else
+                              ASSERT_TRUE(UiComboSelect(ed, st.id, 3));
+                          harness::settle();
+                          std::vector<Bytes> sent = harness::sent_long();
+                          ASSERT_FALSE(sent.empty());
+                          const unsigned char* shown = Default_patch.pbuf[2].memloc + st.offset;
+                          EXPECT_EQ(sent[0],
+                                    harness::data_set(0x10, at(0x06, 0x29, (uint8_t)st.offset),
+                                                      Bytes(shown, shown + st.size)))
+                              << harness::hex_lines(sent);
+                      }
+                  }),
+        TRUE);
 }
