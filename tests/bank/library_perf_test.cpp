@@ -190,9 +190,13 @@ TEST_F(LibraryPerfTest, GetBankReadsThePerformancesAfterThePatches)
 // Load of a slot not read yet: it is read, then its nine data sets go to the
 // temporary performance; the box and the main window say so and the
 // Performance window's hook is handed them.
-TEST_F(LibraryPerfTest, LoadReadsTheSlotThenSendsItToTheTemporaryPerformance)
+class LibraryPerfLoad : public LibraryPerfTest,
+                        public ::testing::WithParamInterface<jvsim_model> {};
+
+TEST_P(LibraryPerfLoad, LoadReadsTheSlotThenSendsItToTheTemporaryPerformance)
 {
-    use_model(JVSIM_JV880);
+    use_model(GetParam());
+    const size_t part = GetParam() == JVSIM_JV80 ? 34 : 35;
     library_on_perf_load(perf_loaded);
     Loaded_images.clear();
     HWND dlg = open_library();
@@ -218,12 +222,18 @@ TEST_F(LibraryPerfTest, LoadReadsTheSlotThenSendsItToTheTemporaryPerformance)
         Bytes p = payload(m);
         data.insert(data.end(), p.begin(), p.end());
     }
+    ASSERT_EQ(slot.size(), 31 + 8 * part);
     EXPECT_EQ(data, slot);
     EXPECT_EQ(sim_perf(0, 0), slot);
     ASSERT_EQ(Loaded_images.size(), 1u);
     EXPECT_EQ(Loaded.n, 9);
     EXPECT_EQ(addr_of(Loaded.set[0]), (Bytes{0, 0, 0x10, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, LibraryPerfLoad, ::testing::Values(JVSIM_JV80, JVSIM_JV880),
+                         [](const ::testing::TestParamInfo<jvsim_model>& i) {
+                             return std::string(i.param == JVSIM_JV80 ? "JV80" : "JV880");
+                         });
 
 struct StoreCase {
     const char* what;
