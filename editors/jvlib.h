@@ -21,3 +21,7 @@ void library_enable(BOOL on);
 // show it; nullptr for none.
 void library_on_perf_load(void (*fn)(const area_image* img));
 INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The name of the patch in slot `slot` (0..63) of `bank` (BANK_INTERNAL,
+// BANK_CARD; other groups are presets, never read) as the Library last read
+// it: FALSE when it has not.
+BOOL library_patch_name(int bank, int slot, char* name13);
