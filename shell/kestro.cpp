@@ -18,6 +18,7 @@
 #include "config/selunit.h"
 #include "editors/comfort.h"
 #include "editors/explore.h"
+#include "editors/jvarchive.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvdiskio.h"
@@ -253,6 +254,9 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_EXPLORE:
         explore_open(hwnd);
         break;
+    case IDM_ARCHIVE:
+        archive_window_open(hwnd);
+        break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
     case IDM_CONFIG:
@@ -312,9 +316,11 @@ static void run_ports_dialog(HWND hwnd)
 static void run_mixer(HWND hwnd)
 {
     library_enable(FALSE);
+    archive_window_enable(FALSE);
     if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
     library_enable(TRUE);
+    archive_window_enable(TRUE);
 }
 
 // The client area says where things stand: one line of plain text each, in

@@ -28,8 +28,9 @@ enum CtlKind {
     CTL_SCROLL,
     CTL_COMBO,  // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
-    CTL_LIST,    // list box
-    CTL_CUSTOM,  // a window of a registered class inside a dialog or window
+    CTL_LIST,      // list box
+    CTL_LISTVIEW,  // report-style list view, virtual
+    CTL_CUSTOM,    // a window of a registered class inside a dialog or window
 };
 
 struct View;  // the Qt side of a window, owned by platform/qt
@@ -122,8 +123,9 @@ LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 // Sends a new window its WM_CREATE with cs and shows it when its style says so;
 // its handle, or 0 when the procedure refused (the window is then gone).
 HWND send_create(HWND h, CREATESTRUCT* cs);
-LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
-LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
+LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);   // platform/qt/controls
+LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);      // platform/qt/listbox
+LRESULT listview_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/listview
 // Painting (platform/qt/surface, gdi): whether the queue owes w a WM_PAINT; the
 // default erasing and font handling of DefWindowProc.
 bool paint_pending(const Wnd* w);

@@ -465,6 +465,8 @@ static int control_kind(const char* cls, DWORD style)
         return CTL_EDIT;
     if (same_name(cls, "LISTBOX"))
         return CTL_LIST;
+    if (same_name(cls, "SysListView32"))
+        return CTL_LISTVIEW;
     return CTL_STATIC;
 }
 
@@ -563,6 +565,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
     }
     case CTL_LIST:
         return make_list(w, parent);
+    case CTL_LISTVIEW:
+        return make_listview(w, parent);
     }
     return new QWidget(parent);
 }

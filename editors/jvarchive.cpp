@@ -1,0 +1,532 @@
+// jvarchive.cpp — the Archive window. The list holds only the IDs a search
+// found; the rows' texts are read from the database a page at a time as the
+// list asks for them, so a window over 100,000 entries opens as fast as one
+// over ten.
+#include "editors/jvarchive.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/appglobals.h"
+#include "app/dlgnode.h"
+#include "app/filedlg.h"
+#include "app/lastxfer.h"
+#include "app/winplace.h"
+#include "archive/archive.h"
+#include "config/wavenames.h"
+#include "editors/comfort.h"
+#include "jv/jvmem.h"
+#include "jv/jvreader.h"
+#include "jv/jvxfr.h"
+#include "platform/commctrl.h"
+#include "resources/archiveids.h"
+#include "settings/settings.h"
+
+namespace {
+
+dlg_node Node = {nullptr, nullptr, 0};
+archive_db* Db = nullptr;
+std::vector<int64_t> Ids;  // what the search found, in the list's order
+
+// The rows last read, Page_first on.
+const int PAGE_ROWS = 64;
+std::vector<archive_entry> Page;
+int Page_first = -1;
+
+const char* const Export_filter = "SYX Files (*.SYX)|*.SYX|";
+const char* const Import_filter = "Sound Files (*.SYX;*.MID)|*.SYX;*.MID|All Files (*.*)|*.*|";
+
+enum column { COL_NAME, COL_KIND, COL_MODEL, COL_TAGS, COL_ORIGIN, COL_SEEN, N_COLUMNS };
+struct column_def {
+    const char* title;
+    int share;  // of the list's width, in hundredths
+};
+const column_def Columns[N_COLUMNS] = {
+    {"Name", 20}, {"Kind", 12}, {"Model", 14}, {"Tags", 16}, {"Origin", 22}, {"Last seen", 16},
+};
+
+void forget_page() { Page_first = -1; }
+
+const archive_entry* entry_at(int row)
+{
+    if (row < 0 || row >= (int)Ids.size() || Db == nullptr)
+        return nullptr;
+    if (Page_first < 0 || row < Page_first || row >= Page_first + (int)Page.size()) {
+        const int first = row - row % PAGE_ROWS;
+        const size_t n = std::min<size_t>(PAGE_ROWS, Ids.size() - (size_t)first);
+        std::string err;
+        if (archive_entries(Db, Ids.data() + first, n, &Page, &err) != 0 || Page.size() != n) {
+            // An entry gone from under the list (another process deleted it):
+            // its row shows blank until the next search.
+            forget_page();
+            return nullptr;
+        }
+        Page_first = first;
+    }
+    return &Page[(size_t)(row - Page_first)];
+}
+
+// Whether the patch's waves need a board or card the configuration lacks.
+bool waves_missing(const archive_entry& e)
+{
+    const bool board = e.waves.find("board") != std::string::npos;
+    const bool card = e.waves.find("card") != std::string::npos;
+    return (board && WaveNames[1].name_cnt <= 0) || (card && WaveNames[2].name_cnt <= 0);
+}
+
+// "2027-01-04T10:22:33Z" as "2027-01-04 10:22".
+std::string seen_text(const std::string& iso)
+{
+    if (iso.size() < 16)
+        return iso;
+    return iso.substr(0, 10) + " " + iso.substr(11, 5);
+}
+
+std::string cell_text(const archive_entry& e, int col)
+{
+    switch (col) {
+    case COL_NAME:
+        return std::string(e.favourite ? "+ " : "") + (waves_missing(e) ? "* " : "") + e.name;
+    case COL_KIND:
+        return sound_kind_text(e.kind);
+    case COL_MODEL:
+        return archive_model_text(e.model);
+    case COL_TAGS:
+        return e.tags;
+    case COL_ORIGIN:
+        return e.origin;
+    case COL_SEEN:
+        return seen_text(e.last_seen);
+    }
+    return "";
+}
+
+HWND list_of(HWND dlg) { return GetDlgItem(dlg, IDC_ARC_LIST); }
+
+std::vector<int> chosen_rows(HWND dlg)
+{
+    std::vector<int> rows;
+    HWND list = list_of(dlg);
+    for (int i = -1; (i = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)i, LVNI_SELECTED)) >= 0;)
+        rows.push_back(i);
+    return rows;
+}
+
+std::vector<int64_t> chosen_ids(HWND dlg)
+{
+    std::vector<int64_t> ids;
+    for (int r : chosen_rows(dlg))
+        if (r < (int)Ids.size())
+            ids.push_back(Ids[(size_t)r]);
+    return ids;
+}
+
+void show_count(HWND dlg, size_t total)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%zu of %zu %s", Ids.size(), total,
+                  total == 1 ? "entry" : "entries");
+    SetDlgItemText(dlg, IDC_ARC_COUNT, text);
+}
+
+// The fields below the list show the entry with the focus.
+void show_chosen(HWND dlg)
+{
+    HWND list = list_of(dlg);
+    int row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+    if (row < 0 || !SendMessage(list, LVM_GETITEMSTATE, (WPARAM)row, LVIS_SELECTED))
+        row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    const archive_entry* e = entry_at(row);
+    SetDlgItemText(dlg, IDC_ARC_TAGS, e ? e->tags.c_str() : "");
+    SetDlgItemText(dlg, IDC_ARC_NOTE, e ? e->note.c_str() : "");
+    CheckDlgButton(dlg, IDC_ARC_FAVOURITE, e && e->favourite ? BST_CHECKED : BST_UNCHECKED);
+    const bool any = !chosen_rows(dlg).empty();
+    for (int id : {IDC_ARC_SAVE, IDC_ARC_EXPORT, IDC_ARC_DELETE, IDC_ARC_FAVOURITE})
+        EnableWindow(GetDlgItem(dlg, id), any);
+    EnableWindow(GetDlgItem(dlg, IDC_ARC_LOAD), e != nullptr && e->kind == KIND_PATCH);
+}
+
+// Runs the search typed and fills the list from its top.
+void search(HWND dlg)
+{
+    char text[128] = "";
+    GetDlgItemText(dlg, IDC_ARC_SEARCH, text, sizeof text);
+    archive_query q;
+    q.search = text;
+    std::string err;
+    bool ok = Db != nullptr && archive_ids(Db, q, &Ids, &err) == 0;
+    size_t total = Ids.size();
+    if (ok && !q.search.empty()) {
+        std::vector<int64_t> all;
+        ok = archive_ids(Db, archive_query{}, &all, &err) == 0;
+        total = all.size();
+    }
+    if (!ok) {
+        Ids.clear();
+        total = 0;
+        if (!err.empty())
+            windmsg(dlg, err.c_str());
+    }
+    forget_page();
+    SendMessage(list_of(dlg), LVM_SETITEMCOUNT, (WPARAM)Ids.size(), 0);
+    show_count(dlg, total);
+    show_chosen(dlg);
+}
+
+// Repaints the list over what the database now holds, keeping its place.
+void reread(HWND dlg)
+{
+    forget_page();
+    SendMessage(list_of(dlg), LVM_REDRAWITEMS, 0, (LPARAM)(Ids.empty() ? 0 : Ids.size() - 1));
+    show_chosen(dlg);
+}
+
+// One line of blank-separated words; a word is up to 64 characters.
+bool words_of(const char* text, std::vector<std::string>* out)
+{
+    std::string w;
+    for (const char* p = text;; ++p) {
+        if (*p == 0 || *p == ' ' || *p == '\t') {
+            if (!w.empty())
+                out->push_back(w);
+            if (w.size() > 64)
+                return false;
+            w.clear();
+            if (*p == 0)
+                return true;
+        } else {
+            w += *p;
+        }
+    }
+}
+
+void save_fields(HWND dlg)
+{
+    char tags[512] = "", note[256] = "";
+    GetDlgItemText(dlg, IDC_ARC_TAGS, tags, sizeof tags);
+    GetDlgItemText(dlg, IDC_ARC_NOTE, note, sizeof note);
+    std::vector<std::string> words;
+    if (!words_of(tags, &words)) {
+        windmsg(dlg, "A tag is one word of up to 64 characters.");
+        return;
+    }
+    const std::vector<int64_t> ids = chosen_ids(dlg);
+    std::string err;
+    for (int64_t id : ids) {
+        // Several entries chosen share the tags; the note is the focused one's.
+        if (archive_set_tags(Db, id, words, &err) < 0 ||
+            (ids.size() == 1 && archive_set_note(Db, id, note, &err) < 0)) {
+            windmsg(dlg, err.c_str());
+            break;
+        }
+    }
+    reread(dlg);
+}
+
+void set_favourite(HWND dlg)
+{
+    const bool on = IsDlgButtonChecked(dlg, IDC_ARC_FAVOURITE) == BST_CHECKED;
+    std::string err;
+    for (int64_t id : chosen_ids(dlg))
+        if (archive_set_favourite(Db, id, on, &err) < 0) {
+            windmsg(dlg, err.c_str());
+            break;
+        }
+    reread(dlg);
+}
+
+int model_of_session()
+{
+    return JVType == JV80 ? MODEL_JV80 : JVType == JV880 ? MODEL_JV880 : MODEL_117;
+}
+
+void load(HWND dlg)
+{
+    HWND list = list_of(dlg);
+    int row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+    if (row < 0 || !SendMessage(list, LVM_GETITEMSTATE, (WPARAM)row, LVIS_SELECTED))
+        row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    if (row < 0 || row >= (int)Ids.size())
+        return;
+    archive_entry e;
+    std::vector<unsigned char> data;
+    std::string err;
+    int rc = archive_get(Db, Ids[(size_t)row], &e, &data, &err);
+    if (rc != 0) {
+        windmsg(dlg, rc == 1 ? "The entry is no longer in the archive." : err.c_str());
+        return;
+    }
+    if (e.kind != KIND_PATCH)
+        return;
+    // Another model's tones hold other parameters at the same bytes.
+    if ((e.model == MODEL_JV80 || e.model == MODEL_JV880) && e.model != model_of_session()) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s is a %s patch; the instrument is a %s.",
+                      e.name.c_str(), archive_model_text(e.model),
+                      archive_model_text(model_of_session()));
+        windmsg(dlg, text);
+        return;
+    }
+    if (Mixer_entered && MessageBox(dlg, "This will overwrite the current patch",
+                                    "Possible Patch Loss", MB_OKCANCEL) != IDOK)
+        return;
+    history_patch_begin("Archive Load");
+    std::memcpy(Default_patch.pbuf[0].memloc, data.data(), COMMON_SIZE);
+    for (int t = 0; t < 4; ++t)
+        std::memcpy(Default_patch.pbuf[t + 1].memloc, data.data() + COMMON_SIZE + t * TONE_SIZE,
+                    TONE_SIZE);
+    history_patch_end(TRUE);
+    Mixer_entered = 0;
+    InvalidateRect(App_hwnd, nullptr, TRUE);
+    const bool sent = send_patch_checked(&Default_patch) == 0;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  sent ? "Patch %s loaded and sent to JV" : "Patch %s loaded, but not sent to JV",
+                  e.name.c_str());
+    note_transfer(text);
+    windmsg(dlg, text);
+}
+
+bool write_bytes(const char* path, const std::vector<unsigned char>& bytes)
+{
+    HFILE fh = CreateReplacement(path);
+    if (fh == HFILE_ERROR)
+        return false;
+    bool ok = _lwrite(fh, bytes.data(), (UINT)bytes.size()) == (UINT)bytes.size();
+    return CloseReplacement(fh, ok) && ok;
+}
+
+void export_chosen(HWND dlg)
+{
+    const std::vector<int64_t> ids = chosen_ids(dlg);
+    if (ids.empty())
+        return;
+    std::vector<unsigned char> bytes;
+    for (int64_t id : ids) {
+        archive_entry e;
+        std::vector<unsigned char> data;
+        std::string err;
+        int rc = archive_get(Db, id, &e, &data, &err);
+        if (rc != 0) {
+            windmsg(dlg, rc == 1 ? "The entry is no longer in the archive." : err.c_str());
+            return;
+        }
+        std::vector<unsigned char> sets =
+            archive_data_sets(e.kind, e.model, data, (unsigned char)cDeviceID);
+        bytes.insert(bytes.end(), sets.begin(), sets.end());
+    }
+    file_dialog d;
+    if (!choose_file(&d, dlg, Export_filter, "Export from the archive",
+                     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, TRUE, FILE_KIND_ARCHIVE_EXPORT))
+        return;
+    char text[CHOSEN_FILE_SIZE + 64];
+    if (!write_bytes(d.file, bytes)) {
+        std::snprintf(text, sizeof text, "%s could not be written", d.file);
+        windmsg(dlg, text);
+        return;
+    }
+    std::snprintf(text, sizeof text, "%zu %s written to %s", ids.size(),
+                  ids.size() == 1 ? "entry" : "entries", d.file);
+    windmsg(dlg, text);
+}
+
+void delete_chosen(HWND dlg)
+{
+    const std::vector<int64_t> ids = chosen_ids(dlg);
+    if (ids.empty())
+        return;
+    char question[64];
+    std::snprintf(question, sizeof question, "Delete %d entries from the archive?",
+                  (int)ids.size());
+    if (MessageBox(dlg, question, "Archive", MB_OKCANCEL) != IDOK)
+        return;
+    std::string err;
+    if (archive_delete(Db, ids, &err) < 0)
+        windmsg(dlg, err.c_str());
+    search(dlg);
+}
+
+void import_file(HWND dlg)
+{
+    file_dialog d;
+    if (!choose_file(&d, dlg, Import_filter, "Import into the archive",
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE, FILE_KIND_ARCHIVE_EXPORT))
+        return;
+    static reader_result r;
+    char text[CHOSEN_FILE_SIZE + 64];
+    int rc = read_sound_file(d.file, &r);
+    if (rc != 0) {
+        std::snprintf(text, sizeof text, "%s %s", d.file,
+                      rc == 2 ? "is too large to be a file of data sets" : "cannot be read");
+        windmsg(dlg, text);
+        return;
+    }
+    std::error_code ec;
+    std::string origin = std::filesystem::absolute(d.file, ec).lexically_normal().string();
+    if (ec)
+        origin = d.file;
+    archive_counts counts;
+    std::string err;
+    if (archive_store(Db, r, origin, "import", &counts, &err) != 0) {
+        windmsg(dlg, err.c_str());
+        return;
+    }
+    std::snprintf(text, sizeof text, "%d new, %d already known, %d damaged", counts.added,
+                  counts.known, counts.damaged);
+    search(dlg);
+    windmsg(dlg, text);
+}
+
+void add_columns(HWND dlg)
+{
+    HWND list = list_of(dlg);
+    RECT r;
+    GetClientRect(list, &r);
+    const int width = r.right - r.left;
+    for (int c = 0; c < N_COLUMNS; ++c) {
+        LVCOLUMN col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.pszText = (LPSTR)Columns[c].title;
+        col.cx = width * Columns[c].share / 100;
+        SendMessage(list, LVM_INSERTCOLUMN, (WPARAM)c, (LPARAM)&col);
+    }
+}
+
+BOOL notified(HWND dlg, NMHDR* h)
+{
+    if (h->idFrom != IDC_ARC_LIST)
+        return FALSE;
+    switch (h->code) {
+    case LVN_GETDISPINFO: {
+        LVITEM& it = ((NMLVDISPINFO*)h)->item;
+        const archive_entry* e = entry_at(it.iItem);
+        std::string t = e ? cell_text(*e, it.iSubItem) : "";
+        if (it.pszText && it.cchTextMax > 0)
+            std::snprintf(it.pszText, (size_t)it.cchTextMax, "%s", t.c_str());
+        return TRUE;
+    }
+    case LVN_ITEMCHANGED:
+        show_chosen(dlg);
+        return TRUE;
+    case NM_DBLCLK:
+        if (IsWindowEnabled(GetDlgItem(dlg, IDC_ARC_LOAD)))
+            load(dlg);
+        return TRUE;
+    case LVN_KEYDOWN:
+        if (((NMLVKEYDOWN*)h)->wVKey == VK_DELETE)
+            delete_chosen(dlg);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+HWND archive_window() { return Node.hwnd; }
+
+void archive_window_enable(BOOL on)
+{
+    if (Node.hwnd != 0)
+        EnableWindow(Node.hwnd, on);
+}
+
+void archive_window_open(HWND owner)
+{
+    if (Node.hwnd != 0) {
+        BringWindowToTop(Node.hwnd);
+        return;
+    }
+    const std::string path = archive_chosen_path("");
+    if (path.empty()) {
+        windmsg(owner, "The archive is turned off: KESTRO.CFG says Archive None.");
+        return;
+    }
+    std::string notice, err;
+    Db = archive_open(path, &notice, &err);
+    if (!notice.empty())
+        windmsg(owner, notice.c_str());
+    if (Db == nullptr) {
+        windmsg(owner, err.c_str());
+        return;
+    }
+    activate(&Node);
+    HWND w = CreateDialogParam(AppHInstance, "JVarchive", owner, ARCHIVEDLGPROC, 0);
+    if (w == 0 || !IsWindow(w)) {
+        Node.hwnd = 0;
+        deactivate(&Node);
+        archive_close(Db);
+        Db = nullptr;
+        return;
+    }
+    place_window(w, owner, nullptr, 0, 0);
+}
+
+INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Node.hwnd = dlg;
+        add_columns(dlg);
+        search(dlg);
+        return TRUE;
+    case WM_NOTIFY:
+        return notified(dlg, (NMHDR*)lp);
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDC_ARC_SEARCH:
+            if (HIWORD(wp) == EN_CHANGE)
+                search(dlg);
+            return TRUE;
+        case IDC_ARC_FAVOURITE:
+            if (HIWORD(wp) == BN_CLICKED)
+                set_favourite(dlg);
+            return TRUE;
+        case IDC_ARC_SAVE:
+        case IDC_ARC_LOAD:
+        case IDC_ARC_EXPORT:
+        case IDC_ARC_DELETE:
+        case IDC_ARC_IMPORT:
+            if (HIWORD(wp) != BN_CLICKED)
+                return TRUE;
+            switch (LOWORD(wp)) {
+            case IDC_ARC_SAVE:
+                save_fields(dlg);
+                break;
+            case IDC_ARC_LOAD:
+                load(dlg);
+                break;
+            case IDC_ARC_EXPORT:
+                export_chosen(dlg);
+                break;
+            case IDC_ARC_DELETE:
+                delete_chosen(dlg);
+                break;
+            default:
+                import_file(dlg);
+                break;
+            }
+            return TRUE;
+        case IDCANCEL:
+            DestroyWindow(dlg);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        DestroyWindow(dlg);
+        return TRUE;
+    case WM_DESTROY:
+        deactivate(&Node);
+        Node.hwnd = 0;
+        Ids.clear();
+        Page.clear();
+        forget_page();
+        archive_close(Db);
+        Db = nullptr;
+        return TRUE;
+    }
+    return FALSE;
+}
