@@ -1,0 +1,515 @@
+// archive_window_test.cpp — the Archive window as the user drives it: the menu
+// command, the list over the whole archive with its columns, the search typed,
+// tags, favourite and note, Load after its question, Export, Delete after its
+// question, Import, the wave mark, the window greyed while the mixer runs, and
+// an archive that is off or broken.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "archive/archive.h"
+#include "archive/archive_fixture.h"
+#include "config/wavenames.h"
+#include "editors/jvarchive.h"
+#include "jv/jvreader.h"
+#include "platform/commctrl.h"
+#include "platform/uitest.h"
+#include "resources/archiveids.h"
+#include "resources/menuids.h"
+#include "xfer/program_fixture.h"
+
+namespace {
+
+using fx::Bytes;
+
+// A patch whose tones 1..4 take their waves from these groups (0 internal,
+// 1 board, 2 card), every tone switched on.
+struct Sound {
+    std::string name;
+    size_t tone_len;
+    int seed;
+    int groups[4];
+};
+
+std::vector<Bytes> patch_blocks(const Sound& s)
+{
+    archivetest::Patch p{s.name, s.tone_len, s.seed};
+    std::vector<Bytes> out;
+    for (int b = 0; b < 5; ++b) {
+        Bytes d = archivetest::block_bytes(p, b);
+        if (b > 0) {
+            d[0] = (uint8_t)s.groups[b - 1];
+            d[3] = 1;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+Bytes patch_syx(const Sound& s)
+{
+    Bytes out;
+    std::vector<Bytes> blocks = patch_blocks(s);
+    for (int b = 0; b < 5; ++b) {
+        Bytes m = harness::data_set(0x10, {0x00, 0x08, (uint8_t)(b ? 0x27 + b : 0x20), 0},
+                                    blocks[(size_t)b]);
+        out.insert(out.end(), m.begin(), m.end());
+    }
+    return out;
+}
+
+Bytes file_bytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void put_file(const std::string& path, const Bytes& b)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+const Sound Bass{"Fat Bass", 116, 1, {0, 0, 0, 0}};
+const Sound Choir{"Choir Pad", 116, 2, {0, 1, 0, 0}};  // tone 2 on the expansion board
+const Sound Piano{"Piano 1", 115, 3, {0, 0, 0, 0}};    // a JV-80's
+const Sound Strings{"Strings", 116, 4, {2, 0, 0, 0}};  // tone 1 on the PCM card
+
+class ArchiveWindowTest : public fx::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        fx::ProgramTest::SetUp();
+        // Each case's own archive, in a folder of its own.
+        data_ = harness::temp_dir();
+        setenv("XDG_DATA_HOME", data_.c_str(), 1);
+        Archive_setting[0] = 0;
+        saved_waves_[0] = WaveNames[1].name_cnt;
+        saved_waves_[1] = WaveNames[2].name_cnt;
+        WaveNames[1].name_cnt = WaveNames[2].name_cnt = 0;
+    }
+    void TearDown() override
+    {
+        if (archive_window())
+            DestroyWindow(archive_window());
+        WaveNames[1].name_cnt = saved_waves_[0];
+        WaveNames[2].name_cnt = saved_waves_[1];
+        Archive_setting[0] = 0;
+        fx::ProgramTest::TearDown();
+    }
+
+    std::string db_path() const { return data_ + "/kestro/archive.sqlite"; }
+
+    // Stores the bytes in the archive as an import from origin would.
+    void store(const Bytes& bytes, const std::string& origin)
+    {
+        std::string notice, err;
+        archive_db* db = archive_open(db_path(), &notice, &err);
+        ASSERT_NE(db, nullptr) << err;
+        reader_result r;
+        read_sound_bytes(bytes.data(), bytes.size(), &r);
+        archive_counts c;
+        ASSERT_EQ(archive_store(db, r, origin, "import", &c, &err), 0) << err;
+        archive_close(db);
+    }
+
+    void store_four()
+    {
+        store(patch_syx(Bass), "/sounds/bass.syx");
+        store(patch_syx(Choir), "/sounds/choir.syx");
+        store(patch_syx(Piano), "/sounds/jv80/piano.syx");
+        store(patch_syx(Strings), "/sounds/strings.syx");
+    }
+
+    HWND open_window()
+    {
+        command(IDM_ARCHIVE);
+        harness::pump_until([] { return archive_window() != 0 || !harness::prompts().empty(); });
+        return archive_window();
+    }
+
+    static std::string cell(HWND dlg, int row, int col)
+    {
+        char buf[300] = "";
+        UiListViewText(dlg, IDC_ARC_LIST, row, col, buf, sizeof buf);
+        return buf;
+    }
+    static std::vector<std::string> names(HWND dlg)
+    {
+        std::vector<std::string> out;
+        int n = (int)SendDlgItemMessage(dlg, IDC_ARC_LIST, LVM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i)
+            out.push_back(cell(dlg, i, 0));
+        return out;
+    }
+    // Types into the search box from empty, as the user does after selecting all.
+    static void search_for(HWND dlg, const char* text)
+    {
+        SendDlgItemMessage(dlg, IDC_ARC_SEARCH, EM_SETSEL, 0, -1);
+        if (*text)
+            UiType(dlg, IDC_ARC_SEARCH, text);
+        else
+            UiKeyEx(GetDlgItem(dlg, IDC_ARC_SEARCH), VK_BACK, 0, UIKEY_TAP);
+        harness::settle();
+    }
+    static std::vector<harness::Prompt> boxes()
+    {
+        std::vector<harness::Prompt> out;
+        for (const harness::Prompt& p : harness::take_prompts())
+            if (p.kind == PROMPT_MESSAGEBOX)
+                out.push_back(p);
+        return out;
+    }
+
+    std::string data_;
+    short saved_waves_[2] = {0, 0};
+};
+
+TEST_F(ArchiveWindowTest, ListsTheWholeArchiveInItsColumnsAndSearchesAsTyped)
+{
+    store_four();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    EXPECT_EQ(harness::title(dlg), "Archive");
+    const char* const headers[] = {"Name", "Kind", "Model", "Tags", "Origin", "Last seen"};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(cell(dlg, -1, c), headers[c]) << c;
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_COUNT), "4 of 4 entries");
+    EXPECT_EQ(names(dlg),
+              (std::vector<std::string>{"Fat Bass", "* Choir Pad", "Piano 1", "* Strings"}));
+    EXPECT_EQ(cell(dlg, 0, 1), "patch");
+    EXPECT_EQ(cell(dlg, 0, 2), "JV-880");
+    EXPECT_EQ(cell(dlg, 2, 2), "JV-80");
+    EXPECT_EQ(cell(dlg, 2, 4), "/sounds/jv80/piano.syx");
+    EXPECT_EQ(cell(dlg, 0, 5).size(), 16u);  // "2027-01-04 10:22"
+    // The command raises the open window rather than making a second one.
+    command(IDM_ARCHIVE);
+    harness::settle();
+    EXPECT_EQ(archive_window(), dlg);
+
+    struct Case {
+        const char* typed;
+        std::vector<std::string> found;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"BASS", {"Fat Bass"}, "1 of 4 entries"},
+        {"jv-80", {"Piano 1"}, "1 of 4 entries"},
+        {"board", {"* Choir Pad"}, "1 of 4 entries"},  // a wave's source
+        {"card", {"* Strings"}, "1 of 4 entries"},
+        {"patch", {"Fat Bass", "* Choir Pad", "Piano 1", "* Strings"}, "4 of 4 entries"},
+        {"50%", {}, "0 of 4 entries"},  // taken literally, not as a pattern
+        {"", {"Fat Bass", "* Choir Pad", "Piano 1", "* Strings"}, "4 of 4 entries"},
+    };
+    for (const Case& c : cases) {
+        search_for(dlg, c.typed);
+        EXPECT_EQ(names(dlg), c.found) << c.typed;
+        EXPECT_EQ(harness::text(dlg, IDC_ARC_COUNT), c.count) << c.typed;
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ArchiveWindowTest, AWaveSourceIsMarkedOnlyWhileTheConfigurationLacksIt)
+{
+    store_four();
+    struct Case {
+        short board, card;
+        const char* choir;
+        const char* strings;
+    };
+    const Case cases[] = {
+        {0, 0, "* Choir Pad", "* Strings"},
+        {1, 0, "Choir Pad", "* Strings"},
+        {0, 1, "* Choir Pad", "Strings"},
+        {1, 1, "Choir Pad", "Strings"},
+    };
+    for (const Case& c : cases) {
+        WaveNames[1].name_cnt = c.board;
+        WaveNames[2].name_cnt = c.card;
+        HWND dlg = open_window();
+        ASSERT_NE(dlg, 0u);
+        EXPECT_EQ(cell(dlg, 1, 0), c.choir) << c.board << c.card;
+        EXPECT_EQ(cell(dlg, 3, 0), c.strings) << c.board << c.card;
+        EXPECT_EQ(cell(dlg, 0, 0), "Fat Bass");
+        UiClick(dlg, IDCANCEL);
+        harness::pump_until([] { return archive_window() == 0; });
+    }
+}
+
+TEST_F(ArchiveWindowTest, TagsNoteAndFavouriteAreKeptAndFoundAgain)
+{
+    store_four();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_ARC_SAVE)));  // nothing chosen
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, MOD_CONTROL));
+    UiType(dlg, IDC_ARC_TAGS, "bass  mono");
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_SAVE));
+    harness::settle();
+    EXPECT_EQ(cell(dlg, 0, 3), "bass mono");
+    EXPECT_EQ(cell(dlg, 2, 3), "bass mono");
+    EXPECT_EQ(cell(dlg, 1, 3), "");
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_FAVOURITE));
+    harness::settle();
+    EXPECT_EQ(cell(dlg, 0, 0), "+ Fat Bass");
+    EXPECT_EQ(cell(dlg, 2, 0), "+ Piano 1");
+    // One entry's note, and a tag taken off it.
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_TAGS), "bass mono");
+    EXPECT_TRUE(harness::checked(dlg, IDC_ARC_FAVOURITE));
+    SendDlgItemMessage(dlg, IDC_ARC_TAGS, EM_SETSEL, 0, -1);
+    UiType(dlg, IDC_ARC_TAGS, "bass");
+    UiType(dlg, IDC_ARC_NOTE, "from the 1993 demo");
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_SAVE));
+    harness::settle();
+    EXPECT_EQ(cell(dlg, 0, 3), "bass");
+    // Kept in the archive: a new window, and the search, find them.
+    UiClick(dlg, IDCANCEL);
+    ASSERT_TRUE(harness::pump_until([] { return archive_window() == 0; }));
+    dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    search_for(dlg, "mono");
+    EXPECT_EQ(names(dlg), (std::vector<std::string>{"+ Piano 1"}));
+    search_for(dlg, "1993 demo");
+    EXPECT_EQ(names(dlg), (std::vector<std::string>{"+ Fat Bass"}));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_NOTE), "from the 1993 demo");
+    // A word too long for a tag is refused and nothing changes.
+    SendDlgItemMessage(dlg, IDC_ARC_TAGS, EM_SETSEL, 0, -1);
+    UiType(dlg, IDC_ARC_TAGS, std::string(65, 'x').c_str());
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_SAVE));
+    harness::settle();
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "A tag is one word of up to 64 characters.");
+    EXPECT_EQ(cell(dlg, 0, 3), "bass");
+}
+
+struct LoadCase {
+    int answer;  // to "Possible Patch Loss"
+    bool taken;
+};
+
+class ArchiveLoad : public ArchiveWindowTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ArchiveLoad, LoadAsksBeforeOverwritingEditsThenSendsTheEntry)
+{
+    const LoadCase c = GetParam();
+    store_four();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    Mixer_entered = 1;
+    const Bytes image_before = fx::image_snapshot();
+    harness::sent_all();
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    harness::answer_boxes(c.answer);
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_LOAD));
+    harness::settle();
+    std::vector<std::vector<uint8_t>> sent = harness::sent_long();
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_GE(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "This will overwrite the current patch");
+    EXPECT_EQ(b[0].caption, "Possible Patch Loss");
+    if (!c.taken) {
+        EXPECT_EQ(b.size(), 1u);
+        EXPECT_TRUE(sent.empty()) << harness::hex_lines(sent);
+        EXPECT_EQ(fx::image_snapshot(), image_before);
+        EXPECT_EQ(Mixer_entered, 1);
+        return;
+    }
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1].text, "Patch Fat Bass loaded and sent to JV");
+    EXPECT_EQ(Mixer_entered, 0);
+    // Five data sets to the temporary patch: the common block, and the
+    // 116-byte tones padded with a zero to the image's 117.
+    std::vector<Bytes> blocks = patch_blocks(Bass);
+    ASSERT_EQ(sent.size(), 5u) << harness::hex_lines(sent);
+    for (int k = 0; k < 5; ++k) {
+        Bytes want = blocks[(size_t)k];
+        if (k > 0)
+            want.push_back(0);
+        EXPECT_EQ(sent[(size_t)k], fx::data_set(0x10, fx::block_addr(k), want)) << k;
+        EXPECT_EQ(fx::image_block(k, (int)want.size()), want) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ArchiveLoad,
+                         ::testing::Values(LoadCase{IDCANCEL, false}, LoadCase{IDOK, true}));
+
+TEST_F(ArchiveWindowTest, AnotherModelsPatchIsNotLoadedAndOnlyPatchesCanBe)
+{
+    store_four();
+    store(archivetest::rhythm(7), "/sounds/drums.syx");
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    harness::sent_all();
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, 0));  // the JV-80's piano
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_LOAD));
+    harness::settle();
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "Piano 1 is a JV-80 patch; the instrument is a JV-880.");
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 4, 0));  // the rhythm set
+    EXPECT_EQ(cell(dlg, 4, 1), "rhythm set");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_ARC_LOAD)));
+    EXPECT_TRUE(harness::sent_long().empty());
+}
+
+TEST_F(ArchiveWindowTest, DeleteAsksWithTheCountAndDeletesOnlyWhenTold)
+{
+    store_four();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 1, 0));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 3, MOD_SHIFT));  // rows 1 to 3
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, MOD_CONTROL));  // but not 2
+    harness::answer_boxes(IDCANCEL);
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_DELETE));
+    harness::settle();
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "Delete 2 entries from the archive?");
+    EXPECT_EQ(names(dlg).size(), 4u);
+    harness::answer_boxes(IDOK);
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_DELETE));
+    harness::settle();
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(names(dlg), (std::vector<std::string>{"Fat Bass", "Piano 1"}));
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_COUNT), "2 of 2 entries");
+    // And gone from the archive itself.
+    std::string notice, err;
+    archive_db* db = archive_open(db_path(), &notice, &err);
+    ASSERT_NE(db, nullptr);
+    std::vector<archive_entry> all;
+    ASSERT_EQ(archive_list(db, archive_query{}, &all, &err), 0);
+    archive_close(db);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].name, "Piano 1");
+}
+
+TEST_F(ArchiveWindowTest, ExportWritesTheChosenEntriesDataSetsForThisUnit)
+{
+    store_four();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, MOD_CONTROL));
+    const std::string out = harness::temp_dir() + "/two.syx";
+    harness::answer({1, out, nullptr});
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_EXPORT));
+    harness::settle();
+    std::vector<harness::Prompt> p = harness::take_prompts();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].kind, PROMPT_SAVEFILE);
+    EXPECT_EQ(p[1].text, "2 entries written to " + out);
+    // Each patch at its own model's sizes, for unit 17 (device 10h).
+    Bytes want = patch_syx(Bass);
+    Bytes piano = patch_syx(Piano);
+    want.insert(want.end(), piano.begin(), piano.end());
+    EXPECT_EQ(file_bytes(out), want);
+}
+
+TEST_F(ArchiveWindowTest, ImportReadsAFileIntoTheListAndCountsWhatWasNew)
+{
+    store(patch_syx(Bass), "/sounds/bass.syx");
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    // A file holding the same bass and the choir, and a message cut short.
+    const std::string mid = harness::temp_dir() + "/two.syx";
+    Bytes both = patch_syx(Bass);
+    Bytes choir = patch_syx(Choir);
+    both.insert(both.end(), choir.begin(), choir.end());
+    both.insert(both.end(), {0xF0, 0x41, 0x10, 0x46, 0x12, 0x00});  // cut short
+    put_file(mid, both);
+    harness::answer({1, mid, nullptr});
+    ASSERT_TRUE(UiClick(dlg, IDC_ARC_IMPORT));
+    harness::settle();
+    std::vector<harness::Prompt> p = harness::take_prompts();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].kind, PROMPT_OPENFILE);
+    EXPECT_EQ(p[1].text, "1 new, 1 already known, 1 damaged");
+    EXPECT_EQ(names(dlg), (std::vector<std::string>{"Fat Bass", "* Choir Pad"}));
+    EXPECT_EQ(cell(dlg, 1, 4), std::filesystem::path(mid).lexically_normal().string());
+}
+
+TEST_F(ArchiveWindowTest, AnArchiveThatIsOffOrBrokenIsSaidSo)
+{
+    // Off: a box, no window.
+    strcpy(Archive_setting, "None");
+    command(IDM_ARCHIVE);
+    harness::settle();
+    EXPECT_EQ(archive_window(), 0u);
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "The archive is turned off: KESTRO.CFG says Archive None.");
+    // Broken: set aside, said so, and a new one opened.
+    Archive_setting[0] = 0;
+    std::filesystem::create_directories(data_ + "/kestro");
+    put_file(db_path(), Bytes(4096, 0xEE));
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text.rfind("The archive " + db_path() + " could not be used", 0), 0u)
+        << b[0].text;
+    EXPECT_NE(b[0].text.find("it was kept as " + db_path() + ".broken-"), std::string::npos);
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_COUNT), "0 of 0 entries");
+    int aside = 0;
+    for (auto& f : std::filesystem::directory_iterator(data_ + "/kestro"))
+        if (f.path().filename().string().rfind("archive.sqlite.broken-", 0) == 0)
+            aside++;
+    EXPECT_EQ(aside, 1);
+}
+
+// While the modal mixer runs, the window is greyed; afterwards it is usable
+// again. A probe window posted behind the command looks from inside the
+// mixer's loop.
+constexpr UINT WM_PROBE = WM_USER + 302;
+int Probe_runs = 0;
+int Enabled_in_mixer = -1;
+LRESULT probe_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PROBE) {
+        ++Probe_runs;
+        HWND dlg = GetActiveWindow();
+        char buf[64] = "";
+        GetWindowText(dlg, buf, sizeof buf);
+        if (std::string(buf) == "Patch   Mixer") {
+            Enabled_in_mixer = IsWindowEnabled(archive_window()) ? 1 : 0;
+            UiKey(dlg, VK_ESCAPE);
+        } else if (Probe_runs < 200) {
+            PostMessage(hwnd, WM_PROBE, 0, 0);
+        }
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(ArchiveWindowTest, TheWindowIsGreyedWhileTheMixerIsOpen)
+{
+    attach_sim(JVSIM_JV880);
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    ASSERT_TRUE(IsWindowEnabled(dlg));
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = probe_wndproc;
+    wc.hInstance = AppHInstance;
+    wc.lpszClassName = "ArchiveProbe";
+    RegisterClass(&wc);
+    HWND probe =
+        CreateWindow("ArchiveProbe", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, AppHInstance, nullptr);
+    ASSERT_NE(probe, 0u);
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_ARCHIVE));  // in the menu, not greyed
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_MIXER));
+    PostMessage(probe, WM_PROBE, 0, 0);
+    ASSERT_TRUE(harness::pump_until([] { return Enabled_in_mixer >= 0; }, 5000));
+    EXPECT_EQ(Enabled_in_mixer, 0);
+    ASSERT_TRUE(harness::pump_until([&] { return IsWindowEnabled(dlg) != 0; }, 2000));
+    DestroyWindow(probe);
+}
+
+}  // namespace
