@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -45,8 +46,9 @@ struct column_def {
     const char* title;
     int share;  // of the list's width, in hundredths
 };
+// Short of the whole width by the room a vertical scroll bar takes.
 const column_def Columns[N_COLUMNS] = {
-    {"Name", 20}, {"Kind", 12}, {"Model", 14}, {"Tags", 16}, {"Origin", 22}, {"Last seen", 16},
+    {"Name", 17}, {"Kind", 12}, {"Model", 15}, {"Tags", 14}, {"Origin", 23}, {"Last seen", 15},
 };
 
 void forget_page() { Page_first = -1; }
@@ -78,12 +80,21 @@ bool waves_missing(const archive_entry& e)
     return (board && WaveNames[1].name_cnt <= 0) || (card && WaveNames[2].name_cnt <= 0);
 }
 
-// "2027-01-04T10:22:33Z" as "2027-01-04 10:22".
+// "2027-01-04T10:22:33Z" (kept in UTC) as "2027-01-04 11:22", the user's local time.
 std::string seen_text(const std::string& iso)
 {
-    if (iso.size() < 16)
+    struct tm tm {};
+    if (std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                    &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
         return iso;
-    return iso.substr(0, 10) + " " + iso.substr(11, 5);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    const time_t t = timegm(&tm);
+    struct tm local {};
+    char buf[32];
+    if (!localtime_r(&t, &local) || strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local) == 0)
+        return iso;
+    return buf;
 }
 
 std::string cell_text(const archive_entry& e, int col)

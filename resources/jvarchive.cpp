@@ -15,23 +15,23 @@ constexpr DWORD kList =
 // clang-format off
 constexpr DLG_ITEM Items[] = {
     {"STATIC", "&Search:", -1, 6, 7, 30, 8, kLabel},
-    {"EDIT", "", IDC_ARC_SEARCH, 38, 5, 190, 12, kEdit},
-    {"STATIC", "", IDC_ARC_COUNT, 234, 7, 106, 8, kLabel},
-    {WC_LISTVIEW, "", IDC_ARC_LIST, 6, 22, 334, 128, kList},
+    {"EDIT", "", IDC_ARC_SEARCH, 38, 5, 230, 12, kEdit},
+    {"STATIC", "", IDC_ARC_COUNT, 274, 7, 120, 8, kLabel},
+    {WC_LISTVIEW, "", IDC_ARC_LIST, 6, 22, 388, 128, kList},
     {"STATIC", "+ favourite     * needs an expansion board or PCM card that is not configured",
-     -1, 6, 153, 334, 8, kLabel},
+     -1, 6, 153, 388, 8, kLabel},
     {"STATIC", "&Tags:", -1, 6, 168, 24, 8, kLabel},
-    {"EDIT", "", IDC_ARC_TAGS, 32, 166, 120, 12, kEdit},
-    {"STATIC", "N&ote:", -1, 158, 168, 24, 8, kLabel},
-    {"EDIT", "", IDC_ARC_NOTE, 184, 166, 100, 12, kEdit},
-    {"BUTTON", "&Favourite", IDC_ARC_FAVOURITE, 290, 167, 50, 10,
+    {"EDIT", "", IDC_ARC_TAGS, 32, 166, 140, 12, kEdit},
+    {"STATIC", "N&ote:", -1, 180, 168, 24, 8, kLabel},
+    {"EDIT", "", IDC_ARC_NOTE, 206, 166, 130, 12, kEdit},
+    {"BUTTON", "&Favourite", IDC_ARC_FAVOURITE, 344, 167, 50, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Sa&ve", IDC_ARC_SAVE, 6, 184, 50, 14, kButton},
-    {"BUTTON", "&Load", IDC_ARC_LOAD, 62, 184, 50, 14, kButton},
-    {"BUTTON", "&Export...", IDC_ARC_EXPORT, 118, 184, 50, 14, kButton},
-    {"BUTTON", "&Delete", IDC_ARC_DELETE, 174, 184, 50, 14, kButton},
-    {"BUTTON", "&Import...", IDC_ARC_IMPORT, 230, 184, 50, 14, kButton},
-    {"BUTTON", "Close", IDCANCEL, 290, 184, 50, 14, kButton},
+    {"BUTTON", "Sa&ve", IDC_ARC_SAVE, 6, 184, 56, 14, kButton},
+    {"BUTTON", "&Load", IDC_ARC_LOAD, 72, 184, 56, 14, kButton},
+    {"BUTTON", "&Export...", IDC_ARC_EXPORT, 138, 184, 56, 14, kButton},
+    {"BUTTON", "&Delete", IDC_ARC_DELETE, 204, 184, 56, 14, kButton},
+    {"BUTTON", "&Import...", IDC_ARC_IMPORT, 270, 184, 56, 14, kButton},
+    {"BUTTON", "Close", IDCANCEL, 338, 184, 56, 14, kButton},
 };
 // clang-format on
 
@@ -41,7 +41,7 @@ static_assert(template_gives(Items, Archive_ids), "the template gives the IDs of
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvarchive_template = {
-    "JVarchive", "Archive", 40, 30, 346, 204,
+    "JVarchive", "Archive", 40, 30, 400, 204,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };

@@ -365,7 +365,7 @@ TEST_F(ArchiveWindowTest, DeleteAsksWithTheCountAndDeletesOnlyWhenTold)
     HWND dlg = open_window();
     ASSERT_NE(dlg, 0u);
     ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 1, 0));
-    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 3, MOD_SHIFT));  // rows 1 to 3
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 3, MOD_SHIFT));    // rows 1 to 3
     ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, MOD_CONTROL));  // but not 2
     harness::answer_boxes(IDCANCEL);
     ASSERT_TRUE(UiClick(dlg, IDC_ARC_DELETE));
