@@ -7,6 +7,7 @@
 
 #include "app/appglobals.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "jv/jvdiskio.h"
 
 const char* SYX_filter = "SYX Card Files (*.SYX)|*.SYX|";
@@ -39,6 +40,8 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
     else
         format_str("%s  written", d.file);
     windmsg(owner, Str);
+    if (r == 0)
+        keep_file(d.file, "write");
     return r;
 }
 
@@ -52,6 +55,8 @@ int read_one_SYX_patch(HWND owner, patchref* patch)
     if (r != 0) {
         format_str("Error (%d) reading %s", r, d.file);
         windmsg(owner, Str);
+    } else {
+        keep_file(d.file, "read");
     }
     return r;
 }

@@ -15,6 +15,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/winplace.h"
 #include "archive/archive.h"
@@ -435,7 +436,79 @@ BOOL notified(HWND dlg, NMHDR* h)
     return FALSE;
 }
 
+// ------------------------------------------------------------ keeping
+bool Keep_told = false;  // the archive could not be used: said once a run
+
+void keep_said(const std::string& why)
+{
+    if (Keep_told)
+        return;
+    Keep_told = true;
+    std::string text = "The archive could not be used: " + why +
+                       ". Nothing more is kept in it until KESTRO starts again.";
+    windmsg(App_hwnd, text.c_str());
+}
+
+// Stores what r holds; the open window's list shows it at once.
+void keep_read(const reader_result& r, const std::string& origin, const char* how)
+{
+    const std::string path = archive_chosen_path("");
+    if (path.empty() || Keep_told)
+        return;
+    archive_db* db = Db;
+    std::string notice, err;
+    if (db == nullptr) {
+        db = archive_open(path, &notice, &err);
+        if (!notice.empty())
+            windmsg(App_hwnd, notice.c_str());
+        if (db == nullptr) {
+            keep_said(err);
+            return;
+        }
+    }
+    archive_counts c;
+    if (archive_store(db, r, origin, how, &c, &err) != 0)
+        keep_said(err);
+    if (db != Db)
+        archive_close(db);
+    else if (Node.hwnd != 0 && c.added > 0)
+        search(Node.hwnd);
+    else if (Node.hwnd != 0)
+        reread(Node.hwnd);
+}
+
+void keep_file_read(const char* path, const char* how)
+{
+    static reader_result r;
+    if (read_sound_file(path, &r) != 0)
+        return;
+    std::error_code ec;
+    std::string origin = std::filesystem::absolute(path, ec).lexically_normal().string();
+    keep_read(r, ec ? std::string(path) : origin, how);
+}
+
+void keep_patch_image(const unsigned char* common, const unsigned char* const tones[4],
+                      int tone_size, const char* origin, const char* how)
+{
+    if (tone_size < 115 || tone_size > TONE_SIZE)
+        return;
+    std::vector<unsigned char> data((size_t)(COMMON_SIZE + 4 * TONE_SIZE), 0);
+    std::memcpy(data.data(), common, COMMON_SIZE);
+    for (int t = 0; t < 4; ++t)
+        std::memcpy(data.data() + COMMON_SIZE + t * TONE_SIZE, tones[t], (size_t)tone_size);
+    const int model = tone_size == 115 ? MODEL_JV80 : tone_size == 116 ? MODEL_JV880 : MODEL_117;
+    const std::vector<unsigned char> sets =
+        archive_data_sets(KIND_PATCH, model, data, (unsigned char)cDeviceID);
+    static reader_result r;
+    read_sound_bytes(sets.data(), sets.size(), &r);
+    keep_read(r, origin, how);
+}
+
+const sound_keeper Keeper = {keep_file_read, keep_patch_image};
+
 }  // namespace
+
+const sound_keeper* archive_keeper() { return &Keeper; }
 
 HWND archive_window() { return Node.hwnd; }
 

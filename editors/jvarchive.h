@@ -13,4 +13,8 @@ void archive_window_open(HWND owner);
 HWND archive_window();
 // Greys the whole window while the modal mixer runs, and back.
 void archive_window_enable(BOOL on);
+// What keeps every patch the program fetches, reads or writes in the archive
+// (app/keepsound's keeper): the front end installs it at start.
+struct sound_keeper;
+const sound_keeper* archive_keeper();
 INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -6,6 +6,7 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/mmtimer.h"
 #include "appcmd/appmsg.h"
@@ -117,6 +118,7 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     // The configuration file is read here, before the window is shown, so that
     // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
+    set_sound_keeper(archive_keeper());
     forget_transfers();
     instrument_forget();
 

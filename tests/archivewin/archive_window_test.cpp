@@ -3,6 +3,7 @@
 // tags, favourite and note, Load after its question, Export, Delete after its
 // question, Import, the wave mark, the window greyed while the mixer runs, and
 // an archive that is off or broken.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -513,3 +514,132 @@ TEST_F(ArchiveWindowTest, TheWindowIsGreyedWhileTheMixerIsOpen)
 }
 
 }  // namespace
+
+namespace {
+
+// Every patch the program reads, fetches or writes is kept once, with each
+// place it came from; the open window shows it at once.
+class ArchiveKeeps : public ArchiveWindowTest {
+protected:
+    std::vector<archive_entry> entries()
+    {
+        std::vector<archive_entry> all;
+        std::string notice, err;
+        archive_db* db = archive_open(db_path(), &notice, &err);
+        if (!db)
+            return all;
+        archive_list(db, archive_query{}, &all, &err);
+        archive_close(db);
+        return all;
+    }
+    // The origins of entry id, in the order first seen.
+    std::vector<std::string> origins(int64_t id)
+    {
+        std::vector<std::string> out;
+        sqlite_origins(id, &out);
+        return out;
+    }
+    void sqlite_origins(int64_t id, std::vector<std::string>* out);
+    static std::string today()
+    {
+        char date[16];
+        time_t t = time(nullptr);
+        struct tm tm;
+        localtime_r(&t, &tm);
+        strftime(date, sizeof date, "%Y-%m-%d", &tm);
+        return date;
+    }
+    // Boxes shown before each Get Patch, kept for the case to look at.
+    std::vector<std::string> seen_;
+    void get_patch()
+    {
+        for (const std::string& t : harness::take_box_texts())
+            seen_.push_back(t);
+        command(IDM_GET);
+        ASSERT_TRUE(wait_box("Patch received from JV"));
+        harness::settle();
+    }
+};
+
+}  // namespace
+
+void ArchiveKeeps::sqlite_origins(int64_t id, std::vector<std::string>* out)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(db_path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT origin || ' (' || how || ')' FROM origins WHERE sound = ?1 ORDER BY rowid", -1,
+        &s, nullptr);
+    sqlite3_bind_int64(s, 1, id);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out->push_back((const char*)sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST_F(ArchiveKeeps, AReadAFetchAndAWriteAreEachKeptOnceWithTheirOrigins)
+{
+    attach_sim(JVSIM_JV880);
+    const std::string dir = harness::temp_dir();
+    const std::string file = dir + "/bass.syx";
+    put_file(file, patch_syx(Bass));
+    for (int n = 0; n < 2; ++n) {  // read twice: one entry
+        harness::answer({1, file, nullptr});
+        command(IDM_READ);
+        harness::settle();
+    }
+    std::vector<archive_entry> e = entries();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].name, "Fat Bass");
+    EXPECT_EQ(e[0].model, MODEL_JV880);
+    EXPECT_EQ(origins(e[0].id), (std::vector<std::string>{file + " (read)"}));
+
+    // A fetch with the window open: in its list at once.
+    harness::take_prompts();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    load_sim_pattern(5);
+    get_patch();
+    e = entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1].origin, "unit 17 temporary, " + today());
+    EXPECT_EQ(e[1].model, MODEL_JV880);
+    EXPECT_EQ(names(dlg).size(), 2u);
+    EXPECT_EQ(cell(dlg, 1, 4), "unit 17 temporary, " + today());
+    EXPECT_EQ(harness::text(dlg, IDC_ARC_COUNT), "2 of 2 entries");
+
+    // The fetched patch written to a file is the same entry, seen there too.
+    const std::string out = dir + "/fetched.syx";
+    harness::answer({1, out, nullptr});
+    command(IDM_WRITE);
+    harness::settle();
+    e = entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(
+        origins(e[1].id),
+        (std::vector<std::string>{"unit 17 temporary, " + today() + " (fetch)", out + " (write)"}));
+}
+
+TEST_F(ArchiveKeeps, NothingIsKeptWhenTheArchiveIsOffAndAnUnusableOneIsSaidOnce)
+{
+    attach_sim(JVSIM_JV880);
+    strcpy(Archive_setting, "None");
+    get_patch();
+    EXPECT_FALSE(std::filesystem::exists(db_path()));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"Patch received from JV"}));
+
+    // A folder where the database should be: it cannot be opened, nor set aside.
+    Archive_setting[0] = 0;
+    std::filesystem::create_directories(db_path());
+    get_patch();
+    get_patch();
+    get_patch();  // takes the boxes of the two before
+    std::vector<std::string> said;
+    for (const std::string& t : seen_)
+        if (t.rfind("The archive could not be used: ", 0) == 0)
+            said.push_back(t);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Nothing more is kept in it until KESTRO starts again."),
+              std::string::npos);
+}
