@@ -51,12 +51,17 @@ int read_one_SYX_patch(HWND owner, patchref* patch)
     if (!choose_file(&d, owner, SYX_filter, "Read a .SYX format patch",
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE, FILE_KIND_PATCH))
         return NOT_CHOSEN;
-    int r = read_patch_from_disk_SYX(d.file, patch);
+    return read_SYX_patch_file(owner, d.file, patch);
+}
+
+int read_SYX_patch_file(HWND owner, const char* path, patchref* patch)
+{
+    int r = read_patch_from_disk_SYX(path, patch);
     if (r != 0) {
-        format_str("Error (%d) reading %s", r, d.file);
+        format_str("Error (%d) reading %s", r, path);
         windmsg(owner, Str);
     } else {
-        keep_file(d.file, "read");
+        keep_file(path, "read");
     }
     return r;
 }

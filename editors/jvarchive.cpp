@@ -4,6 +4,8 @@
 // over ten.
 #include "editors/jvarchive.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,6 +27,7 @@
 #include "jv/jvreader.h"
 #include "jv/jvxfr.h"
 #include "platform/commctrl.h"
+#include "platform/shellapi.h"
 #include "resources/archiveids.h"
 #include "settings/settings.h"
 
@@ -393,6 +396,65 @@ void import_file(HWND dlg)
     windmsg(dlg, text);
 }
 
+// Names a folder's walk takes; a file dropped itself is read whatever its name.
+bool sound_file_name(const std::filesystem::path& p)
+{
+    std::string ext = p.extension().string();
+    for (char& c : ext)
+        c = (char)std::tolower((unsigned char)c);
+    return ext == ".syx" || ext == ".mid" || ext == ".midi" || ext == ".smf";
+}
+
+// Files and folders dropped on the window: every file, and every sound file in
+// the folders (recursively), imported; one box tells how it went.
+void import_dropped(HWND dlg, HDROP drop)
+{
+    std::vector<std::string> files;
+    const UINT n = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+        const UINT len = DragQueryFile(drop, i, nullptr, 0);
+        std::string path(len, '\0');
+        DragQueryFile(drop, i, path.data(), len + 1);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            std::vector<std::string> found;
+            auto opts = std::filesystem::directory_options::skip_permission_denied;
+            for (auto it = std::filesystem::recursive_directory_iterator(path, opts, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+                if (it->is_regular_file(ec) && sound_file_name(it->path()))
+                    found.push_back(it->path().string());
+            std::sort(found.begin(), found.end());
+            files.insert(files.end(), found.begin(), found.end());
+        } else {
+            files.push_back(path);
+        }
+    }
+    DragFinish(drop);
+    archive_counts counts;
+    static reader_result r;
+    std::string err;
+    for (const std::string& f : files) {
+        if (read_sound_file(f.c_str(), &r) != 0) {
+            counts.unreadable++;
+            continue;
+        }
+        std::error_code ec;
+        std::string origin = std::filesystem::absolute(f, ec).lexically_normal().string();
+        if (archive_store(Db, r, ec ? f : origin, "import", &counts, &err) != 0) {
+            windmsg(dlg, err.c_str());
+            break;
+        }
+    }
+    char text[160];
+    int at = std::snprintf(text, sizeof text, "%d new, %d already known, %d damaged", counts.added,
+                           counts.known, counts.damaged);
+    if (counts.unreadable > 0 && at > 0 && at < (int)sizeof text)
+        std::snprintf(text + at, sizeof text - (size_t)at, "; %d %s could not be read",
+                      counts.unreadable, counts.unreadable == 1 ? "file" : "files");
+    search(dlg);
+    windmsg(dlg, text);
+}
+
 void add_columns(HWND dlg)
 {
     HWND list = list_of(dlg);
@@ -546,6 +608,7 @@ void archive_window_open(HWND owner)
         Db = nullptr;
         return;
     }
+    DragAcceptFiles(w, TRUE);
     place_window(w, owner, nullptr, 0, 0);
 }
 
@@ -559,6 +622,9 @@ INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_NOTIFY:
         return notified(dlg, (NMHDR*)lp);
+    case WM_DROPFILES:
+        import_dropped(dlg, (HDROP)wp);
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDC_ARC_SEARCH:

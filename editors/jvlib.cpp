@@ -18,6 +18,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
+#include "platform/shellapi.h"
 
 namespace {
 
@@ -235,16 +236,28 @@ void put_bank(HWND dlg)
     progress_start(dlg, n);
 }
 
+void read_file_path(HWND dlg, const char* path);
+
 void read_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      FALSE, FILE_KIND_BANK))
         return;
+    read_file_path(dlg, d.file);
+}
+
+void read_file_path(HWND dlg, const char* path)
+{
     char text[600];
-    int r = read_bank_file(d.file, &Lib_file);
+    if (Action != ACT_NONE) {
+        // The transfer under way fills the lists itself.
+        windmsg(dlg, "A transfer is in progress; try again when it has ended.");
+        return;
+    }
+    int r = read_bank_file(path, &Lib_file);
     if (r != 0) {
-        snprintf(text, sizeof text, "Error (%d) reading %s", r, d.file);
+        snprintf(text, sizeof text, "Error (%d) reading %s", r, path);
         windmsg(dlg, text);
         return;
     }
@@ -253,7 +266,7 @@ void read_file(HWND dlg)
     Lib_set = Lib_file.set;
     fill_list(dlg, BANK_INTERNAL);
     fill_list(dlg, BANK_CARD);
-    bank_file_report(&Lib_file, d.file, text, sizeof text);
+    bank_file_report(&Lib_file, path, text, sizeof text);
     windmsg(dlg, text);
 }
 
@@ -386,6 +399,17 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_LIB_ENDED:
         ended(dlg);
         return TRUE;
+    case WM_DROPFILES: {
+        // The first file dropped is read as Read Bank File reads it.
+        char path[CHOSEN_FILE_SIZE] = "";
+        HDROP drop = (HDROP)wp;
+        const bool one = DragQueryFile(drop, 0, nullptr, 0) < sizeof path &&
+                         DragQueryFile(drop, 0, path, sizeof path) > 0;
+        DragFinish(drop);
+        if (one)
+            read_file_path(dlg, path);
+        return TRUE;
+    }
     case WM_DESTROY:
         // A transfer under way stops; its end finds no window to tell.
         bank_cancel();
@@ -410,10 +434,18 @@ void library_open(HWND owner)
         deactivate(&Lib_node);
         return;
     }
+    DragAcceptFiles(w, TRUE);
     place_window(w, owner, nullptr, 0, 0);
 }
 
 HWND library_window() { return Lib_node.hwnd; }
+
+void library_read_file(HWND owner, const char* path)
+{
+    library_open(owner);
+    if (Lib_node.hwnd != 0)
+        read_file_path(Lib_node.hwnd, path);
+}
 
 void library_enable(BOOL on)
 {

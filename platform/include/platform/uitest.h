@@ -112,6 +112,11 @@ int UiListViewText(HWND dlg, int id, int row, int col, char* buf, int max);
 // The rows on screen: how many, and in *first the top one. -1 for no list.
 int UiListViewShown(HWND dlg, int id, int* first);
 
+// ---------------------------------------------------------------- dropping files
+// Drags these files from a file manager onto the middle of a window and lets
+// go. FALSE when the window is hidden or does not take them.
+BOOL UiDropFiles(HWND hwnd, const char* const* paths, int n);
+
 // ---------------------------------------------------------------- painting, mouse
 // Paints `hwnd` now, as the screen would, and returns the texts TextOut and
 // DrawText drew in that paint, in drawing order, one a line (a text's own line
