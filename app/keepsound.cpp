@@ -25,6 +25,12 @@ void keep_patch(const unsigned char* common, const unsigned char* const tones[4]
         Keeper->patch(common, tones, tone_size, origin, how);
 }
 
+void keep_data_sets(const unsigned char* bytes, size_t n, const char* origin, const char* how)
+{
+    if (Keeper && Keeper->data_sets && bytes && n > 0)
+        Keeper->data_sets(bytes, n, origin, how);
+}
+
 std::string unit_origin(const char* place)
 {
     char date[16] = "";

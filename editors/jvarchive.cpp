@@ -34,7 +34,24 @@
 namespace {
 
 dlg_node Node = {nullptr, nullptr, 0};
-archive_db* Db = nullptr;
+archive_db* Db = nullptr;  // the program's archive, kept open once opened
+std::string Db_path;       // the file it is open on
+
+// The archive at path, opened on first use; another path (KESTRO.CFG read
+// again) closes the one open. A broken file set aside is told to owner.
+archive_db* open_db(const std::string& path, HWND owner, std::string* err)
+{
+    if (Db != nullptr && Db_path == path)
+        return Db;
+    archive_close(Db);
+    Db = nullptr;
+    std::string notice;
+    Db = archive_open(path, &notice, err);
+    if (!notice.empty())
+        windmsg(owner, notice.c_str());
+    Db_path = Db != nullptr ? path : "";
+    return Db;
+}
 std::vector<int64_t> Ids;  // what the search found, in the list's order
 
 // The rows last read, Page_first on.
@@ -517,23 +534,16 @@ void keep_read(const reader_result& r, const std::string& origin, const char* ho
     const std::string path = archive_chosen_path("");
     if (path.empty() || Keep_told)
         return;
-    archive_db* db = Db;
-    std::string notice, err;
+    std::string err;
+    archive_db* db = open_db(path, App_hwnd, &err);
     if (db == nullptr) {
-        db = archive_open(path, &notice, &err);
-        if (!notice.empty())
-            windmsg(App_hwnd, notice.c_str());
-        if (db == nullptr) {
-            keep_said(err);
-            return;
-        }
+        keep_said(err);
+        return;
     }
     archive_counts c;
     if (archive_store(db, r, origin, how, &c, &err) != 0)
         keep_said(err);
-    if (db != Db)
-        archive_close(db);
-    else if (Node.hwnd != 0 && c.added > 0)
+    if (Node.hwnd != 0 && c.added > 0)
         search(Node.hwnd);
     else if (Node.hwnd != 0)
         reread(Node.hwnd);
@@ -566,7 +576,14 @@ void keep_patch_image(const unsigned char* common, const unsigned char* const to
     keep_read(r, origin, how);
 }
 
-const sound_keeper Keeper = {keep_file_read, keep_patch_image};
+void keep_sets(const unsigned char* bytes, size_t n, const char* origin, const char* how)
+{
+    static reader_result r;
+    read_sound_bytes(bytes, n, &r);
+    keep_read(r, origin, how);
+}
+
+const sound_keeper Keeper = {keep_file_read, keep_patch_image, keep_sets};
 
 }  // namespace
 
@@ -591,11 +608,8 @@ void archive_window_open(HWND owner)
         windmsg(owner, "The archive is turned off: KESTRO.CFG says Archive None.");
         return;
     }
-    std::string notice, err;
-    Db = archive_open(path, &notice, &err);
-    if (!notice.empty())
-        windmsg(owner, notice.c_str());
-    if (Db == nullptr) {
+    std::string err;
+    if (open_db(path, owner, &err) == nullptr) {
         windmsg(owner, err.c_str());
         return;
     }
@@ -604,8 +618,6 @@ void archive_window_open(HWND owner)
     if (w == 0 || !IsWindow(w)) {
         Node.hwnd = 0;
         deactivate(&Node);
-        archive_close(Db);
-        Db = nullptr;
         return;
     }
     DragAcceptFiles(w, TRUE);
@@ -674,8 +686,6 @@ INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Ids.clear();
         Page.clear();
         forget_page();
-        archive_close(Db);
-        Db = nullptr;
         return TRUE;
     }
     return FALSE;

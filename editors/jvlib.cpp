@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/winplace.h"
 #include "editors/comfort.h"
@@ -268,6 +269,7 @@ void read_file_path(HWND dlg, const char* path)
     fill_list(dlg, BANK_CARD);
     bank_file_report(&Lib_file, path, text, sizeof text);
     windmsg(dlg, text);
+    keep_file(path, "read");
 }
 
 void write_file(HWND dlg)
@@ -284,6 +286,8 @@ void write_file(HWND dlg)
     else
         snprintf(text, sizeof text, "%s  written", d.file);
     windmsg(dlg, text);
+    if (r == 0)
+        keep_file(d.file, "write");
 }
 
 // A Store or a Put Bank changed the instrument's memory (even one cut short):
@@ -308,6 +312,29 @@ void note_memory_changed(int action, int status)
     note_transfer(text);
 }
 
+// The slots a transfer read or wrote go into the archive, each with its place.
+void keep_slots(int action)
+{
+    const char* how = action == ACT_PUTBANK || action == ACT_STORE_WRITE ? "write" : "fetch";
+    const bank_set& set = action == ACT_STORE_WRITE ? Lib_out : Lib_set;
+    for (int b = 0; b < 2; ++b)
+        for (int s = 0; s < BANK_SLOTS; ++s) {
+            const bool one = action != ACT_GETBANK && action != ACT_PUTBANK;
+            if (one && (b != Action_bank || s != Action_slot))
+                continue;
+            if (action == ACT_PUTBANK && b != Action_bank)
+                continue;
+            const bank_patch& p = set.slot[b][s];
+            if (!p.present)
+                continue;
+            char slot_name[4], place[32];
+            bank_slot_name(b, s, slot_name);
+            snprintf(place, sizeof place, "%s %s", Bank_names[b], slot_name);
+            const unsigned char* tones[4] = {p.tone[0], p.tone[1], p.tone[2], p.tone[3]};
+            keep_patch(p.common, tones, p.tone_size, unit_origin(place).c_str(), how);
+        }
+}
+
 void ended(HWND dlg)
 {
     set_running(dlg, false);
@@ -326,6 +353,7 @@ void ended(HWND dlg)
     }
     if (status != BANK_DONE)
         return;
+    keep_slots(action);
     if (action == ACT_LOAD || action == ACT_STORE) {
         if (Lib_set.no_card && Action_bank == BANK_CARD)
             return;
