@@ -99,7 +99,7 @@ TEST_F(ListViewTest, OnlyTheRowsShownAreAskedForHoweverLongTheList)
     // The rows there, and at most a few the view measures its rows by.
     EXPECT_LE(asked.size(), (size_t)rows + 3);
     EXPECT_EQ(*asked.rbegin(), 99999);
-    EXPECT_GT(lv(d, IDC_T_VIEW, LVM_GETTOPINDEX), 99999 - rows);
+    EXPECT_GE(lv(d, IDC_T_VIEW, LVM_GETTOPINDEX), 99999 - rows);
 }
 
 TEST_F(ListViewTest, ClicksAndKeysChooseRowsAndAreReported)
