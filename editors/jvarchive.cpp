@@ -182,17 +182,20 @@ void show_chosen(HWND dlg)
     EnableWindow(GetDlgItem(dlg, IDC_ARC_LOAD), e != nullptr && e->kind == KIND_PATCH);
 }
 
-// Runs the search typed and fills the list from its top.
-void search(HWND dlg)
+// Runs the search typed and fills the list from its top. The count of every
+// entry is read again only when the archive may have changed (typed is false).
+void search(HWND dlg, bool typed = false)
 {
+    static size_t total = 0;
     char text[128] = "";
     GetDlgItemText(dlg, IDC_ARC_SEARCH, text, sizeof text);
     archive_query q;
     q.search = text;
     std::string err;
     bool ok = Db != nullptr && archive_ids(Db, q, &Ids, &err) == 0;
-    size_t total = Ids.size();
-    if (ok && !q.search.empty()) {
+    if (ok && q.search.empty()) {
+        total = Ids.size();
+    } else if (ok && !typed) {
         std::vector<int64_t> all;
         ok = archive_ids(Db, archive_query{}, &all, &err) == 0;
         total = all.size();
@@ -641,7 +644,7 @@ INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         switch (LOWORD(wp)) {
         case IDC_ARC_SEARCH:
             if (HIWORD(wp) == EN_CHANGE)
-                search(dlg);
+                search(dlg, true);
             return TRUE;
         case IDC_ARC_FAVOURITE:
             if (HIWORD(wp) == BN_CLICKED)
