@@ -23,11 +23,14 @@
 #include "archive/archive.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
+#include "editors/jvlib.h"
+#include "jv/jvbank.h"
 #include "jv/jvmem.h"
 #include "jv/jvreader.h"
 #include "jv/jvxfr.h"
 #include "platform/commctrl.h"
 #include "platform/shellapi.h"
+#include "platform/winui.h"
 #include "resources/archiveids.h"
 #include "settings/settings.h"
 
@@ -475,6 +478,55 @@ void import_dropped(HWND dlg, HDROP drop)
     windmsg(dlg, text);
 }
 
+// ------------------------------------------------------------ dragging
+bool Dragging = false;  // chosen rows are being dragged: the window has the capture
+
+// The chosen rows let go over pt (screen pixels): on a slot of the Library's
+// lists, the chosen patches are laid into the slots from there on, in the list's
+// order; another model's patches and sounds that are not patches are left out,
+// and said so.
+void dropped_at(HWND dlg, POINT pt)
+{
+    int bank = 0, slot = 0;
+    if (!library_slot_at(pt, &bank, &slot))
+        return;
+    static bank_patch patches[BANK_SLOTS];
+    int n = 0, other_model = 0, not_patch = 0;
+    for (int64_t id : chosen_ids(dlg)) {
+        if (n >= BANK_SLOTS - slot)
+            break;
+        archive_entry e;
+        std::vector<unsigned char> data;
+        std::string err;
+        if (archive_get(Db, id, &e, &data, &err) != 0)
+            continue;
+        if (e.kind != KIND_PATCH) {
+            not_patch++;
+            continue;
+        }
+        // Another model's tones hold other parameters at the same bytes.
+        if ((e.model == MODEL_JV80 || e.model == MODEL_JV880) && e.model != model_of_session()) {
+            other_model++;
+            continue;
+        }
+        bank_patch& p = patches[n++];
+        p = bank_patch{};
+        p.present = true;
+        p.tone_size = bank_model_tone_size();
+        std::memcpy(p.common, data.data(), COMMON_SIZE);
+        for (int t = 0; t < 4; ++t)
+            std::memcpy(p.tone[t], data.data() + COMMON_SIZE + t * TONE_SIZE, (size_t)p.tone_size);
+    }
+    const int laid = n > 0 ? library_place(bank, slot, patches, n) : 0;
+    if (other_model == 0 && not_patch == 0)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%d %s laid into the bank; left out: %d of another model, %d not a patch", laid,
+                  laid == 1 ? "patch" : "patches", other_model, not_patch);
+    windmsg(dlg, text);
+}
+
 void add_columns(HWND dlg)
 {
     HWND list = list_of(dlg);
@@ -509,6 +561,12 @@ BOOL notified(HWND dlg, NMHDR* h)
     case NM_DBLCLK:
         if (IsWindowEnabled(GetDlgItem(dlg, IDC_ARC_LOAD)))
             load(dlg);
+        return TRUE;
+    case LVN_BEGINDRAG:
+        if (!chosen_rows(dlg).empty()) {
+            Dragging = true;
+            SetCapture(dlg);
+        }
         return TRUE;
     case LVN_KEYDOWN:
         if (((NMLVKEYDOWN*)h)->wVKey == VK_DELETE)
@@ -640,6 +698,15 @@ INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DROPFILES:
         import_dropped(dlg, (HDROP)wp);
         return TRUE;
+    case WM_LBUTTONUP:
+        if (Dragging) {
+            Dragging = false;
+            ReleaseCapture();
+            POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            if (ClientToScreen(dlg, &pt))
+                dropped_at(dlg, pt);
+        }
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDC_ARC_SEARCH:
@@ -689,6 +756,9 @@ INT_PTR ARCHIVEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Ids.clear();
         Page.clear();
         forget_page();
+        if (Dragging && GetCapture() == dlg)
+            ReleaseCapture();
+        Dragging = false;
         return TRUE;
     }
     return FALSE;

@@ -19,6 +19,7 @@
 #include "jv/jvmem.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
+#include "platform/commctrl.h"
 #include "platform/shellapi.h"
 
 namespace {
@@ -467,6 +468,43 @@ void library_open(HWND owner)
 }
 
 HWND library_window() { return Lib_node.hwnd; }
+
+int library_place(int bank, int slot, const bank_patch* patches, int n)
+{
+    HWND dlg = Lib_node.hwnd;
+    if (dlg == 0 || bank < 0 || bank > 1 || slot < 0 || slot >= BANK_SLOTS)
+        return 0;
+    if (Action != ACT_NONE) {
+        windmsg(dlg, "A transfer is in progress; try again when it has ended.");
+        return 0;
+    }
+    int laid = 0;
+    for (; laid < n && slot + laid < BANK_SLOTS; ++laid)
+        Lib_set.slot[bank][slot + laid] = patches[laid];
+    if (bank == BANK_CARD)
+        Lib_set.no_card = false;  // a bank built for a card shows, as a file's does
+    Lib_bank = bank;
+    fill_list(dlg, bank);
+    return laid;
+}
+
+BOOL library_slot_at(POINT pt, int* bank, int* slot)
+{
+    HWND dlg = Lib_node.hwnd;
+    if (dlg == 0)
+        return FALSE;
+    for (int b = 0; b < 2; ++b) {
+        HWND list = GetDlgItem(dlg, b == BANK_CARD ? IDC_LIB_CARD : IDC_LIB_INTERNAL);
+        // Only where the list is on top: another window over it takes the point.
+        int i = WindowFromPoint(pt) == list ? LBItemFromPt(list, pt, FALSE) : -1;
+        if (i >= 0 && i < BANK_SLOTS) {
+            *bank = b;
+            *slot = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
 
 void library_read_file(HWND owner, const char* path)
 {

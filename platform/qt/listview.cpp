@@ -16,6 +16,7 @@
 #include "platform/commctrl.h"
 #include "platform/uitest.h"
 #include "qt/controls.h"
+#include "qt/paint.h"
 
 namespace kp {
 
@@ -129,10 +130,15 @@ public:
     int row_height() const { return std::max(1, verticalHeader()->defaultSectionSize()); }
     int per_page() const { return std::max(1, viewport()->height() / row_height()); }
 
+    QPoint press_at;        // where the left button went down on a chosen row
+    int press_row = -1;     // that row, while the button is held there
+    bool dragging = false;  // LVN_BEGINDRAG sent for this press
+    bool kept = false;      // the press kept several rows chosen, for a drag
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
@@ -208,13 +214,78 @@ void ListView::mousePressEvent(QMouseEvent* e)
     QtCallback cb;
     setFocus(Qt::MouseFocusReason);
     const int row = rowAt((int)e->position().y());
-    user_select(this, row, e->modifiers());
+    // A plain press on a chosen row keeps the rows chosen: it may start a drag.
+    const bool keep = row >= 0 && row < rows->count && rows->sel[(size_t)row] &&
+                      !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    press_row = row;
+    press_at = e->position().toPoint();
+    dragging = false;
+    kept = keep;
+    if (keep) {
+        rows->caret = row;
+        show_caret(this);
+        repaint_rows(this);
+    } else {
+        user_select(this, row, e->modifiers());
+    }
     if (!wnd(hwnd))
         return;
     NMITEMACTIVATE nm{};
     nm.iItem = row;
     nm.iSubItem = std::max(0, columnAt((int)e->position().x()));
     notify(hwnd, NM_CLICK, &nm.hdr);
+}
+
+// A move or the release while another window has the capture goes to it.
+bool to_capture(ListView* v, QMouseEvent* e, UINT msg)
+{
+    HWND cap = GetCapture();
+    if (!cap || cap == v->hwnd)
+        return false;
+    QWidget* q = widget_of(cap);
+    if (!q)
+        return false;
+    QPoint p = q->mapFromGlobal(e->globalPosition().toPoint());
+    WPARAM keys = (e->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    if (e->modifiers() & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    SendMessage(cap, msg, keys, MAKELPARAM((WORD)(short)p.x(), (WORD)(short)p.y()));
+    return true;
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    QtCallback cb;
+    if (to_capture(this, e, WM_MOUSEMOVE))
+        return;
+    if (press_row < 0 || dragging || !(e->buttons() & Qt::LeftButton))
+        return;
+    if ((e->position().toPoint() - press_at).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragging = true;
+    NMLISTVIEW nm{};
+    nm.iItem = press_row;
+    notify(hwnd, LVN_BEGINDRAG, &nm.hdr);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    QtCallback cb;
+    const int row = press_row;
+    const bool click = kept && !dragging;
+    press_row = -1;
+    dragging = kept = false;
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (to_capture(this, e, WM_LBUTTONUP))
+        return;
+    // A click on one of several rows chosen, not dragged: that row alone.
+    if (click)
+        user_select(this, row, Qt::NoModifier);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e)
@@ -499,4 +570,35 @@ int UiListViewShown(HWND dlg, int id, int* first)
     if (first)
         *first = top;
     return std::min(v->per_page(), v->rows->count - top);
+}
+
+BOOL UiListViewDrag(HWND dlg, int id, int row, HWND to, int x, int y)
+{
+    ListView* v = reachable(dlg, id);
+    QWidget* target = client_widget(wnd(to));
+    if (!target)
+        target = widget_of(to);
+    if (!v || !target || row < 0 || row >= v->rows->count)
+        return FALSE;
+    HWND h = v->hwnd;
+    QtCallback cb;
+    v->scrollTo(v->rows->index(row, 0));
+    QPointer<QWidget> vp(v->viewport());
+    const QPointF from = v->visualRect(v->rows->index(row, 0)).center();
+    const QPointF end_global = QPointF(target->mapToGlobal(QPoint(x, y)));
+    auto send = [&](QEvent::Type t, QPointF global, Qt::MouseButton b, Qt::MouseButtons held) {
+        if (!vp || !wnd(h))
+            return;
+        QMouseEvent e(t, vp->mapFromGlobal(global), global, b, held, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    const QPointF start = QPointF(vp->mapToGlobal(from.toPoint()));
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    // The windowing system keeps the moves and the release with the list
+    // pressed, wherever the pointer goes.
+    for (int k = 1; k <= 4; ++k)
+        send(QEvent::MouseMove, start + (end_global - start) * (k / 4.0), Qt::NoButton,
+             Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end_global, Qt::LeftButton, Qt::NoButton);
+    return TRUE;
 }

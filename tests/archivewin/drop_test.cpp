@@ -41,6 +41,10 @@ protected:
             DestroyWindow(library_window());
         ArchiveWindowTest::TearDown();
     }
+    static int chosen_count(HWND dlg)
+    {
+        return (int)SendDlgItemMessage(dlg, IDC_ARC_LIST, LVM_GETSELECTEDCOUNT, 0, 0);
+    }
     static BOOL drop(HWND w, const std::string& path)
     {
         const char* p[] = {path.c_str()};
@@ -166,3 +170,68 @@ TEST_F(DropTest, AGreyedWindowTakesNoDrop)
 }
 
 }  // namespace
+
+namespace {
+
+// Client pixel (x, y) of list box lb over its item `index`, found as the user
+// finds it: by looking where it is.
+bool item_point(HWND lb, int index, int* x, int* y)
+{
+    RECT r;
+    GetClientRect(lb, &r);
+    for (int yy = 0; yy < r.bottom; ++yy) {
+        POINT p = {10, yy};
+        ClientToScreen(lb, &p);
+        if (LBItemFromPt(lb, p, FALSE) == index) {
+            *x = 10;
+            *y = yy + 2;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(DropTest, ArchiveEntriesDraggedOntoALibrarySlotBuildABankFromThere)
+{
+    store_four();
+    store(archivetest::rhythm(7), "/sounds/drums.syx");
+    command(IDM_LIBRARY);
+    ASSERT_TRUE(harness::pump_until([] { return library_window() != 0; }));
+    HWND lib = library_window();
+    HWND dlg = open_window();
+    ASSERT_NE(dlg, 0u);
+    harness::sent_all();
+    // Bass, Choir, the JV-80's piano and the rhythm set chosen; Choir held.
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 0, 0));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, MOD_SHIFT));
+    ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 4, MOD_CONTROL));
+    HWND slots = GetDlgItem(lib, IDC_LIB_INTERNAL);
+    int x = 0, y = 0;
+    ASSERT_TRUE(item_point(slots, 4, &x, &y));
+    ASSERT_TRUE(UiListViewDrag(dlg, IDC_ARC_LIST, 1, slots, x, y));
+    harness::settle();
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 3), "I04");
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 4), "I05 Fat Bass");
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 5), "I06 Choir Pad");
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 6), "I07");
+    std::vector<harness::Prompt> b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text,
+              "2 patches laid into the bank; left out: 1 of another model, 1 not a patch");
+    EXPECT_TRUE(harness::sent_long().empty());
+    EXPECT_EQ(chosen_count(dlg), 4);  // the drag kept the rows chosen
+    // Put Bank takes the bank built.
+    harness::answer_boxes(IDCANCEL);
+    ASSERT_TRUE(UiClick(lib, IDC_LIB_PUTBANK));
+    harness::settle();
+    b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "Overwrite the 2 patches of the internal bank in the instrument?");
+    // Let go anywhere else: nothing laid.
+    ASSERT_TRUE(UiListViewDrag(dlg, IDC_ARC_LIST, 0, App_hwnd, 5, 5));
+    harness::settle();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 0), "I01");
+}

@@ -138,9 +138,12 @@ TEST_F(ListViewTest, ClicksAndKeysChooseRowsAndAreReported)
             EXPECT_EQ(chosen(d, IDC_T_VIEW), s.chosen) << s.what;
         EXPECT_EQ(told, s.told) << s.what;
     }
+    // A press on one of the rows chosen keeps them all (it may start a drag);
+    // let go without a drag, that row alone is chosen.
     told.clear();
     ASSERT_TRUE(UiListViewDoubleClick(d, IDC_T_VIEW, 7));
-    EXPECT_EQ(told, (std::vector<std::string>{"changed 7", "click 7", "dblclk 7"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"click 7", "changed 7", "dblclk 7"}));
+    EXPECT_EQ(chosen(d, IDC_T_VIEW), "7");
     // One row at most in a single-selection list, whatever keys are held.
     ASSERT_TRUE(UiListViewClick(d, IDC_T_VIEW1, 1, 0));
     ASSERT_TRUE(UiListViewClick(d, IDC_T_VIEW1, 3, MOD_CONTROL));

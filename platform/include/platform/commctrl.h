@@ -29,6 +29,7 @@ struct NMHDR {
 #define NM_CLICK (-2)
 #define NM_DBLCLK (-3)
 #define LVN_ITEMCHANGED (-101)  // NMLISTVIEW: the user changed the selection
+#define LVN_BEGINDRAG (-109)    // NMLISTVIEW: the user drags the chosen rows (iItem: the one held)
 #define LVN_GETDISPINFO (-150)  // NMLVDISPINFO: fill item.pszText for (iItem, iSubItem)
 #define LVN_KEYDOWN (-155)      // NMLVKEYDOWN: a key the list itself does not use
 
@@ -105,6 +106,13 @@ struct LVCOLUMN {
 #define LVM_SETITEMCOUNT (LVM_FIRST + 47)  // the selection and the scrolling start again
 #define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
 #define LVM_LAST LVM_GETSELECTEDCOUNT
+
+// While a window has the capture (SetCapture, as after LVN_BEGINDRAG), the
+// list's moves and the button's release go to it as WM_MOUSEMOVE and
+// WM_LBUTTONUP, in its client pixels, also outside it.
+
+// The item of list box lb under pt (screen pixels), -1 for none.
+int LBItemFromPt(HWND lb, POINT pt, BOOL auto_scroll);
 
 #define LVNI_ALL 0x0000
 #define LVNI_FOCUSED 0x0001

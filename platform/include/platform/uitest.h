@@ -109,6 +109,9 @@ BOOL UiListViewDoubleClick(HWND dlg, int id, int row);
 // The text the list shows in a cell (asked of the dialog as a paint asks it),
 // or a column's header for row -1. Its length, -1 for no such list or column.
 int UiListViewText(HWND dlg, int id, int row, int col, char* buf, int max);
+// Presses row `row` (keeping the rows chosen when it is one of them), drags it
+// onto client pixel (x, y) of window `to` and lets go there.
+BOOL UiListViewDrag(HWND dlg, int id, int row, HWND to, int x, int y);
 // The rows on screen: how many, and in *first the top one. -1 for no list.
 int UiListViewShown(HWND dlg, int id, int* first);
 
