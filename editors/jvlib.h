@@ -26,3 +26,7 @@ BOOL library_slot_at(POINT pt, int* bank, int* slot);
 // Greys the whole window while the modal mixer runs, and back.
 void library_enable(BOOL on);
 INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The name of the patch in slot `slot` (0..63) of `bank` (BANK_INTERNAL,
+// BANK_CARD; other groups are presets, never read) as the Library last read
+// it: FALSE when it has not.
+BOOL library_patch_name(int bank, int slot, char* name13);

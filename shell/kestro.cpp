@@ -23,6 +23,7 @@
 #include "editors/jvarchive.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
@@ -264,6 +265,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_ARCHIVE:
         archive_window_open(hwnd);
+        break;
+    case IDM_PERFORMANCE:
+        perf_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
