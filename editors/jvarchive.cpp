@@ -25,6 +25,7 @@
 #include "editors/comfort.h"
 #include "editors/jvlib.h"
 #include "jv/jvbank.h"
+#include "jv/jvconvert.h"
 #include "jv/jvmem.h"
 #include "jv/jvreader.h"
 #include "jv/jvxfr.h"
@@ -282,6 +283,40 @@ int model_of_session()
     return JVType == JV80 ? MODEL_JV80 : JVType == JV880 ? MODEL_JV880 : MODEL_117;
 }
 
+// Conversions of patches of another model, for the line that tells them.
+struct conversions {
+    int by_size[3] = {0, 0, 0};
+    convert_tally tally{};
+    int count() const { return by_size[0] + by_size[1] + by_size[2]; }
+    std::string line() const
+    {
+        return convert_report("patch", "patches", by_size, BLOCK_TONE, JVType, tally);
+    }
+};
+
+// An entry's patch at the instrument's sizes: its common block, and its tones
+// of tone_size bytes (the rest zero). A JV-80's or JV-880's patch for another
+// model is converted row by row, and counted in c; one of 117-byte tones (a
+// JV-90's or JV-1000's, or written for any model) is taken as it is, as Read
+// Patch takes such a file.
+void patch_for_session(const archive_entry& e, const std::vector<unsigned char>& data,
+                       unsigned char* common, unsigned char (*tones)[TONE_SIZE], int tone_size,
+                       conversions* c)
+{
+    std::memcpy(common, data.data(), COMMON_SIZE);
+    const bool other =
+        (e.model == MODEL_JV80 || e.model == MODEL_JV880) && e.model != model_of_session();
+    const int from = e.model == MODEL_JV80 ? 115 : 116;
+    for (int t = 0; t < 4; ++t) {
+        const unsigned char* src = data.data() + COMMON_SIZE + t * TONE_SIZE;
+        std::memset(tones[t], 0, TONE_SIZE);
+        if (!other || !convert_block(BLOCK_TONE, src, from, tones[t], tone_size, &c->tally))
+            std::memcpy(tones[t], src, (size_t)tone_size);
+    }
+    if (other)
+        c->by_size[from == 115 ? 0 : 1]++;
+}
+
 void load(HWND dlg)
 {
     HWND list = list_of(dlg);
@@ -300,23 +335,17 @@ void load(HWND dlg)
     }
     if (e.kind != KIND_PATCH)
         return;
-    // Another model's tones hold other parameters at the same bytes.
-    if ((e.model == MODEL_JV80 || e.model == MODEL_JV880) && e.model != model_of_session()) {
-        char text[128];
-        std::snprintf(text, sizeof text, "%s is a %s patch; the instrument is a %s.",
-                      e.name.c_str(), archive_model_text(e.model),
-                      archive_model_text(model_of_session()));
-        windmsg(dlg, text);
-        return;
-    }
     if (Mixer_entered && MessageBox(dlg, "This will overwrite the current patch",
                                     "Possible Patch Loss", MB_OKCANCEL) != IDOK)
         return;
     history_patch_begin("Archive Load");
-    std::memcpy(Default_patch.pbuf[0].memloc, data.data(), COMMON_SIZE);
+    static unsigned char common[COMMON_SIZE], tones[4][TONE_SIZE];
+    conversions c;
+    // The image keeps whole tones; past the model's size they are zero.
+    patch_for_session(e, data, common, tones, bank_model_tone_size(), &c);
+    std::memcpy(Default_patch.pbuf[0].memloc, common, COMMON_SIZE);
     for (int t = 0; t < 4; ++t)
-        std::memcpy(Default_patch.pbuf[t + 1].memloc, data.data() + COMMON_SIZE + t * TONE_SIZE,
-                    TONE_SIZE);
+        std::memcpy(Default_patch.pbuf[t + 1].memloc, tones[t], TONE_SIZE);
     history_patch_end(TRUE);
     Mixer_entered = 0;
     InvalidateRect(App_hwnd, nullptr, TRUE);
@@ -326,7 +355,7 @@ void load(HWND dlg)
                   sent ? "Patch %s loaded and sent to JV" : "Patch %s loaded, but not sent to JV",
                   e.name.c_str());
     note_transfer(text);
-    windmsg(dlg, text);
+    windmsg(dlg, c.count() ? (c.line() + "\n" + text).c_str() : text);
 }
 
 bool write_bytes(const char* path, const std::vector<unsigned char>& bytes)
@@ -491,7 +520,8 @@ void dropped_at(HWND dlg, POINT pt)
     if (!library_slot_at(pt, &bank, &slot))
         return;
     static bank_patch patches[BANK_SLOTS];
-    int n = 0, other_model = 0, not_patch = 0;
+    int n = 0, not_patch = 0;
+    conversions c;
     for (int64_t id : chosen_ids(dlg)) {
         if (n >= BANK_SLOTS - slot)
             break;
@@ -504,27 +534,24 @@ void dropped_at(HWND dlg, POINT pt)
             not_patch++;
             continue;
         }
-        // Another model's tones hold other parameters at the same bytes.
-        if ((e.model == MODEL_JV80 || e.model == MODEL_JV880) && e.model != model_of_session()) {
-            other_model++;
-            continue;
-        }
         bank_patch& p = patches[n++];
         p = bank_patch{};
         p.present = true;
         p.tone_size = bank_model_tone_size();
-        std::memcpy(p.common, data.data(), COMMON_SIZE);
-        for (int t = 0; t < 4; ++t)
-            std::memcpy(p.tone[t], data.data() + COMMON_SIZE + t * TONE_SIZE, (size_t)p.tone_size);
+        patch_for_session(e, data, p.common, p.tone, p.tone_size, &c);
     }
     const int laid = n > 0 ? library_place(bank, slot, patches, n) : 0;
-    if (other_model == 0 && not_patch == 0)
+    if (laid == 0 || (c.count() == 0 && not_patch == 0))
         return;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "%d %s laid into the bank; left out: %d of another model, %d not a patch", laid,
-                  laid == 1 ? "patch" : "patches", other_model, not_patch);
-    windmsg(dlg, text);
+    // What was not laid as it was stored is said: converted, or left out.
+    std::string text = c.count() ? c.line() : "";
+    if (not_patch > 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d %s laid into the bank; %d not a patch left out", laid,
+                      laid == 1 ? "patch" : "patches", not_patch);
+        text += (text.empty() ? "" : "\n") + std::string(line);
+    }
+    windmsg(dlg, text.c_str());
 }
 
 void add_columns(HWND dlg)

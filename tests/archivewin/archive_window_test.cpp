@@ -184,23 +184,40 @@ TEST_P(ArchiveLoad, LoadAsksBeforeOverwritingEditsThenSendsTheEntry)
 INSTANTIATE_TEST_SUITE_P(Answers, ArchiveLoad,
                          ::testing::Values(LoadCase{IDCANCEL, false}, LoadCase{IDOK, true}));
 
-TEST_F(ArchiveWindowTest, AnotherModelsPatchIsNotLoadedAndOnlyPatchesCanBe)
+TEST_F(ArchiveWindowTest, AnotherModelsPatchIsConvertedOnLoadAndOnlyPatchesLoad)
 {
     store_four();
     store(archivetest::rhythm(7), "/sounds/drums.syx");
     HWND dlg = open_window();
     ASSERT_NE(dlg, 0u);
+    Mixer_entered = 0;
     harness::sent_all();
     ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 2, 0));  // the JV-80's piano
     ASSERT_TRUE(UiClick(dlg, IDC_ARC_LOAD));
     harness::settle();
     std::vector<harness::Prompt> b = boxes();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].text, "Piano 1 is a JV-80 patch; the instrument is a JV-880.");
+    EXPECT_EQ(b[0].text.rfind("Converted 1 JV-80 patch for the JV-880", 0), 0u) << b[0].text;
+    const std::string loaded = "\nPatch Piano 1 loaded and sent to JV";
+    ASSERT_GT(b[0].text.size(), loaded.size());
+    EXPECT_EQ(b[0].text.substr(b[0].text.size() - loaded.size()), loaded);
+    // Sent at the JV-880's size, padded to the image's: the rows both models
+    // hold at the tone's start (wave group, wave number, switch) kept.
+    std::vector<std::vector<uint8_t>> sent = harness::sent_long();
+    ASSERT_EQ(sent.size(), 5u) << harness::hex_lines(sent);
+    std::vector<Bytes> blocks = patch_blocks(Piano);
+    EXPECT_EQ(sent[0], fx::data_set(0x10, fx::block_addr(0), blocks[0]));
+    for (int t = 1; t <= 4; ++t) {
+        const Bytes tone = fx::image_block(t, TONE_SIZE);
+        EXPECT_EQ(Bytes(tone.begin(), tone.begin() + 4),
+                  Bytes(blocks[t].begin(), blocks[t].begin() + 4))
+            << t;
+        EXPECT_EQ(tone[116], 0) << t;
+        EXPECT_EQ(sent[(size_t)t], fx::data_set(0x10, fx::block_addr(t), tone)) << t;
+    }
     ASSERT_TRUE(UiListViewClick(dlg, IDC_ARC_LIST, 4, 0));  // the rhythm set
     EXPECT_EQ(cell(dlg, 4, 1), "rhythm set");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_ARC_LOAD)));
-    EXPECT_TRUE(harness::sent_long().empty());
 }
 
 TEST_F(ArchiveWindowTest, DeleteAsksWithTheCountAndDeletesOnlyWhenTold)

@@ -215,11 +215,14 @@ TEST_F(DropTest, ArchiveEntriesDraggedOntoALibrarySlotBuildABankFromThere)
     EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 3), "I04");
     EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 4), "I05 Fat Bass");
     EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 5), "I06 Choir Pad");
-    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 6), "I07");
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 6), "I07 Piano 1");  // converted
+    EXPECT_EQ(list_text(lib, IDC_LIB_INTERNAL, 7), "I08");
     std::vector<harness::Prompt> b = boxes();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].text,
-              "2 patches laid into the bank; left out: 1 of another model, 1 not a patch");
+    EXPECT_EQ(b[0].text.rfind("Converted 1 JV-80 patch for the JV-880", 0), 0u) << b[0].text;
+    const std::string left = "\n3 patches laid into the bank; 1 not a patch left out";
+    ASSERT_GT(b[0].text.size(), left.size());
+    EXPECT_EQ(b[0].text.substr(b[0].text.size() - left.size()), left);
     EXPECT_TRUE(harness::sent_long().empty());
     EXPECT_EQ(chosen_count(dlg), 4);  // the drag kept the rows chosen
     // Put Bank takes the bank built.
@@ -228,7 +231,7 @@ TEST_F(DropTest, ArchiveEntriesDraggedOntoALibrarySlotBuildABankFromThere)
     harness::settle();
     b = boxes();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(b[0].text, "Overwrite the 2 patches of the internal bank in the instrument?");
+    EXPECT_EQ(b[0].text, "Overwrite the 3 patches of the internal bank in the instrument?");
     // Let go anywhere else: nothing laid.
     ASSERT_TRUE(UiListViewDrag(dlg, IDC_ARC_LIST, 0, App_hwnd, 5, 5));
     harness::settle();
