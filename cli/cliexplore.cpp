@@ -97,6 +97,8 @@ int run(const cli_options& o)
             lock_group(&locks, g);
         }
     }
+    for (const std::string& p : x.lock_params)
+        lock_parameter(&locks, p.c_str());  // each was checked as the options were read
 
     file_patch result;
     if (o.command == CLI_MORPH) {

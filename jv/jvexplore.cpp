@@ -4,6 +4,9 @@
 #include "jv/jvexplore.h"
 
 #include <strings.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,7 +31,7 @@ void each_row_in_scope(int jvtype, const explore_scope& scope, const explore_loc
                 continue;
             if (scope.group != GROUP_NONE && r.group != scope.group)
                 continue;
-            if (key < lockable && locked[key])
+            if (key < lockable && (locked[key] || (n > 0 && locks.one_tone[n - 1][key])))
                 continue;
             fn(n, r);
         }
@@ -96,6 +99,71 @@ void lock_group(explore_locks* locks, int group)
     const param_table& t = param_rows(BLOCK_TONE);
     for (int k = 0; k < t.count && k < N_TONE_PARAMS; k++)
         locks->tone[k] = locks->tone[k] || t.rows[k].group == group;
+}
+
+bool lock_parameter(explore_locks* locks, const char* what)
+{
+    if (what == nullptr)
+        return false;
+    const char* colon = std::strchr(what, ':');
+    if (colon == nullptr)
+        return false;
+    std::string part(what, colon);
+    int tone = -1;  // 0: every tone
+    if (strcasecmp(part.c_str(), "tone") == 0)
+        tone = 0;
+    else if (part.size() == 5 && strncasecmp(part.c_str(), "tone", 4) == 0 && part[4] >= '1' &&
+             part[4] <= '4')
+        tone = part[4] - '0';
+    else if (strcasecmp(part.c_str(), "common") != 0)
+        return false;
+    const char* digits = colon + 1;
+    if (*digits < '0' || *digits > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (hex && !std::isxdigit((unsigned char)digits[2]))
+        return false;
+    long offset = std::strtol(hex ? digits + 2 : digits, &end, hex ? 16 : 10);
+    if (*end != '\0' || errno == ERANGE || offset < 0)
+        return false;
+    const param_table& t = param_rows(tone < 0 ? BLOCK_COMMON : BLOCK_TONE);
+    int lockable = tone < 0 ? (int)N_COMMON_PARAMS : (int)N_TONE_PARAMS;
+    for (int key = 0; key < t.count && key < lockable; key++) {
+        const param_row& r = t.rows[key];
+        if (r.size > 2 || offset < r.offset || offset >= r.offset + r.size)
+            continue;
+        if (tone < 0)
+            locks->common[key] = true;
+        else if (tone == 0)
+            locks->tone[key] = true;
+        else
+            locks->one_tone[tone - 1][key] = true;
+        return true;
+    }
+    return false;
+}
+
+bool lock_parameters(explore_locks* locks, const char* list, std::string* bad)
+{
+    explore_locks l = *locks;
+    std::string s = list != nullptr ? list : "";
+    size_t at = 0;
+    while (at < s.size()) {
+        size_t end = s.find_first_of(" ,\t", at);
+        std::string word = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? s.size() : end + 1;
+        if (word.empty())
+            continue;
+        if (!lock_parameter(&l, word.c_str())) {
+            if (bad != nullptr)
+                *bad = word;
+            return false;
+        }
+    }
+    *locks = l;
+    return true;
 }
 
 const char* const Group_names[N_PARAM_GROUPS] = {

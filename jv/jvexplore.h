@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "jv/jvmem.h"
 #include "jv/jvparams.h"
@@ -26,16 +27,29 @@ struct explore_scope {
     int group = 0;  // GROUP_NONE: every group
 };
 
-// Parameters kept out of every action, by row; the same rows in every tone.
+// Parameters kept out of every action, by row: a common row, a tone row in every
+// tone, or a tone row in one tone only.
 struct explore_locks {
     bool common[N_COMMON_PARAMS] = {};
     bool tone[N_TONE_PARAMS] = {};
+    bool one_tone[N_BLOCKS - 1][N_TONE_PARAMS] = {};  // [tone - 1][row]
 };
 
 // The tones' waves, each tone's level and the patch level.
 explore_locks default_locks();
 // Adds the rows of group g to locks.
 void lock_group(explore_locks* locks, int group);
+// Adds the one parameter `what` names to locks: "common:OFFSET" for the patch's
+// common block, "tone:OFFSET" for a tone row in every tone, "toneN:OFFSET" (N
+// 1..4) in tone N alone; OFFSET the parameter's byte in its block as the
+// instrument's address map gives it, decimal or 0x hex (either byte of a nibble
+// pair). False, and locks unchanged, for anything else: a byte no row starts
+// or holds, the name, a tone outside 1..4.
+bool lock_parameter(explore_locks* locks, const char* what);
+// Locks every parameter of a list of such names, parted by spaces or commas.
+// False, and locks unchanged, when one of them is not one; *bad (when given)
+// then takes the first such word.
+bool lock_parameters(explore_locks* locks, const char* list, std::string* bad);
 
 // The groups' names as the command line and the window give them ("envelopes",
 // "filter", "pitch", "lfos", "effects", "levels", "wave"); index = param_group.

@@ -108,6 +108,17 @@ const ScopeCase Scopes[] = {
                 !(n == 0 ? r.offset == param_rows(BLOCK_COMMON).rows[PC_LEVEL].offset
                          : r.offset == param_rows(BLOCK_TONE).rows[TP_LEVEL].offset);
      }},
+    // One parameter: tone 2's cutoff (74) alone, the chorus level (18, 0x12), the
+    // wave number by its second byte, and the cutoff of every tone.
+    {"--lock tone2:74 --lock common:0x12 --lock tone3:2",
+     {"--lock", "tone2:74", "--lock", "common:0x12", "--lock", "tone3:2"},
+     [](int n, const param_row& r) {
+         return !(n == 2 && r.offset == 74) && !(n == 0 && r.offset == 18) &&
+                !(n == 3 && r.offset == 1);
+     }},
+    {"--lock tone:74",
+     {"--lock", "tone:74"},
+     [](int n, const param_row& r) { return n == 0 || r.offset != 74; }},
 };
 
 TEST(CliExplore, GroupsTonesAndLocksBoundWhatChanges)
@@ -168,6 +179,10 @@ struct Refused {
     const char* err;
 };
 
+const char* const Lock_needs =
+    "kestro-cli: --lock needs default, one of envelopes, filter, pitch, lfos, effects, levels, "
+    "wave, or a parameter: common:OFFSET, tone:OFFSET or tone1..tone4:OFFSET\n";
+
 // clang-format off
 const Refused Refusals[] = {
     {"random without an amount", {"random", "--seed", "1", "@/in.syx", "@/out.syx"}, 2,
@@ -180,6 +195,10 @@ const Refused Refusals[] = {
      "kestro-cli: --seed needs a number from 0 to 18446744073709551615\n"},
     {"an unknown group", {"random", "--amount", "5", "--group", "waves", "@/in.syx", "@/out.syx"}, 2,
      "kestro-cli: --group needs one of envelopes, filter, pitch, lfos, effects, levels, wave\n"},
+    {"a lock of tone 5", {"random", "--amount", "5", "--lock", "tone5:74", "@/in.syx", "@/out.syx"}, 2, Lock_needs},
+    {"a lock of the name", {"random", "--amount", "5", "--lock", "common:3", "@/in.syx", "@/out.syx"}, 2, Lock_needs},
+    {"a lock past the block", {"mutate", "--amount", "5", "--lock", "tone:0x80", "@/in.syx", "@/out.syx"}, 2, Lock_needs},
+    {"a lock with no offset", {"random", "--amount", "5", "--lock", "tone1:", "@/in.syx", "@/out.syx"}, 2, Lock_needs},
     {"tone 5", {"random", "--amount", "5", "--tone", "5", "@/in.syx", "@/out.syx"}, 2,
      "kestro-cli: --tone needs a tone from 1 to 4\n"},
     {"morph without --at", {"morph", "@/in.syx", "@/in.syx", "@/out.syx"}, 2,
