@@ -102,6 +102,8 @@ void run_info();
 void run_archive();
 // A randomize with every window open (explore_bench.cpp).
 void run_explore();
+// A whole morph drag over JACK to jvsim (morph_bench.cpp).
+void run_morph();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the
