@@ -40,6 +40,9 @@ const char* const Cli_usage =
     "                      --lock also default: waves and levels, or one parameter:\n"
     "                      common:OFFSET, tone:OFFSET in every tone, tone1..tone4:\n"
     "                      OFFSET in one; OFFSET its byte in the block, as 18 or 0x12)\n"
+    "  random|mutate --performance|--rhythm ... IN.syx OUT.syx\n"
+    "                      the same over a performance file or a rhythm-set file\n"
+    "                      (JV-80 and JV-880; no --group, --tone or --lock)\n"
     "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
     "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
     "                      a stored performance instead\n"
@@ -263,8 +266,24 @@ bool slot_fits(const cli_options* o)
 bool check_area_options(cli_options* o, std::string* err)
 {
     const bool get_put = o->command == CLI_GET || o->command == CLI_PUT;
-    if (o->area != CLI_AREA_NONE && !get_put) {
+    const bool explores = o->command == CLI_RANDOM || o->command == CLI_MUTATE;
+    if (explores && (o->area == CLI_AREA_PERFORMANCE || o->area == CLI_AREA_RHYTHM)) {
+        const cli_explore_options& x = o->explore;
+        if (x.group != 0 || x.tone != 0 || !x.locks.empty() || !x.lock_params.empty()) {
+            *err = "--group, --tone and --lock go with patches only";
+            return false;
+        }
+        if (o->with_patches) {
+            *err = "--with-patches goes with get and put only";
+            return false;
+        }
+    } else if (o->area != CLI_AREA_NONE && !get_put) {
         *err = "--performance, --rhythm and --system go with get and put only";
+        if (explores || o->command == CLI_MORPH)
+            *err = o->area == CLI_AREA_SYSTEM
+                       ? "--system goes with get and put only"
+                       : "morph takes patches only: --performance and --rhythm go with random "
+                         "and mutate";
         return false;
     }
     if (o->with_patches && o->area != CLI_AREA_PERFORMANCE) {

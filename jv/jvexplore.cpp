@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "settings/settings.h"
+
 namespace {
 
 // The rows an action may change in block n (0 common, 1..4 tones), in the order
@@ -240,4 +242,78 @@ void explore_morph(patch_image* out, const patch_image& a, const patch_image& b,
         set_row_value(image_block(&m, n), r, clamp(v, r));
     });
     *out = m;
+}
+
+// ---------------------------------------------------------------- areas
+namespace {
+
+// The block of data set i of an area of this kind; -1 for a set past the area's.
+int area_block(int kind, int i)
+{
+    if (kind == AREA_KIND_PERFORMANCE)
+        return i == 0 ? BLOCK_PERF_COMMON : i <= PERF_PARTS ? BLOCK_PERF_PART : -1;
+    if (kind == AREA_KIND_RHYTHM)
+        return i < RHYTHM_NOTES ? BLOCK_RHYTHM_NOTE : -1;
+    return -1;
+}
+
+int area_sets(int kind) { return kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS : RHYTHM_NOTES; }
+
+template <typename Fn>
+bool each_area_row(area_image* img, int kind, int jvtype, Fn fn)
+{
+    if (kind != AREA_KIND_PERFORMANCE && kind != AREA_KIND_RHYTHM)
+        return false;
+    if (jvtype != JV80 && jvtype != JV880)
+        return false;
+    const int sets = area_sets(kind);
+    // A performance may carry its seven part patches after its own nine.
+    const bool whole = kind == AREA_KIND_PERFORMANCE
+                           ? img->n == sets || img->n == sets + PERF_PART_PATCHES * N_BLOCKS
+                           : img->n == sets;
+    if (!whole)
+        return false;
+    for (int i = 0; i < sets; i++) {
+        const int block = area_block(kind, i);
+        const param_table& t = param_rows(block);
+        area_set& set = img->set[i];
+        for (int key = 0; key < t.count; key++) {
+            const param_row& r = t.rows[key];
+            if (r.size > 2 || r.offset + r.size > set.size)
+                continue;
+            if (!param_on_model(block, key, jvtype))
+                continue;
+            fn(set.data, r);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, uint64_t seed)
+{
+    area_image out = *img;
+    explore_random g{seed};
+    if (!each_area_row(&out, kind, jvtype, [&](unsigned char* data, const param_row& r) {
+            if (g.below(100) < amount)
+                set_row_value(data, r, r.min + g.below(r.max - r.min + 1));
+        }))
+        return false;
+    *img = out;
+    return true;
+}
+
+bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint64_t seed)
+{
+    area_image out = *img;
+    explore_random g{seed};
+    if (!each_area_row(&out, kind, jvtype, [&](unsigned char* data, const param_row& r) {
+            int reach = amount * (r.max - r.min) / 400;
+            int step = reach > 0 ? g.below(2 * reach + 1) - reach : 0;
+            set_row_value(data, r, clamp(row_value(data, r) + step, r));
+        }))
+        return false;
+    *img = out;
+    return true;
 }

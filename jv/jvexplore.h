@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "jv/jvarea.h"
 #include "jv/jvmem.h"
 #include "jv/jvparams.h"
 
@@ -82,3 +83,16 @@ uint64_t explore_mutate(patch_image* img, int jvtype, const explore_scope& scope
 // off the model and the name: a's. a and b must be patches of one model.
 void explore_morph(patch_image* out, const patch_image& a, const patch_image& b, int at, int jvtype,
                    const explore_scope& scope, const explore_locks& locks);
+
+// ---------------------------------------------------------------- areas
+
+// Randomize and mutate, as above, over a performance's nine data sets (its
+// common block, then parts 1..8) or a rhythm set's 61 (one per note), each read
+// by the rows of its block (param_rows()) at its own size: rows the model lacks,
+// past a data set's end, and the performance's name stay. Part patches carried
+// after a performance's nine are left alone. FALSE, and img unchanged, for an
+// image that is not one of that kind (another count of data sets) or a model
+// whose layout of these areas is not known (a JV-90 or JV-1000). The values'
+// kinds are not known for these rows, so there is no morph of them yet.
+bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
+bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
