@@ -56,8 +56,8 @@ unsigned long long drawn_seed()
     return g.next();
 }
 
-// A performance or rhythm-set file randomized or mutated as a whole; its part
-// patches, when it carries them, stay as they are.
+// A performance or rhythm-set file randomized, mutated or morphed as a whole;
+// its part patches, when it carries them, stay as they are (a morph's: A's).
 int run_area(const cli_options& o)
 {
     const cli_explore_options& x = o.explore;
@@ -75,23 +75,39 @@ int run_area(const cli_options& o)
                      what);
         return CLI_EXIT_FAILED;
     }
-    static area_image img;  // large: a rhythm set's 61 data sets
+    static area_image img, second;  // large: a rhythm set's 61 data sets
     bool with_patches = false;
-    int r = read_area_file(in.c_str(), kind, &img, &with_patches);
-    if (r != 0) {
-        std::snprintf(Str, STR_SIZE, "Error (%d) reading %s", r, in.c_str());
-        windmsg(App_hwnd, Str);
-        return CLI_EXIT_FAILED;
+    const int inputs = o.command == CLI_MORPH ? 2 : 1;
+    for (int f = 0; f < inputs; f++) {
+        const std::string& path = x.files[(size_t)f];
+        int r = read_area_file(path.c_str(), kind, f == 0 ? &img : &second, &with_patches);
+        if (r != 0) {
+            std::snprintf(Str, STR_SIZE, "Error (%d) reading %s", r, path.c_str());
+            windmsg(App_hwnd, Str);
+            return CLI_EXIT_FAILED;
+        }
     }
-    unsigned long long seed = x.seed_given ? x.seed : drawn_seed();
-    if (!x.seed_given)
-        std::printf("seed %llu\n", seed);
-    bool ok = o.command == CLI_RANDOM ? explore_area_randomize(&img, kind, JVType, x.amount, seed)
-                                      : explore_area_mutate(&img, kind, JVType, x.amount, seed);
-    if (!ok) {
-        std::fprintf(stderr, "kestro-cli: %s is not a whole %s of this model\n",
-                     cli_one_line(in.c_str()).c_str(), what);
-        return CLI_EXIT_FAILED;
+    if (o.command == CLI_MORPH) {
+        if (!explore_area_morph(&img, img, second, x.at, kind, JVType)) {
+            std::fprintf(stderr,
+                         "kestro-cli: %s and %s are not %ss of one model and one shape: "
+                         "morph takes two alike\n",
+                         cli_one_line(in.c_str()).c_str(), cli_one_line(x.files[1].c_str()).c_str(),
+                         what);
+            return CLI_EXIT_FAILED;
+        }
+    } else {
+        unsigned long long seed = x.seed_given ? x.seed : drawn_seed();
+        if (!x.seed_given)
+            std::printf("seed %llu\n", seed);
+        bool ok = o.command == CLI_RANDOM
+                      ? explore_area_randomize(&img, kind, JVType, x.amount, seed)
+                      : explore_area_mutate(&img, kind, JVType, x.amount, seed);
+        if (!ok) {
+            std::fprintf(stderr, "kestro-cli: %s is not a whole %s of this model\n",
+                         cli_one_line(in.c_str()).c_str(), what);
+            return CLI_EXIT_FAILED;
+        }
     }
     if (write_area_file(out.c_str(), &img) != 0) {
         cli_write_error(out.c_str(), errno);

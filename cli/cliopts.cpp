@@ -40,8 +40,8 @@ const char* const Cli_usage =
     "                      --lock also default: waves and levels, or one parameter:\n"
     "                      common:OFFSET, tone:OFFSET in every tone, tone1..tone4:\n"
     "                      OFFSET in one; OFFSET its byte in the block, as 18 or 0x12)\n"
-    "  random|mutate --performance|--rhythm ... IN.syx OUT.syx\n"
-    "                      the same over a performance file or a rhythm-set file\n"
+    "  random|mutate|morph --performance|--rhythm ... FILES\n"
+    "                      the same over performance or rhythm-set files\n"
     "                      (JV-80 and JV-880; no --group, --tone or --lock)\n"
     "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
     "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
@@ -266,7 +266,8 @@ bool slot_fits(const cli_options* o)
 bool check_area_options(cli_options* o, std::string* err)
 {
     const bool get_put = o->command == CLI_GET || o->command == CLI_PUT;
-    const bool explores = o->command == CLI_RANDOM || o->command == CLI_MUTATE;
+    const bool explores =
+        o->command == CLI_RANDOM || o->command == CLI_MUTATE || o->command == CLI_MORPH;
     if (explores && (o->area == CLI_AREA_PERFORMANCE || o->area == CLI_AREA_RHYTHM)) {
         const cli_explore_options& x = o->explore;
         if (x.group != 0 || x.tone != 0 || !x.locks.empty() || !x.lock_params.empty()) {
@@ -278,12 +279,8 @@ bool check_area_options(cli_options* o, std::string* err)
             return false;
         }
     } else if (o->area != CLI_AREA_NONE && !get_put) {
-        *err = "--performance, --rhythm and --system go with get and put only";
-        if (explores || o->command == CLI_MORPH)
-            *err = o->area == CLI_AREA_SYSTEM
-                       ? "--system goes with get and put only"
-                       : "morph takes patches only: --performance and --rhythm go with random "
-                         "and mutate";
+        *err = explores ? "--system goes with get and put only"
+                        : "--performance, --rhythm and --system go with get and put only";
         return false;
     }
     if (o->with_patches && o->area != CLI_AREA_PERFORMANCE) {

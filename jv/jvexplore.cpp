@@ -259,6 +259,7 @@ int area_block(int kind, int i)
 
 int area_sets(int kind) { return kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS : RHYTHM_NOTES; }
 
+// fn(set index, its data, row) for every row an action may change.
 template <typename Fn>
 bool each_area_row(area_image* img, int kind, int jvtype, Fn fn)
 {
@@ -283,7 +284,7 @@ bool each_area_row(area_image* img, int kind, int jvtype, Fn fn)
                 continue;
             if (!param_on_model(block, key, jvtype))
                 continue;
-            fn(set.data, r);
+            fn(i, set.data, r);
         }
     }
     return true;
@@ -295,7 +296,7 @@ bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, u
 {
     area_image out = *img;
     explore_random g{seed};
-    if (!each_area_row(&out, kind, jvtype, [&](unsigned char* data, const param_row& r) {
+    if (!each_area_row(&out, kind, jvtype, [&](int, unsigned char* data, const param_row& r) {
             if (g.below(100) < amount)
                 set_row_value(data, r, r.min + g.below(r.max - r.min + 1));
         }))
@@ -308,12 +309,36 @@ bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint
 {
     area_image out = *img;
     explore_random g{seed};
-    if (!each_area_row(&out, kind, jvtype, [&](unsigned char* data, const param_row& r) {
+    if (!each_area_row(&out, kind, jvtype, [&](int, unsigned char* data, const param_row& r) {
             int reach = amount * (r.max - r.min) / 400;
             int step = reach > 0 ? g.below(2 * reach + 1) - reach : 0;
             set_row_value(data, r, clamp(row_value(data, r) + step, r));
         }))
         return false;
     *img = out;
+    return true;
+}
+
+bool explore_area_morph(area_image* out, const area_image& a, const area_image& b, int at, int kind,
+                        int jvtype)
+{
+    if (a.n != b.n)
+        return false;
+    const int sets = kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS : RHYTHM_NOTES;
+    for (int i = 0; i < a.n && i < sets; i++)
+        if (a.set[i].size != b.set[i].size ||
+            std::memcmp(a.set[i].addr.adr_bytes, b.set[i].addr.adr_bytes, 4) != 0)
+            return false;
+    at = at < 0 ? 0 : at > 100 ? 100 : at;
+    area_image m = a;
+    if (!each_area_row(&m, kind, jvtype, [&](int i, unsigned char* data, const param_row& r) {
+            int va = row_value(a.set[i].data, r);
+            int vb = row_value(b.set[i].data, r);
+            int v = r.values == VALUES_NAMED ? (at < 50 ? va : vb)
+                                             : (va * (100 - at) + vb * at + 50) / 100;
+            set_row_value(data, r, clamp(v, r));
+        }))
+        return false;
+    *out = m;
     return true;
 }

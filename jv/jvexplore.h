@@ -92,7 +92,12 @@ void explore_morph(patch_image* out, const patch_image& a, const patch_image& b,
 // past a data set's end, and the performance's name stay. Part patches carried
 // after a performance's nine are left alone. FALSE, and img unchanged, for an
 // image that is not one of that kind (another count of data sets) or a model
-// whose layout of these areas is not known (a JV-90 or JV-1000). The values'
-// kinds are not known for these rows, so there is no morph of them yet.
+// whose layout of these areas is not known (a JV-90 or JV-1000).
 bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
 bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
+// out = the way from a to b at `at` percent, as explore_morph: out has a's data
+// sets, each row interpolated or taken whole from a or b by its kind. FALSE, and
+// out untouched, where either is not a whole area of that kind or their data
+// sets differ in number, address or size (two models).
+bool explore_area_morph(area_image* out, const area_image& a, const area_image& b, int at, int kind,
+                        int jvtype);

@@ -377,8 +377,8 @@ TEST(CliExplore, PerformancesAndRhythmSetsStayInsideTheirRows)
             EXPECT_GT(changed, a.sets) << "the values changed";
         }
     }
-    // What does not go: the system, a morph, groups and locks, a model whose
-    // layout is not known, a file of the other kind.
+    // What does not go: the system, groups and locks, a model whose layout is
+    // not known, a file of the other kind.
     write_file(p.at("perf.syx"), area_syx(Areas[0], area_blocks(Areas[0])));
     struct Refusal {
         const char* what;
@@ -390,11 +390,10 @@ TEST(CliExplore, PerformancesAndRhythmSetsStayInsideTheirRows)
          {"random", "--system", "--amount", "5", "x.syx", "y.syx"},
          2,
          "kestro-cli: --system goes with get and put only\n"},
-        {"morph",
-         {"morph", "--rhythm", "--at", "5", "a.syx", "b.syx", "c.syx"},
-         2,
-         "kestro-cli: morph takes patches only: --performance and --rhythm go with random and "
-         "mutate\n"},
+        {"a morph of a performance and a rhythm set",
+         {"morph", "--rhythm", "--at", "5", p.at("in.syx"), p.at("perf.syx"), p.at("out2.syx")},
+         1,
+         "Error (-1) reading " + p.at("perf.syx") + "\n"},
         {"a group",
          {"mutate", "--performance", "--amount", "5", "--lock", "wave", "x", "y"},
          2,
@@ -410,6 +409,53 @@ TEST(CliExplore, PerformancesAndRhythmSetsStayInsideTheirRows)
         EXPECT_EQ(r.status, c.status) << text_of(r);
         EXPECT_EQ(r.err, c.err);
     }
+    // A morph: A at 0 %, B at 100 %, and between them at 50 %, named values B's.
+    for (const AreaFile& a : Areas) {
+        SCOPED_TRACE(a.what);
+        write_file(p.at("in.syx"), area_syx(a, area_blocks(a)));
+        for (const char* seed : {"1", "2"}) {
+            measured::result r = p.run({"random", a.option, "--seed", seed, "--amount", "100",
+                                        p.at("in.syx"), p.at(seed[0] == '1' ? "a.syx" : "b.syx")});
+            ASSERT_EQ(r.status, 0) << text_of(r);
+        }
+        struct End {
+            const char* at;
+            const char* equals;
+        } ends[] = {{"0", "a.syx"}, {"100", "b.syx"}};
+        for (const End& e : ends) {
+            measured::result r = p.run(
+                {"morph", a.option, "--at", e.at, p.at("a.syx"), p.at("b.syx"), p.at("m.syx")});
+            ASSERT_EQ(r.status, 0) << text_of(r);
+            EXPECT_EQ(read_file(p.at("m.syx")), read_file(p.at(e.equals))) << "at " << e.at;
+        }
+        measured::result r =
+            p.run({"morph", a.option, "--at", "50", p.at("a.syx"), p.at("b.syx"), p.at("m.syx")});
+        ASSERT_EQ(r.status, 0) << text_of(r);
+        std::vector<Bytes> va = area_parse(a, read_file(p.at("a.syx")));
+        std::vector<Bytes> vb = area_parse(a, read_file(p.at("b.syx")));
+        std::vector<Bytes> vm = area_parse(a, read_file(p.at("m.syx")));
+        ASSERT_EQ(vm.size(), (size_t)a.sets);
+        int between = 0;
+        for (int i = 0; i < a.sets; i++) {
+            const param_table& t = param_rows(a.block(i));
+            for (int key = 0; key < t.count; key++) {
+                const param_row& r = t.rows[key];
+                if (r.size > 2 || r.offset + r.size > a.size_of(i))
+                    continue;
+                int x = row_value(va[(size_t)i].data(), r), y = row_value(vb[(size_t)i].data(), r);
+                int m = row_value(vm[(size_t)i].data(), r);
+                if (r.values == VALUES_NAMED) {
+                    EXPECT_EQ(m, y) << "set " << i << " row " << key << " is named";
+                } else {
+                    EXPECT_TRUE(m >= std::min(x, y) && m <= std::max(x, y))
+                        << "set " << i << " row " << key;
+                    between += m != x && m != y;
+                }
+            }
+        }
+        EXPECT_GT(between, a.sets) << "amounts lie between the two";
+    }
+
     Private jv1000("JV1000");
     write_file(jv1000.at("perf.syx"), area_syx(Areas[0], area_blocks(Areas[0])));
     measured::result r = jv1000.run(
