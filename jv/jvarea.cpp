@@ -60,6 +60,7 @@ struct area_job {
 
 area_job Job;
 int Status = BANK_IDLE;
+void (*Ended)() = nullptr;
 UINT_PTR Timer_id = 0;
 unsigned Generation = 0;
 
@@ -171,6 +172,10 @@ void finish(int status)
     kill_timer();
     sysex_release(SYSEX_AREA, LATE_REPLY_MS);
     Status = status;
+    void (*ended)() = Ended;
+    Ended = nullptr;
+    if (ended)
+        ended();
 }
 
 __attribute__((format(printf, 1, 2))) void fail(const char* fmt, ...)
@@ -546,6 +551,8 @@ bool area_start_mode_set(int mode)
     run_step();
     return true;
 }
+
+void area_on_end(void (*fn)()) { Ended = fn; }
 
 void area_cancel()
 {

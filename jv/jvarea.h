@@ -77,6 +77,10 @@ bool area_start_mode_read();
 // Sets the mode (0 performance, 1 patch) and waits the time the instrument
 // needs before it answers again.
 bool area_start_mode_set(int mode);
+// fn is called once, on the UI thread, when the next job to end has ended (its
+// outcome set), and forgotten then: set it just before starting a job, while
+// none runs. A caller that runs one job after another starts the next there.
+void area_on_end(void (*fn)());
 void area_cancel();
 int area_status();  // BANK_IDLE .. BANK_CANCELLED
 // The last job's outcome once it has ended; idle again afterwards.

@@ -18,6 +18,9 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlibrary_template,
     Jvcopy_template,
     Jvexplore_template,
+    Jvperf_template,
+    Jvrhythm_template,
+    Jvsystem_template,
 };
 // clang-format on
 

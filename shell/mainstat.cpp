@@ -6,6 +6,8 @@
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
 #include "editors/comfort.h"
+#include "editors/jvperf.h"
+#include "jv/jvarea.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
@@ -93,8 +95,10 @@ std::vector<std::string> main_window_lines()
     const char* model = JVType >= JV80 && JVType <= JV1000 ? Model_names[JVType - JV80] : "?";
     lines.push_back(std::string("Synthesizer: ") + model + ", unit " +
                     std::to_string(cDeviceID + 1));
-    lines.push_back("Patch: " + patch_name() + (Mixer_entered ? " (edited)" : "") +
-                    (Comparing ? " (original)" : ""));
+    std::string patch = "Patch: " + patch_name();
+    if (Edited_part != 0)
+        patch += " (part " + std::to_string(Edited_part) + ")";
+    lines.push_back(patch + (Mixer_entered ? " (edited)" : "") + (Comparing ? " (original)" : ""));
 
     const char* text = last_transfer_text();
     if (text[0])
@@ -102,5 +106,13 @@ std::vector<std::string> main_window_lines()
     else
         lines.push_back("Last transfer: none");
     lines.push_back(instrument_line());
+    lines.push_back(std::string("Mode: ") + (Area_mode == 0   ? "performance"
+                                             : Area_mode == 1 ? "patch"
+                                                              : "not read yet"));
+    if (Area_mode == 0) {
+        char name[16];
+        lines.push_back(std::string("Performance: ") +
+                        (perf_name_text(name, sizeof name) ? name : "not read yet"));
+    }
     return lines;
 }
