@@ -474,6 +474,7 @@ int main(int argc, char** argv)
     if (x) {
         UiScroll(x, IDC_EXP_AMOUNT, SB_THUMBTRACK, 40);
         UiType(x, IDC_EXP_SEED, "2027");
+        UiType(x, IDC_EXP_KEEP, "tone1:74 common:18");
         UiClick(x, IDC_EXP_RANDOMIZE);
         pump(300);
     }

@@ -68,7 +68,9 @@ struct Wnd {
     std::vector<std::string> items;
     int cursel = -1;
     bool modified = false;
-    int limit = 0;  // 0: no limit
+    int limit = 0;            // 0: no limit
+    bool redraw_off = false;  // WM_SETREDRAW FALSE: the control (a dialog's: its controls) held
+    bool sync_owed = false;   // a state set while held, not shown yet
 
     // per-window data (SetWindowLongPtr)
     LONG_PTR userdata = 0;   // GWLP_USERDATA
@@ -136,6 +138,9 @@ LRESULT font_message(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 HWND create_child(const WndClass* c, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
                   HWND parent, HMENU id, HINSTANCE inst, LPVOID param);
 void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
+// WM_SETREDRAW: off holds what qt_sync_control would show; on shows it at once.
+void qt_set_redraw(Wnd* w, bool on);
+void qt_forget_redraw(Wnd* w);  // a window gone while held holds nothing more
 // Sends a control's notification to its dialog.
 void notify_parent(HWND ctl, int code);
 void destroy_all_silently();
