@@ -28,8 +28,9 @@ const int REPLY_RETRIES = 2;
 const int WRITE_GAP_MS = 20;   // the instrument's memory needs it between data sets
 const int TIMER_GRAIN_MS = 1;  // a timeout may fire up to this much early
 // The instrument's side of the port may take a data set up to this much later
-// than the next (JACK's cycles of a loaded machine run unevenly).
-const int PORT_JITTER_MS = 2;
+// than the next (JACK's cycles of a loaded machine run unevenly: with 2 ms a
+// restore on a busy machine reached the instrument with gaps of 18 ms).
+const int PORT_JITTER_MS = 4;
 // A data set that has not left the port in this long (a stalled driver) did not
 // get out.
 const DWORD LEFT_LIMIT_MS = 3000;
