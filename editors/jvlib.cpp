@@ -75,8 +75,9 @@ void fill_list(HWND dlg, int bank)
 
 void set_running(HWND dlg, bool running)
 {
-    static const int buttons[] = {IDC_LIB_GETBANK, IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
-                                  IDC_LIB_STORE,   IDC_LIB_READFILE, IDC_LIB_WRITEFILE};
+    static const int buttons[] = {IDC_LIB_GETBANK,  IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
+                                  IDC_LIB_STORE,    IDC_LIB_READFILE, IDC_LIB_WRITEFILE,
+                                  IDC_LIB_BACKUPALL};
     for (int id : buttons)
         EnableWindow(GetDlgItem(dlg, id), !running);
     EnableWindow(GetDlgItem(dlg, IDC_LIB_CANCEL), running);
@@ -241,6 +242,8 @@ void read_file(HWND dlg)
     if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      FALSE, FILE_KIND_BANK))
         return;
+    if (library_restore_whole(dlg, d.file))
+        return;
     char text[600];
     int r = read_bank_file(d.file, &Lib_file);
     if (r != 0) {
@@ -356,14 +359,18 @@ void command(HWND dlg, int id, int code)
     case IDC_LIB_WRITEFILE:
         write_file(dlg);
         break;
+    case IDC_LIB_BACKUPALL:
+        library_backup_all(dlg);
+        break;
     case IDC_LIB_CANCEL:
         bank_cancel();
+        library_whole_cancel();
         break;
     case IDCANCEL:
         // Escape and the close box: a transfer under way is cancelled as by the
         // window's Cancel, and the window stays to say how far it got.
-        if (bank_status() == BANK_RUNNING)
-            bank_cancel();
+        if (bank_status() == BANK_RUNNING || library_whole_running())
+            library_whole_cancel();
         else
             DestroyWindow(dlg);
         break;
@@ -386,9 +393,13 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_LIB_ENDED:
         ended(dlg);
         return TRUE;
+    case WM_LIB_WHOLE:
+        library_whole_step(dlg);
+        return TRUE;
     case WM_DESTROY:
         // A transfer under way stops; its end finds no window to tell.
         bank_cancel();
+        library_whole_closed();
         Lib_node.hwnd = 0;
         deactivate(&Lib_node);
         Action = ACT_NONE;
@@ -414,6 +425,15 @@ void library_open(HWND owner)
 }
 
 HWND library_window() { return Lib_node.hwnd; }
+
+void library_set_running(HWND dlg, bool running) { set_running(dlg, running); }
+
+void library_take_patches(HWND dlg, const bank_set* set)
+{
+    Lib_set = *set;
+    fill_list(dlg, BANK_INTERNAL);
+    fill_list(dlg, BANK_CARD);
+}
 
 void library_enable(BOOL on)
 {

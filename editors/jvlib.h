@@ -15,3 +15,21 @@ HWND library_window();
 // Greys the whole window while the modal mixer runs, and back.
 void library_enable(BOOL on);
 INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+// The whole instrument in one file (jvlibwhole.cpp), posted its next step as
+// WM_LIB_WHOLE. "Back Up Everything...": asks for the file, then reads it all.
+#define WM_LIB_WHOLE (WM_USER + 41)
+struct bank_set;
+void library_backup_all(HWND dlg);
+// For a whole-instrument file chosen with Read Bank File: shows its patches,
+// asks, and writes it into the instrument (the system settings only when the
+// user says so). FALSE when path is no such file.
+bool library_restore_whole(HWND dlg, const char* path);
+void library_whole_step(HWND dlg);
+bool library_whole_running();
+void library_whole_cancel();
+void library_whole_closed();
+// jvlib.cpp's, for the above: the buttons greyed while a transfer runs, and
+// the lists showing these patches.
+void library_set_running(HWND dlg, bool running);
+void library_take_patches(HWND dlg, const bank_set* set);

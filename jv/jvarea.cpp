@@ -65,6 +65,7 @@ area_job Job;
 int Status = BANK_IDLE;
 UINT_PTR Timer_id = 0;
 unsigned Generation = 0;
+area_end_notify End_notify = nullptr;
 
 bool model_known() { return JVType == JV80 || JVType == JV880; }
 
@@ -174,6 +175,8 @@ void finish(int status)
     kill_timer();
     sysex_release(SYSEX_AREA, LATE_REPLY_MS);
     Status = status;
+    if (End_notify)
+        End_notify();
 }
 
 __attribute__((format(printf, 1, 2))) void fail(const char* fmt, ...)
@@ -580,6 +583,8 @@ void area_cancel()
     if (Status == BANK_RUNNING)
         Job.cancel = true;
 }
+
+void area_on_end(area_end_notify fn) { End_notify = fn; }
 
 int area_status() { return Status; }
 

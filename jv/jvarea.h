@@ -82,6 +82,10 @@ bool area_start_mode_read();
 // needs before it answers again.
 bool area_start_mode_set(int mode);
 void area_cancel();
+// Called (on the UI thread, from the job's last step) whenever a job ends;
+// it should only post. Null: nobody is told.
+typedef void (*area_end_notify)();
+void area_on_end(area_end_notify fn);
 int area_status();  // BANK_IDLE .. BANK_CANCELLED
 // The last job's outcome once it has ended; idle again afterwards.
 int area_take_status();

@@ -24,12 +24,13 @@ const DLG_ITEM Items[] = {
     {"STATIC", "", IDC_LIB_PROGRESS, 6, 152, 150, 8, kChild | SS_LEFT},
     {"BUTTON", "Cancel", IDC_LIB_CANCEL, 160, 149, 52, 14, kButton | WS_DISABLED},
     {"BUTTON", "Close", IDCANCEL, 220, 149, 68, 14, kButton},
+    {"BUTTON", "&Back Up Everything...", IDC_LIB_BACKUPALL, 6, 168, 100, 14, kButton},
 };
 
 }  // namespace
 
 constinit const DLG_TEMPLATE Jvlibrary_template = {
-    "JVlibrary", "Library", 40, 30, 294, 170,
+    "JVlibrary", "Library", 40, 30, 294, 188,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };
