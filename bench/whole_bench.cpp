@@ -1,6 +1,9 @@
 // whole_bench.cpp — kestro-cli backup --all of a JV-880 with a card over a
 // JACK dummy server (256-frame periods at 48 kHz) at 31,250 baud, from process
-// start to exit, against the wire time of everything it reads.
+// start to exit, against the floor of everything it reads: the wire time of
+// every request and answer, and one period per exchange (an answer reaches
+// the program a cycle after it came in, as JACK runs the connection that
+// closes a loop, and the next request can only go in the cycle after that).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@ namespace bench {
 namespace {
 
 constexpr double kByteMs = 0.32;  // 10 bits at 31,250 baud
+constexpr double kPeriodMs = 256.0 / 48000.0 * 1000.0;
 constexpr int kRequestBytes = 15;
 constexpr int kRuns = 3;
 
@@ -26,7 +30,8 @@ constexpr int kPatch = 45 + 4 * 127, kPerf = 42 + 8 * 46, kRhythm = 61 * 63, kSy
 constexpr int kRequests = 2 * (64 + 16 + 1) + 1;
 constexpr long kBytes =
     kRequests * kRequestBytes + 2L * (64 * kPatch + 16 * kPerf + kRhythm) + kSystem;
-constexpr double kFloorMs = kBytes * kByteMs;
+constexpr double kWireMs = kBytes * kByteMs;
+constexpr double kFloorMs = kWireMs + kRequests * kPeriodMs;
 
 }  // namespace
 
@@ -75,7 +80,12 @@ void run_whole()
             "kestro-cli backup --all of a JV-880 with a card, start to exit, median of " +
                 std::to_string(kRuns) + "; floor " + std::to_string((int)kFloorMs) +
                 " ms: the wire time of every request and reply (" + std::to_string(kBytes) +
-                " bytes); limit 1.05 x"});
+                " bytes) and a period for each of the " + std::to_string(kRequests) +
+                " exchanges; limit 1.05 x"});
+    char wire[160];
+    snprintf(wire, sizeof wire, "whole: against the wire time alone (%.0f ms) the backup is %.3f x",
+             kWireMs, median(ms) / kWireMs);
+    remark(wire);
     remark("whole: JACK dummy server, 256-frame periods at 48 kHz; jvsim at 31,250 baud");
 }
 
