@@ -210,10 +210,12 @@ TEST_F(WholeOverJack, WithoutWithSystemTheSystemStaysAndOnlyWritesThatPartAlone)
         std::string said;
     };
     const std::vector<Case> cases = {
-        {{}, [](const Set& s) { return !is_system(s); },
+        {{},
+         [](const Set& s) { return !is_system(s); },
          "kestro-cli: 2 performances, 1 rhythm set written"},
         {{"--with-system", "--only", "rhythm"}, is_rhythm, "kestro-cli: 1 rhythm set written"},
-        {{"--with-system", "--only", "system"}, is_system,
+        {{"--with-system", "--only", "system"},
+         is_system,
          "kestro-cli: the system settings written"},
     };
     for (const Case& c : cases) {
