@@ -45,6 +45,7 @@ struct area_step {
     int value;         // mode sets
     int image;         // requests: the image of Job.into its answer goes to
     area_where where;  // of many areas, the one this step asks for
+    bool silent;       // of many areas, one left out: its kind did not answer
 };
 
 struct area_job {
@@ -201,6 +202,8 @@ void run_step();
 void next_step()
 {
     ++Job.at;
+    while (Job.at < Job.n && Job.steps[Job.at].silent)
+        ++Job.at;
     Job.retries = 0;
     if (Job.cancel) {
         finish(BANK_CANCELLED);
@@ -232,14 +235,19 @@ void step_timeout(DWORD_PTR user)
         next_step();
         return;
     }
+    // Of many areas on a model whose layout is not known, one that sends
+    // nothing within a whole timeout is not there: it is left empty, and so
+    // are the rest of its kind in its bank, which would be as silent.
+    if (Job.many && s.expect == 0 && Job.got == 0) {
+        for (int i = Job.at + 1; i < Job.n; ++i)
+            if (Job.steps[i].where.kind == s.where.kind && Job.steps[i].where.bank == s.where.bank)
+                Job.steps[i].silent = true;
+        next_step();
+        return;
+    }
     if (Job.retries < REPLY_RETRIES) {
         ++Job.retries;
         run_step();
-        return;
-    }
-    // Of many areas, one this model does not answer is left empty.
-    if (Job.many && s.expect == 0) {
-        next_step();
         return;
     }
     char name[64];
