@@ -21,9 +21,10 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 #define WM_LIB_WHOLE (WM_USER + 41)
 struct bank_set;
 void library_backup_all(HWND dlg);
-// For a whole-instrument file chosen with Read Bank File: shows its patches,
-// asks, and writes it into the instrument (the system settings only when the
-// user says so). FALSE when path is no such file.
+// For a whole-instrument file chosen with Read Bank File (one holding the
+// system area or a rhythm set): shows its patches, asks, and writes it into
+// the instrument (the system settings only when the user says so). FALSE when
+// path is no such file.
 bool library_restore_whole(HWND dlg, const char* path);
 void library_whole_step(HWND dlg);
 bool library_whole_running();

@@ -162,7 +162,8 @@ void library_backup_all(HWND dlg)
 
 bool library_restore_whole(HWND dlg, const char* path)
 {
-    if (!is_whole_file(path))
+    // Patches and performances alone are a bank file, which the lists take.
+    if (!is_whole_file(path, false))
         return false;
     char why[160], text[CHOSEN_FILE_SIZE + 400];
     const int r = read_whole_file(path, &Whole, why, sizeof why);

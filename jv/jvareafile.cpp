@@ -394,7 +394,7 @@ int write_whole_file(const char* path, const whole_image* w)
     return ok ? 0 : -1;
 }
 
-bool is_whole_file(const char* path)
+bool is_whole_file(const char* path, bool performances_too)
 {
     std::vector<unsigned char> b;
     int err = 0;
@@ -407,7 +407,8 @@ bool is_whole_file(const char* path)
             continue;
         const found_set s = {b[pos + 5], b[pos + 6], b[pos + 7], b[pos + 8], 0, nullptr};
         int area, block;
-        if (whole_place(s, &area, &block) && (area < WA_PATCH || area >= WA_PERF))
+        if (whole_place(s, &area, &block) &&
+            (area < WA_PATCH || area >= (performances_too ? WA_PERF : WA_RHYTHM)))
             return true;
     }
     return false;

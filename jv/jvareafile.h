@@ -44,8 +44,10 @@ void whole_clear(whole_image* w);
 int write_whole_file(const char* path, const whole_image* w);
 // Whether the file holds any data set of a system, performance or rhythm-set
 // block at an internal or card address: a whole-instrument file, not a bank
-// file of patches only. FALSE too for a file that cannot be read.
-bool is_whole_file(const char* path);
+// file of patches only. FALSE too for a file that cannot be read. Without
+// performances_too, a file of patches and performances (a bank file, as the
+// Library writes them) is not taken for one either.
+bool is_whole_file(const char* path, bool performances_too = true);
 // Reads a whole-instrument file: well-formed data sets (any device ID), each
 // at an address of the system, an internal or card patch, performance or
 // rhythm set; each area complete, its blocks in the map's order, once; the

@@ -165,21 +165,23 @@ TEST_F(AreaTest, WhatIsAWholeFileAndWhatIsABankFile)
         const char* what;
         std::vector<Block> blocks;
         bool whole;
+        bool whole_for_library;  // which takes patches and performances as a bank file
     };
     std::vector<Block> bank = patch(1, 0, 116);
     append(&bank, patch(2, 5, 116));
     const Case cases[] = {
-        {"a bank file of patches", bank, false},
-        {"a temporary performance", perf(0, 0, 35), false},
-        {"a performance slot", perf(1, 2, 35), true},
-        {"the card's rhythm set", rhythm(2, 52), true},
-        {"the system area", {{{0, 0, 0, 0}, 144}}, true},
+        {"a bank file of patches", bank, false, false},
+        {"a temporary performance", perf(0, 0, 35), false, false},
+        {"a performance slot", perf(1, 2, 35), true, false},
+        {"the card's rhythm set", rhythm(2, 52), true, true},
+        {"the system area", {{{0, 0, 0, 0}, 144}}, true, true},
     };
     const std::string path = path_of("kind.syx");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bx::put_file(path, file_of(c.blocks));
         EXPECT_EQ(is_whole_file(path.c_str()), c.whole);
+        EXPECT_EQ(is_whole_file(path.c_str(), false), c.whole_for_library);
     }
     EXPECT_FALSE(is_whole_file(path_of("none.syx").c_str()));
 }
