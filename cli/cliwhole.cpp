@@ -110,6 +110,19 @@ int cli_backup_all(int argc, char** argv, const cli_options& o)
     std::string silent;
     for (int i = 0; i < n; ++i) {
         const area_where& w = Where[i];
+        // A bank's performances that all said nothing are named as one.
+        if (w.kind == AREA_KIND_PERFORMANCE && w.slot == 0) {
+            int k = 0;
+            while (k < PERF_SLOTS && Got[i + k].n == 0)
+                ++k;
+            if (k == PERF_SLOTS) {
+                const char b = w.bank == BANK_CARD ? 'C' : 'I';
+                silent += std::string(silent.empty() ? "" : ", ") + "performances " + b + "01 to " +
+                          b + "16";
+                i += PERF_SLOTS - 1;
+                continue;
+            }
+        }
         if (Got[i].n == 0)
             silent += (silent.empty() ? "" : ", ") + area_text(w);
         else if (w.kind == AREA_KIND_SYSTEM)

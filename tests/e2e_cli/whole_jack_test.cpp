@@ -243,3 +243,44 @@ TEST_F(WholeOverJack, WithoutWithSystemTheSystemStaysAndOnlyWritesThatPartAlone)
         expect_same(dump_all(), want);
     }
 }
+
+// A JV-90's layouts outside the patch are not known: what it does not answer
+// is left out and said, and what it holds (its patches) is in the file.
+TEST_F(WholeOverJack, AJV90sBackupHoldsWhatItAnsweredAndSaysWhatItDidNot)
+{
+    // KESTRO.CFG beside kestro-cli says JV-90 for this test only (end-to-end
+    // tests run alone); the one that was there is put back after.
+    namespace fs = std::filesystem;
+    const std::string cfg = std::string(KESTRO_BINARY_DIR) + "/KESTRO.CFG",
+                      saved = cfg + ".saved-by-whole-test";
+    std::error_code ec;
+    const bool had = fs::exists(cfg);
+    if (had)
+        fs::rename(cfg, saved, ec);
+    struct put_back {
+        std::string cfg, saved;
+        bool had;
+        ~put_back()
+        {
+            std::error_code e;
+            fs::remove(cfg, e);
+            if (had)
+                fs::rename(saved, cfg, e);
+        }
+    } guard{cfg, saved, had};
+    jackenv::run_result r = cli({"config", "JVType", "JV90"});
+    ASSERT_EQ(r.status, 0) << report(r);
+
+    start_sim({"--model", "JV-90"}, dir_ + "/a.syx");
+    const std::vector<Set> a = dump_all();
+    const std::string file = dir_ + "/whole.syx";
+    r = run({"backup", "--all", file});
+    ASSERT_EQ(r.status, 0) << report(r) << "jvsim's log:\n" << sim_.log();
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+                                "no card: the internal memory only",
+                                "kestro-cli: not answered, so not in the file: the system area, "
+                                "performances I01 to I16, the internal rhythm set",
+                                file + "  written"}));
+    EXPECT_EQ(read_file(file), file_of(keep(a, [](const Set& s) { return !temporary(s); })));
+    EXPECT_EQ(read_file(file).size(), 64u * 557);
+}
