@@ -45,6 +45,14 @@ void progress(int done, int total, bool ended)
     Progress_shown = true;
 }
 
+// Patches of the restore finished so far.
+int Patches_done = 0;
+void restore_progress(int done, int total, bool ended)
+{
+    Patches_done = done;
+    progress(done, total, ended);
+}
+
 // Runs a started bank or area job to its end; the outcome, with the failure said.
 int finish(bool started, bool area, void (*before_each)() = nullptr)
 {
@@ -189,11 +197,19 @@ int cli_restore_whole(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     std::string done_last;  // what was written last, for a stop
     int s = BANK_DONE;
+    Patches_done = 0;
     if (n_patches > 0 && cli_stop_signal() == 0) {
-        s = finish(bank_start_write(targets, n_patches, &Whole.patches, o.verify, progress), false,
-                   cli_stop_when_signalled);
-        if (s == BANK_DONE)
-            done_last = "the patches";
+        s = finish(bank_start_write(targets, n_patches, &Whole.patches, o.verify, restore_progress),
+                   false, cli_stop_when_signalled);
+        // A stop that came with the last slot's end found nothing left to stop.
+        if (s == BANK_CANCELLED && Patches_done >= n_patches)
+            s = BANK_DONE;
+        if (Patches_done > 0) {
+            char slot[4];
+            const bank_target& t = targets[Patches_done - 1];
+            bank_slot_name(t.bank, t.slot, slot);
+            done_last = std::string("slot ") + slot;
+        }
     }
     // The performances, the rhythm sets and last the system settings, each
     // area as one job at its own address.

@@ -2,7 +2,14 @@
 // backup --all from one jvsim, restored into another started blank, gives the
 // same memory (the temporary areas and the mode aside); without --with-system
 // the system area stays as it was, and --only writes that part alone.
+#include <fcntl.h>
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
+
 #include "cli/cli_fixture.h"
+#include "cli/measured.h"
 
 using namespace clitest;
 
@@ -283,4 +290,97 @@ TEST_F(WholeOverJack, AJV90sBackupHoldsWhatItAnsweredAndSaysWhatItDidNot)
                                 file + "  written"}));
     EXPECT_EQ(read_file(file), file_of(keep(a, [](const Set& s) { return !temporary(s); })));
     EXPECT_EQ(read_file(file).size(), 64u * 557);
+}
+
+// Stopped by SIGINT while slot I03 or performance I03 goes out: the restore
+// ends between two data sets, says what it wrote last, and what comes after
+// the one under way is as it was.
+TEST_F(WholeOverJack, ASignalStopsTheRestoreBetweenDataSetsAndSaysWhatWasWrittenLast)
+{
+    const std::string log = dir_ + "/receipts.txt";
+    start_sim({"--model", "JV-880", "--receipts", log}, dir_ + "/a.syx");
+    struct Case {
+        const char* where;  // the first data set of the area to stop in, as jvsim logs it
+        const char* said;   // the last line, with the number of the area written last
+        std::function<bool(const Set&)> part;
+        int slot_digit;  // the address byte that numbers the area, 0 based from its first
+        int first;
+    };
+    const std::vector<Case> cases = {
+        {"0142", "kestro-cli: restore stopped after slot I%d; the rest not written%c",
+         [](const Set& s) {
+             return s.addr[0] == 1 && s.addr[1] >= 0x40 && s.addr[1] < 0x48 && s.addr[2] < 0x40;
+         },
+         1, 0x40},
+        {"0102", "kestro-cli: restore stopped after performance I%d; the rest not written%c",
+         [](const Set& s) { return is_perf(s) && s.addr[0] == 1; }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::vector<Set> before = dump_all();
+        std::vector<Set> file_sets = keep(before, c.part);
+        for (Set& s : file_sets)
+            s.data[20] = (uint8_t)(s.data[20] == 0x41 ? 0x42 : 0x41);  // every block changed
+        const std::string file = dir_ + "/stopped.syx";
+        write_file(file, file_of(file_sets));
+        // A performance makes it a whole-instrument file; patches alone would be a bank file.
+        if (c.first == 0x40) {
+            Bytes f = read_file(file);
+            for (const Set& s : before)
+                if (is_rhythm(s) && s.addr[0] == 1) {
+                    Bytes m = data_set(0x10, s.addr, s.data);
+                    f.insert(f.end(), m.begin(), m.end());
+                }
+            write_file(file, f);
+        }
+        // What jvsim logged before this run is not this run's.
+        auto logged = [&] {
+            std::vector<std::string> out;
+            std::ifstream f(log);
+            long long ns;
+            size_t len;
+            std::string addr;
+            while (f >> ns >> len >> addr)
+                out.push_back(addr);
+            return out;
+        };
+        const size_t seen_before = logged().size();
+
+        std::vector<std::string> argv = {cli_path()};
+        argv.insert(argv.end(), On_jack.begin(), On_jack.end());
+        argv.insert(argv.end(), {"restore", file});
+        measured::child child = measured::start(argv);
+        ASSERT_GT(child.pid, 0);
+        bool there = false;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!there && std::chrono::steady_clock::now() < limit) {
+            const std::vector<std::string> got = logged();
+            for (size_t k = seen_before; k < got.size(); ++k)
+                there = there || got[k].rfind(c.where, 0) == 0;
+            if (!there)
+                std::this_thread::yield();
+        }
+        ASSERT_TRUE(there) << "jvsim's log:\n" << sim_.log();
+        kill(child.pid, SIGINT);
+        measured::result r = measured::finish(child, 30000);
+        EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+        int done = 0;
+        char tail = 0;
+        ASSERT_EQ(std::sscanf(lines(r.err).back().c_str(), c.said, &done, &tail), 1) << r.err;
+        EXPECT_TRUE(done == 2 || done == 3) << done;
+        // Those named written hold the file's; those after the one under way are untouched.
+        const std::vector<Set> after = dump_all();
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (!c.part(after[i]))
+                continue;
+            const int n = after[i].addr[c.slot_digit] - c.first + 1;
+            for (const Set& f : file_sets)
+                if (f.addr == after[i].addr && n <= done) {
+                    EXPECT_EQ(after[i], f) << n;
+                }
+            if (n > done + 1) {
+                EXPECT_EQ(after[i], before[i]) << n;
+            }
+        }
+    }
 }
