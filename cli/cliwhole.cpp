@@ -171,7 +171,7 @@ int cli_restore_whole(int argc, char** argv, const cli_options& o)
     const bool patches = all || o.only == "patches", perfs = all || o.only == "performances",
                rhythm = all || o.only == "rhythm",
                system = o.with_system && (all || o.only == "system");
-    if (o.with_system && Whole.system.size == 0) {
+    if (o.with_system && (all || o.only == "system") && Whole.system.size == 0) {
         cli_say(o.file + " holds no system settings");
         return CLI_EXIT_FAILED;
     }
@@ -190,7 +190,7 @@ int cli_restore_whole(int argc, char** argv, const cli_options& o)
                 (o.only.empty() ? "" : " (--only " + o.only + ")"));
         return CLI_EXIT_FAILED;
     }
-    if (Whole.system.size > 0 && !o.with_system)
+    if (Whole.system.size > 0 && !o.with_system && all)
         cli_say("the system settings are left as they are (--with-system writes them)");
 
     if (!cli_host_open(argc, argv, o.unit, o.midi))

@@ -131,8 +131,17 @@ TEST(WholeRestore, AFileOfTheRhythmSetAloneIsWrittenAndSaidSo)
 {
     const std::string dir = harness::temp_dir(), file = dir + "/rhythm.syx";
     write_file(file, rhythm_set(0x01));
-    jackenv::run_result r = cli({"--virtual", "restore", file});
-    ASSERT_EQ(r.status, 0) << report(r);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"the internal rhythm set read from " + file,
-                                                      "kestro-cli: 1 rhythm set written"}));
+    // --with-system asks for nothing the file lacks once --only leaves the system out.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{},
+          std::vector<std::string>{"--with-system", "--only", "rhythm"}}) {
+        std::vector<std::string> args = {"--virtual", "restore"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file);
+        jackenv::run_result r = cli(args);
+        ASSERT_EQ(r.status, 0) << report(r);
+        EXPECT_EQ(lines(r.err),
+                  (std::vector<std::string>{"the internal rhythm set read from " + file,
+                                            "kestro-cli: 1 rhythm set written"}));
+    }
 }
