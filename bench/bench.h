@@ -104,6 +104,8 @@ void run_info();
 void run_archive();
 // A randomize with every window open (explore_bench.cpp).
 void run_explore();
+void run_perf(const char* model);  // "JV-80" or "JV-880"
+void run_perf_edit();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.
 void run_jack(const char* model);
 // Start-up: the driver's side (spawns the child below several times) and the

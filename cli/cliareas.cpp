@@ -10,6 +10,8 @@
 #include "cli/clihost.h"
 #include "jv/jvarea.h"
 #include "jv/jvareafile.h"
+#include "jv/jvconvert.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -106,6 +108,17 @@ int cli_put_area(int argc, char** argv, const cli_options& o)
         Image.n = 1 + PERF_PARTS;
     if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
+    // Another model's sizes are laid out for the model KESTRO.CFG names first,
+    // and said so; without it each data set goes at its own size.
+    const std::string converted =
+        JVType_configured ? convert_area_image(&Image, w.kind, JVType) : std::string();
+    for (size_t at = 0; at < converted.size();) {
+        size_t end = converted.find('\n', at);
+        if (end == std::string::npos)
+            end = converted.size();
+        cli_tell(converted.substr(at, end - at));
+        at = end + 1;
+    }
     int s = finish_job(area_start_put(w, &Image));
     cli_host_stop();
     if (s != BANK_DONE)

@@ -15,6 +15,8 @@
 #include "jv/jvareafile.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
+#include "jv/jvconvert.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -156,6 +158,19 @@ void say_stopped(const bank_target* targets, int n, int done)
     cli_say("restore stopped after slot " + std::string(ended) + "; " + rest + " not written");
 }
 
+// A bank of another model is laid out for the model KESTRO.CFG names before
+// anything is sent, and the read-back compares with that; the user is told.
+// Without the model named, each patch goes at its own size, as ever: the
+// default model is no knowledge of the instrument.
+void convert_for_instrument(bank_set* set)
+{
+    if (!JVType_configured)
+        return;
+    const std::string said = convert_bank_set(set, JVType);
+    if (!said.empty())
+        cli_tell(said);
+}
+
 }  // namespace
 
 int cli_stop_signal() { return Stop_signal; }
@@ -224,6 +239,7 @@ int cli_restore(int argc, char** argv, const cli_options& o)
     }
     if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
+    convert_for_instrument(&File.set);
     int s = BANK_CANCELLED;
     Restored = 0;
     if (Stop_signal == 0)
@@ -305,6 +321,7 @@ int cli_put_slot(int argc, char** argv, const cli_options& o)
     Set.slot[bank][slot].present = true;
     if (!cli_host_open(argc, argv, o.unit, o.midi))
         return CLI_EXIT_FAILED;
+    convert_for_instrument(&Set);
     const bank_target one = {(short)bank, (short)slot};
     int s = finish_job(bank_start_write(&one, 1, &Set, o.verify, nullptr));
     cli_host_stop();

@@ -17,8 +17,11 @@ int cli_detect(int argc, char** argv, const cli_options& o);
 // one could not be; damage inside a file is told, not a failure.
 int cli_info(int argc, char** argv, const cli_options& o);
 struct reader_result;
-// The block of text info prints for the file at path, which r holds.
-std::string cli_info_text(const std::string& path, const reader_result& r);
+// The block of text info prints for the file at path, which r holds; with
+// ranges, each sound's values outside their rows' ranges too.
+std::string cli_info_text(const std::string& path, const reader_result& r, bool ranges = false);
+// convert --model MODEL IN OUT (cliconvert.cpp).
+int cli_convert(int argc, char** argv, const cli_options& o);
 // archive import/list/tag/export/delete (cliarchive.cpp).
 int cli_archive(int argc, char** argv, const cli_options& o);
 // The librarian's commands (clibank.cpp); get and put with --slot go there too.

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
+#include "jv/jvparams.h"
 #include "jv/jvreader.h"
 
 namespace {
@@ -29,9 +31,66 @@ const char* plural(int kind, int n)
     return n == 1 ? sound_kind_text(kind) : Many[kind];
 }
 
+// The rows a block of the reader is read by.
+int rows_of(const found_block& b)
+{
+    switch (b.kind) {
+    case KIND_PATCH:
+        return b.block == 0 ? BLOCK_COMMON : BLOCK_TONE;
+    case KIND_PERFORMANCE:
+        return b.block == 0 ? BLOCK_PERF_COMMON : BLOCK_PERF_PART;
+    case KIND_RHYTHM:
+        return BLOCK_RHYTHM_NOTE;
+    default:
+        return BLOCK_SYSTEM;
+    }
+}
+
+// "tone 2", "part 8", "note 36", "common", "system".
+std::string block_text(const found_block& b)
+{
+    if (b.kind == KIND_SYSTEM)
+        return "system";
+    if (b.block == 0 && b.kind != KIND_RHYTHM)
+        return "common";
+    if (b.kind == KIND_RHYTHM)
+        return "note " + std::to_string(36 + b.block);
+    return (b.kind == KIND_PATCH ? "tone " : "part ") + std::to_string(b.block);
+}
+
+// Shown of one sound; the rest are counted.
+const int kMisfitsShown = 20;
+
+// The values of a sound's blocks outside their rows' ranges, one a line; how many.
+int add_misfits(std::string* out, const reader_result& r, const std::vector<int>& blocks)
+{
+    int total = 0;
+    for (int bi : blocks) {
+        const found_block& b = r.blocks[(size_t)bi];
+        param_misfit m[kMisfitsShown];
+        const int room = total < kMisfitsShown ? kMisfitsShown - total : 0;
+        const int n = param_misfits(rows_of(b), r.data.data() + b.data, b.size, m, room);
+        const unsigned char* d = r.data.data() + b.data;
+        for (int k = 0; k < n && k < room; ++k) {
+            const std::string where = block_text(b);
+            if (m[k].value < 0)
+                add(out, "    %s bytes %d-%d hold %02Xh %02Xh: not two 4-bit halves\n",
+                    where.c_str(), m[k].offset, m[k].offset + 1, d[m[k].offset],
+                    d[m[k].offset + 1]);
+            else
+                add(out, "    %s byte %d holds %d: outside %d..%d\n", where.c_str(), m[k].offset,
+                    m[k].value, m[k].min, m[k].max);
+        }
+        total += n;
+    }
+    if (total > kMisfitsShown)
+        add(out, "    and %d more values outside their ranges\n", total - kMisfitsShown);
+    return total;
+}
+
 }  // namespace
 
-std::string cli_info_text(const std::string& path, const reader_result& r)
+std::string cli_info_text(const std::string& path, const reader_result& r, bool ranges)
 {
     std::string out = cli_one_line(path.c_str()) + ": ";
     if (r.midi_file)
@@ -66,7 +125,14 @@ std::string cli_info_text(const std::string& path, const reader_result& r)
         }
     out += r.sounds.empty() ? "no data sets\n" : "\n";
 
-    for (const found_sound& s : r.sounds) {
+    int misfits = 0;
+    // Each sound's blocks, in file order.
+    std::vector<std::vector<int>> blocks_of(ranges ? r.sounds.size() : 0);
+    for (size_t bi = 0; ranges && bi < r.blocks.size(); ++bi)
+        if (r.blocks[bi].sound >= 0 && (size_t)r.blocks[bi].sound < r.sounds.size())
+            blocks_of[(size_t)r.blocks[bi].sound].push_back((int)bi);
+    for (size_t i = 0; i < r.sounds.size(); ++i) {
+        const found_sound& s = r.sounds[i];
         char place[32], model[96];
         sound_place_text(s, place, sizeof place);
         sound_model_text(s, model, sizeof model);
@@ -83,7 +149,11 @@ std::string cli_info_text(const std::string& path, const reader_result& r)
             add(&out, " (incomplete: %d of %d blocks)", s.n_blocks, Whole[s.kind]);
         }
         out += "\n";
+        if (ranges)
+            misfits += add_misfits(&out, r, blocks_of[i]);
     }
+    if (ranges && !r.sounds.empty() && misfits == 0)
+        out += "  every value within its range\n";
 
     if (r.n_faults > 0) {
         add(&out, "  %d message%s not read:\n", r.n_faults, r.n_faults == 1 ? "" : "s");
@@ -120,7 +190,7 @@ int cli_info(int, char**, const cli_options& o)
         if (!first)
             std::fputs("\n", stdout);
         first = false;
-        std::fputs(cli_info_text(path, r).c_str(), stdout);
+        std::fputs(cli_info_text(path, r, o.ranges).c_str(), stdout);
     }
     return status;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "jv/jvconvert.h"
 #include "jv/jvexplore.h"
 
 const char* const Cli_usage =
@@ -31,7 +32,11 @@ const char* const Cli_usage =
     "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
     "  info FILE...        what .syx and MIDI files hold: patches, performances,\n"
     "                      rhythm sets, system; their places, names, models;\n"
-    "                      every damaged message by its offset\n"
+    "                      every damaged message by its offset (--ranges: and\n"
+    "                      every value outside its parameter's range)\n"
+    "  convert --model MODEL IN OUT  every patch, performance and rhythm set of IN\n"
+    "                      laid out for MODEL (JV-80, JV-880, JV-90, JV-1000) into\n"
+    "                      OUT; what is dropped or set to a default is said\n"
     "  get --slot I17 FILE.syx  fetch one slot (I01..I64, C01..C64) into FILE.syx\n"
     "  put --slot I17 FILE.syx  write the one patch in FILE.syx into that slot\n"
     "  random --amount P [--seed N] IN.syx OUT.syx\n"
@@ -114,6 +119,7 @@ const command_name Commands[] = {
     {"info", CLI_INFO, 1, 1 << 30},
     {"config", CLI_CONFIG, 0, 2},
     {"archive", CLI_ARCHIVE, 1, 1 << 30},
+    {"convert", CLI_CONVERT, 2, 2},
     {"detect", CLI_DETECT, 0, 0},
     {"random", CLI_RANDOM, 2, 2},
     {"mutate", CLI_MUTATE, 2, 2},
@@ -344,6 +350,7 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     std::vector<std::string> words;
     bool options_end = false;
     bool filters_given = false;
+    bool model_given = false;
     for (int i = 1; i < argc;) {
         const char* a = argv[i];
         if (options_end || a[0] != '-' || a[1] == '\0') {
@@ -405,9 +412,12 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             filters_given = true;
         } else if ((used = take_value(argc, argv, i, "--model", &value)) != 0) {
             opts->model = value;
-            filters_given = true;
+            model_given = true;
         } else if (std::strcmp(a, "--bank") == 0) {
             opts->bank = true;
+            used = 1;
+        } else if (std::strcmp(a, "--ranges") == 0) {
+            opts->ranges = true;
             used = 1;
         } else if (std::strcmp(a, "--no-verify") == 0) {
             opts->verify = false;
@@ -478,6 +488,8 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
             *err = std::string(cmd->name) + " needs two file names: IN OUT";
         else if (cmd->command == CLI_INFO)
             *err = "info needs one or more file names";
+        else if (cmd->command == CLI_CONVERT)
+            *err = "convert needs two file names: IN OUT";
         else if (cmd->command == CLI_ARCHIVE)
             *err = "archive needs a command: import, list, tag, export or delete";
         else
@@ -491,11 +503,31 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     }
     if (!check_area_options(opts, err))
         return false;
+    if (cmd->command == CLI_CONVERT) {
+        int jvtype;
+        if (!model_given || !convert_parse_model(opts->model.c_str(), &jvtype)) {
+            *err = "convert needs --model JV-80, JV-880, JV-90 or JV-1000";
+            return false;
+        }
+        opts->files.assign(words.begin() + 1, words.end());
+        for (const std::string& f : opts->files)
+            if (f.empty()) {
+                *err = "convert: empty file name";
+                return false;
+            }
+        model_given = false;
+    }
+    if (model_given && cmd->command == CLI_ARCHIVE)
+        filters_given = true;
     if (cmd->command == CLI_ARCHIVE) {
         if (!archive_words(words, filters_given, opts, err))
             return false;
-    } else if (!opts->archive_file.empty() || filters_given || opts->bank) {
+    } else if (!opts->archive_file.empty() || filters_given || model_given || opts->bank) {
         *err = "--archive, --search, --tag, --kind, --model and --bank go with archive only";
+        return false;
+    }
+    if (opts->ranges && cmd->command != CLI_INFO) {
+        *err = "--ranges goes with info only";
         return false;
     }
     if (opts->internal_only && cmd->command != CLI_BACKUP) {

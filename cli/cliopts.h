@@ -24,6 +24,7 @@ enum cli_command {
     CLI_MODE,
     CLI_INFO,
     CLI_ARCHIVE,
+    CLI_CONVERT,
     CLI_HELP,
     CLI_VERSION,
 };
@@ -43,7 +44,7 @@ struct cli_explore_options {
 struct cli_options {
     int command = CLI_NONE;
     std::string file;                // get, put, check
-    std::vector<std::string> files;  // info
+    std::vector<std::string> files;  // info; convert IN OUT
     std::string key, value;          // config KEY VALUE (both empty: show)
     int unit = 0;                    // --unit 17..32; 0: as KESTRO.CFG says
     std::string slot;            // get/put --slot I17: a memory slot instead of the temporary patch
@@ -59,8 +60,9 @@ struct cli_options {
     std::string mode;             // mode [patch|performance]: empty prints it
     // archive SUBCOMMAND ARGS...: the subcommand in key, its words in files
     std::string archive_file;              // --archive FILE: this database
-    std::string search, tag, kind, model;  // archive list's filters
+    std::string search, tag, kind, model;  // archive list's filters; convert --model
     bool bank = false;                     // archive export --bank
+    bool ranges = false;                   // info --ranges
 };
 
 // What get and put move besides a patch.

@@ -46,6 +46,8 @@ int main(int argc, char** argv)
         return cli_info(argc, argv, o);
     case CLI_ARCHIVE:
         return cli_archive(argc, argv, o);
+    case CLI_CONVERT:
+        return cli_convert(argc, argv, o);
     case CLI_CHECK:
         return cli_check(argc, argv, o);
     case CLI_CONFIG:

@@ -196,6 +196,9 @@ static void set_jv_type(const char* v)
         JVType = JV80;
     else if (v[0] == '8' && v[1] == '8')
         JVType = JV880;
+    else
+        return;
+    JVType_configured = true;
 }
 
 // The first word of the line's value part, taken from the file's bytes so that a

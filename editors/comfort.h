@@ -78,6 +78,9 @@ HACCEL comfort_accelerators();
 // TestChannel of KESTRO.CFG (60, 100, 1 when missing or out of range). A second
 // note on while one sounds does nothing, as does an off with none sounding.
 void test_note(BOOL on);
+// The same on MIDI channel 1..16 (0: TestChannel's), as the Performance
+// window's parts play it.
+void test_note_on_channel(BOOL on, int channel);
 struct test_note_settings {
     int note, velocity, channel;
 };

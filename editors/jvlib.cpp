@@ -440,3 +440,12 @@ void library_enable(BOOL on)
     if (Lib_node.hwnd != 0)
         EnableWindow(Lib_node.hwnd, on);
 }
+
+BOOL library_patch_name(int bank, int slot, char* name13)
+{
+    if ((bank != BANK_INTERNAL && bank != BANK_CARD) || slot < 0 || slot >= BANK_SLOTS ||
+        !Lib_set.slot[bank][slot].present)
+        return FALSE;
+    bank_patch_name(&Lib_set.slot[bank][slot], name13);
+    return TRUE;
+}

@@ -15,6 +15,10 @@ HWND library_window();
 // Greys the whole window while the modal mixer runs, and back.
 void library_enable(BOOL on);
 INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// The name of the patch in slot `slot` (0..63) of `bank` (BANK_INTERNAL,
+// BANK_CARD; other groups are presets, never read) as the Library last read
+// it: FALSE when it has not.
+BOOL library_patch_name(int bank, int slot, char* name13);
 
 // The whole instrument in one file (jvlibwhole.cpp), posted its next step as
 // WM_LIB_WHOLE. "Back Up Everything...": asks for the file, then reads it all.

@@ -8,7 +8,8 @@
 #include "platform/win.h"
 #include "resources/mixerids.h"
 
-#define PATCH_NAME_LEN 12
+// The name's bytes, as its row has them.
+inline constexpr int PATCH_NAME_LEN = Common_rows[PC_NAME].size;
 
 // ---------------------------------------------------------------- tables
 // Every parameter control of the mixer, one row each.

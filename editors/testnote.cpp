@@ -55,12 +55,16 @@ test_note_settings read_test_note_settings()
 static bool Sounding = false;
 static test_note_settings Playing;
 
-void test_note(BOOL on)
+void test_note(BOOL on) { test_note_on_channel(on, 0); }
+
+void test_note_on_channel(BOOL on, int channel)
 {
     if (on) {
         if (Sounding)
             return;
         Playing = read_test_note_settings();
+        if (channel >= 1 && channel <= 16)
+            Playing.channel = channel;
         Sounding = true;
         if (midiOutShortMsg(hMidiOut, (DWORD)(0x90 | (Playing.channel - 1)) |
                                           (DWORD)Playing.note << 8 |

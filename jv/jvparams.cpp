@@ -117,3 +117,58 @@ int perf_reserve_room(const unsigned char* common, int part)
     const int max = t.rows[PF_VOICE_RESERVE + part].max;
     return room < 0 ? 0 : room > max ? max : room;
 }
+
+namespace {
+
+// What the program's own default patch holds in row r of block, or -1.
+int default_value(int block, const param_row& r)
+{
+    const unsigned char* d = block == BLOCK_COMMON ? Default_common
+                             : block == BLOCK_TONE ? Default_tone
+                                                   : nullptr;
+    if (!d || r.size > 2)
+        return -1;
+    return r.nibbled ? d[r.offset] * 16 + d[r.offset + 1] : d[r.offset];
+}
+
+}  // namespace
+
+int param_misfits(int block, const unsigned char* data, int n, param_misfit* out, int max)
+{
+    const param_table& t = param_rows(block);
+    int found = 0;
+    auto tell = [&](int key, int offset, int value, int lo, int hi) {
+        if (found < max)
+            out[found] = param_misfit{(short)key, (short)offset, value, (short)lo, (short)hi};
+        ++found;
+    };
+    for (int k = 0; k < t.count; ++k) {
+        const param_row& r = t.rows[k];
+        if (r.offset + r.size > n)
+            continue;
+        int lo = r.min, hi = r.max;
+        const int d = default_value(block, r);
+        if (d >= 0) {
+            lo = d < lo ? d : lo;
+            hi = d > hi ? d : hi;
+        }
+        if (r.nibbled) {
+            const int a = data[r.offset], b = data[r.offset + 1];
+            const int v = a * 16 + b;
+            if (a > 15 || b > 15)
+                tell(k, r.offset, -1, lo, hi);
+            else if (v < lo || v > hi)
+                tell(k, r.offset, v, lo, hi);
+            continue;
+        }
+        // A name: each character on its own.
+        for (int i = 0; i < r.size; ++i) {
+            const int v = data[r.offset + i];
+            if (v < lo || v > hi) {
+                tell(k, r.offset + i, v, lo, hi);
+                break;
+            }
+        }
+    }
+    return found;
+}

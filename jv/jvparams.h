@@ -99,6 +99,22 @@ void param_unit(int block, int key, int* first, int* size);
 // Whether row `key` exists on model `jvtype` (JV80 .. JV1000 of the settings).
 bool param_on_model(int block, int key, int jvtype);
 
+// A value a file holds outside what its row takes.
+struct param_misfit {
+    short key;       // the row
+    short offset;    // the byte: the row's first, or the name's character
+    int value;       // as the row reads it (a nibble pair joined); -1: a half past 15
+    short min, max;  // what the row takes there
+};
+// The values among the n bytes of a block of `block`, as a file holds them,
+// that lie outside what their rows take. A file is held to the instrument's
+// data (bytes of 7 bits, nibble pairs of two 4-bit halves) and to the rows'
+// ranges widened to what the program's own default patch holds (0 in the LFO
+// pitch depths, whose controls begin at 1), so that every file the program
+// writes passes. Nothing is refused on a value: this only tells. Rows past n
+// are not looked at. Fills at most max of out and returns how many there are.
+int param_misfits(int block, const unsigned char* data, int n, param_misfit* out, int max);
+
 // Voices a performance's parts may reserve together.
 #define PERF_VOICES 28
 // The most part `part` (0..7) may reserve beside what the other parts of this

@@ -10,7 +10,7 @@ constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
 
 // The list is unsorted: its index is the wave number.
 // clang-format off
-const DLG_ITEM Items[] = {
+constexpr DLG_ITEM Items[] = {
     {"BUTTON", "Wave Group", -1, 20, 8, 90, 68, kChild | BS_GROUPBOX},
     {"BUTTON", "Internal", IDC_WAVE_INTERNAL, 28, 24, 37, 10, kRadio | WS_GROUP | WS_TABSTOP},
     {"BUTTON", "Expansion Board", IDC_WAVE_EXPANSION, 28, 40, 67, 10, kRadio},
@@ -24,6 +24,8 @@ const DLG_ITEM Items[] = {
 // clang-format on
 
 }  // namespace
+
+static_assert(template_gives(Items, Wave_ids), "the template gives the IDs of its list");
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvwave_template = {

@@ -26,6 +26,7 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_STRING | MF_GRAYED, IDM_UNDO, "U&ndo\tCtrl+Z"},
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},
         {MF_STRING, IDM_COMPARE, "Compare with &Original"},
+        {MF_STRING, IDM_PERFORMANCE, "P&erformance..."},
         {MF_STRING, IDM_EXPLORE, "E&xplore..."},
         {MF_POPUP | MF_END, 0, "&Trouble shooting"},
             {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},

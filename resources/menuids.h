@@ -17,4 +17,5 @@
 #define IDM_UNDO 22
 #define IDM_REDO 23
 #define IDM_COMPARE 24
+#define IDM_PERFORMANCE 25
 #define IDM_EXPLORE 29

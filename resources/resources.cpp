@@ -18,6 +18,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvlibrary_template,
     Jvcopy_template,
     Jvexplore_template,
+    Jvperf_template,
 };
 // clang-format on
 

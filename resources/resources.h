@@ -24,6 +24,7 @@ extern const DLG_TEMPLATE Jvwave_template;
 extern const DLG_TEMPLATE Jvlibrary_template;
 extern const DLG_TEMPLATE Jvcopy_template;
 extern const DLG_TEMPLATE Jvexplore_template;
+extern const DLG_TEMPLATE Jvperf_template;
 extern const DLG_TEMPLATE Jvtva_template;
 extern const DLG_TEMPLATE Jvtvf_template;
 extern const DLG_TEMPLATE Jvpit_template;

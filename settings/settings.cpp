@@ -4,4 +4,5 @@
 signed char cDeviceID = 16;
 short MIDIthru_active = 1;
 short JVType = JV880;
+bool JVType_configured = false;
 const char* const JVtype_strings[4] = {"JV80", "JV880", "JV90", "JV1000"};

@@ -20,6 +20,7 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
@@ -252,6 +253,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_EXPLORE:
         explore_open(hwnd);
+        break;
+    case IDM_PERFORMANCE:
+        perf_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:

@@ -6,6 +6,8 @@
 #include "app/appglobals.h"
 #include "app/lastxfer.h"
 #include "editors/comfort.h"
+#include "editors/jvperf.h"
+#include "jv/jvarea.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
 #include "midi/mmmidi.h"
@@ -102,5 +104,13 @@ std::vector<std::string> main_window_lines()
     else
         lines.push_back("Last transfer: none");
     lines.push_back(instrument_line());
+    lines.push_back(std::string("Mode: ") + (Area_mode == 0   ? "performance"
+                                             : Area_mode == 1 ? "patch"
+                                                              : "not read yet"));
+    if (Area_mode == 0) {
+        char name[16];
+        lines.push_back(std::string("Performance: ") +
+                        (perf_name_text(name, sizeof name) ? name : "not read yet"));
+    }
     return lines;
 }

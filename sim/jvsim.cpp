@@ -276,11 +276,15 @@ static void answer_request(jvsim* s, uint32_t addr, uint32_t size,
 
 // A data set's run into the block that holds its start, stopping at the
 // block's end; a run that starts outside every block changes nothing. Says
-// whether it wrote the system area's first byte (the mode).
-static bool apply_to_area(const mem_area* at, uint32_t addr, const uint8_t* data, size_t n)
+// whether it wrote the system area's first byte (the mode). Without keep_long
+// a run past its block's end changes nothing.
+static bool apply_to_area(const mem_area* at, uint32_t addr, const uint8_t* data, size_t n,
+                          bool keep_long)
 {
     for (const mem_block& b : at->blocks)
         if (addr >= b.addr && addr < b.addr + b.size) {
+            if (!keep_long && n > b.addr + b.size - addr)
+                return false;
             memcpy(b.bytes + (addr - b.addr), data, std::min<size_t>(n, b.addr + b.size - addr));
             return addr == 0 && n > 0;
         }
@@ -306,7 +310,7 @@ static void apply_bank_write(jvsim* s, const mem_area* at, const parsed& p, int6
     s->bank_write_end_us = end_us;
     if (at->bank == 0 && s->protect && s->opts.protect_drops)
         return;
-    apply_to_area(at, p.address, p.data, p.size);
+    apply_to_area(at, p.address, p.data, p.size, s->opts.keep_long);
 }
 
 void jvsim_receive_held(jvsim* s, const uint8_t* msg, size_t len,
@@ -338,7 +342,7 @@ void jvsim_receive_held(jvsim* s, const uint8_t* msg, size_t len,
         return;
     if (at->bank >= 0)
         apply_bank_write(s, at, p, start_us, end_us);
-    else if (apply_to_area(at, p.address, p.data, p.size))
+    else if (apply_to_area(at, p.address, p.data, p.size, s->opts.keep_long))
         s->mode_set_end_us = end_us;
 }
 

@@ -102,6 +102,11 @@ struct jvsim_options {
     // answers no request for this long; one that comes sooner is answered
     // when the time is up. The data sets that arrive meanwhile are taken.
     int mode_settle_ms = 200;
+    // A data set longer than the rest of its block: the block keeps the bytes
+    // that fall inside it and the rest are dropped, as a model with a shorter
+    // block is assumed to do with another model's data (false: such a data set
+    // changes nothing).
+    bool keep_long = true;
 };
 void jvsim_set_options(jvsim* s, const jvsim_options& o);
 jvsim_options jvsim_get_options(const jvsim* s);

@@ -26,7 +26,7 @@ static const char Usage[] =
     "             [--patch FILE.syx] [--baud 31250|0] [--reply-delay MS] [--dump FILE]\n"
     "             [--receipts FILE] [--card [BANK.syx]] [--protect] [--dump-banks FILE]\n"
     "             [--reply-gap MS] [--protect-takes-writes] [--stray MS [--stray-for S]]\n"
-    "             [--twice] [--dump-all FILE] [--blank]\n";
+    "             [--twice] [--dump-all FILE] [--blank] [--refuse-long]\n";
 
 struct options {
     bool jack = false;
@@ -135,6 +135,8 @@ static bool parse_options(int argc, char** argv, options* o, std::string* err)
             o->protect = true;
         } else if (a == "--twice") {
             o->faults.twice = true;
+        } else if (a == "--refuse-long") {
+            o->sim.keep_long = false;
         } else if (a == "--protect-takes-writes") {
             o->sim.protect_drops = false;
         } else if (a == "--reply-gap") {

@@ -23,6 +23,7 @@ const jvsim_option Jvsim_options[] = {
     {"--reply-gap",            "MS",         "pause between the replies to one request (default 0)"},
     {"--stray",                "MS",         "send the common data set unasked every MS (1..60000)"},
     {"--stray-for",            "S",          "only for S seconds (default 0: as long as it runs)"},
+    {"--refuse-long",          nullptr,      "a data set longer than its block changes nothing"},
     {"--twice",                nullptr,      "send every reply twice, as a doubled MIDI merge would"},
     {"--help",                 nullptr,      "print this help and exit"},
     {"-h",                     nullptr,      "the same as --help"},
@@ -58,6 +59,10 @@ std::string jvsim_option_help()
         "and the internal and card rhythm sets. After a data set to the mode byte\n"
         "(00 00 00 00) it answers no request for 200 ms. The JV-90 and JV-1000 hold\n"
         "the patches only: their other layouts are not known, so requests for those\n"
-        "areas go unanswered and data sets for them change nothing.\n";
+        "areas go unanswered and data sets for them change nothing.\n"
+        "\nA data set longer than its block (another model's tone, part or rhythm note)\n"
+        "leaves the block holding the bytes that fall inside it and drops the rest:\n"
+        "what a model with the shorter block is assumed to do. --refuse-long makes\n"
+        "such a data set change nothing instead.\n";
     return out;
 }

@@ -1,7 +1,7 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog, the Library window and the Explore window to PNG files, the way a user would reach them.
+// dialog, the Library window, the Explore window and the Performance window to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +17,9 @@
 #include "editors/explore.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "editors/seldlg.h"
+#include "jv/jvarea.h"
 #include "jv/jvbank.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
@@ -49,6 +51,8 @@ int answer_ok(const USER_PROMPT* p, void*)
 {
     if (p->kind == PROMPT_MESSAGEBOX && p->text)
         std::fprintf(stderr, "box: %s\n", p->text);
+    if (p->kind == PROMPT_MESSAGEBOX && (p->flags & MB_YESNO))
+        return IDYES;  // the Performance window's question: yes, switch
     return p->kind == PROMPT_MESSAGEBOX ? IDOK : 0;
 }
 
@@ -335,6 +339,35 @@ int main(int argc, char** argv)
         pump(300);
     }
     grab(x, "explore");
+    if (x)
+        DestroyWindow(x);
+
+    // The Performance window on a JV-80 (with its keyboard zones), on a
+    // JV-880 (with the output select) and on a JV-90 (whose layout is not
+    // known), each on a built-in instrument of its model.
+    const struct {
+        const char* model;
+        int type;
+        const char* name;
+    } perf_models[] = {{"JV-80", JV80, "performance-jv80"},
+                       {"JV-880", JV880, "performance"},
+                       {"JV-90", JV90, "performance-jv90"}};
+    for (const auto& m : perf_models) {
+        endmidi();
+        midi.virtual_model = m.model;
+        MidiSelectDriver(midi);
+        initmidi();
+        JVType = m.type;
+        UiMenuCommand(App_hwnd, IDM_PERFORMANCE);
+        pump(100);
+        pump(10000, [] { return perf_window() != 0 && area_status() != BANK_RUNNING; });
+        pump(300);
+        HWND pw = perf_window();
+        grab(pw, m.name);
+        if (pw)
+            DestroyWindow(pw);
+        pump(100);
+    }
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();

@@ -516,7 +516,10 @@ void watch()
         if (s.client && s.rt.gone.load()) {
             forget_client(s);
             mm_ports_gone(in_use);  // the server took every port with it
-            continue;               // a new client no sooner than the next round
+            // A new client no sooner than a whole round on: the ports the
+            // server unregistered on its way out would wake us at once.
+            s.ports_changed.store(false);
+            continue;
         }
         if (!alive(s)) {
             if (in_use)
@@ -909,6 +912,8 @@ bool MidiJackInfo(MIDI_JACK_INFO* info)
 {
     Session& s = S();
     std::lock_guard<std::mutex> lk(s.mu);
+    if (s.client && s.rt.gone.load())
+        forget_client(s);  // now, before anyone in the process opens a client
     if (!alive(s))
         return false;
     info->client = s.name;

@@ -19,6 +19,12 @@ Bytes block(size_t n, int seed, const std::string& name = "")
 
 void append(Bytes* out, const Bytes& m) { out->insert(out->end(), m.begin(), m.end()); }
 
+const Bytes& fixture_bytes_default()
+{
+    static const Bytes b = read_file(fixture("default_557.syx"));
+    return b;
+}
+
 // A dump from two units: a JV-80 system, internal patch I02 with one tone
 // missing, a JV-880 card performance 3, and damage between them.
 Bytes mixed_dump()
@@ -122,3 +128,69 @@ TEST(CliInfo, NeedsAFileName)
 }
 
 }  // namespace
+
+// --ranges: each value outside what its parameter takes, by block and byte.
+// The program's own files pass: its default patch holds 0 in the LFO pitch
+// depths, below where their controls begin, and that is taken; a 0 in a TVF
+// depth, which the default holds at 64, is not.
+TEST(CliInfo, RangesListEveryValueOutsideItsParameterAndTheProgramsOwnFilesPass)
+{
+    const std::string dir = harness::temp_dir();
+    Bytes common(fixture_bytes_default().begin() + 9, fixture_bytes_default().begin() + 43);
+    Bytes tone(fixture_bytes_default().begin() + 54, fixture_bytes_default().begin() + 54 + 117);
+    Bytes bad_common = common, t1 = tone, t2 = tone;
+    bad_common[5] = 0x7E;  // a name character past '}'
+    t1[0] = 3;             // wave group: internal, board, card only
+    t1[43] = 0;            // LFO 1 TVF depth
+    t2[38] = 0x10;         // LFO 1 delay: a half of five bits
+    t2[49] = 0x08;         // LFO 2 delay 129, one past key-off
+    t2[50] = 0x01;
+    Bytes f = data_set(0x10, {0x00, 0x08, 0x20, 0x00}, bad_common);
+    append(&f, data_set(0x10, {0x00, 0x08, 0x28, 0x00}, t1));
+    append(&f, data_set(0x10, {0x00, 0x08, 0x29, 0x00}, t2));
+    append(&f, data_set(0x10, {0x00, 0x08, 0x2A, 0x00}, tone));
+    append(&f, data_set(0x10, {0x00, 0x08, 0x2B, 0x00}, tone));
+    Bytes part = block(34, 0);
+    for (size_t i = 0; i < part.size(); ++i)
+        part[i] = i == 10 || i == 11 || i == 17 || i == 18 || i == 27 || i == 28 ? 64 : 0;
+    part[22] = 16;  // receive channel 17
+    append(&f, data_set(0x10, {0x00, 0x00, 0x18, 0x00}, part));
+    write_file(dir + "/misfits.syx", f);
+
+    const std::string got = dir + "/got.syx";
+    jackenv::run_result r = cli({"--virtual", "get", got});
+    ASSERT_EQ(r.status, 0) << report(r);
+    r = cli({"info", "--ranges", fixture("default_557.syx"), got, dir + "/misfits.syx"});
+    EXPECT_EQ(r.status, 0) << report(r);
+    EXPECT_EQ(r.out, fixture("default_557.syx") +
+                         ": 557 bytes of SysEx, from unit 17\n"
+                         "  1 patch\n"
+                         "  patch temporary \"Analog Pad 1\", 117-byte tones: a JV-90 or JV-1000, "
+                         "or written for any model\n"
+                         "  every value within its range\n"
+                         "\n" +
+                         got +
+                         ": 557 bytes of SysEx, from unit 17\n"
+                         "  1 patch\n"
+                         "  patch temporary \"Analog Pad 1\", 117-byte tones: a JV-90 or JV-1000, "
+                         "or written for any model\n"
+                         "  every value within its range\n"
+                         "\n" +
+                         dir +
+                         "/misfits.syx: 602 bytes of SysEx, from unit 17\n"
+                         "  1 patch, 1 performance\n"
+                         "  patch temporary \"Analo~ Pad 1\", 117-byte tones: a JV-90 or JV-1000, "
+                         "or written for any model\n"
+                         "    common byte 5 holds 126: outside 32..125\n"
+                         "    tone 1 byte 0 holds 3: outside 0..2\n"
+                         "    tone 1 byte 43 holds 0: outside 1..127\n"
+                         "    tone 2 bytes 38-39 hold 10h 00h: not two 4-bit halves\n"
+                         "    tone 2 byte 49 holds 129: outside 0..128\n"
+                         "  performance temporary (no name: no common block), 34-byte parts: a "
+                         "JV-80 (incomplete: 1 of 9 blocks)\n"
+                         "    part 1 byte 22 holds 16: outside 0..15\n");
+
+    r = cli({"check", "--ranges", got});
+    EXPECT_EQ(r.status, 2) << report(r);
+    EXPECT_EQ(r.err, "kestro-cli: --ranges goes with info only\n");
+}

@@ -173,7 +173,11 @@ TEST_F(JackDriver, AnEventForAFramePastLeavesAtTheNextCycleStart)
     ASSERT_TRUE(wait_until([&] { return probe_.count() == 1; }));
     jackenv::midi_probe::event e = probe_.received()[0];
     EXPECT_EQ(e.frame % i.period, 0u);
-    EXPECT_GE((int32_t)(e.frame - i.frame), 0);
+    // Not at the frame asked for, ten periods back, but at a cycle's start from
+    // the one the server was in. (JACK's frame clock is an estimate that runs
+    // on past the end of a late cycle, so that cycle may start before it.)
+    const uint32_t cycle = i.frame - i.frame % i.period;
+    EXPECT_GE((int32_t)(e.frame - cycle), -(int32_t)i.period);
     EXPECT_EQ(e.bytes, note);
 }
 

@@ -85,7 +85,8 @@ TEST_F(MainWindow, SaysWhereThingsStand)
 {
     EXPECT_EQ(painted(),
               (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
-                     "Patch: Analog Pad 1", "Last transfer: none", "Instrument: not asked yet"}));
+                     "Patch: Analog Pad 1", "Last transfer: none", "Instrument: not asked yet",
+                     "Mode: not read yet"}));
 
     // The instrument holds a patch of another name; after Get the window shows it.
     std::vector<std::vector<uint8_t>> none;
@@ -100,7 +101,7 @@ TEST_F(MainWindow, SaysWhereThingsStand)
     EXPECT_EQ(painted(),
               (Names{"Output: Capture Out", "Inputs: Capture In 0", "Synthesizer: JV-880, unit 17",
                      "Patch: Night String", "Last transfer: Patch received from JV at <time>",
-                     "Instrument: answering (last reply <time>)"}));
+                     "Instrument: answering (last reply <time>)", "Mode: not read yet"}));
 
     // An edit: the mixer opened.
     in_dialog(IDM_MIXER, "Patch   Mixer", {[](HWND d) { EXPECT_TRUE(UiKey(d, VK_ESCAPE)); }});

@@ -59,10 +59,11 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_UNDO, "U&ndo\tCtrl+Z"},
                  {IDM_REDO, "&Redo\tCtrl+Y"},
                  {IDM_COMPARE, "Compare with &Original"},
+                 {IDM_PERFORMANCE, "P&erformance..."},
                  {IDM_EXPLORE, "E&xplore..."},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 10),
+    expect_menu(GetSubMenu(edit, 11),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }

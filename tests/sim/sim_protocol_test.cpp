@@ -186,6 +186,26 @@ TEST(SimDataSet, WholeToneBlockStopsAtTheModelsToneSize)
     }
 }
 
+// --refuse-long: a data set longer than its block changes nothing; one of the
+// model's own size is taken as ever.
+TEST(SimDataSet, RefusingLongDataSetsTakesOnlyTheModelsOwnSize)
+{
+    for (const auto& mc : Models) {
+        SCOPED_TRACE(mc.tone_size);
+        auto s = make(mc.model);
+        jvsim_options o;
+        o.keep_long = false;
+        jvsim_set_options(s.get(), o);
+        for (size_t n : {(size_t)117, (size_t)mc.tone_size}) {
+            bytes data(n, (uint8_t)(n - 100));
+            send(s.get(), data_set(0x10, "00 08 2A 00", data));
+            const bool taken = n <= (size_t)mc.tone_size;
+            EXPECT_EQ(jvsim_tone(s.get(), 3)[0], taken ? data[0] : 0x00) << n;
+            EXPECT_EQ(jvsim_tone(s.get(), 3)[92], taken ? data[92] : 0x7F) << n;
+        }
+    }
+}
+
 TEST(SimDataSet, ResetRestoresTheDefaultPatch)
 {
     auto s = make(JVSIM_JV880);

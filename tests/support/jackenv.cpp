@@ -12,7 +12,6 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,12 +215,6 @@ struct observer {
     std::string own;
     mutable std::mutex mu;
     std::vector<client_event> events;
-    std::atomic<pid_t> told_by{0};  // libjack's thread that said the server went
-
-    static void on_shutdown(void* arg)
-    {
-        ((observer*)arg)->told_by.store((pid_t)syscall(SYS_gettid));
-    }
 
     static void on_client(const char* name, int reg, void* arg)
     {
@@ -246,7 +239,6 @@ struct observer {
                 continue;
             own = jack_get_client_name(client);
             jack_set_client_registration_callback(client, on_client, this);
-            jack_on_shutdown(client, on_shutdown, this);
             if (jack_activate(client) != 0) {
                 jack_client_close(client);
                 client = nullptr;
@@ -255,14 +247,8 @@ struct observer {
         return client != nullptr;
     }
 
-    // After the server went, libjack's notice thread may still be inside a
-    // notice, holding a lock of libjack's that a cancel would leave taken: the
-    // close waits for that thread to end by itself (the server's socket closed).
     void close()
     {
-        const std::string task = "/proc/self/task/" + std::to_string(told_by.exchange(0));
-        for (int ms = 0; ms < 2000 && access(task.c_str(), F_OK) == 0; ms += 2)
-            usleep(2000);
         if (client)
             jack_client_close(client);
         client = nullptr;
@@ -368,6 +354,11 @@ jack_server::~jack_server() { stop(); }
 bool jack_server::start(std::string* err, int timeout_ms)
 {
     stop();
+    // Opening a client while the driver still holds one whose server went
+    // makes libjack close that one itself, and the driver's own close then
+    // frees it twice: the driver lets go of it first.
+    MIDI_JACK_INFO dead;
+    MidiJackInfo(&dead);
     jack_set_error_function(quiet);  // the refusals below are expected
     jack_set_info_function(quiet);
     auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
@@ -434,9 +425,12 @@ void jack_server::stop()
 {
     if (pid_ <= 0)
         return;
-    // The server goes first: with a client of a killed program still in its
-    // graph it may take seconds to answer, and our client's close would wait
-    // for it. Once the server is gone our client closes at once.
+    // Our client goes first, while the server answers. Closed after the
+    // server went, libjack would cancel its notice thread, perhaps inside the
+    // server's last notices and holding a lock of libjack's that every later
+    // close in the process then waits for. (With a killed program's client
+    // still in the graph the server may take seconds to answer; only a test
+    // that already failed leaves one.)
     stop_group(pid_, SIGTERM);
     pid_ = -1;
     Observer.close();

@@ -111,7 +111,8 @@ void TimerReuseIdentifiers(bool on);
 typedef void (*MIDI_RT_INPUT)(double stamp, std::vector<unsigned char>* msg, void* user);
 MIDI_RT_INPUT MidiRtInputCallback(int port, void** user);
 // ---------------------------------------------------------------- JACK driver
-// What the JACK driver knows of its server; false while it has no client.
+// What the JACK driver knows of its server; false while it has no client (a
+// client whose server went is let go of here, at once).
 struct MIDI_JACK_INFO {
     std::string client;   // the name the server gave our one client
     uint32_t period = 0;  // frames a cycle, followed as the server changes it
