@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "editors/params.h"
+#include "jv/jvarearows.h"
 #include "jv/jvparams.h"
 #include "jv/jvrows.h"
 
@@ -63,7 +64,10 @@ HWND first_checked(HWND dlg, const control_row* t, int n);
 // The program's row behind a control, for constant expressions.
 constexpr const param_row& program_row(const control_row& c)
 {
-    return c.block == BLOCK_COMMON ? Common_rows[c.key] : Tone_rows[c.key];
+    return c.block == BLOCK_COMMON        ? Common_rows[c.key]
+           : c.block == BLOCK_SYSTEM      ? Sys_rows[c.key]
+           : c.block == BLOCK_RHYTHM_NOTE ? Rhythm_note[c.key]
+                                          : Tone_rows[c.key];
 }
 
 // Whether control row c claims `id`: its control in each column, its value text,

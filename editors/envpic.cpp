@@ -11,23 +11,45 @@
 #include "editors/seldlg.h"
 
 // The editor whose controls show an envelope of `kind`.
-static const control_row* env_controls(int kind, int* n)
+static const control_row* tone_env_controls(int kind, int* n)
 {
     *n = kind == ENV_TVA ? TVA_NCONTROLS : kind == ENV_TVF ? TVF_NCONTROLS : PIT_NCONTROLS;
     return kind == ENV_TVA ? Tva_controls : kind == ENV_TVF ? Tvf_controls : Pit_controls;
 }
 
-static int bar_showing(int kind, int key)
+static value_text_fn tone_env_text(int kind)
+{
+    return kind == ENV_TVA ? tva_load_text : kind == ENV_TVF ? load_text : pit_load_text;
+}
+
+static BOOL tone_drag_begins(HWND dlg)
+{
+    if (Comparing) {
+        refuse_edit(dlg);
+        return FALSE;
+    }
+    history_open(dlg, IDC_ENV_PICTURE);
+    return TRUE;
+}
+
+static void tone_drag_ends(HWND) { history_close(); }
+
+static const env_family Tone_envelopes = {BLOCK_TONE, tone_env_controls, tone_env_text,
+                                          tone_drag_begins, tone_drag_ends};
+
+static int bar_showing(const env_family& f, int kind, int key)
 {
     int n;
-    const control_row* t = env_controls(kind, &n);
+    const control_row* t = f.controls(kind, &n);
     for (int i = 0; i < n; i++)
-        if (t[i].kind == CTL_BAR && t[i].block == BLOCK_TONE && t[i].key == key)
+        if (t[i].kind == CTL_BAR && t[i].block == f.block && t[i].key == key)
             return t[i].id;
     return 0;
 }
 
-env_layout envelope_layout(int kind)
+env_layout envelope_layout(int kind) { return envelope_layout(Tone_envelopes, kind); }
+
+env_layout envelope_layout(const env_family& f, int kind)
 {
     const int envelope = kind == ENV_TVA   ? ENVELOPE_TVA
                          : kind == ENV_TVF ? ENVELOPE_TVF
@@ -38,7 +60,7 @@ env_layout envelope_layout(int kind)
     if (kind == ENV_PITCH)
         e.start_level = 64;
     bool level_seen = false;
-    const param_table& t = param_rows(BLOCK_TONE);
+    const param_table& t = param_rows(f.block);
     for (int key = 0; key < t.count; key++) {
         const param_row& r = t.rows[key];
         if (r.envelope != envelope || r.stage < 1 || r.stage > 4)
@@ -46,10 +68,10 @@ env_layout envelope_layout(int kind)
         int s = r.stage - 1;
         if (r.role == ROLE_TIME) {
             e.time_off[s] = r.offset;
-            e.time_bar[s] = (short)bar_showing(kind, key);
+            e.time_bar[s] = (short)bar_showing(f, kind, key);
         } else if (r.role == ROLE_LEVEL) {
             e.level_off[s] = r.offset;
-            e.level_bar[s] = (short)bar_showing(kind, key);
+            e.level_bar[s] = (short)bar_showing(f, kind, key);
             if (!level_seen || r.min > e.level_min)
                 e.level_min = r.min;
             level_seen = true;
@@ -60,7 +82,13 @@ env_layout envelope_layout(int kind)
 
 void envelope_points(int kind, const unsigned char* tone, env_point out[ENV_NPOINTS])
 {
-    const env_layout e = envelope_layout(kind);
+    envelope_points(Tone_envelopes, kind, tone, out);
+}
+
+void envelope_points(const env_family& f, int kind, const unsigned char* tone,
+                     env_point out[ENV_NPOINTS])
+{
+    const env_layout e = envelope_layout(f, kind);
     int t[4], l[4];
     for (int i = 0; i < 4; i++) {
         t[i] = e.time_off[i] < 0 ? 0 : tone[e.time_off[i]] & 0x7F;
@@ -107,7 +135,14 @@ struct env_drag {
 };
 static env_drag Drag = {0, 0, 0, 0};
 
-static int picture_kind(HWND hwnd) { return (int)GetWindowLongPtr(hwnd, GWLP_USERDATA); }
+// The user data holds the kind, plus 16 for a picture of the Rhythm Set window.
+#define ENV_RHYTHM_FLAG 16
+static int picture_kind(HWND hwnd) { return (int)GetWindowLongPtr(hwnd, GWLP_USERDATA) & 15; }
+static const env_family& picture_family(HWND hwnd)
+{
+    return (GetWindowLongPtr(hwnd, GWLP_USERDATA) & ENV_RHYTHM_FLAG) ? Rhythm_envelopes
+                                                                     : Tone_envelopes;
+}
 
 static dlg_bearings* picture_tone(HWND hwnd) { return editor_bearings(GetParent(hwnd)); }
 
@@ -123,7 +158,7 @@ static void paint(HWND hwnd)
     if (tone != nullptr) {
         int kind = picture_kind(hwnd);
         env_point pts[ENV_NPOINTS];
-        envelope_points(kind, tone->memloc, pts);
+        envelope_points(picture_family(hwnd), kind, tone->memloc, pts);
         POINT px[ENV_NPOINTS];
         for (int i = 0; i < ENV_NPOINTS; i++)
             px[i] = env_to_pixel(pts[i], w, h);
@@ -183,7 +218,7 @@ static int nearest_point(HWND hwnd, int x, int y)
     RECT rc;
     GetClientRect(hwnd, &rc);
     env_point pts[ENV_NPOINTS];
-    envelope_points(picture_kind(hwnd), tone->memloc, pts);
+    envelope_points(picture_family(hwnd), picture_kind(hwnd), tone->memloc, pts);
     int best = -1, best_d = 8 * 8 + 1;
     // Later points first: with times of 0 the points lie on each other, and the
     // last one is the one that can be pulled out.
@@ -199,18 +234,16 @@ static int nearest_point(HWND hwnd, int x, int y)
 }
 
 // Shows the byte at `off` in its bar, as the scroll rule would.
-static void show_bar(HWND dlg, int kind, int bar, const dlg_bearings* tone)
+static void show_bar(const env_family& f, HWND dlg, int kind, int bar, const dlg_bearings* tone)
 {
     if (bar == 0)
         return;
     int n;
-    const control_row* table = env_controls(kind, &n);
+    const control_row* table = f.controls(kind, &n);
     const control_row* c = control_at(table, n, bar, nullptr);
     if (c == nullptr)
         return;
-    value_text_fn text = kind == ENV_TVA   ? tva_load_text
-                         : kind == ENV_TVF ? load_text
-                                           : pit_load_text;
+    value_text_fn text = f.text(kind);
     tone_init_scroller(dlg, bar, c->text_id, tone, scroller_of(*c), text);
     InvalidateRect(GetDlgItem(dlg, bar), nullptr, TRUE);
 }
@@ -223,13 +256,14 @@ static void drag_to(HWND hwnd, int x, int y)
     if (tone == nullptr)
         return;
     int kind = picture_kind(hwnd);
-    const env_layout e = envelope_layout(kind);
+    const env_family& f = picture_family(hwnd);
+    const env_layout e = envelope_layout(f, kind);
     if (e.time_off[point_stage(Drag.point)] < 0)
         return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     env_point pts[ENV_NPOINTS];
-    envelope_points(kind, tone->memloc, pts);
+    envelope_points(picture_family(hwnd), kind, tone->memloc, pts);
     env_point m = env_from_pixel(x, y, rc.right, rc.bottom);
     int s = point_stage(Drag.point);
     int from = Drag.point == 5 ? pts[4].x : pts[Drag.point - 1].x;
@@ -240,8 +274,8 @@ static void drag_to(HWND hwnd, int x, int y)
     if (e.level_off[s] >= 0)
         mem[e.level_off[s]] = (unsigned char)clamp(m.y, e.level_min, 127);
     HWND dlg = GetParent(hwnd);
-    show_bar(dlg, kind, e.time_bar[s], tone);
-    show_bar(dlg, kind, e.level_bar[s], tone);
+    show_bar(f, dlg, kind, e.time_bar[s], tone);
+    show_bar(f, dlg, kind, e.level_bar[s], tone);
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
 }
@@ -254,7 +288,8 @@ static void drag_end(HWND hwnd)
         ReleaseCapture();
     if (tone == nullptr)
         return;
-    const env_layout e = envelope_layout(picture_kind(hwnd));
+    const env_family& f = picture_family(hwnd);
+    const env_layout e = envelope_layout(f, picture_kind(hwnd));
     int s = point_stage(Drag.point);
     if (e.time_off[s] < 0)
         return;
@@ -263,7 +298,7 @@ static void drag_end(HWND hwnd)
         send_param(&tone->jvloc, tone->memloc, e.time_off[s], 1);
     if (e.level_off[s] >= 0 && tone->memloc[e.level_off[s]] != Drag.level0)
         send_param(&tone->jvloc, tone->memloc, e.level_off[s], 1);
-    history_close();
+    f.end(GetParent(hwnd));
 }
 
 static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -272,11 +307,17 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE: {
         const CREATESTRUCT* cs = (const CREATESTRUCT*)lp;
         const char* name = cs && cs->lpszName ? cs->lpszName : "";
-        // The template's text names the envelope: "TVA", "TVF" or "PITCH".
+        // The template's text names the envelope: "TVA", "TVF" or "PITCH", with
+        // an "R" before it in the Rhythm Set window.
+        int flag = 0;
+        if (name[0] == 'R') {
+            flag = ENV_RHYTHM_FLAG;
+            name++;
+        }
         int kind = strcmp(name, "TVF") == 0     ? ENV_TVF
                    : strcmp(name, "PITCH") == 0 ? ENV_PITCH
                                                 : ENV_TVA;
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, kind);
+        SetWindowLongPtr(hwnd, GWLP_USERDATA, kind | flag);
         return 0;
     }
     case WM_PAINT:
@@ -289,15 +330,11 @@ static LRESULT CALLBACK envelope_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         int p = nearest_point(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         if (p < 0)
             return 0;
-        if (Comparing) {
-            refuse_edit(GetParent(hwnd));
-            return 0;
-        }
-        const env_layout e = envelope_layout(picture_kind(hwnd));
+        const env_family& f = picture_family(hwnd);
+        const env_layout e = envelope_layout(f, picture_kind(hwnd));
         int s = point_stage(p);
-        if (e.time_off[s] < 0)
+        if (e.time_off[s] < 0 || !f.begin(GetParent(hwnd)))
             return 0;
-        history_open(GetParent(hwnd), IDC_ENV_PICTURE);
         Drag = {hwnd, p, tone->memloc[e.time_off[s]],
                 e.level_off[s] >= 0 ? tone->memloc[e.level_off[s]] : 0};
         SetCapture(hwnd);

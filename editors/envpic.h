@@ -3,6 +3,7 @@
 // user drag its points.
 #pragma once
 
+#include "editors/controls.h"
 #include "editors/params.h"
 #include "platform/win.h"
 
@@ -36,6 +37,25 @@ env_layout envelope_layout(int kind);
 
 // The six points of an envelope of `kind` for the tone block `tone`.
 void envelope_points(int kind, const unsigned char* tone, env_point out[ENV_NPOINTS]);
+
+// The windows a picture can stand in: the tone editors (their block is a tone's,
+// their steps the patch's history) or the Rhythm Set window (a note's block, its
+// own history). A picture finds the block it draws through its dialog's
+// editor_bearings().
+struct env_family {
+    int block;  // param_block whose envelope rows the picture draws
+    // The dialog's controls that show the envelope's bytes, and their texts.
+    const control_row* (*controls)(int kind, int* n);
+    value_text_fn (*text)(int kind);
+    // A drag of a point begins (FALSE: refused, and the user told) and ends.
+    BOOL (*begin)(HWND dlg);
+    void (*end)(HWND dlg);
+};
+// The Rhythm Set window's, which a template names "RTVA", "RTVF" or "RPITCH".
+extern const env_family Rhythm_envelopes;
+env_layout envelope_layout(const env_family& f, int kind);
+void envelope_points(const env_family& f, int kind, const unsigned char* block,
+                     env_point out[ENV_NPOINTS]);
 
 // The control's class name, as the templates name it; registered once.
 #define ENV_CLASS "EnvPicture"

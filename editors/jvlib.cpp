@@ -16,6 +16,7 @@
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
 #include "jv/jvmem.h"
+#include "jv/jvperfbank.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 
@@ -25,19 +26,39 @@ namespace {
 // own message and never inside the input drain.
 const UINT WM_LIB_ENDED = WM_USER + 40;
 
-enum pending_action { ACT_NONE, ACT_GETBANK, ACT_PUTBANK, ACT_LOAD, ACT_STORE, ACT_STORE_WRITE };
+enum pending_action {
+    ACT_NONE,
+    ACT_GETBANK,
+    ACT_PUTBANK,
+    ACT_LOAD,
+    ACT_STORE,
+    ACT_STORE_WRITE,
+    // The performances' jobs, run by the performance engine.
+    ACT_GETPERFS,  // Get Bank's second half
+    ACT_PUTPERFS,
+    ACT_LOAD_PERF,       // reading the slot first
+    ACT_LOAD_PERF_SEND,  // sending it to the temporary performance
+    ACT_STORE_PERF,      // reading the temporary performance (and the slot)
+    ACT_STORE_PERF_WRITE,
+};
+
+bool perf_action(int a) { return a >= ACT_GETPERFS; }
 
 dlg_node Lib_node;
 bank_set Lib_set;  // what the lists show
 bank_set Lib_out;  // a Store's patch, while it is written
 bank_file Lib_file;
-int Lib_bank = BANK_INTERNAL;  // the list last chosen from
+perf_set Lib_perfs;            // what the performances' lists show
+perf_set Lib_perf_out;         // a Store's performance, while it is written
+int Lib_bank = BANK_INTERNAL;  // the list last chosen from: its bank,
+bool Lib_perf = false;         // and whether it lists performances
 int Action = ACT_NONE;
 int Action_slot = 0;  // the slot Load and Store work on
 int Action_bank = 0;
 int Action_count = 0;  // the patches a Put Bank writes
 const char* const Bank_names[2] = {"internal", "card"};
 const char* const Bank_filter = "SYX Bank Files (*.SYX)|*.SYX|";
+const char* Progress_noun = "Patch";  // what the progress line counts
 
 HWND dlg_of() { return Lib_node.hwnd; }
 
@@ -73,6 +94,50 @@ void fill_list(HWND dlg, int bank)
         SendMessage(list, LB_SETCURSEL, (WPARAM)sel, 0);
 }
 
+void perf_item_text(int bank, int slot, char* buf, size_t size)
+{
+    char slot_name[4], name[13] = "";
+    bank_slot_name(bank, slot, slot_name);
+    if (!Lib_perfs.slot[bank][slot].present) {
+        snprintf(buf, size, "%s", slot_name);
+        return;
+    }
+    bank_perf_name(&Lib_perfs.slot[bank][slot], name);
+    snprintf(buf, size, "%s %s", slot_name, name);
+}
+
+void fill_perf_list(HWND dlg, int bank)
+{
+    HWND list = GetDlgItem(dlg, bank == BANK_CARD ? IDC_LIB_PERF_CARD : IDC_LIB_PERF_INTERNAL);
+    int sel = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    // The JV-90's and JV-1000's performance layouts are not known: nothing is offered.
+    const char* none = !perf_layout_known()                     ? "layout not known"
+                       : bank == BANK_CARD && Lib_perfs.no_card ? "no card"
+                                                                : nullptr;
+    if (none) {
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)none);
+        EnableWindow(list, FALSE);
+        return;
+    }
+    EnableWindow(list, TRUE);
+    char text[32];
+    for (int s = 0; s < PERF_SLOTS; ++s) {
+        perf_item_text(bank, s, text, sizeof text);
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)text);
+    }
+    if (sel >= 0 && sel < PERF_SLOTS)
+        SendMessage(list, LB_SETCURSEL, (WPARAM)sel, 0);
+}
+
+void fill_lists(HWND dlg)
+{
+    fill_list(dlg, BANK_INTERNAL);
+    fill_list(dlg, BANK_CARD);
+    fill_perf_list(dlg, BANK_INTERNAL);
+    fill_perf_list(dlg, BANK_CARD);
+}
+
 void set_running(HWND dlg, bool running)
 {
     static const int buttons[] = {IDC_LIB_GETBANK,  IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
@@ -93,14 +158,16 @@ void notify(int done, int total, bool ended)
         return;
     }
     char text[64];
-    snprintf(text, sizeof text, "Patch %d of %d", done + 1 <= total ? done + 1 : total, total);
+    snprintf(text, sizeof text, "%s %d of %d", Progress_noun, done + 1 <= total ? done + 1 : total,
+             total);
     SetDlgItemText(dlg, IDC_LIB_PROGRESS, text);
 }
 
-void progress_start(HWND dlg, int total)
+void progress_start(HWND dlg, int total, const char* noun = "Patch")
 {
+    Progress_noun = noun;
     char text[64];
-    snprintf(text, sizeof text, "Patch 1 of %d", total);
+    snprintf(text, sizeof text, "%s 1 of %d", noun, total);
     SetDlgItemText(dlg, IDC_LIB_PROGRESS, text);
     set_running(dlg, true);
 }
@@ -108,9 +175,12 @@ void progress_start(HWND dlg, int total)
 // The slot chosen in the list last clicked; false (and told) when none is.
 bool chosen_slot(HWND dlg, int* bank, int* slot)
 {
-    HWND list = GetDlgItem(dlg, Lib_bank == BANK_CARD ? IDC_LIB_CARD : IDC_LIB_INTERNAL);
-    int sel = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
-    if (sel < 0 || sel >= BANK_SLOTS || (Lib_bank == BANK_CARD && Lib_set.no_card)) {
+    const int id = Lib_perf ? (Lib_bank == BANK_CARD ? IDC_LIB_PERF_CARD : IDC_LIB_PERF_INTERNAL)
+                            : (Lib_bank == BANK_CARD ? IDC_LIB_CARD : IDC_LIB_INTERNAL);
+    int sel = (int)SendMessage(GetDlgItem(dlg, id), LB_GETCURSEL, 0, 0);
+    const bool no_card = Lib_bank == BANK_CARD && (Lib_perf ? Lib_perfs.no_card : Lib_set.no_card);
+    if (sel < 0 || sel >= (Lib_perf ? PERF_SLOTS : BANK_SLOTS) || no_card ||
+        (Lib_perf && !perf_layout_known())) {
         windmsg(dlg, "Choose a slot in one of the lists first.");
         return false;
     }
@@ -160,6 +230,7 @@ void do_load(HWND dlg, int bank, int slot)
     // One step of the edit history; the loaded patch is the one Compare returns to.
     history_patch_begin("Library Load");
     image_from(Lib_set.slot[bank][slot]);
+    set_edited_part(0);  // a loaded patch is the temporary patch's, whatever was edited
     history_patch_end(TRUE);
     Mixer_entered = 0;
     InvalidateRect(App_hwnd, nullptr, TRUE);
@@ -196,6 +267,130 @@ void do_store(HWND dlg, int bank, int slot)
     progress_start(dlg, 1);
 }
 
+// ------------------------------------------------------------ performances
+// Hands a performance Load to the Performance window, when one listens.
+void (*Perf_loaded)(const area_image* img) = nullptr;
+
+bool perf_start_read(HWND dlg, int action, const bank_target* targets, int n)
+{
+    Action = action;
+    if (!perf_bank_start_read(targets, n, &Lib_perfs, notify)) {
+        Action = ACT_NONE;
+        return false;
+    }
+    progress_start(dlg, n, "Performance");
+    return true;
+}
+
+void do_load_perf(HWND dlg, int bank, int slot)
+{
+    Action = ACT_LOAD_PERF_SEND;
+    Action_bank = bank;
+    Action_slot = slot;
+    if (!perf_bank_start_load(&Lib_perfs.slot[bank][slot], notify)) {
+        Action = ACT_NONE;
+        return;
+    }
+    progress_start(dlg, 1, "Performance");
+}
+
+void loaded_perf(HWND dlg, int status)
+{
+    char name[4], text[96];
+    bank_slot_name(Action_bank, Action_slot, name);
+    snprintf(text, sizeof text,
+             status == BANK_DONE ? "Performance %s loaded and sent to JV"
+                                 : "Performance %s not sent to JV",
+             name);
+    note_transfer(text);
+    if (status == BANK_DONE && Perf_loaded) {
+        static area_image img;
+        perf_to_image(&Lib_perfs.slot[Action_bank][Action_slot], PERF_TEMPORARY, 0, &img);
+        Perf_loaded(&img);
+    }
+    if (status != BANK_FAILED)
+        windmsg(dlg, text);
+}
+
+// A Store of a performance stores the instrument's temporary performance: the
+// one the Performance window edits, every edit of which has gone there.
+void start_store_perf(HWND dlg, int bank, int slot)
+{
+    bank_target t[2] = {{PERF_TEMPORARY, 0}, {(short)bank, (short)slot}};
+    Action_bank = bank;
+    Action_slot = slot;
+    Lib_perfs.temp.present = false;
+    perf_start_read(dlg, ACT_STORE_PERF, t, Lib_perfs.slot[bank][slot].present ? 1 : 2);
+}
+
+void do_store_perf(HWND dlg, int bank, int slot)
+{
+    if (!Lib_perfs.temp.present)
+        return;
+    char slot_name[4], old_name[13], new_name[13];
+    bank_slot_name(bank, slot, slot_name);
+    bank_perf_name(&Lib_perfs.slot[bank][slot], old_name);
+    bank_perf_name(&Lib_perfs.temp, new_name);
+    char question[96];
+    snprintf(question, sizeof question, "Replace %s %s with %s?", slot_name, old_name, new_name);
+    if (MessageBox(dlg, question, "Store", MB_OKCANCEL) != IDOK)
+        return;
+    memset(&Lib_perf_out, 0, sizeof Lib_perf_out);
+    Lib_perf_out.slot[bank][slot] = Lib_perfs.temp;
+    const bank_target t = {(short)bank, (short)slot};
+    Action = ACT_STORE_PERF_WRITE;
+    if (!perf_bank_start_write(&t, 1, &Lib_perf_out, notify)) {
+        Action = ACT_NONE;
+        return;
+    }
+    progress_start(dlg, 1, "Performance");
+}
+
+void put_perf_bank(HWND dlg)
+{
+    bank_target targets[PERF_SLOTS];
+    int n = 0;
+    for (int s = 0; s < PERF_SLOTS; ++s)
+        if (Lib_perfs.slot[Lib_bank][s].present)
+            targets[n++] = bank_target{(short)Lib_bank, (short)s};
+    if (n == 0) {
+        windmsg(dlg,
+                "The bank holds no performances yet: get it from the instrument or read a "
+                "bank file.");
+        return;
+    }
+    char question[96];
+    snprintf(question, sizeof question,
+             "Overwrite the %d performances of the %s bank in the instrument?", n,
+             Bank_names[Lib_bank]);
+    if (MessageBox(dlg, question, "Put Bank", MB_OKCANCEL) != IDOK)
+        return;
+    Action = ACT_PUTPERFS;
+    Action_bank = Lib_bank;
+    Action_count = n;
+    if (!perf_bank_start_write(targets, n, &Lib_perfs, notify)) {
+        Action = ACT_NONE;
+        return;
+    }
+    progress_start(dlg, n, "Performance");
+}
+
+// Get Bank's second half: every performance slot (the card's only where the
+// card answered), once the patches are in.
+void get_perfs(HWND dlg)
+{
+    if (!perf_layout_known())
+        return;
+    bank_target all[2 * PERF_SLOTS];
+    int n = 0;
+    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
+        for (int s = 0; s < PERF_SLOTS && !(b == BANK_CARD && Lib_set.no_card); ++s)
+            all[n++] = bank_target{(short)b, (short)s};
+    perf_start_read(dlg, ACT_GETPERFS, all, n);
+    if (Lib_set.no_card)
+        Lib_perfs.no_card = true;  // the patches' card did not answer: nor will its performances
+}
+
 // ------------------------------------------------------------ the buttons
 void get_bank(HWND dlg)
 {
@@ -211,6 +406,10 @@ void get_bank(HWND dlg)
 
 void put_bank(HWND dlg)
 {
+    if (Lib_perf) {
+        put_perf_bank(dlg);
+        return;
+    }
     bank_target targets[BANK_SLOTS];
     int n = 0;
     for (int s = 0; s < BANK_SLOTS; ++s)
@@ -245,7 +444,7 @@ void read_file(HWND dlg)
     if (library_restore_whole(dlg, d.file))
         return;
     char text[600];
-    int r = read_bank_file(d.file, &Lib_file);
+    int r = read_bank_file_any(d.file, &Lib_file);
     if (r != 0) {
         snprintf(text, sizeof text, "Error (%d) reading %s", r, d.file);
         windmsg(dlg, text);
@@ -254,8 +453,8 @@ void read_file(HWND dlg)
     // The file's banks replace what the lists showed; a card bank shows even
     // when the instrument has no card, so it can be written to a file again.
     Lib_set = Lib_file.set;
-    fill_list(dlg, BANK_INTERNAL);
-    fill_list(dlg, BANK_CARD);
+    Lib_perfs = Lib_file.perfs;
+    fill_lists(dlg);
     bank_file_report(&Lib_file, d.file, text, sizeof text);
     windmsg(dlg, text);
 }
@@ -268,7 +467,7 @@ void write_file(HWND dlg)
                      FILE_KIND_BANK))
         return;
     char text[600];
-    int r = write_bank_file(d.file, &Lib_set);
+    int r = write_bank_file_with(d.file, &Lib_set, &Lib_perfs);
     if (r != 0)
         snprintf(text, sizeof text, "Error (%d) writing %s", r, d.file);
     else
@@ -280,42 +479,59 @@ void write_file(HWND dlg)
 // the main window's last transfer names it.
 void note_memory_changed(int action, int status)
 {
-    if (action != ACT_STORE_WRITE && action != ACT_PUTBANK)
+    if (action != ACT_STORE_WRITE && action != ACT_PUTBANK && action != ACT_STORE_PERF_WRITE &&
+        action != ACT_PUTPERFS)
         return;
+    const bool put = action == ACT_PUTBANK || action == ACT_PUTPERFS;
+    const bool perf = perf_action(action);
     char text[BANK_TEXT_SIZE + 64];
     char name[4];
     bank_slot_name(Action_bank, Action_slot, name);
     if (status == BANK_FAILED)
-        snprintf(text, sizeof text, "%s", Bank_text);
+        snprintf(text, sizeof text, "%s", perf ? Perf_bank_text : Bank_text);
     else if (status == BANK_CANCELLED)
-        snprintf(text, sizeof text,
-                 action == ACT_PUTBANK ? "Put Bank cancelled" : "Store cancelled");
-    else if (action == ACT_PUTBANK)
-        snprintf(text, sizeof text, "%d patches put into the %s bank of JV", Action_count,
-                 Bank_names[Action_bank]);
+        snprintf(text, sizeof text, put ? "Put Bank cancelled" : "Store cancelled");
+    else if (put)
+        snprintf(text, sizeof text, "%d %s put into the %s bank of JV", Action_count,
+                 perf ? "performances" : "patches", Bank_names[Action_bank]);
     else
-        snprintf(text, sizeof text, "Patch %s stored in JV", name);
-    note_transfer(text);
+        snprintf(text, sizeof text, "%s %s stored in JV", perf ? "Performance" : "Patch", name);
+    if (text[0])
+        note_transfer(text);
 }
 
 void ended(HWND dlg)
 {
     set_running(dlg, false);
-    int status = bank_take_status();
     const int action = Action;
+    const bool perf = perf_action(action);
+    int status = perf ? perf_bank_take_status() : bank_take_status();
     Action = ACT_NONE;
     SetDlgItemText(dlg, IDC_LIB_PROGRESS, status == BANK_CANCELLED ? "Cancelled" : "");
     if (action == ACT_STORE_WRITE && status == BANK_DONE)
         Lib_set.slot[Action_bank][Action_slot] = Lib_out.slot[Action_bank][Action_slot];
-    fill_list(dlg, BANK_INTERNAL);
-    fill_list(dlg, BANK_CARD);
+    if (action == ACT_STORE_PERF_WRITE && status == BANK_DONE)
+        Lib_perfs.slot[Action_bank][Action_slot] = Lib_perf_out.slot[Action_bank][Action_slot];
+    fill_lists(dlg);
     note_memory_changed(action, status);
+    if (action == ACT_LOAD_PERF_SEND)
+        loaded_perf(dlg, status);
     if (status == BANK_FAILED) {
-        windmsg(dlg, Bank_text);
+        const char* why = perf ? Perf_bank_text : Bank_text;
+        if (why[0])
+            windmsg(dlg, why);
         return;
     }
     if (status != BANK_DONE)
         return;
+    if (action == ACT_GETBANK) {
+        get_perfs(dlg);
+        return;
+    }
+    if (action == ACT_LOAD_PERF && Lib_perfs.slot[Action_bank][Action_slot].present)
+        do_load_perf(dlg, Action_bank, Action_slot);
+    if (action == ACT_STORE_PERF && Lib_perfs.slot[Action_bank][Action_slot].present)
+        do_store_perf(dlg, Action_bank, Action_slot);
     if (action == ACT_LOAD || action == ACT_STORE) {
         if (Lib_set.no_card && Action_bank == BANK_CARD)
             return;
@@ -332,8 +548,12 @@ void command(HWND dlg, int id, int code)
     switch (id) {
     case IDC_LIB_INTERNAL:
     case IDC_LIB_CARD:
-        if (code == LBN_SELCHANGE || code == LBN_DBLCLK)
-            Lib_bank = id == IDC_LIB_CARD ? BANK_CARD : BANK_INTERNAL;
+    case IDC_LIB_PERF_INTERNAL:
+    case IDC_LIB_PERF_CARD:
+        if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+            Lib_bank = id == IDC_LIB_CARD || id == IDC_LIB_PERF_CARD ? BANK_CARD : BANK_INTERNAL;
+            Lib_perf = id == IDC_LIB_PERF_INTERNAL || id == IDC_LIB_PERF_CARD;
+        }
         break;
     case IDC_LIB_GETBANK:
         get_bank(dlg);
@@ -345,6 +565,18 @@ void command(HWND dlg, int id, int code)
     case IDC_LIB_STORE:
         if (!chosen_slot(dlg, &bank, &slot))
             break;
+        if (Lib_perf) {
+            const bank_target t = {(short)bank, (short)slot};
+            Action_bank = bank;
+            Action_slot = slot;
+            if (id == IDC_LIB_STORE)
+                start_store_perf(dlg, bank, slot);
+            else if (!Lib_perfs.slot[bank][slot].present)
+                perf_start_read(dlg, ACT_LOAD_PERF, &t, 1);
+            else
+                do_load_perf(dlg, bank, slot);
+            break;
+        }
         // A slot not yet read is read first, for its patch or its name.
         if (!Lib_set.slot[bank][slot].present)
             read_slot_then(dlg, id == IDC_LIB_LOAD ? ACT_LOAD : ACT_STORE, bank, slot);
@@ -364,15 +596,20 @@ void command(HWND dlg, int id, int code)
         break;
     case IDC_LIB_CANCEL:
         bank_cancel();
+        perf_bank_cancel();
         library_whole_cancel();
         break;
     case IDCANCEL:
         // Escape and the close box: a transfer under way is cancelled as by the
         // window's Cancel, and the window stays to say how far it got.
-        if (bank_status() == BANK_RUNNING || library_whole_running())
+        if (bank_status() == BANK_RUNNING || perf_bank_status() == BANK_RUNNING ||
+            library_whole_running()) {
+            bank_cancel();
+            perf_bank_cancel();
             library_whole_cancel();
-        else
+        } else {
             DestroyWindow(dlg);
+        }
         break;
     }
 }
@@ -384,8 +621,7 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     switch (msg) {
     case WM_INITDIALOG:
         Lib_node.hwnd = dlg;
-        fill_list(dlg, BANK_INTERNAL);
-        fill_list(dlg, BANK_CARD);
+        fill_lists(dlg);
         return TRUE;
     case WM_COMMAND:
         command(dlg, LOWORD(wp), HIWORD(wp));
@@ -399,6 +635,7 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_DESTROY:
         // A transfer under way stops; its end finds no window to tell.
         bank_cancel();
+        perf_bank_cancel();
         library_whole_closed();
         Lib_node.hwnd = 0;
         deactivate(&Lib_node);
@@ -425,6 +662,8 @@ void library_open(HWND owner)
 }
 
 HWND library_window() { return Lib_node.hwnd; }
+
+void library_on_perf_load(void (*fn)(const area_image* img)) { Perf_loaded = fn; }
 
 void library_set_running(HWND dlg, bool running) { set_running(dlg, running); }
 

@@ -1,8 +1,10 @@
 // jvlib.h — the Library window: the instrument's internal and card patches in
-// two lists, bank transfers and bank files, and Load/Store between a slot and
-// the patch being edited.
+// two lists and its performances in two more, bank transfers and bank files,
+// Load/Store between a patch slot and the patch being edited, and between a
+// performance slot and the temporary performance.
 #pragma once
 
+#include "jv/jvarea.h"
 #include "platform/win.h"
 #include "resources/libids.h"
 
@@ -14,6 +16,10 @@ void library_open(HWND owner);
 HWND library_window();
 // Greys the whole window while the modal mixer runs, and back.
 void library_enable(BOOL on);
+// A performance's Load has sent img (its nine data sets at the temporary
+// performance) to the instrument: the Performance window hands its function to
+// show it; nullptr for none.
+void library_on_perf_load(void (*fn)(const area_image* img));
 INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // The name of the patch in slot `slot` (0..63) of `bank` (BANK_INTERNAL,
 // BANK_CARD; other groups are presets, never read) as the Library last read

@@ -53,7 +53,6 @@ void whole_notify(int done, int total, bool ended)
 void end(const char* text, bool memory_changed)
 {
     Stage = W_NONE;
-    area_on_end(nullptr);
     library_set_running(Dlg, false);
     SetDlgItemText(Dlg, IDC_LIB_PROGRESS, "");
     if (memory_changed)
@@ -115,8 +114,12 @@ void restore_next_area()
                                                           : "System settings");
     Written[Where[i].kind == AREA_KIND_PERFORMANCE ? 1 : 2] +=
         Where[i].kind == AREA_KIND_SYSTEM ? 0 : 1;
-    if (!area_start_put(Where[i], img))
+    // Told once, when this area's job has ended.
+    area_on_end(post_step);
+    if (!area_start_put(Where[i], img)) {
+        area_on_end(nullptr);
         end("The restore could not go on: another transfer is running.", true);
+    }
 }
 
 void backup_done()
@@ -196,7 +199,6 @@ bool library_restore_whole(HWND dlg, const char* path)
             if (Whole.patches.slot[b][s].present)
                 targets[n++] = bank_target{(short)b, (short)s};
     library_set_running(dlg, true);
-    area_on_end(post_step);
     if (n == 0) {
         Stage = W_RESTORE_AREAS;
         restore_next_area();
@@ -233,8 +235,10 @@ void library_whole_step(HWND)
             Got[i].n = 0;
         SetDlgItemText(Dlg, IDC_LIB_PROGRESS, "Performances, rhythm sets, system");
         area_on_end(post_step);
-        if (!area_start_get_many(Where, n, Got))
+        if (!area_start_get_many(Where, n, Got)) {
+            area_on_end(nullptr);
             end("The back up could not go on: another transfer is running.", false);
+        }
         return;
     }
     if (Stage != W_BACKUP_AREAS && Stage != W_RESTORE_AREAS)
@@ -259,6 +263,8 @@ bool library_whole_running() { return Stage != W_NONE; }
 
 void library_whole_cancel()
 {
+    if (Stage == W_NONE)
+        return;  // another window's transfer is not ours to stop
     bank_cancel();
     area_cancel();
 }
@@ -266,7 +272,6 @@ void library_whole_cancel()
 void library_whole_closed()
 {
     library_whole_cancel();
-    area_on_end(nullptr);
     Stage = W_NONE;
     Dlg = 0;
 }

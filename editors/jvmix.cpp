@@ -165,9 +165,19 @@ HWND Mixer_hwnd = 0;
 
 // What every control shows, from the image; run at opening and whenever the
 // image changes under the open mixer (undo, compare).
+// Names the performance part whose patch the mixer edits; empty for the temporary patch.
+static void show_part_line(HWND dlg)
+{
+    char text[64] = "";
+    if (Edited_part != 0)
+        snprintf(text, sizeof text, "Editing the patch of performance part %d", Edited_part);
+    SetDlgItemText(dlg, IDC_MIX_PART_LINE, text);
+}
+
 static void show_jvmix_values(HWND dlg, unsigned char* common)
 {
     show_patchname(dlg, common);
+    show_part_line(dlg);
 
     for (const control_row& c : Mix_controls) {
         for (int k = 0; k < c.columns; k++) {

@@ -81,10 +81,11 @@ void param_write(unsigned char* p, int size, int value)
 
 void block_addr(jvaddr* out, int block, int offset)
 {
-    // Digits are stored lowest first; on the wire this reads 00 08 (20h+block) offset.
+    // Digits are stored lowest first; on the wire this reads 00 08 (20h+block)
+    // offset, or 00 0s ... while a performance part's patch is edited.
     out->adr_bytes[0] = (unsigned char)(offset & 0x7F);
     out->adr_bytes[1] = (unsigned char)((0x20 + block) & 0x7F);
-    out->adr_bytes[2] = 0x08;
+    out->adr_bytes[2] = patch_area_digit();
     out->adr_bytes[3] = 0x00;
 }
 

@@ -22,7 +22,6 @@ BOOL Perf_comparing = FALSE;
 perf_bytes Perf_original{};  // as the last Get or Read left it
 perf_bytes Perf_edited{};    // the edits, while the original is shown
 
-bool perf_layout_known() { return JVType == JV80 || JVType == JV880; }
 unsigned char* perf_common_mem() { return Perf_image.set[0].data; }
 unsigned char* perf_part_mem(int p) { return Perf_image.set[1 + p].data; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "jv/jvarea.h"
+#include "jv/jvperfbank.h"
 #include "platform/win.h"
 
 // The bytes the window edits: the common block and the eight parts.
@@ -24,8 +25,7 @@ extern BOOL Perf_comparing;
 extern perf_bytes Perf_original;  // as the last Get or Read left it
 extern perf_bytes Perf_edited;    // the edits, while the original is shown
 
-// The JV-80 and JV-880: the models whose performance layout is known.
-bool perf_layout_known();
+// perf_layout_known(), the JV-80 and JV-880: jv/jvperfbank.h.
 unsigned char* perf_common_mem();
 unsigned char* perf_part_mem(int p);
 // Where the temporary performance's blocks lie: the common block, part p.

@@ -45,6 +45,10 @@ typedef std::vector<placed_byte> step_side;
 struct edit_step {
     short kind;
     short block;  // STEP_BLOCK only
+    // STEP_PATCH only: the part whose patch was edited before and after (0 the
+    // temporary patch), so that undoing a part's Edit sends to where the patch
+    // before it lives.
+    short part_before = 0, part_after = 0;
     char label[LABEL_SIZE];
     step_side before;
     step_side after;
@@ -227,6 +231,7 @@ void history_patch_begin(const char* what)
     Pending = true;
     Pending_step.kind = STEP_PATCH;
     Pending_step.block = 0;
+    Pending_step.part_before = (short)Edited_part;
     snprintf(Pending_step.label, sizeof Pending_step.label, "%s", what);
     image_take(&Pending_before);
     history_menu_update();
@@ -238,7 +243,9 @@ void history_patch_end(BOOL replaced)
         return;
     Pending = false;
     record_changes(&Pending_step, Pending_before);
-    bool changed = !Pending_step.after.empty();
+    Pending_step.part_after = (short)Edited_part;
+    bool changed =
+        !Pending_step.after.empty() || Pending_step.part_after != Pending_step.part_before;
     if (replaced || changed) {
         original();
         image_take(&Original);
@@ -311,7 +318,7 @@ static const char* const Step_unsent_text =
 // The step's bytes go from side `from` to side `to`, in the image and at the
 // instrument; TRUE when all of it got to the MIDI output and, as far as the
 // driver can tell, onto the wire.
-static bool apply(const edit_step& s, const step_side& from, const step_side& to)
+static bool apply(const edit_step& s, const step_side& from, const step_side& to, int to_part)
 {
     patch_image was, now;
     image_take(&was);
@@ -322,6 +329,7 @@ static bool apply(const edit_step& s, const step_side& from, const step_side& to
     const unsigned watch = send_watch_begin();
     int unsent;
     if (s.kind == STEP_PATCH) {
+        set_edited_part(to_part);
         unsent = send_patch_checked(&Default_patch);
     } else if (s.kind == STEP_BLOCK) {
         const dlg_bearings* blk = &Default_patch.pbuf[s.block];
@@ -348,7 +356,7 @@ BOOL history_undo(HWND owner)
     Done--;
     // Copied: sending runs nested loops in which the history may grow.
     edit_step s = Steps[Done];
-    bool sent = apply(s, s.after, s.before);
+    bool sent = apply(s, s.after, s.before, s.part_before);
     history_menu_update();
     // The step stays undone: the image is what the user asked for.
     if (!sent)
@@ -369,7 +377,7 @@ BOOL history_redo(HWND owner)
         return FALSE;
     edit_step s = Steps[Done];
     Done++;
-    bool sent = apply(s, s.before, s.after);
+    bool sent = apply(s, s.before, s.after, s.part_after);
     history_menu_update();
     if (!sent)
         windmsg(owner, Step_unsent_text);

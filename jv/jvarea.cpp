@@ -64,9 +64,9 @@ struct area_job {
 
 area_job Job;
 int Status = BANK_IDLE;
+void (*Ended)() = nullptr;
 UINT_PTR Timer_id = 0;
 unsigned Generation = 0;
-area_end_notify End_notify = nullptr;
 
 bool model_known() { return JVType == JV80 || JVType == JV880; }
 
@@ -176,8 +176,10 @@ void finish(int status)
     kill_timer();
     sysex_release(SYSEX_AREA, LATE_REPLY_MS);
     Status = status;
-    if (End_notify)
-        End_notify();
+    void (*ended)() = Ended;
+    Ended = nullptr;
+    if (ended)
+        ended();
 }
 
 __attribute__((format(printf, 1, 2))) void fail(const char* fmt, ...)
@@ -586,13 +588,13 @@ bool area_start_mode_set(int mode)
     return true;
 }
 
+void area_on_end(void (*fn)()) { Ended = fn; }
+
 void area_cancel()
 {
     if (Status == BANK_RUNNING)
         Job.cancel = true;
 }
-
-void area_on_end(area_end_notify fn) { End_notify = fn; }
 
 int area_status() { return Status; }
 

@@ -82,11 +82,11 @@ bool area_start_mode_read();
 // Sets the mode (0 performance, 1 patch) and waits the time the instrument
 // needs before it answers again.
 bool area_start_mode_set(int mode);
+// fn is called once, on the UI thread, when the next job to end has ended (its
+// outcome set), and forgotten then: set it just before starting a job, while
+// none runs. A caller that runs one job after another starts the next there.
+void area_on_end(void (*fn)());
 void area_cancel();
-// Called (on the UI thread, from the job's last step) whenever a job ends;
-// it should only post. Null: nobody is told.
-typedef void (*area_end_notify)();
-void area_on_end(area_end_notify fn);
 int area_status();  // BANK_IDLE .. BANK_CANCELLED
 // The last job's outcome once it has ended; idle again afterwards.
 int area_take_status();

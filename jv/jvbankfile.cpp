@@ -89,9 +89,36 @@ struct gathering {
     bank_patch p;
 };
 
+// A performance being gathered: its nine blocks as they turn up.
+struct perf_gathering {
+    int where;  // bank * PERF_SLOTS + slot
+    unsigned got;
+    area_image img;
+};
+
+// A data set of an internal or card performance (01|02 0n 10 00, 18 00 .. 1F 00)
+// of a size some model's block has: its slot, else -1.
+int perf_slot_of(const unsigned char* m, int n)
+{
+    if ((m[5] != 0x01 && m[5] != 0x02) || m[6] >= PERF_SLOTS || m[8] != 0)
+        return -1;
+    if (m[7] == 0x10
+            ? n != PERF_COMMON_SIZE
+            : m[7] < 0x18 || m[7] > 0x1F || (n != PERF_PART_SIZE_JV80 && n != PERF_PART_SIZE_JV880))
+        return -1;
+    return (m[5] - 1) * PERF_SLOTS + m[6];
+}
+
+int perf_block_of(const unsigned char* m) { return m[7] == 0x10 ? 0 : m[7] - 0x17; }
+
 }  // namespace
 
 int write_bank_file(const char* path, const bank_set* set)
+{
+    return write_bank_file_with(path, set, nullptr);
+}
+
+int write_bank_file_with(const char* path, const bank_set* set, const perf_set* perfs)
 {
     std::vector<unsigned char> bytes;
     for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b)
@@ -99,6 +126,18 @@ int write_bank_file(const char* path, const bank_set* set)
             if (set->slot[b][s].present)
                 put_patch(&bytes, set->slot[b][s], (unsigned char)(b + 1),
                           (unsigned char)(0x40 + s));
+    for (int b = BANK_INTERNAL; perfs && b <= BANK_CARD; ++b)
+        for (int s = 0; s < PERF_SLOTS; ++s)
+            if (perfs->slot[b][s].present) {
+                area_image img;
+                perf_to_image(&perfs->slot[b][s], b, s, &img);
+                for (int i = 0; i < img.n; ++i) {
+                    const area_set& d = img.set[i];
+                    const unsigned char addr[4] = {d.addr.adr_bytes[3], d.addr.adr_bytes[2],
+                                                   d.addr.adr_bytes[1], d.addr.adr_bytes[0]};
+                    put_data_set(&bytes, addr, d.data, d.size);
+                }
+            }
     return replace_file(path, bytes);
 }
 
@@ -109,7 +148,13 @@ int write_slot_file(const char* path, const bank_patch* p, int bank, int slot)
     return replace_file(path, bytes);
 }
 
-int read_bank_file(const char* path, bank_file* out)
+static int read_bank(const char* path, bank_file* out, bool perfs_alone);
+
+int read_bank_file(const char* path, bank_file* out) { return read_bank(path, out, false); }
+
+int read_bank_file_any(const char* path, bank_file* out) { return read_bank(path, out, true); }
+
+static int read_bank(const char* path, bank_file* out, bool perfs_alone)
 {
     std::vector<unsigned char> bytes;
     int err = 0;
@@ -122,6 +167,22 @@ int read_bank_file(const char* path, bank_file* out)
     std::vector<gathering> open;  // patches with some blocks in
     std::vector<int> begun;       // for each listed patch, where the file began it
     int n_begun = 0;
+    std::vector<perf_gathering> perfs;  // performances with some blocks in
+    bool have_perf = false;
+    // A complete performance goes to its slot; one with a block missing, or
+    // whose parts differ in size, is counted incomplete.
+    auto perf_complete = [&](const perf_gathering& g) {
+        bank_perf p;
+        if (g.got != 0x1FF || !perf_from_image(&g.img, &p)) {
+            ++f.n_incomplete;
+            return;
+        }
+        have_perf = true;
+        bank_perf& slot = f.perfs.slot[g.where / PERF_SLOTS][g.where % PERF_SLOTS];
+        if (!slot.present)
+            ++(g.where / PERF_SLOTS == BANK_INTERNAL ? f.n_perf_internal : f.n_perf_card);
+        slot = p;
+    };
 
     auto complete = [&](const gathering& g) {
         if (g.got != 0x1F) {
@@ -162,6 +223,38 @@ int read_bank_file(const char* path, bank_file* out)
             (verify(m, (unsigned short)len) & ~VF_DEVICE) != 0)
             return -1;
         const int n = (int)len - SYSEX_FRAME_BYTES;
+        const int perf_where = perf_slot_of(m, n);
+        if (perf_where >= 0) {
+            const int block = perf_block_of(m);
+            perf_gathering* g = nullptr;
+            for (perf_gathering& o : perfs)
+                if (o.where == perf_where)
+                    g = &o;
+            // A block seen before at the same slot starts the next performance there.
+            if (g && (g->got & (1u << block))) {
+                perf_complete(*g);
+                perfs.erase(perfs.begin() + (g - perfs.data()));
+                g = nullptr;
+            }
+            if (!g) {
+                perfs.push_back(perf_gathering{});
+                g = &perfs.back();
+                g->where = perf_where;
+            }
+            area_set& d = g->img.set[g->img.n++];
+            d.addr.adr_bytes[3] = m[5];
+            d.addr.adr_bytes[2] = m[6];
+            d.addr.adr_bytes[1] = m[7];
+            d.addr.adr_bytes[0] = m[8];
+            d.size = (short)n;
+            memcpy(d.data, m + SYSEX_DATA_OFFSET, (size_t)n);
+            g->got |= 1u << block;
+            if (g->got == 0x1FF) {
+                perf_complete(*g);
+                perfs.erase(perfs.begin() + (g - perfs.data()));
+            }
+            continue;
+        }
         int where;
         if (m[5] == 0x00 && m[6] == 0x08)
             where = -1;
@@ -213,7 +306,9 @@ int read_bank_file(const char* path, bank_file* out)
     }
     for (const gathering& g : open)
         complete(g);
-    if (!have_first)
+    for (const perf_gathering& g : perfs)
+        perf_complete(g);
+    if (!have_first && !(perfs_alone && have_perf))
         return 3;
     // Patches interleaved in the file complete out of order: list them as begun.
     std::vector<int> order((size_t)f.n_patches);
@@ -241,8 +336,15 @@ void bank_patch_name(const bank_patch* p, char* buf) { patch_name_text(p->common
 
 void bank_file_report(const bank_file* f, const char* path, char* buf, int size)
 {
-    int n = snprintf(buf, (size_t)size, "%d internal, %d card, %d temporary patches read from %s",
-                     f->n_internal, f->n_card, f->n_temp, path);
+    int n =
+        f->n_perf_internal + f->n_perf_card == 0
+            ? snprintf(buf, (size_t)size, "%d internal, %d card, %d temporary patches read from %s",
+                       f->n_internal, f->n_card, f->n_temp, path)
+            : snprintf(buf, (size_t)size,
+                       "%d internal, %d card, %d temporary patches and %d internal, %d card "
+                       "performances read from %s",
+                       f->n_internal, f->n_card, f->n_temp, f->n_perf_internal, f->n_perf_card,
+                       path);
     if (f->n_incomplete > 0 && n > 0 && n < size)
         snprintf(buf + n, (size_t)(size - n), " (%d incomplete skipped)", f->n_incomplete);
 }

@@ -73,8 +73,11 @@ int detect_instruments(std::vector<detected_jv>* found)
     int rc = DETECT_OK;
     // Each probe names its device ID itself: the configured one stays in force
     // for whatever is sent while a failure's box is open.
+    // Always the temporary patch's tone 1, whichever patch is being edited.
+    patchref temp;
+    temporary_patch_ref(&temp);
     for (int id = DETECT_FIRST_ID; id <= DETECT_LAST_ID; id++) {
-        if (jv_request_to(id, &Default_patch.pbuf[1]) != 0) {
+        if (jv_request_to(id, &temp.pbuf[1]) != 0) {
             rc = DETECT_NOSEND;  // one box is enough: the output refuses them all
             break;
         }

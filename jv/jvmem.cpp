@@ -50,6 +50,29 @@ patchref Default_patch = {{
     {{{0x00, 0x2B, 0x08, 0x00}}, TONE_SIZE, Tone_4_buffer},
 }};
 
+int Edited_part = 0;
+
+void set_edited_part(int part)
+{
+    if (part < 0 || part > 7)
+        return;
+    Edited_part = part;
+    for (dlg_bearings& b : Default_patch.pbuf)
+        b.jvloc.adr_bytes[2] = patch_area_digit();
+}
+
+unsigned char patch_area_digit()
+{
+    return Edited_part == 0 ? PATCH_AREA_TEMP : (unsigned char)(Edited_part - 1);
+}
+
+void temporary_patch_ref(patchref* ref)
+{
+    *ref = Default_patch;
+    for (dlg_bearings& b : ref->pbuf)
+        b.jvloc.adr_bytes[2] = PATCH_AREA_TEMP;
+}
+
 void reset_default_patch()
 {
     std::memcpy(Voice_common_buffer, Default_common, COMMON_SIZE);

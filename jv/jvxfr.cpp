@@ -147,6 +147,15 @@ void get_jv_patch()
     jv_request(&Default_patch.pbuf[0]);
 }
 
+bool get_patch_of_part(int part)
+{
+    if (Voice_state == S_INACTIVE && sysex_owner() == SYSEX_NONE)
+        set_edited_part(part);
+    const short step = Voice_state;
+    get_jv_patch();
+    return step == S_INACTIVE && Voice_state != S_INACTIVE;
+}
+
 // Set while MIDI thru keeps failing: a port that refuses one echo of a stream
 // refuses the rest too, and a box for each would bury the user (and nest, one
 // inside the other's loop). Told once; told again after an echo got through.

@@ -17,6 +17,10 @@ extern long Time_stamps[10];
 extern unsigned long Fetches_received;
 
 void get_jv_patch();
+// A Get of the temporary patch (part 0) or of a performance part's patch (1..7):
+// the patch being edited moves there only when the fetch really starts, so a
+// refused one leaves it where it was. TRUE when it started.
+bool get_patch_of_part(int part);
 void got_MIDI_input();
 void got_sysex(const midi_event* ev);
 void sysex_timeout(DWORD_PTR user);

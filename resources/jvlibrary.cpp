@@ -15,22 +15,26 @@ const DLG_ITEM Items[] = {
     {"LISTBOX", "", IDC_LIB_INTERNAL, 6, 14, 100, 130, kList},
     {"STATIC", "Card", IDC_LIB_CARD_LABEL, 112, 4, 100, 8, kChild | SS_LEFT},
     {"LISTBOX", "", IDC_LIB_CARD, 112, 14, 100, 130, kList},
-    {"BUTTON", "&Get Bank", IDC_LIB_GETBANK, 220, 14, 68, 14, kButton},
-    {"BUTTON", "&Put Bank", IDC_LIB_PUTBANK, 220, 32, 68, 14, kButton},
-    {"BUTTON", "&Load", IDC_LIB_LOAD, 220, 56, 68, 14, kButton},
-    {"BUTTON", "&Store", IDC_LIB_STORE, 220, 74, 68, 14, kButton},
-    {"BUTTON", "&Read Bank File", IDC_LIB_READFILE, 220, 98, 68, 14, kButton},
-    {"BUTTON", "&Write Bank File", IDC_LIB_WRITEFILE, 220, 116, 68, 14, kButton},
+    {"STATIC", "Int. performances", IDC_LIB_PERF_INTERNAL_LABEL, 218, 4, 80, 8, kChild | SS_LEFT},
+    {"LISTBOX", "", IDC_LIB_PERF_INTERNAL, 218, 14, 80, 130, kList},
+    {"STATIC", "Card performances", IDC_LIB_PERF_CARD_LABEL, 304, 4, 80, 8, kChild | SS_LEFT},
+    {"LISTBOX", "", IDC_LIB_PERF_CARD, 304, 14, 80, 130, kList},
+    {"BUTTON", "&Get Bank", IDC_LIB_GETBANK, 390, 14, 68, 14, kButton},
+    {"BUTTON", "&Put Bank", IDC_LIB_PUTBANK, 390, 32, 68, 14, kButton},
+    {"BUTTON", "&Load", IDC_LIB_LOAD, 390, 56, 68, 14, kButton},
+    {"BUTTON", "&Store", IDC_LIB_STORE, 390, 74, 68, 14, kButton},
+    {"BUTTON", "&Read Bank File", IDC_LIB_READFILE, 390, 98, 68, 14, kButton},
+    {"BUTTON", "&Write Bank File", IDC_LIB_WRITEFILE, 390, 116, 68, 14, kButton},
     {"STATIC", "", IDC_LIB_PROGRESS, 6, 152, 150, 8, kChild | SS_LEFT},
     {"BUTTON", "Cancel", IDC_LIB_CANCEL, 160, 149, 52, 14, kButton | WS_DISABLED},
-    {"BUTTON", "Close", IDCANCEL, 220, 149, 68, 14, kButton},
-    {"BUTTON", "&Back Up Everything...", IDC_LIB_BACKUPALL, 6, 168, 100, 14, kButton},
+    {"BUTTON", "Close", IDCANCEL, 390, 149, 68, 14, kButton},
+    {"BUTTON", "&Back Up Everything...", IDC_LIB_BACKUPALL, 218, 149, 100, 14, kButton},
 };
 
 }  // namespace
 
 constinit const DLG_TEMPLATE Jvlibrary_template = {
-    "JVlibrary", "Library", 40, 30, 294, 188,
+    "JVlibrary", "Library", 40, 30, 464, 170,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };

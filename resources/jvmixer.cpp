@@ -153,6 +153,7 @@ constexpr DLG_ITEM Items[] = {
     {"BUTTON", "Copy Tone...", IDC_MIX_COPY_TONE, 354, 362, 56, 14, kPush},
     {"BUTTON", "Play", IDC_MIX_PLAY, 430, 362, 40, 14, kPush | BS_NOTIFY},
     {"STATIC", "", IDC_MIX_COMPARING, 6, 365, 340, 8, kLabel},
+    {"STATIC", "", IDC_MIX_PART_LINE, 6, 378, 340, 8, kLabel},
 };
 // clang-format on
 
@@ -166,7 +167,7 @@ static_assert(template_gives(Items, Mix_ids, Mix_window_ids),
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvmixer_template = {
-    "JVMIXER", "Patch   Mixer", 10, 10, 506, 382,
+    "JVMIXER", "Patch   Mixer", 10, 10, 506, 390,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };

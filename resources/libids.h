@@ -13,4 +13,9 @@
 #define IDC_LIB_PROGRESS 810
 #define IDC_LIB_INTERNAL_LABEL 811
 #define IDC_LIB_CARD_LABEL 812
+// The performances' lists beside the patches', with their labels.
+#define IDC_LIB_PERF_INTERNAL 813
+#define IDC_LIB_PERF_CARD 814
+#define IDC_LIB_PERF_INTERNAL_LABEL 815
+#define IDC_LIB_PERF_CARD_LABEL 816
 #define IDC_LIB_BACKUPALL 830

@@ -27,6 +27,8 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},
         {MF_STRING, IDM_COMPARE, "Compare with &Original"},
         {MF_STRING, IDM_PERFORMANCE, "P&erformance..."},
+        {MF_STRING, IDM_RHYTHM, "R&hythm Set..."},
+        {MF_STRING, IDM_SYSTEM, "&System Settings..."},
         {MF_STRING, IDM_EXPLORE, "E&xplore..."},
         {MF_POPUP | MF_END, 0, "&Trouble shooting"},
             {MF_STRING, IDM_MIDIERRORS, "M&IDI Errors"},

@@ -18,4 +18,6 @@
 #define IDM_REDO 23
 #define IDM_COMPARE 24
 #define IDM_PERFORMANCE 25
+#define IDM_RHYTHM 26
+#define IDM_SYSTEM 27
 #define IDM_EXPLORE 29

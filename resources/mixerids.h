@@ -52,6 +52,8 @@
 #define IDC_MIX_VEL_RANGE 719
 #define IDC_MIX_NAME 720
 #define IDC_MIX_DONE 721
+// The line below the mixer's own area naming the performance part whose patch it edits.
+#define IDC_MIX_PART_LINE 804
 
 // The mixer's edit buttons: tone t (1..4), kind k has ID 683 + 6 (t - 1) + k.
 #define IDC_EDIT_FIRST 683
@@ -198,7 +200,7 @@ inline constexpr int Mix_ids[] = {
 inline constexpr int Mix_window_ids[] = {
     IDC_MIX_REDAMPER_LABEL, IDC_MIX_OUTBUS_LABEL, IDC_MIX_WAVE, IDC_MIX_WAVE + 1, IDC_MIX_WAVE + 2,
     IDC_MIX_WAVE + 3, IDC_MIX_NAME, IDC_MIX_DONE, IDC_MIX_PLAY, IDC_MIX_COPY_TONE,
-    IDC_MIX_COMPARING,
+    IDC_MIX_COMPARING, IDC_MIX_PART_LINE,
     // clang-format off
     IDC_EDIT_FIRST + 0,  IDC_EDIT_FIRST + 1,  IDC_EDIT_FIRST + 2,  IDC_EDIT_FIRST + 3,
     IDC_EDIT_FIRST + 4,  IDC_EDIT_FIRST + 5,  IDC_EDIT_FIRST + 6,  IDC_EDIT_FIRST + 7,

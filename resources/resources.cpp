@@ -19,6 +19,8 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvcopy_template,
     Jvexplore_template,
     Jvperf_template,
+    Jvrhythm_template,
+    Jvsystem_template,
 };
 // clang-format on
 

@@ -25,6 +25,8 @@ extern const DLG_TEMPLATE Jvlibrary_template;
 extern const DLG_TEMPLATE Jvcopy_template;
 extern const DLG_TEMPLATE Jvexplore_template;
 extern const DLG_TEMPLATE Jvperf_template;
+extern const DLG_TEMPLATE Jvrhythm_template;
+extern const DLG_TEMPLATE Jvsystem_template;
 extern const DLG_TEMPLATE Jvtva_template;
 extern const DLG_TEMPLATE Jvtvf_template;
 extern const DLG_TEMPLATE Jvpit_template;

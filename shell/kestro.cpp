@@ -21,6 +21,9 @@
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvperf.h"
+#include "editors/jvrhythm.h"
+#include "editors/jvsystem.h"
+#include "editors/partedit.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
@@ -176,6 +179,9 @@ static void cmd_read_patch(HWND hwnd)
     // The edits count as gone only once a file has really replaced them.
     history_patch_begin("Read Patch");
     int rc = read_one_SYX_patch(hwnd, &Default_patch);
+    // The patch read is the temporary patch's again, even if a part's was edited.
+    if (rc == 0)
+        set_edited_part(0);
     history_patch_end(rc == 0);
     if (rc != 0)
         return;
@@ -222,7 +228,7 @@ static BOOL do_command(HWND hwnd, UINT id)
     case IDM_GET:
         if (Voice_state == S_INACTIVE)
             history_patch_begin("Get Patch");
-        get_jv_patch();
+        get_patch_of_part(0);
         break;
     case IDM_UNDO:
         history_undo(hwnd);
@@ -237,11 +243,15 @@ static BOOL do_command(HWND hwnd, UINT id)
         if (send_whole_patch())
             windmsg(App_hwnd, "Patch sent to JV");
         break;
-    case IDM_WRITE:
+    case IDM_WRITE: {
         // A save that failed leaves the edits unsaved, so the warning stays armed.
-        if (save_one_patch_SYX(hwnd, &Default_patch) == 0)
+        // A part's patch is filed as any patch is: at the temporary patch.
+        patchref filed;
+        temporary_patch_ref(&filed);
+        if (save_one_patch_SYX(hwnd, &filed) == 0)
             Mixer_entered = 0;
         break;
+    }
     case IDM_READ:
         cmd_read_patch(hwnd);
         break;
@@ -256,6 +266,12 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_PERFORMANCE:
         perf_open(hwnd);
+        break;
+    case IDM_RHYTHM:
+        rhythm_open(hwnd);
+        break;
+    case IDM_SYSTEM:
+        system_open(hwnd);
         break;
     case IDM_ABOUT:
     case IDM_SELUNIT:
@@ -315,10 +331,8 @@ static void run_ports_dialog(HWND hwnd)
 // The mixer may have changed what the window shows: repaint it when it ends.
 static void run_mixer(HWND hwnd)
 {
-    library_enable(FALSE);
-    if (DialogBox(hInst, "JVmixer", hwnd, lpfnMixer))
+    if (run_patch_mixer(hwnd, lpfnMixer))
         InvalidateRect(hwnd, nullptr, TRUE);
-    library_enable(TRUE);
 }
 
 // The client area says where things stand: one line of plain text each, in

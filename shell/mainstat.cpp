@@ -95,8 +95,10 @@ std::vector<std::string> main_window_lines()
     const char* model = JVType >= JV80 && JVType <= JV1000 ? Model_names[JVType - JV80] : "?";
     lines.push_back(std::string("Synthesizer: ") + model + ", unit " +
                     std::to_string(cDeviceID + 1));
-    lines.push_back("Patch: " + patch_name() + (Mixer_entered ? " (edited)" : "") +
-                    (Comparing ? " (original)" : ""));
+    std::string patch = "Patch: " + patch_name();
+    if (Edited_part != 0)
+        patch += " (part " + std::to_string(Edited_part) + ")";
+    lines.push_back(patch + (Mixer_entered ? " (edited)" : "") + (Comparing ? " (original)" : ""));
 
     const char* text = last_transfer_text();
     if (text[0])

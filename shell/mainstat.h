@@ -7,7 +7,7 @@
 #include <vector>
 
 // "Output: %s", "Inputs: %s", "Synthesizer: %s, unit %d", "Patch: %s" (with
-// " (edited)" while the mixer's edits are unsaved and " (original)" while
+// " (part %d)" while a performance part's patch is edited, " (edited)" while the mixer's edits are unsaved and " (original)" while
 // comparing), "Last transfer: %s at %s", and "Instrument: ..." (not asked yet,
 // answering, not answering since, port gone), then "Mode: %s" (performance,
 // patch, not read yet) and, in performance mode, "Performance: %s".

@@ -1,7 +1,8 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog, the Library window, the Explore window and the Performance window to PNG files, the way a user would reach them.
+// dialog, the Library, Explore, Performance, Rhythm Set and System windows to PNG
+// files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,8 @@
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvperf.h"
+#include "editors/jvrhythm.h"
+#include "editors/jvsystem.h"
 #include "editors/seldlg.h"
 #include "jv/jvarea.h"
 #include "jv/jvbank.h"
@@ -29,6 +32,8 @@
 #include "platform/userhook.h"
 #include "resources/exploreids.h"
 #include "resources/resources.h"
+#include "resources/rhythmids.h"
+#include "resources/systemids.h"
 #include "settings/settings.h"
 #include "shell/builtin.h"
 #include "shell/kestro.h"
@@ -250,6 +255,44 @@ void shoot_ports_dialog()
     }
 }
 
+// The Rhythm Set window once the set has come, note 38 chosen, with the pointer
+// over note 40; the System window once the settings have come.
+void shoot_area_windows()
+{
+    UiMenuCommand(App_hwnd, IDM_RHYTHM);
+    pump(100);
+    HWND r = rhythm_window();
+    if (r) {
+        pump(20000, [] {
+            char line[128] = "";
+            GetDlgItemText(rhythm_window(), IDC_RHY_STATUS, line, sizeof line);
+            return std::string(line).rfind("Rhythm set got", 0) == 0;
+        });
+        HWND keys = GetDlgItem(r, IDC_RHY_KEYS);
+        RECT rc;
+        GetClientRect(keys, &rc);
+        POINT p = rhythm_key_middle(38, rc.right, rc.bottom);
+        UiMouse(keys, WM_LBUTTONDOWN, p.x, p.y);
+        UiMouse(keys, WM_LBUTTONUP, p.x, p.y);
+        p = rhythm_key_middle(40, rc.right, rc.bottom);
+        UiMouse(keys, WM_MOUSEMOVE, p.x, p.y);
+        pump(100);
+    }
+    grab(r, "rhythm");
+    UiMenuCommand(App_hwnd, IDM_SYSTEM);
+    pump(100);
+    HWND sys = system_window();
+    if (sys) {
+        pump(20000, [] {
+            char line[128] = "";
+            GetDlgItemText(system_window(), IDC_SYS_STATUS, line, sizeof line);
+            return std::string(line).rfind("System settings got", 0) == 0;
+        });
+        pump(100);
+    }
+    grab(sys, "system");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -368,6 +411,14 @@ int main(int argc, char** argv)
             DestroyWindow(pw);
         pump(100);
     }
+
+    // The Rhythm Set and System windows on a built-in JV-880.
+    endmidi();
+    midi.virtual_model = "JV-880";
+    MidiSelectDriver(midi);
+    initmidi();
+    JVType = JV880;
+    shoot_area_windows();
     DestroyWindow(App_hwnd);
     pump(100);
     kestro_shutdown();

@@ -120,8 +120,15 @@ QPointer<QWidget> Pressed;
 
 }  // namespace
 
-BOOL UiMouse(HWND hwnd, UINT msg, int x, int y)
+BOOL UiMouse(HWND hwnd, UINT msg, int x, int y) { return UiMouseEx(hwnd, msg, x, y, 0); }
+
+BOOL UiMouseEx(HWND hwnd, UINT msg, int x, int y, UINT mods)
 {
+    Qt::KeyboardModifiers held_mods = Qt::NoModifier;
+    if (mods & MOD_CONTROL)
+        held_mods |= Qt::ControlModifier;
+    if (mods & MOD_SHIFT)
+        held_mods |= Qt::ShiftModifier;
     Wnd* w = wnd(hwnd);
     QWidget* q = client_widget(w);
     // Letting go of a held button always happens; the windowing system then
@@ -170,7 +177,7 @@ BOOL UiMouse(HWND hwnd, UINT msg, int x, int y)
         if (target->focusPolicy() & Qt::ClickFocus)
             target->setFocus(Qt::MouseFocusReason);
     }
-    QMouseEvent e(type, QPointF(at), QPointF(global), button, held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), QPointF(global), button, held, held_mods);
     QApplication::sendEvent(target, &e);
     if (type == QEvent::MouseButtonRelease)
         Pressed = nullptr;

@@ -59,5 +59,6 @@ extern std::vector<std::string>* Record_texts;
 // ---------------------------------------------------------------- mouse (mouse.cpp)
 // A mouse event on a surface's widget, as the window's message. TRUE: taken.
 bool surface_mouse(Surface* s, QEvent* e);
+bool surface_key(Surface* s, QEvent* e);
 
 }  // namespace kp

@@ -2,9 +2,11 @@
 // WM_PAINT, BeginPaint/EndPaint, and the test call that reads what was drawn.
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "platform/uitest.h"
+#include "qt/keys.h"
 #include "qt/paint.h"
 
 namespace kp {
@@ -70,9 +72,29 @@ bool Surface::eventFilter(QObject* obj, QEvent* e)
     case QEvent::MouseMove:
     case QEvent::Wheel:
         return surface_mouse(this, e);
+    case QEvent::KeyPress:
+        return surface_key(this, e);
     default:
         return false;
     }
+}
+
+// The arrow keys of a custom control that wants them, as WM_KEYDOWN.
+bool surface_key(Surface* s, QEvent* e)
+{
+    Wnd* w = wnd(s->hwnd);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!w || w->kind != WK_CONTROL || w->ctl != CTL_CUSTOM || !w->enabled ||
+        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    int key = k->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    QtCallback cb;
+    if (!(SendMessage(s->hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS))
+        return false;
+    SendMessage(s->hwnd, WM_KEYDOWN, (WPARAM)vk_of_qt_key(key), 0);
+    return true;
 }
 
 QWidget* client_widget(Wnd* w)

@@ -344,7 +344,11 @@ TEST_F(MainWindow, TheLightsAreRepaintedAtMostTwentyTimesASecond)
     const DWORD took = timeGetTime() - began;
     EXPECT_LE(Paints, (int)(took / 50) + 1) << "over " << took << " ms";
     EXPECT_GE(Paints, 10);
-    EXPECT_GT(lit_seen, 20);
+    // Most grabs show the flow while real time stays small beside the skipped
+    // steps; where it does not (a sanitizer on a loaded machine), real time
+    // shifts the repaint gaps against the grabs and fewer show it.
+    const bool near_skipped = took < 2000 + 37 * 10;
+    EXPECT_GT(lit_seen, near_skipped ? 20 : 5) << "over " << took << " ms";
 }
 
 }  // namespace

@@ -60,10 +60,12 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_REDO, "&Redo\tCtrl+Y"},
                  {IDM_COMPARE, "Compare with &Original"},
                  {IDM_PERFORMANCE, "P&erformance..."},
+                 {IDM_RHYTHM, "R&hythm Set..."},
+                 {IDM_SYSTEM, "&System Settings..."},
                  {IDM_EXPLORE, "E&xplore..."},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 11),
+    expect_menu(GetSubMenu(edit, 13),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }

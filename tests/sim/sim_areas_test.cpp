@@ -413,12 +413,17 @@ TEST(SimMode, ARequestRightAfterAModeChangeIsAnsweredWhenTheInstrumentIsReady)
         Mode_skew_us += in;
         jvsim_port_settle(p);
         // The request is in; the reply waits on the wire's clock.
+        const int64_t out_at = real_us();
         int64_t out = jvsim_port_next_due_us(p);
         EXPECT_LE(out, c.due_us);
         EXPECT_GE(out, c.due_us - real_us() - 1);
         {
             std::lock_guard<std::mutex> lk(mu);
-            EXPECT_TRUE(got.empty());
+            // Real time runs on under the skew: the reply may have gone by now,
+            // but never before its time.
+            if (!got.empty()) {
+                EXPECT_GE(real_us() - out_at, out) << "the reply left early";
+            }
         }
         Mode_skew_us += out;
         jvsim_port_settle(p);

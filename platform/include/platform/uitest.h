@@ -111,6 +111,8 @@ int UiPaintedText(HWND hwnd, char* buf, int max);
 // held, the moves and the release go to the window that was pressed, as the
 // windowing system sends them. FALSE when the window is hidden or disabled.
 BOOL UiMouse(HWND hwnd, UINT msg, int x, int y);
+// The same with modifier keys (MOD_CONTROL, MOD_SHIFT) held.
+BOOL UiMouseEx(HWND hwnd, UINT msg, int x, int y, UINT mods);
 // The colour the user sees at client pixel (x, y) of `hwnd` (what waits for its
 // WM_PAINT painted first). CLR_INVALID outside the window or for no window.
 COLORREF UiPixel(HWND hwnd, int x, int y);

@@ -183,6 +183,12 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size);
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 #define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
 
+// A custom control with the focus is asked WM_GETDLGCODE; one that answers
+// DLGC_WANTARROWS gets the arrow keys as WM_KEYDOWN (wParam the VK_ code)
+// instead of the dialog moving the focus.
+#define WM_GETDLGCODE 0x0087
+#define DLGC_WANTARROWS 0x0001
+
 // While a window has the capture, moves and the button's release go to it, also
 // outside it.
 HWND SetCapture(HWND hwnd);  // the previous capture

@@ -1,0 +1,250 @@
+// systemids.h — control IDs of the System window's template "JVsystem".
+#pragma once
+
+#include "platform/win.h"
+
+// The system rows' controls: scroll bars with their value text at the next
+// ID from 100, the rest from 200; the scale-tune grid's twelve bars (C .. B)
+// stand for the part chosen above them.
+#define IDC_SYS_TUNE 100
+#define IDC_SYS_TUNE_TEXT 101
+#define IDC_SYS_TUNE_LABEL 400
+#define IDC_SYS_RX_CH 102
+#define IDC_SYS_RX_CH_TEXT 103
+#define IDC_SYS_RX_CH_LABEL 401
+#define IDC_SYS_TX_CH 104
+#define IDC_SYS_TX_CH_TEXT 105
+#define IDC_SYS_TX_CH_LABEL 402
+#define IDC_SYS_CTRL_CH 106
+#define IDC_SYS_CTRL_CH_TEXT 107
+#define IDC_SYS_CTRL_CH_LABEL 403
+#define IDC_SYS_REVERB 200
+#define IDC_SYS_CHORUS 201
+#define IDC_SYS_RX_VOLUME 202
+#define IDC_SYS_TX_VOLUME 203
+#define IDC_SYS_RX_CONTROL_CHANGE 204
+#define IDC_SYS_TX_CONTROL_CHANGE 205
+#define IDC_SYS_RX_AFTERTOUCH 206
+#define IDC_SYS_TX_AFTERTOUCH 207
+#define IDC_SYS_RX_MODULATION 208
+#define IDC_SYS_TX_MODULATION 209
+#define IDC_SYS_RX_BEND 210
+#define IDC_SYS_TX_BEND 211
+#define IDC_SYS_RX_PROGRAM_CHANGE 212
+#define IDC_SYS_TX_PROGRAM_CHANGE 213
+#define IDC_SYS_RX_BANK_SELECT 214
+#define IDC_SYS_TX_BANK_SELECT 215
+#define IDC_SYS_TRANSPOSE 108
+#define IDC_SYS_TRANSPOSE_TEXT 109
+#define IDC_SYS_TRANSPOSE_LABEL 404
+#define IDC_SYS_TRANSPOSE_ON 216
+#define IDC_SYS_HOLD_STD 217
+#define IDC_SYS_HOLD_REV 218
+#define IDC_SYS_HOLD_STD_LABEL 219
+#define IDC_SYS_P1_STD 220
+#define IDC_SYS_P1_REV 221
+#define IDC_SYS_P1_STD_LABEL 222
+#define IDC_SYS_P1_MODE 223
+#define IDC_SYS_P1_MODE_LABEL 224
+#define IDC_SYS_P1_ASSIGN 110
+#define IDC_SYS_P1_ASSIGN_TEXT 111
+#define IDC_SYS_P1_ASSIGN_LABEL 405
+#define IDC_SYS_P2_STD 225
+#define IDC_SYS_P2_REV 226
+#define IDC_SYS_P2_STD_LABEL 227
+#define IDC_SYS_P2_MODE 228
+#define IDC_SYS_P2_MODE_LABEL 229
+#define IDC_SYS_P2_ASSIGN 112
+#define IDC_SYS_P2_ASSIGN_TEXT 113
+#define IDC_SYS_P2_ASSIGN_LABEL 406
+#define IDC_SYS_C1_MODE 230
+#define IDC_SYS_C1_MODE_LABEL 231
+#define IDC_SYS_C1_ASSIGN 114
+#define IDC_SYS_C1_ASSIGN_TEXT 115
+#define IDC_SYS_C1_ASSIGN_LABEL 407
+#define IDC_SYS_AT_THRESHOLD 116
+#define IDC_SYS_AT_THRESHOLD_TEXT 117
+#define IDC_SYS_AT_THRESHOLD_LABEL 408
+#define IDC_SYS_OUT2 232
+#define IDC_SYS_OUT4 233
+#define IDC_SYS_OUT2_LABEL 234
+#define IDC_SYS_EDIT_MIDI 235
+#define IDC_SYS_EDIT_INT 236
+#define IDC_SYS_EDIT_MIDI_LABEL 237
+#define IDC_SYS_SCALE_ON 238
+#define IDC_SYS_ST_0 118
+#define IDC_SYS_ST_0_TEXT 119
+#define IDC_SYS_ST_0_LABEL 409
+#define IDC_SYS_ST_1 120
+#define IDC_SYS_ST_1_TEXT 121
+#define IDC_SYS_ST_1_LABEL 410
+#define IDC_SYS_ST_2 122
+#define IDC_SYS_ST_2_TEXT 123
+#define IDC_SYS_ST_2_LABEL 411
+#define IDC_SYS_ST_3 124
+#define IDC_SYS_ST_3_TEXT 125
+#define IDC_SYS_ST_3_LABEL 412
+#define IDC_SYS_ST_4 126
+#define IDC_SYS_ST_4_TEXT 127
+#define IDC_SYS_ST_4_LABEL 413
+#define IDC_SYS_ST_5 128
+#define IDC_SYS_ST_5_TEXT 129
+#define IDC_SYS_ST_5_LABEL 414
+#define IDC_SYS_ST_6 130
+#define IDC_SYS_ST_6_TEXT 131
+#define IDC_SYS_ST_6_LABEL 415
+#define IDC_SYS_ST_7 132
+#define IDC_SYS_ST_7_TEXT 133
+#define IDC_SYS_ST_7_LABEL 416
+#define IDC_SYS_ST_8 134
+#define IDC_SYS_ST_8_TEXT 135
+#define IDC_SYS_ST_8_LABEL 417
+#define IDC_SYS_ST_9 136
+#define IDC_SYS_ST_9_TEXT 137
+#define IDC_SYS_ST_9_LABEL 418
+#define IDC_SYS_ST_10 138
+#define IDC_SYS_ST_10_TEXT 139
+#define IDC_SYS_ST_10_LABEL 419
+#define IDC_SYS_ST_11 140
+#define IDC_SYS_ST_11_TEXT 141
+#define IDC_SYS_ST_11_LABEL 420
+
+// The rest of the window.
+#define IDC_SYS_TX_LABEL 300      // hidden with the JV-80's transmit switches
+#define IDC_SYS_KEYBOARD_BOX 301  // the JV-80's keyboard group
+#define IDC_SYS_JV880_BOX 302     // the JV-880's group
+#define IDC_SYS_SCALE_LABEL 303
+#define IDC_SYS_SCALE_PART 304  // list: parts 1 .. 8, patch mode
+#define IDC_SYS_MODE 305        // the mode, shown only
+#define IDC_SYS_STATUS 306
+#define IDC_SYS_GET 307
+#define IDC_SYS_PUT 308
+
+// The IDs of the control rows, for the checks that tie them to the rows.
+inline constexpr int System_ids[] = {
+    IDC_SYS_TUNE,
+    IDC_SYS_TUNE_TEXT,
+    IDC_SYS_RX_CH,
+    IDC_SYS_RX_CH_TEXT,
+    IDC_SYS_TX_CH,
+    IDC_SYS_TX_CH_TEXT,
+    IDC_SYS_CTRL_CH,
+    IDC_SYS_CTRL_CH_TEXT,
+    IDC_SYS_REVERB,
+    IDC_SYS_CHORUS,
+    IDC_SYS_RX_VOLUME,
+    IDC_SYS_TX_VOLUME,
+    IDC_SYS_RX_CONTROL_CHANGE,
+    IDC_SYS_TX_CONTROL_CHANGE,
+    IDC_SYS_RX_AFTERTOUCH,
+    IDC_SYS_TX_AFTERTOUCH,
+    IDC_SYS_RX_MODULATION,
+    IDC_SYS_TX_MODULATION,
+    IDC_SYS_RX_BEND,
+    IDC_SYS_TX_BEND,
+    IDC_SYS_RX_PROGRAM_CHANGE,
+    IDC_SYS_TX_PROGRAM_CHANGE,
+    IDC_SYS_RX_BANK_SELECT,
+    IDC_SYS_TX_BANK_SELECT,
+    IDC_SYS_TRANSPOSE,
+    IDC_SYS_TRANSPOSE_TEXT,
+    IDC_SYS_TRANSPOSE_ON,
+    IDC_SYS_HOLD_STD,
+    IDC_SYS_HOLD_REV,
+    IDC_SYS_P1_STD,
+    IDC_SYS_P1_REV,
+    IDC_SYS_P1_MODE,
+    IDC_SYS_P1_ASSIGN,
+    IDC_SYS_P1_ASSIGN_TEXT,
+    IDC_SYS_P2_STD,
+    IDC_SYS_P2_REV,
+    IDC_SYS_P2_MODE,
+    IDC_SYS_P2_ASSIGN,
+    IDC_SYS_P2_ASSIGN_TEXT,
+    IDC_SYS_C1_MODE,
+    IDC_SYS_C1_ASSIGN,
+    IDC_SYS_C1_ASSIGN_TEXT,
+    IDC_SYS_AT_THRESHOLD,
+    IDC_SYS_AT_THRESHOLD_TEXT,
+    IDC_SYS_OUT2,
+    IDC_SYS_OUT4,
+    IDC_SYS_EDIT_MIDI,
+    IDC_SYS_EDIT_INT,
+    IDC_SYS_SCALE_ON,
+};
+
+inline constexpr int Scale_ids[] = {
+    IDC_SYS_ST_0,      IDC_SYS_ST_0_TEXT,  IDC_SYS_ST_1,      IDC_SYS_ST_1_TEXT,  IDC_SYS_ST_2,
+    IDC_SYS_ST_2_TEXT, IDC_SYS_ST_3,       IDC_SYS_ST_3_TEXT, IDC_SYS_ST_4,       IDC_SYS_ST_4_TEXT,
+    IDC_SYS_ST_5,      IDC_SYS_ST_5_TEXT,  IDC_SYS_ST_6,      IDC_SYS_ST_6_TEXT,  IDC_SYS_ST_7,
+    IDC_SYS_ST_7_TEXT, IDC_SYS_ST_8,       IDC_SYS_ST_8_TEXT, IDC_SYS_ST_9,       IDC_SYS_ST_9_TEXT,
+    IDC_SYS_ST_10,     IDC_SYS_ST_10_TEXT, IDC_SYS_ST_11,     IDC_SYS_ST_11_TEXT,
+};
+
+// Every other ID the template gives (the labels hidden with their rows, the
+// grid's bars again, the Close button's).
+inline constexpr int System_window_ids[] = {
+    IDC_SYS_TUNE_LABEL,
+    IDC_SYS_RX_CH_LABEL,
+    IDC_SYS_TX_CH_LABEL,
+    IDC_SYS_CTRL_CH_LABEL,
+    IDC_SYS_TRANSPOSE_LABEL,
+    IDC_SYS_HOLD_STD_LABEL,
+    IDC_SYS_P1_STD_LABEL,
+    IDC_SYS_P1_MODE_LABEL,
+    IDC_SYS_P1_ASSIGN_LABEL,
+    IDC_SYS_P2_STD_LABEL,
+    IDC_SYS_P2_MODE_LABEL,
+    IDC_SYS_P2_ASSIGN_LABEL,
+    IDC_SYS_C1_MODE_LABEL,
+    IDC_SYS_C1_ASSIGN_LABEL,
+    IDC_SYS_AT_THRESHOLD_LABEL,
+    IDC_SYS_OUT2_LABEL,
+    IDC_SYS_EDIT_MIDI_LABEL,
+    IDC_SYS_ST_0_LABEL,
+    IDC_SYS_ST_1_LABEL,
+    IDC_SYS_ST_2_LABEL,
+    IDC_SYS_ST_3_LABEL,
+    IDC_SYS_ST_4_LABEL,
+    IDC_SYS_ST_5_LABEL,
+    IDC_SYS_ST_6_LABEL,
+    IDC_SYS_ST_7_LABEL,
+    IDC_SYS_ST_8_LABEL,
+    IDC_SYS_ST_9_LABEL,
+    IDC_SYS_ST_10_LABEL,
+    IDC_SYS_ST_11_LABEL,
+    IDC_SYS_ST_0,
+    IDC_SYS_ST_0_TEXT,
+    IDC_SYS_ST_1,
+    IDC_SYS_ST_1_TEXT,
+    IDC_SYS_ST_2,
+    IDC_SYS_ST_2_TEXT,
+    IDC_SYS_ST_3,
+    IDC_SYS_ST_3_TEXT,
+    IDC_SYS_ST_4,
+    IDC_SYS_ST_4_TEXT,
+    IDC_SYS_ST_5,
+    IDC_SYS_ST_5_TEXT,
+    IDC_SYS_ST_6,
+    IDC_SYS_ST_6_TEXT,
+    IDC_SYS_ST_7,
+    IDC_SYS_ST_7_TEXT,
+    IDC_SYS_ST_8,
+    IDC_SYS_ST_8_TEXT,
+    IDC_SYS_ST_9,
+    IDC_SYS_ST_9_TEXT,
+    IDC_SYS_ST_10,
+    IDC_SYS_ST_10_TEXT,
+    IDC_SYS_ST_11,
+    IDC_SYS_ST_11_TEXT,
+    IDC_SYS_TX_LABEL,
+    IDC_SYS_KEYBOARD_BOX,
+    IDC_SYS_JV880_BOX,
+    IDC_SYS_SCALE_LABEL,
+    IDC_SYS_SCALE_PART,
+    IDC_SYS_MODE,
+    IDC_SYS_STATUS,
+    IDC_SYS_GET,
+    IDC_SYS_PUT,
+    IDCANCEL,
+};
