@@ -6,6 +6,8 @@
 
 #include "areas/area_fixture.h"
 #include "jv/jvareafile.h"
+#include "jv/jvbankfile.h"
+#include "jv/jvperfbank.h"
 
 using namespace ax;
 
@@ -267,4 +269,37 @@ TEST_F(AreaTest, DamagedWholeFilesAreRefusedWholeSayingWhereAndWhy)
     }
     char why[160];
     EXPECT_EQ(read_whole_file(path_of("none.syx").c_str(), &Whole, why, sizeof why), 1);
+}
+
+// A bank file the Library writes with performances after the patches is read
+// as a whole-instrument file: restore writes its performances too.
+TEST_F(AreaTest, ALibraryBankFileWithPerformancesIsReadAsPartOfTheWhole)
+{
+    JVType = JV880;
+    static bank_set patches;
+    static perf_set perfs;
+    memset(&patches, 0, sizeof patches);
+    memset(&perfs, 0, sizeof perfs);
+    bank_patch& p = patches.slot[BANK_INTERNAL][4];
+    p.present = true;
+    p.tone_size = 116;
+    memset(p.common, 'P', COMMON_SIZE);
+    bank_perf& f = perfs.slot[BANK_CARD][15];
+    f.present = true;
+    f.part_size = 35;
+    memset(f.common, 'F', PERF_COMMON_SIZE);
+    for (int k = 0; k < PERF_PARTS; ++k)
+        memset(f.part[k], k + 1, 35);
+    const std::string path = path_of("library.syx");
+    ASSERT_EQ(write_bank_file_with(path.c_str(), &patches, &perfs), 0);
+    EXPECT_TRUE(is_whole_file(path.c_str()));
+    EXPECT_FALSE(is_whole_file(path.c_str(), false));  // the Library's lists take it
+    char why[160] = "";
+    ASSERT_EQ(read_whole_file(path.c_str(), &Whole, why, sizeof why), 0) << why;
+    char held[300];
+    whole_contents_text(&Whole, held, sizeof held);
+    EXPECT_STREQ(held, "1 internal patch, 1 card performance");
+    ASSERT_EQ(Whole.perf[BANK_CARD][15].n, 9);
+    EXPECT_EQ(addr_of(Whole.perf[BANK_CARD][15].set[8]), (Bytes{0x02, 0x0F, 0x1F, 0x00}));
+    EXPECT_EQ(bytes_of(Whole.perf[BANK_CARD][15].set[8]), Bytes(35, 8));
 }
