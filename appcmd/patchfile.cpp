@@ -7,6 +7,7 @@
 
 #include "app/appglobals.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "jv/jvdiskio.h"
 
 const char* SYX_filter = "SYX Card Files (*.SYX)|*.SYX|";
@@ -39,6 +40,8 @@ int save_one_patch_SYX(HWND owner, const patchref* patch)
     else
         format_str("%s  written", d.file);
     windmsg(owner, Str);
+    if (r == 0)
+        keep_file(d.file, "write");
     return r;
 }
 
@@ -48,10 +51,17 @@ int read_one_SYX_patch(HWND owner, patchref* patch)
     if (!choose_file(&d, owner, SYX_filter, "Read a .SYX format patch",
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, FALSE, FILE_KIND_PATCH))
         return NOT_CHOSEN;
-    int r = read_patch_from_disk_SYX(d.file, patch);
+    return read_SYX_patch_file(owner, d.file, patch);
+}
+
+int read_SYX_patch_file(HWND owner, const char* path, patchref* patch)
+{
+    int r = read_patch_from_disk_SYX(path, patch);
     if (r != 0) {
-        format_str("Error (%d) reading %s", r, d.file);
+        format_str("Error (%d) reading %s", r, path);
         windmsg(owner, Str);
+    } else {
+        keep_file(path, "read");
     }
     return r;
 }

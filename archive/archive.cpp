@@ -59,6 +59,8 @@ const char* const Migrations[ARCHIVE_SCHEMA_VERSION] = {
     " tag TEXT NOT NULL COLLATE NOCASE,"
     " UNIQUE(sound, tag));"
     "CREATE INDEX tags_tag ON tags(tag);",
+    // Version 2: the waves column is filled from each patch's data (fill_waves).
+    "",
 };
 
 // Each kind's layout at its longest: a common block (0 when none), the
@@ -152,7 +154,49 @@ std::string now_text()
 std::string search_text(const archive_entry& e)
 {
     return lower(e.name + "\n" + sound_kind_text(e.kind) + "\n" + archive_model_text(e.model) +
-                 "\n" + e.tags + "\n" + e.note);
+                 "\n" + e.tags + "\n" + e.note + "\n" + e.waves);
+}
+
+int64_t entry_search_update(sqlite3* d, int64_t id, const archive_entry& e)
+{
+    stmt set(d, "UPDATE sounds SET search = ?2 WHERE id = ?1");
+    if (!set)
+        return SQLITE_ERROR;
+    set.integer(1, id);
+    set.text(2, search_text(e));
+    return sqlite3_step(set.s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(d);
+}
+
+// A version-1 database's patches gain their waves, and their search text with it.
+int fill_waves(sqlite3* d)
+{
+    std::vector<std::pair<int64_t, std::string>> found;
+    {
+        stmt s(d, "SELECT id, data FROM sounds JOIN bodies ON sound = id WHERE kind = 0");
+        if (!s)
+            return sqlite3_errcode(d);
+        int rc;
+        while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+            const unsigned char* b = (const unsigned char*)sqlite3_column_blob(s.s, 1);
+            std::vector<unsigned char> data(b, b + sqlite3_column_bytes(s.s, 1));
+            std::string w = archive_patch_waves(data);
+            if (!w.empty())
+                found.emplace_back(sqlite3_column_int64(s.s, 0), w);
+        }
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    stmt set(d, "UPDATE sounds SET waves = ?2, search = search || char(10) || ?2 WHERE id = ?1");
+    if (!set)
+        return sqlite3_errcode(d);
+    for (auto& [id, w] : found) {
+        sqlite3_reset(set.s);
+        set.integer(1, id);
+        set.text(2, w);
+        if (sqlite3_step(set.s) != SQLITE_DONE)
+            return sqlite3_errcode(d);
+    }
+    return SQLITE_OK;
 }
 
 enum open_outcome { OPEN_OK, OPEN_NOT_OURS, OPEN_FAILED };
@@ -186,9 +230,12 @@ int migrate(sqlite3* db, std::string* err)
     if (rc == SQLITE_OK)
         rc = pragma_int(db, "PRAGMA application_id", &app);
     if (rc == SQLITE_OK && version < ARCHIVE_SCHEMA_VERSION) {
-        for (int v = version; v < ARCHIVE_SCHEMA_VERSION && rc == SQLITE_OK; ++v)
+        for (int v = version; v < ARCHIVE_SCHEMA_VERSION && rc == SQLITE_OK; ++v) {
             if (!exec(db, Migrations[v], err))
                 rc = sqlite3_errcode(db);
+            else if (v == 1)
+                rc = fill_waves(db);
+        }
         char sql[96];
         snprintf(sql, sizeof sql, "PRAGMA application_id = %d; PRAGMA user_version = %d",
                  APPLICATION_ID, ARCHIVE_SCHEMA_VERSION);
@@ -391,8 +438,8 @@ int archive_store(archive_db* db, const reader_result& r, const std::string& ori
     stmt find(d,
               "SELECT id, data FROM sounds JOIN bodies ON sound = id WHERE fp = ?1 AND kind = ?2");
     stmt add(d,
-             "INSERT INTO sounds(fp, kind, model, name, search, first_seen, last_seen)"
-             " VALUES(?1, ?2, ?3, ?4, ?6, ?7, ?7)");
+             "INSERT INTO sounds(fp, kind, model, name, search, first_seen, last_seen, waves)"
+             " VALUES(?1, ?2, ?3, ?4, ?6, ?7, ?7, ?8)");
     stmt body(d, "INSERT INTO bodies(sound, data) VALUES(?1, ?2)");
     stmt seen(d, "UPDATE sounds SET last_seen = ?2 WHERE id = ?1");
     stmt from(d,
@@ -437,6 +484,8 @@ int archive_store(archive_db* db, const reader_result& r, const std::string& ori
             e.kind = s.kind;
             e.model = s.model;
             e.name = trimmed_name(s.name);
+            if (s.kind == KIND_PATCH)
+                e.waves = archive_patch_waves(data);
             sqlite3_reset(add.s);
             add.integer(1, fp);
             add.integer(2, s.kind);
@@ -444,6 +493,7 @@ int archive_store(archive_db* db, const reader_result& r, const std::string& ori
             add.text(4, e.name);
             add.text(6, search_text(e));
             add.text(7, now);
+            add.text(8, e.waves);
             ok = sqlite3_step(add.s) == SQLITE_DONE;
             id = sqlite3_last_insert_rowid(d);
             sqlite3_reset(body.s);
@@ -479,7 +529,7 @@ const char* const Entry_columns =
     "SELECT id, kind, model, name, first_seen, last_seen, favourite, note,"
     " (SELECT group_concat(tag, ' ') FROM (SELECT tag FROM tags WHERE sound = sounds.id"
     "  ORDER BY tag)),"
-    " (SELECT origin FROM origins WHERE sound = sounds.id ORDER BY rowid LIMIT 1)";
+    " (SELECT origin FROM origins WHERE sound = sounds.id ORDER BY rowid LIMIT 1), waves";
 
 void take_entry(stmt& s, archive_entry* e)
 {
@@ -493,6 +543,7 @@ void take_entry(stmt& s, archive_entry* e)
     e->note = s.column_text(7);
     e->tags = s.column_text(8);
     e->origin = s.column_text(9);
+    e->waves = s.column_text(10);
 }
 
 // The text as a LIKE pattern that matches it anywhere, literally.
@@ -509,10 +560,11 @@ std::string like_anywhere(const std::string& text)
 
 }  // namespace
 
-int archive_list(archive_db* db, const archive_query& q, std::vector<archive_entry>* out,
-                 std::string* err)
+namespace {
+
+std::string query_where(const archive_query& q)
 {
-    std::string sql = std::string(Entry_columns) + " FROM sounds WHERE 1";
+    std::string sql = " FROM sounds WHERE 1";
     if (!q.search.empty())
         sql += " AND search LIKE ?1 ESCAPE '\\'";
     if (!q.tag.empty())
@@ -521,18 +573,74 @@ int archive_list(archive_db* db, const archive_query& q, std::vector<archive_ent
         sql += " AND kind = ?3";
     if (q.model >= 0)
         sql += " AND model = ?4";
-    sql += " ORDER BY id";
-    stmt s(db->db, sql.c_str());
-    if (!s) {
-        *err = db_error(db->db, "archive");
-        return -1;
-    }
+    return sql + " ORDER BY id";
+}
+
+void bind_query(stmt& s, const archive_query& q)
+{
     if (!q.search.empty())
         s.text(1, like_anywhere(q.search));
     if (!q.tag.empty())
         s.text(2, q.tag);
     s.integer(3, q.kind);
     s.integer(4, q.model);
+}
+
+}  // namespace
+
+int archive_ids(archive_db* db, const archive_query& q, std::vector<int64_t>* out, std::string* err)
+{
+    stmt s(db->db, ("SELECT id" + query_where(q)).c_str());
+    if (!s) {
+        *err = db_error(db->db, "archive");
+        return -1;
+    }
+    bind_query(s, q);
+    out->clear();
+    int rc;
+    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW)
+        out->push_back(sqlite3_column_int64(s.s, 0));
+    if (rc != SQLITE_DONE) {
+        *err = db_error(db->db, "archive");
+        return -1;
+    }
+    return 0;
+}
+
+int archive_entries(archive_db* db, const int64_t* ids, size_t n, std::vector<archive_entry>* out,
+                    std::string* err)
+{
+    stmt s(db->db, (std::string(Entry_columns) + " FROM sounds WHERE id = ?1").c_str());
+    if (!s) {
+        *err = db_error(db->db, "archive");
+        return -1;
+    }
+    out->clear();
+    for (size_t i = 0; i < n; ++i) {
+        sqlite3_reset(s.s);
+        s.integer(1, ids[i]);
+        int rc = sqlite3_step(s.s);
+        if (rc == SQLITE_ROW) {
+            out->emplace_back();
+            take_entry(s, &out->back());
+        } else if (rc != SQLITE_DONE) {
+            *err = db_error(db->db, "archive");
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int archive_list(archive_db* db, const archive_query& q, std::vector<archive_entry>* out,
+                 std::string* err)
+{
+    std::string sql = std::string(Entry_columns) + query_where(q);
+    stmt s(db->db, sql.c_str());
+    if (!s) {
+        *err = db_error(db->db, "archive");
+        return -1;
+    }
+    bind_query(s, q);
     out->clear();
     int rc;
     while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
@@ -565,8 +673,8 @@ int archive_get(archive_db* db, int64_t id, archive_entry* e, std::vector<unsign
         return -1;
     }
     take_entry(s, e);
-    const unsigned char* blob = (const unsigned char*)sqlite3_column_blob(s.s, 10);
-    data->assign(blob, blob + sqlite3_column_bytes(s.s, 10));
+    const unsigned char* blob = (const unsigned char*)sqlite3_column_blob(s.s, 11);
+    data->assign(blob, blob + sqlite3_column_bytes(s.s, 11));
     return 0;
 }
 
@@ -607,6 +715,99 @@ int archive_tag(archive_db* db, int64_t id, const std::vector<std::string>& tags
         return result ? result : -1;
     }
     return 0;
+}
+
+namespace {
+
+// Runs change(d) on entry id and renews its search text, in one transaction:
+// 0, 1 (no such ID), -1 (*err set).
+template <class F>
+int change_entry(archive_db* db, int64_t id, std::string* err, F change)
+{
+    sqlite3* d = db->db;
+    if (!exec(d, "BEGIN IMMEDIATE", err))
+        return -1;
+    archive_entry e;
+    std::vector<unsigned char> data;
+    int result = archive_get(db, id, &e, &data, err);
+    if (result == 0 && !change(d))
+        result = -1;
+    if (result == 0)
+        result = archive_get(db, id, &e, &data, err);
+    if (result == 0 && entry_search_update(d, id, e) != SQLITE_OK)
+        result = -1;
+    if (result == -1 && err->empty())
+        *err = db_error(d, "archive");
+    if (result != 0 || !exec(d, "COMMIT", err)) {
+        exec(d, "ROLLBACK", nullptr);
+        return result ? result : -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int archive_set_tags(archive_db* db, int64_t id, const std::vector<std::string>& tags,
+                     std::string* err)
+{
+    return change_entry(db, id, err, [&](sqlite3* d) {
+        stmt clear(d, "DELETE FROM tags WHERE sound = ?1");
+        stmt add(d, "INSERT OR IGNORE INTO tags(sound, tag) VALUES(?1, ?2)");
+        if (!clear || !add)
+            return false;
+        clear.integer(1, id);
+        if (sqlite3_step(clear.s) != SQLITE_DONE)
+            return false;
+        for (const std::string& t : tags) {
+            if (t.empty())
+                continue;
+            sqlite3_reset(add.s);
+            add.integer(1, id);
+            add.text(2, t);
+            if (sqlite3_step(add.s) != SQLITE_DONE)
+                return false;
+        }
+        return true;
+    });
+}
+
+int archive_set_favourite(archive_db* db, int64_t id, bool on, std::string* err)
+{
+    return change_entry(db, id, err, [&](sqlite3* d) {
+        stmt set(d, "UPDATE sounds SET favourite = ?2 WHERE id = ?1");
+        if (!set)
+            return false;
+        set.integer(1, id);
+        set.integer(2, on ? 1 : 0);
+        return sqlite3_step(set.s) == SQLITE_DONE;
+    });
+}
+
+int archive_set_note(archive_db* db, int64_t id, const std::string& note, std::string* err)
+{
+    return change_entry(db, id, err, [&](sqlite3* d) {
+        stmt set(d, "UPDATE sounds SET note = ?2 WHERE id = ?1");
+        if (!set)
+            return false;
+        set.integer(1, id);
+        set.text(2, note);
+        return sqlite3_step(set.s) == SQLITE_DONE;
+    });
+}
+
+std::string archive_patch_waves(const std::vector<unsigned char>& data)
+{
+    // A tone starts with its wave group (0 internal, 1 board, 2 card), the wave
+    // number's nibble pair and its switch.
+    bool board = false, card = false;
+    for (int t = 0; t < 4; ++t) {
+        const size_t at = (size_t)block_at(KIND_PATCH, t + 1);
+        if (at + 4 > data.size() || data[at + 3] == 0)
+            continue;
+        board = board || data[at] == 1;
+        card = card || data[at] == 2;
+    }
+    return board && card ? "board card" : board ? "board" : card ? "card" : "";
 }
 
 int archive_delete(archive_db* db, const std::vector<int64_t>& ids, std::string* err)

@@ -35,7 +35,7 @@ std::string archive_chosen_path(const std::string& override_path);
 archive_db* archive_open(const std::string& path, std::string* notice, std::string* err);
 void archive_close(archive_db* db);
 // The schema version this program writes.
-#define ARCHIVE_SCHEMA_VERSION 1
+#define ARCHIVE_SCHEMA_VERSION 2
 
 // A sound's bytes in its kind's longest layout: patch 34 + 4 * 117, performance
 // 31 + 8 * 35, rhythm set 61 * 52, system 144; blocks the sound lacks are zeros.
@@ -63,10 +63,11 @@ struct archive_entry {
     std::string first_seen, last_seen;
     bool favourite = false;
     std::string note;
+    std::string waves;  // "board", "card", "board card": what its tones' waves need; "" none
 };
 
 struct archive_query {
-    std::string search;  // in name, tags, kind, model or note (any case); "" all
+    std::string search;  // in name, tags, kind, model, waves or note (any case); "" all
     std::string tag;     // exactly this tag; "" any
     int kind = -1;       // sound_kind; -1 any
     int model = -1;      // sound_model; -1 any
@@ -75,11 +76,28 @@ struct archive_query {
 // Entries in ID order. 0, or -1 with *err set.
 int archive_list(archive_db* db, const archive_query& q, std::vector<archive_entry>* out,
                  std::string* err);
+// The IDs of the entries a query finds, in ID order: what a list of every
+// entry needs up front, the rest of each entry read when it is shown.
+int archive_ids(archive_db* db, const archive_query& q, std::vector<int64_t>* out,
+                std::string* err);
+// The entries of these IDs, in their order (an ID no longer there is left out).
+int archive_entries(archive_db* db, const int64_t* ids, size_t n, std::vector<archive_entry>* out,
+                    std::string* err);
 // One entry and its normalised data: 0, 1 (no such ID), -1 (*err set).
 int archive_get(archive_db* db, int64_t id, archive_entry* e, std::vector<unsigned char>* data,
                 std::string* err);
 // Adds the tags to the entry: 0, 1 (no such ID), -1.
 int archive_tag(archive_db* db, int64_t id, const std::vector<std::string>& tags, std::string* err);
+// The entry's tags become exactly these (blank-separated words, any order): 0, 1, -1.
+int archive_set_tags(archive_db* db, int64_t id, const std::vector<std::string>& tags,
+                     std::string* err);
+// Marks the entry a favourite, or not: 0, 1, -1.
+int archive_set_favourite(archive_db* db, int64_t id, bool on, std::string* err);
+// The entry's note (one line, kept as typed): 0, 1, -1.
+int archive_set_note(archive_db* db, int64_t id, const std::string& note, std::string* err);
+// What the waves of a patch's switched-on tones need, from its normalised data:
+// "board" (an expansion board), "card" (a PCM card), both, or "".
+std::string archive_patch_waves(const std::vector<unsigned char>& data);
 // Deletes the entries, all or none: 0, 1 (an ID is not in the archive; *err
 // names it, nothing deleted), -1.
 int archive_delete(archive_db* db, const std::vector<int64_t>& ids, std::string* err);

@@ -1,6 +1,6 @@
 // archive_bench.cpp — the archive: kestro-cli archive import of 10,000 files (single
-// patches as .syx and .mid, and banks), the same again (all known), and a
-// search over 100,000 entries.
+// patches as .syx and .mid, and banks), the same again (all known), a search
+// over 100,000 entries, and the Archive window's first screen over them.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/appglobals.h"
 #include "archive/archive.h"
 #include "bench/bench.h"
+#include "editors/jvarchive.h"
 #include "jv/jvreader.h"
+#include "platform/uitest.h"
+#include "resources/archiveids.h"
+#include "resources/menuids.h"
 #include "support/jackenv.h"
 
 namespace bench {
@@ -112,6 +117,47 @@ bool make_collection(const std::string& dir)
     return true;
 }
 
+// The Archive window over the 100,000 entries: from the menu command to the
+// window rendered with its first screen of rows, each asked of the database.
+void window_first_screen(const std::string& db)
+{
+    if (db.size() >= sizeof Archive_setting || !start_program()) {
+        fail("archive", "the program did not start");
+        return;
+    }
+    std::snprintf(Archive_setting, sizeof Archive_setting, "%s", db.c_str());
+    std::vector<double> ms;
+    std::vector<DWORD> px(4000 * 3000);
+    int rows = 0;
+    std::string first;
+    for (int i = 0; i < kSearchRuns; i++) {
+        Clock::time_point t0 = Clock::now();
+        SendMessage(App_hwnd, WM_COMMAND, IDM_ARCHIVE, 0);
+        HWND w = archive_window();
+        int cx = 0, cy = 0;
+        if (!w || !UiGrabPixels(w, &cx, &cy, px.data(), (int)px.size())) {
+            fail("archive", "the Archive window did not open");
+            stop_program();
+            return;
+        }
+        ms.push_back(ms_since(t0, Clock::now()));
+        rows = UiListViewShown(w, IDC_ARC_LIST, nullptr);
+        char buf[64] = "";
+        UiListViewText(w, IDC_ARC_LIST, 0, 0, buf, sizeof buf);
+        first = buf;
+        DestroyWindow(w);
+        pump_pending();
+    }
+    stop_program();
+    if (first.empty() || rows <= 0) {
+        fail("archive", "the Archive window showed no rows");
+        return;
+    }
+    report({"archive_window_first_screen_100k_ms", median(ms), 150.0, 1.0, true,
+            "budget: Edit > Archive... over 100,000 entries, to the window rendered with its " +
+                std::to_string(rows) + " rows; median of 9"});
+}
+
 }  // namespace
 
 void run_archive()
@@ -187,6 +233,7 @@ void run_archive()
     report({"archive_search_100k_ms", median(ms), 20.0, 1.0, true,
             "budget: a text search over 100,000 entries (" + std::to_string(found) +
                 " found), in the process; median of 9"});
+    window_first_screen(big);
     std::filesystem::remove_all(dir);
 }
 

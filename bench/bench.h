@@ -104,6 +104,8 @@ void run_info();
 void run_archive();
 // A randomize with every window open (explore_bench.cpp).
 void run_explore();
+// A whole morph drag over JACK to jvsim (morph_bench.cpp).
+void run_morph();
 void run_perf(const char* model);  // "JV-80" or "JV-880"
 void run_perf_edit();
 // Over JACK: a dummy server of the group's own, jvsim as the given model.

@@ -17,8 +17,10 @@ namespace {
 constexpr int kRuns = 101;
 constexpr double kLimitMs = 10;
 
-// The times of kRuns randomizes with the mixer and `editors` tone editors open.
-std::vector<double> randomize_times(int editors, bool* opened)
+// The times of kRuns randomizes with the mixer and `editors` tone editors open:
+// until every window holds the new values, and (into *painted) until the loop
+// has painted them too.
+std::vector<double> randomize_times(int editors, bool* opened, std::vector<double>* painted)
 {
     std::vector<double> ms;
     in_mixer([&](HWND mixer) {
@@ -36,6 +38,8 @@ std::vector<double> randomize_times(int editors, bool* opened)
             queue_changes(before);
             refresh_open_windows();
             ms.push_back(ms_since(t0, Clock::now()));
+            pump_pending();
+            painted->push_back(ms_since(t0, Clock::now()));
             pump_until([] { return queue_waiting() == 0; }, 2000);
             pump_pending();
         }
@@ -52,8 +56,9 @@ void run_explore()
         return;
     }
     bool opened = true;
-    std::vector<double> six = randomize_times(6, &opened);
-    std::vector<double> all = randomize_times(24, &opened);
+    std::vector<double> six_painted, all_painted;
+    std::vector<double> six = randomize_times(6, &opened, &six_painted);
+    std::vector<double> all = randomize_times(24, &opened, &all_painted);
     stop_program();
     if (!opened || six.empty() || all.empty()) {
         fail("explore", "the editors did not open");
@@ -64,6 +69,11 @@ void run_explore()
     report({"explore_randomize_6_editors_median_ms", median(six), kLimitMs, 1.0, true, note6});
     report({"explore_randomize_24_editors_median_ms", median(all), kLimitMs, 1.0, true, note24});
     report({"explore_randomize_24_editors_max_ms", maximum(all), kLimitMs, 1.0, true, note24});
+    const char* painted = "the same, until the loop has painted every open window";
+    report({"explore_randomize_6_editors_painted_median_ms", median(six_painted), kLimitMs, 1.0,
+            true, painted});
+    report({"explore_randomize_24_editors_painted_median_ms", median(all_painted), kLimitMs, 1.0,
+            true, painted});
 }
 
 }  // namespace bench

@@ -60,6 +60,7 @@ const Group Groups[] = {
     {"info",     [](const char*) { bench::run_info(); }},
     {"archive",  [](const char*) { bench::run_archive(); }},
     {"explore",  [](const char*) { bench::run_explore(); }},
+    {"morph880", [](const char*) { bench::run_morph(); }},
     {"perf80",   [](const char*) { bench::run_perf("JV-80"); }},
     {"perf880",  [](const char*) { bench::run_perf("JV-880"); }},
     {"perfedit", [](const char*) { bench::run_perf_edit(); }},

@@ -10,6 +10,7 @@
 #include "app/appglobals.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
+#include "jv/jvareafile.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
 #include "settings/settings.h"
@@ -55,8 +56,72 @@ unsigned long long drawn_seed()
     return g.next();
 }
 
+// A performance or rhythm-set file randomized, mutated or morphed as a whole;
+// its part patches, when it carries them, stay as they are (a morph's: A's).
+int run_area(const cli_options& o)
+{
+    const cli_explore_options& x = o.explore;
+    const std::string& in = x.files[0];
+    const std::string& out = x.files.back();
+    if (!cli_target_replaceable(out.c_str()))
+        return CLI_EXIT_FAILED;
+    cli_host_configure(0);
+    const int kind = o.area == CLI_AREA_PERFORMANCE ? AREA_KIND_PERFORMANCE : AREA_KIND_RHYTHM;
+    const char* what = kind == AREA_KIND_PERFORMANCE ? "performance" : "rhythm set";
+    if (JVType != JV80 && JVType != JV880) {
+        std::fprintf(stderr,
+                     "kestro-cli: the layout of this model's %ss is not known: random and "
+                     "mutate take them on a JV-80 or JV-880 only\n",
+                     what);
+        return CLI_EXIT_FAILED;
+    }
+    static area_image img, second;  // large: a rhythm set's 61 data sets
+    bool with_patches = false;
+    const int inputs = o.command == CLI_MORPH ? 2 : 1;
+    for (int f = 0; f < inputs; f++) {
+        const std::string& path = x.files[(size_t)f];
+        int r = read_area_file(path.c_str(), kind, f == 0 ? &img : &second, &with_patches);
+        if (r != 0) {
+            std::snprintf(Str, STR_SIZE, "Error (%d) reading %s", r, path.c_str());
+            windmsg(App_hwnd, Str);
+            return CLI_EXIT_FAILED;
+        }
+    }
+    if (o.command == CLI_MORPH) {
+        if (!explore_area_morph(&img, img, second, x.at, kind, JVType)) {
+            std::fprintf(stderr,
+                         "kestro-cli: %s and %s are not %ss of one model and one shape: "
+                         "morph takes two alike\n",
+                         cli_one_line(in.c_str()).c_str(), cli_one_line(x.files[1].c_str()).c_str(),
+                         what);
+            return CLI_EXIT_FAILED;
+        }
+    } else {
+        unsigned long long seed = x.seed_given ? x.seed : drawn_seed();
+        if (!x.seed_given)
+            std::printf("seed %llu\n", seed);
+        bool ok = o.command == CLI_RANDOM
+                      ? explore_area_randomize(&img, kind, JVType, x.amount, seed)
+                      : explore_area_mutate(&img, kind, JVType, x.amount, seed);
+        if (!ok) {
+            std::fprintf(stderr, "kestro-cli: %s is not a whole %s of this model\n",
+                         cli_one_line(in.c_str()).c_str(), what);
+            return CLI_EXIT_FAILED;
+        }
+    }
+    if (write_area_file(out.c_str(), &img) != 0) {
+        cli_write_error(out.c_str(), errno);
+        return CLI_EXIT_FAILED;
+    }
+    std::snprintf(Str, STR_SIZE, "%s  written", out.c_str());
+    windmsg(App_hwnd, Str);
+    return CLI_EXIT_OK;
+}
+
 int run(const cli_options& o)
 {
+    if (o.area == CLI_AREA_PERFORMANCE || o.area == CLI_AREA_RHYTHM)
+        return run_area(o);
     const cli_explore_options& x = o.explore;
     const std::string& out = x.files.back();
     if (!cli_target_replaceable(out.c_str()))
@@ -97,6 +162,8 @@ int run(const cli_options& o)
             lock_group(&locks, g);
         }
     }
+    for (const std::string& p : x.lock_params)
+        lock_parameter(&locks, p.c_str());  // each was checked as the options were read
 
     file_patch result;
     if (o.command == CLI_MORPH) {

@@ -49,7 +49,12 @@ const char* const Cli_usage =
     "                      (these three also take --group G and --tone N for a part\n"
     "                      of the patch, --lock G to keep a group; G: envelopes,\n"
     "                      filter, pitch, lfos, effects, levels, wave, and for\n"
-    "                      --lock also default: waves and levels)\n"
+    "                      --lock also default: waves and levels, or one parameter:\n"
+    "                      common:OFFSET, tone:OFFSET in every tone, tone1..tone4:\n"
+    "                      OFFSET in one; OFFSET its byte in the block, as 18 or 0x12)\n"
+    "  random|mutate|morph --performance|--rhythm ... FILES\n"
+    "                      the same over performance or rhythm-set files\n"
+    "                      (JV-80 and JV-880; no --group, --tone or --lock)\n"
     "  get --performance FILE.syx  fetch the temporary performance (--with-patches:\n"
     "                      and its seven part patches); --slot I01..I16, C01..C16:\n"
     "                      a stored performance instead\n"
@@ -219,11 +224,17 @@ int take_explore_option(int argc, char** argv, int i, cli_explore_options* x, st
             return -1;
         }
     } else if ((used = take_value(argc, argv, i, "--lock", &value)) != 0) {
+        explore_locks scratch;
+        if (value.find(':') != std::string::npos && lock_parameter(&scratch, value.c_str())) {
+            x->lock_params.push_back(value);
+            return used;
+        }
         int g = value == "default" ? -1 : group_named(value.c_str());
         if (g == -1 && value != "default") {
             *err =
-                "--lock needs default or one of envelopes, filter, pitch, lfos, effects, "
-                "levels, wave";
+                "--lock needs default, one of envelopes, filter, pitch, lfos, effects, "
+                "levels, wave, or a parameter: common:OFFSET, tone:OFFSET or "
+                "tone1..tone4:OFFSET";
             return -1;
         }
         x->locks.push_back(g);
@@ -236,7 +247,7 @@ std::string explore_misses(int command, const cli_explore_options& x)
 {
     bool explores = command == CLI_RANDOM || command == CLI_MUTATE || command == CLI_MORPH;
     bool given = x.seed_given || x.amount >= 0 || x.at >= 0 || x.group != 0 || x.tone != 0 ||
-                 !x.locks.empty();
+                 !x.locks.empty() || !x.lock_params.empty();
     if (!explores)
         return given ? "--seed, --amount, --at, --group, --tone and --lock go with random, "
                        "mutate and morph only"
@@ -268,8 +279,21 @@ bool slot_fits(const cli_options* o)
 bool check_area_options(cli_options* o, std::string* err)
 {
     const bool get_put = o->command == CLI_GET || o->command == CLI_PUT;
-    if (o->area != CLI_AREA_NONE && !get_put) {
-        *err = "--performance, --rhythm and --system go with get and put only";
+    const bool explores =
+        o->command == CLI_RANDOM || o->command == CLI_MUTATE || o->command == CLI_MORPH;
+    if (explores && (o->area == CLI_AREA_PERFORMANCE || o->area == CLI_AREA_RHYTHM)) {
+        const cli_explore_options& x = o->explore;
+        if (x.group != 0 || x.tone != 0 || !x.locks.empty() || !x.lock_params.empty()) {
+            *err = "--group, --tone and --lock go with patches only";
+            return false;
+        }
+        if (o->with_patches) {
+            *err = "--with-patches goes with get and put only";
+            return false;
+        }
+    } else if (o->area != CLI_AREA_NONE && !get_put) {
+        *err = explores ? "--system goes with get and put only"
+                        : "--performance, --rhythm and --system go with get and put only";
         return false;
     }
     if (o->with_patches && o->area != CLI_AREA_PERFORMANCE) {

@@ -34,11 +34,12 @@ struct cli_explore_options {
     std::vector<std::string> files;  // IN OUT; morph: A B OUT
     bool seed_given = false;         // --seed N; without it one is drawn and printed
     unsigned long long seed = 0;
-    int amount = -1;         // --amount 0..100
-    int at = -1;             // morph --at 0..100
-    int group = 0;           // --group G (param_group), 0: every group
-    int tone = 0;            // --tone 1..4, 0: the whole patch
-    std::vector<int> locks;  // --lock GROUP (param_group; -1 "default")
+    int amount = -1;                       // --amount 0..100
+    int at = -1;                           // morph --at 0..100
+    int group = 0;                         // --group G (param_group), 0: every group
+    int tone = 0;                          // --tone 1..4, 0: the whole patch
+    std::vector<int> locks;                // --lock GROUP (param_group; -1 "default")
+    std::vector<std::string> lock_params;  // --lock common:N, tone:N, toneT:N
 };
 
 struct cli_options {

@@ -34,6 +34,8 @@ struct morph_state {
     patch_image from{};  // taken when a drag starts on an image the slider did not make
     patch_image last{};  // what the last morph step left
     bool last_valid = false;
+    explore_locks locks{};  // read as a drag starts, kept to its end
+    bool refused = false;   // a drag whose locks named no parameter: it changes nothing
 };
 morph_state Morph;
 
@@ -67,9 +69,23 @@ explore_scope scope_of(HWND dlg)
     return s;
 }
 
-explore_locks locks_of(HWND dlg)
+// What the window keeps: the waves and levels when checked, and each parameter
+// the field names. False, after telling the user which word is none, when the
+// field holds one that names no parameter: nothing is changed then.
+bool locks_of(HWND dlg, explore_locks* locks)
 {
-    return IsDlgButtonChecked(dlg, IDC_EXP_LOCK) ? default_locks() : explore_locks{};
+    *locks = IsDlgButtonChecked(dlg, IDC_EXP_LOCK) ? default_locks() : explore_locks{};
+    char buf[256] = "";
+    GetDlgItemText(dlg, IDC_EXP_KEEP, buf, sizeof buf);
+    std::string bad;
+    if (lock_parameters(locks, buf, &bad))
+        return true;
+    std::string text = "\"" + bad +
+                       "\" is no parameter to keep. Name each as common:OFFSET, "
+                       "tone:OFFSET (every tone) or tone1:OFFSET .. tone4:OFFSET, OFFSET "
+                       "its byte in the block (18, or 0x12).";
+    windmsg(dlg, text.c_str());
+    return false;
 }
 
 // The seed the user typed, or a new one; shown in the field either way.
@@ -109,15 +125,18 @@ void act(HWND dlg, int id)
         refuse_edit(dlg);
         return;
     }
+    explore_locks locks;
+    if (!locks_of(dlg, &locks))
+        return;
     int amount = GetScrollPos(GetDlgItem(dlg, IDC_EXP_AMOUNT), SB_CTL);
     uint64_t seed = seed_for_action(dlg);
     patch_image img;
     image_take(&img);
     history_open(dlg, id);
     if (id == IDC_EXP_RANDOMIZE)
-        explore_randomize(&img, JVType, scope_of(dlg), locks_of(dlg), amount, seed);
+        explore_randomize(&img, JVType, scope_of(dlg), locks, amount, seed);
     else
-        explore_mutate(&img, JVType, scope_of(dlg), locks_of(dlg), amount, seed);
+        explore_mutate(&img, JVType, scope_of(dlg), locks, amount, seed);
     show_image(img);
     history_close();
 }
@@ -212,14 +231,23 @@ void morph_scroll(HWND dlg, HWND bar, int code, int thumb)
         // The drag is over: all of it is one step.
         if (history_is_open(dlg, IDC_EXP_MORPH))
             history_close();
+        Morph.refused = false;
         return;
     }
+    if (Morph.refused)
+        return;  // told once for the whole drag
     if (!Morph.has_second)
         return;
     if (Comparing) {
         refuse_edit(dlg);
         return;
     }
+    explore_locks locks;
+    if (!history_is_open(dlg, IDC_EXP_MORPH) && !locks_of(dlg, &locks)) {
+        Morph.refused = true;
+        return;
+    }
+    Morph.locks = history_is_open(dlg, IDC_EXP_MORPH) ? Morph.locks : locks;
     if (!history_is_open(dlg, IDC_EXP_MORPH)) {
         patch_image now{};
         image_take(&now);
@@ -231,7 +259,7 @@ void morph_scroll(HWND dlg, HWND bar, int code, int thumb)
     SetScrollPos(bar, SB_CTL, pos, TRUE);
     show_percent(dlg, IDC_EXP_MORPH_TEXT, pos);
     patch_image m;
-    explore_morph(&m, Morph.from, Morph.second, pos, JVType, scope_of(dlg), locks_of(dlg));
+    explore_morph(&m, Morph.from, Morph.second, pos, JVType, scope_of(dlg), Morph.locks);
     show_image(m);
     Morph.last = m;
     Morph.last_valid = true;

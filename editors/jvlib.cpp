@@ -9,6 +9,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/winplace.h"
 #include "editors/comfort.h"
@@ -19,6 +20,8 @@
 #include "jv/jvperfbank.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
+#include "platform/commctrl.h"
+#include "platform/shellapi.h"
 
 namespace {
 
@@ -435,18 +438,30 @@ void put_bank(HWND dlg)
     progress_start(dlg, n);
 }
 
+void read_file_path(HWND dlg, const char* path);
+
 void read_file(HWND dlg)
 {
     file_dialog d;
     if (!choose_file(&d, dlg, Bank_filter, "Read a bank file", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      FALSE, FILE_KIND_BANK))
         return;
-    if (library_restore_whole(dlg, d.file))
-        return;
+    read_file_path(dlg, d.file);
+}
+
+void read_file_path(HWND dlg, const char* path)
+{
     char text[600];
-    int r = read_bank_file_any(d.file, &Lib_file);
+    if (Action != ACT_NONE) {
+        // The transfer under way fills the lists itself.
+        windmsg(dlg, "A transfer is in progress; try again when it has ended.");
+        return;
+    }
+    if (library_restore_whole(dlg, path))
+        return;
+    int r = read_bank_file_any(path, &Lib_file);
     if (r != 0) {
-        snprintf(text, sizeof text, "Error (%d) reading %s", r, d.file);
+        snprintf(text, sizeof text, "Error (%d) reading %s", r, path);
         windmsg(dlg, text);
         return;
     }
@@ -455,8 +470,9 @@ void read_file(HWND dlg)
     Lib_set = Lib_file.set;
     Lib_perfs = Lib_file.perfs;
     fill_lists(dlg);
-    bank_file_report(&Lib_file, d.file, text, sizeof text);
+    bank_file_report(&Lib_file, path, text, sizeof text);
     windmsg(dlg, text);
+    keep_file(path, "read");
 }
 
 void write_file(HWND dlg)
@@ -473,6 +489,8 @@ void write_file(HWND dlg)
     else
         snprintf(text, sizeof text, "%s  written", d.file);
     windmsg(dlg, text);
+    if (r == 0)
+        keep_file(d.file, "write");
 }
 
 // A Store or a Put Bank changed the instrument's memory (even one cut short):
@@ -500,6 +518,32 @@ void note_memory_changed(int action, int status)
         note_transfer(text);
 }
 
+// The slots a transfer read or wrote go into the archive, each with its place.
+void keep_slots(int action)
+{
+    if (action != ACT_GETBANK && action != ACT_PUTBANK && action != ACT_LOAD &&
+        action != ACT_STORE && action != ACT_STORE_WRITE)
+        return;  // the performances' own transfers
+    const char* how = action == ACT_PUTBANK || action == ACT_STORE_WRITE ? "write" : "fetch";
+    const bank_set& set = action == ACT_STORE_WRITE ? Lib_out : Lib_set;
+    for (int b = 0; b < 2; ++b)
+        for (int s = 0; s < BANK_SLOTS; ++s) {
+            const bool one = action != ACT_GETBANK && action != ACT_PUTBANK;
+            if (one && (b != Action_bank || s != Action_slot))
+                continue;
+            if (action == ACT_PUTBANK && b != Action_bank)
+                continue;
+            const bank_patch& p = set.slot[b][s];
+            if (!p.present)
+                continue;
+            char slot_name[4], place[32];
+            bank_slot_name(b, s, slot_name);
+            snprintf(place, sizeof place, "%s %s", Bank_names[b], slot_name);
+            const unsigned char* tones[4] = {p.tone[0], p.tone[1], p.tone[2], p.tone[3]};
+            keep_patch(p.common, tones, p.tone_size, unit_origin(place).c_str(), how);
+        }
+}
+
 void ended(HWND dlg)
 {
     set_running(dlg, false);
@@ -524,6 +568,7 @@ void ended(HWND dlg)
     }
     if (status != BANK_DONE)
         return;
+    keep_slots(action);
     if (action == ACT_GETBANK) {
         get_perfs(dlg);
         return;
@@ -632,6 +677,17 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_LIB_WHOLE:
         library_whole_step(dlg);
         return TRUE;
+    case WM_DROPFILES: {
+        // The first file dropped is read as Read Bank File reads it.
+        char path[CHOSEN_FILE_SIZE] = "";
+        HDROP drop = (HDROP)wp;
+        const bool one = DragQueryFile(drop, 0, nullptr, 0) < sizeof path &&
+                         DragQueryFile(drop, 0, path, sizeof path) > 0;
+        DragFinish(drop);
+        if (one)
+            read_file_path(dlg, path);
+        return TRUE;
+    }
     case WM_DESTROY:
         // A transfer under way stops; its end finds no window to tell.
         bank_cancel();
@@ -658,10 +714,55 @@ void library_open(HWND owner)
         deactivate(&Lib_node);
         return;
     }
+    DragAcceptFiles(w, TRUE);
     place_window(w, owner, nullptr, 0, 0);
 }
 
 HWND library_window() { return Lib_node.hwnd; }
+
+int library_place(int bank, int slot, const bank_patch* patches, int n)
+{
+    HWND dlg = Lib_node.hwnd;
+    if (dlg == 0 || bank < 0 || bank > 1 || slot < 0 || slot >= BANK_SLOTS)
+        return 0;
+    if (Action != ACT_NONE) {
+        windmsg(dlg, "A transfer is in progress; try again when it has ended.");
+        return 0;
+    }
+    int laid = 0;
+    for (; laid < n && slot + laid < BANK_SLOTS; ++laid)
+        Lib_set.slot[bank][slot + laid] = patches[laid];
+    if (bank == BANK_CARD)
+        Lib_set.no_card = false;  // a bank built for a card shows, as a file's does
+    Lib_bank = bank;
+    fill_lists(dlg);
+    return laid;
+}
+
+BOOL library_slot_at(POINT pt, int* bank, int* slot)
+{
+    HWND dlg = Lib_node.hwnd;
+    if (dlg == 0)
+        return FALSE;
+    for (int b = 0; b < 2; ++b) {
+        HWND list = GetDlgItem(dlg, b == BANK_CARD ? IDC_LIB_CARD : IDC_LIB_INTERNAL);
+        // Only where the list is on top: another window over it takes the point.
+        int i = WindowFromPoint(pt) == list ? LBItemFromPt(list, pt, FALSE) : -1;
+        if (i >= 0 && i < BANK_SLOTS) {
+            *bank = b;
+            *slot = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void library_read_file(HWND owner, const char* path)
+{
+    library_open(owner);
+    if (Lib_node.hwnd != 0)
+        read_file_path(Lib_node.hwnd, path);
+}
 
 void library_on_perf_load(void (*fn)(const area_image* img)) { Perf_loaded = fn; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jv/jvarea.h"
+#include "jv/jvbank.h"
 #include "platform/win.h"
 #include "resources/libids.h"
 
@@ -14,6 +15,16 @@ extern const DLG_TEMPLATE Jvlibrary_template;
 void library_open(HWND owner);
 // The window while it is open, else 0.
 HWND library_window();
+// Reads a bank file (one dropped on a window) into the lists, opening the
+// window first when it is closed; nothing is sent.
+void library_read_file(HWND owner, const char* path);
+// Lays patches into the lists from slot `slot` of `bank` on (as far as the bank
+// goes), as a bank being built for Put Bank or Write Bank File; nothing is
+// sent. The number laid, 0 while a transfer runs (and said so).
+int library_place(int bank, int slot, const bank_patch* patches, int n);
+// The list (bank) and slot of the Library under pt (screen pixels): FALSE
+// when pt is on neither list's slots.
+BOOL library_slot_at(POINT pt, int* bank, int* slot);
 // Greys the whole window while the modal mixer runs, and back.
 void library_enable(BOOL on);
 // A performance's Load has sent img (its nine data sets at the temporary

@@ -146,6 +146,8 @@ void backup_done()
 
 void library_backup_all(HWND dlg)
 {
+    if (Stage != W_NONE)
+        return;  // its button is greyed while one runs
     file_dialog d;
     if (!choose_file(&d, dlg, Whole_filter, "Back up everything",
                      OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TRUE,
@@ -168,6 +170,10 @@ bool library_restore_whole(HWND dlg, const char* path)
     // Patches and performances alone are a bank file, which the lists take.
     if (!is_whole_file(path, false))
         return false;
+    if (Stage != W_NONE) {
+        windmsg(dlg, "A transfer is in progress; try again when it has ended.");
+        return true;
+    }
     char why[160], text[CHOSEN_FILE_SIZE + 400];
     const int r = read_whole_file(path, &Whole, why, sizeof why);
     if (r != 0) {

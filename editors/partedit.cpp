@@ -7,6 +7,7 @@
 #include "app/appglobals.h"
 #include "app/waits.h"
 #include "editors/comfort.h"
+#include "editors/jvarchive.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
@@ -26,10 +27,12 @@ INT_PTR run_patch_mixer(HWND owner, DLGPROC proc)
 {
     void (*companion)(BOOL) = Companion;  // as it was when the mixer opened
     library_enable(FALSE);
+    archive_window_enable(FALSE);
     if (companion)
         companion(FALSE);
     INT_PTR r = DialogBox(AppHInstance, "JVmixer", owner, proc);
     library_enable(TRUE);
+    archive_window_enable(TRUE);
     if (companion)
         companion(TRUE);
     return r;

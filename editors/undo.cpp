@@ -459,7 +459,11 @@ static void refresh_editor(HWND w, int kind)
 {
     if (editor_bearings(w) == nullptr)
         return;
+    // Held while its lists are emptied and filled again, so that each shows the
+    // outcome once rather than every step on the way.
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
     refresh_editor_window(w, kind);
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
     if (HWND pic = GetDlgItem(w, IDC_ENV_PICTURE)) {
         InvalidateRect(pic, nullptr, FALSE);
         UpdateWindow(pic);
@@ -472,8 +476,11 @@ void refresh_open_windows()
         return;
     Refreshing = true;
     HWND focus = GetFocus();
-    if (Mixer_hwnd != 0 && IsWindow(Mixer_hwnd))
+    if (Mixer_hwnd != 0 && IsWindow(Mixer_hwnd)) {
+        SendMessage(Mixer_hwnd, WM_SETREDRAW, FALSE, 0);
         refresh_jvmix_dlg(Mixer_hwnd);
+        SendMessage(Mixer_hwnd, WM_SETREDRAW, TRUE, 0);
+    }
     for (int k = 0; k < N_EDITOR_KINDS; k++)
         for (int t = 0; t < N_TONES; t++)
             if (Voice_dialogs[k][t].hwnd != 0 && IsWindow(Voice_dialogs[k][t].hwnd))

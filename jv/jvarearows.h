@@ -8,14 +8,19 @@
 
 // A byte (S system, F performance common, P part, N rhythm note) on the models
 // m; a P2/N2 a nibble pair; N_ENV a time or level of an envelope. The group
-// and value-kind columns are not filled in for these areas yet: nothing
-// explores them.
+// column is not filled in for these areas yet; the value-kind column is, for
+// the performance and the rhythm note (a morph takes named values whole).
 // clang-format off
 #define ROW_S(off, mn, mx, m) {AREA_SYSTEM, BLOCK_SYSTEM, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROW_F(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_COMMON, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROW_P(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROW_P2(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 2, true, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROW_N(off, mn, mx) {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, mx, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT}
+// Rows whose values are names (a switch, a mode, a type, a choice), not amounts.
+#define ROW_FN(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_COMMON, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_NAMED}
+#define ROW_PN(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 1, false, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_NAMED}
+#define ROW_PN2(off, mn, mx, m) {AREA_PERFORMANCE, BLOCK_PERF_PART, off, 2, true, mn, mx, m, 0, 0, 0, false, GROUP_NONE, VALUES_NAMED}
+#define ROW_NN(off, mn, mx) {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, mx, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_NAMED}
 #define ROW_N_ENV(off, mn, env, role, stage) \
     {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, off, 1, false, mn, 127, ON_JV8X, env, role, stage, false, GROUP_NONE, VALUES_AMOUNT}
 #define ROWS_SCALE(off) \
@@ -75,24 +80,24 @@ inline constexpr param_row Sys_rows[N_SYSTEM_PARAMS] = {
 
 inline constexpr param_row Perf_common[N_PERF_COMMON_PARAMS] = {
     {AREA_PERFORMANCE, BLOCK_PERF_COMMON, 0, 12, false, 32, 127, ON_JV8X, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT},  // name
-    ROW_F(12, 0, 2, ON_JV80),    // key mode: layer, zone, single
-    ROW_F(13, 0, 7, ON_JV8X),    // reverb type
+    ROW_FN(12, 0, 2, ON_JV80),    // key mode: layer, zone, single
+    ROW_FN(13, 0, 7, ON_JV8X),    // reverb type
     ROW_F(14, 0, 127, ON_JV8X),  // reverb level
     ROW_F(15, 0, 127, ON_JV8X),  // reverb time
     ROW_F(16, 0, 127, ON_JV8X),  // reverb feedback
-    ROW_F(17, 0, 2, ON_JV8X),    // chorus type
+    ROW_FN(17, 0, 2, ON_JV8X),    // chorus type
     ROW_F(18, 0, 127, ON_JV8X),  // chorus level
     ROW_F(19, 0, 127, ON_JV8X),  // chorus depth
     ROW_F(20, 0, 127, ON_JV8X),  // chorus rate
     ROW_F(21, 0, 127, ON_JV8X),  // chorus feedback
-    ROW_F(22, 0, 1, ON_JV8X),    // chorus output: mix, reverb
+    ROW_FN(22, 0, 1, ON_JV8X),    // chorus output: mix, reverb
     ROWS_RESERVE,                // voice reserve, parts 1..8
 };
 
 inline constexpr param_row Perf_part[N_PERF_PART_PARAMS] = {
-    ROW_P(0, 0, 1, ON_JV80),      // transmit switch
-    ROW_P(1, 0, 15, ON_JV80),     // transmit channel
-    ROW_P2(2, 0, 128, ON_JV80),   // transmit program change; 128 off
+    ROW_PN(0, 0, 1, ON_JV80),      // transmit switch
+    ROW_PN(1, 0, 15, ON_JV80),     // transmit channel
+    ROW_PN2(2, 0, 128, ON_JV80),   // transmit program change; 128 off
     ROW_P2(4, 0, 128, ON_JV80),   // transmit volume; 128 off
     ROW_P2(6, 0, 128, ON_JV80),   // transmit pan; 128 off
     ROW_P(8, 0, 127, ON_JV80),    // transmit key range lower
@@ -100,36 +105,36 @@ inline constexpr param_row Perf_part[N_PERF_PART_PARAMS] = {
     ROW_P(10, 28, 100, ON_JV80),  // transmit key transpose, -36..36
     ROW_P(11, 1, 127, ON_JV80),   // transmit velocity sense
     ROW_P(12, 0, 127, ON_JV80),   // transmit velocity max
-    ROW_P(13, 0, 6, ON_JV80),     // transmit velocity curve
-    ROW_P(14, 0, 1, ON_JV80),     // internal switch
+    ROW_PN(13, 0, 6, ON_JV80),     // transmit velocity curve
+    ROW_PN(14, 0, 1, ON_JV80),     // internal switch
     ROW_P(15, 0, 127, ON_JV80),   // internal key range lower
     ROW_P(16, 0, 127, ON_JV80),   // upper
     ROW_P(17, 28, 100, ON_JV80),  // internal key transpose
     ROW_P(18, 1, 127, ON_JV80),   // internal velocity sense
     ROW_P(19, 0, 127, ON_JV80),   // internal velocity max
-    ROW_P(20, 0, 6, ON_JV80),     // internal velocity curve
-    ROW_P(21, 0, 1, ON_JV8X),     // receive switch
-    ROW_P(22, 0, 15, ON_JV8X),    // receive channel
-    ROW_P2(23, 0, 255, ON_JV8X),  // patch: group x 64 + number (internal, card, preset A, B)
+    ROW_PN(20, 0, 6, ON_JV80),     // internal velocity curve
+    ROW_PN(21, 0, 1, ON_JV8X),     // receive switch
+    ROW_PN(22, 0, 15, ON_JV8X),    // receive channel
+    ROW_PN2(23, 0, 255, ON_JV8X),  // patch: group x 64 + number (internal, card, preset A, B)
     ROW_P(25, 0, 127, ON_JV8X),   // level
     ROW_P(26, 0, 127, ON_JV8X),   // pan
     ROW_P(27, 16, 112, ON_JV8X),  // coarse tune, -48..48
     ROW_P(28, 14, 114, ON_JV8X),  // fine tune, -50..50
-    ROW_P(29, 0, 1, ON_JV8X),     // reverb switch
-    ROW_P(30, 0, 1, ON_JV8X),     // chorus switch
-    ROW_P(31, 0, 1, ON_JV8X),     // receive program change
-    ROW_P(32, 0, 1, ON_JV8X),     // receive volume
-    ROW_P(33, 0, 1, ON_JV8X),     // receive hold 1
-    ROW_P(34, 0, 2, ON_JV880),    // output select: main, sub, the patch's
+    ROW_PN(29, 0, 1, ON_JV8X),     // reverb switch
+    ROW_PN(30, 0, 1, ON_JV8X),     // chorus switch
+    ROW_PN(31, 0, 1, ON_JV8X),     // receive program change
+    ROW_PN(32, 0, 1, ON_JV8X),     // receive volume
+    ROW_PN(33, 0, 1, ON_JV8X),     // receive hold 1
+    ROW_PN(34, 0, 2, ON_JV880),    // output select: main, sub, the patch's
 };
 
 inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
-    ROW_N(0, 0, 2),    // wave group: internal, expansion board, card
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 1, 2, true, 0, 254, ON_JV8X, 0, 0, 0, true, GROUP_NONE, VALUES_AMOUNT},  // wave number
-    ROW_N(3, 0, 1),    // tone switch
+    ROW_NN(0, 0, 2),    // wave group: internal, expansion board, card
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 1, 2, true, 0, 254, ON_JV8X, 0, 0, 0, true, GROUP_NONE, VALUES_NAMED},  // wave number
+    ROW_NN(3, 0, 1),    // tone switch
     ROW_N(4, 0, 127),  // coarse tune: the source's note number
-    ROW_N(5, 0, 31),   // mute group; 0 off
-    ROW_N(6, 0, 1),    // envelope mode: no sustain, sustain
+    ROW_NN(5, 0, 31),   // mute group; 0 off
+    ROW_NN(6, 0, 1),    // envelope mode: no sustain, sustain
     ROW_N(7, 14, 114), // fine tune, -50..50
     ROW_N(8, 0, 15),   // random pitch depth: 16 steps, 0 .. 1200 cents
     ROW_N(9, 0, 12),   // bend range
@@ -140,10 +145,10 @@ inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
     ROW_N_ENV(15, 0, ENVELOPE_PITCH, ROLE_TIME, 2),  ROW_N_ENV(16, 1, ENVELOPE_PITCH, ROLE_LEVEL, 2),
     ROW_N_ENV(17, 0, ENVELOPE_PITCH, ROLE_TIME, 3),  ROW_N_ENV(18, 1, ENVELOPE_PITCH, ROLE_LEVEL, 3),
     ROW_N_ENV(19, 0, ENVELOPE_PITCH, ROLE_TIME, 4),  ROW_N_ENV(20, 1, ENVELOPE_PITCH, ROLE_LEVEL, 4),
-    ROW_N(21, 0, 2),   // filter mode: off, low pass, high pass
+    ROW_NN(21, 0, 2),   // filter mode: off, low pass, high pass
     ROW_N(22, 0, 127), // cutoff
     ROW_N(23, 0, 127), // resonance
-    ROW_N(24, 0, 1),   // resonance mode: soft, hard
+    ROW_NN(24, 0, 1),   // resonance mode: soft, hard
     ROW_N(25, 1, 127), // TVF envelope velocity sense
     ROW_N(26, 0, 14),  // TVF envelope velocity time sense
     ROW_N(27, 1, 127), // TVF envelope depth
@@ -162,7 +167,7 @@ inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
     ROW_N(48, 0, 127), // dry level
     ROW_N(49, 0, 127), // reverb send
     ROW_N(50, 0, 127), // chorus send
-    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 51, 1, false, 0, 1, ON_JV880, 0, 0, 0, false, GROUP_NONE, VALUES_AMOUNT},  // output: main, sub
+    {AREA_RHYTHM, BLOCK_RHYTHM_NOTE, 51, 1, false, 0, 1, ON_JV880, 0, 0, 0, false, GROUP_NONE, VALUES_NAMED},  // output: main, sub
 };
 // clang-format on
 
@@ -173,6 +178,10 @@ inline constexpr param_row Rhythm_note[N_RHYTHM_NOTE_PARAMS] = {
 #undef ROW_P2
 #undef ROW_N
 #undef ROW_N_ENV
+#undef ROW_FN
+#undef ROW_PN
+#undef ROW_PN2
+#undef ROW_NN
 #undef ROWS_SCALE
 #undef ROWS_RESERVE
 // clang-format on

@@ -4,7 +4,12 @@
 #include "jv/jvexplore.h"
 
 #include <strings.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "settings/settings.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ void each_row_in_scope(int jvtype, const explore_scope& scope, const explore_loc
                 continue;
             if (scope.group != GROUP_NONE && r.group != scope.group)
                 continue;
-            if (key < lockable && locked[key])
+            if (key < lockable && (locked[key] || (n > 0 && locks.one_tone[n - 1][key])))
                 continue;
             fn(n, r);
         }
@@ -96,6 +101,71 @@ void lock_group(explore_locks* locks, int group)
     const param_table& t = param_rows(BLOCK_TONE);
     for (int k = 0; k < t.count && k < N_TONE_PARAMS; k++)
         locks->tone[k] = locks->tone[k] || t.rows[k].group == group;
+}
+
+bool lock_parameter(explore_locks* locks, const char* what)
+{
+    if (what == nullptr)
+        return false;
+    const char* colon = std::strchr(what, ':');
+    if (colon == nullptr)
+        return false;
+    std::string part(what, colon);
+    int tone = -1;  // 0: every tone
+    if (strcasecmp(part.c_str(), "tone") == 0)
+        tone = 0;
+    else if (part.size() == 5 && strncasecmp(part.c_str(), "tone", 4) == 0 && part[4] >= '1' &&
+             part[4] <= '4')
+        tone = part[4] - '0';
+    else if (strcasecmp(part.c_str(), "common") != 0)
+        return false;
+    const char* digits = colon + 1;
+    if (*digits < '0' || *digits > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (hex && !std::isxdigit((unsigned char)digits[2]))
+        return false;
+    long offset = std::strtol(hex ? digits + 2 : digits, &end, hex ? 16 : 10);
+    if (*end != '\0' || errno == ERANGE || offset < 0)
+        return false;
+    const param_table& t = param_rows(tone < 0 ? BLOCK_COMMON : BLOCK_TONE);
+    int lockable = tone < 0 ? (int)N_COMMON_PARAMS : (int)N_TONE_PARAMS;
+    for (int key = 0; key < t.count && key < lockable; key++) {
+        const param_row& r = t.rows[key];
+        if (r.size > 2 || offset < r.offset || offset >= r.offset + r.size)
+            continue;
+        if (tone < 0)
+            locks->common[key] = true;
+        else if (tone == 0)
+            locks->tone[key] = true;
+        else
+            locks->one_tone[tone - 1][key] = true;
+        return true;
+    }
+    return false;
+}
+
+bool lock_parameters(explore_locks* locks, const char* list, std::string* bad)
+{
+    explore_locks l = *locks;
+    std::string s = list != nullptr ? list : "";
+    size_t at = 0;
+    while (at < s.size()) {
+        size_t end = s.find_first_of(" ,\t", at);
+        std::string word = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? s.size() : end + 1;
+        if (word.empty())
+            continue;
+        if (!lock_parameter(&l, word.c_str())) {
+            if (bad != nullptr)
+                *bad = word;
+            return false;
+        }
+    }
+    *locks = l;
+    return true;
 }
 
 const char* const Group_names[N_PARAM_GROUPS] = {
@@ -172,4 +242,103 @@ void explore_morph(patch_image* out, const patch_image& a, const patch_image& b,
         set_row_value(image_block(&m, n), r, clamp(v, r));
     });
     *out = m;
+}
+
+// ---------------------------------------------------------------- areas
+namespace {
+
+// The block of data set i of an area of this kind; -1 for a set past the area's.
+int area_block(int kind, int i)
+{
+    if (kind == AREA_KIND_PERFORMANCE)
+        return i == 0 ? BLOCK_PERF_COMMON : i <= PERF_PARTS ? BLOCK_PERF_PART : -1;
+    if (kind == AREA_KIND_RHYTHM)
+        return i < RHYTHM_NOTES ? BLOCK_RHYTHM_NOTE : -1;
+    return -1;
+}
+
+int area_sets(int kind) { return kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS : RHYTHM_NOTES; }
+
+// fn(set index, its data, row) for every row an action may change.
+template <typename Fn>
+bool each_area_row(area_image* img, int kind, int jvtype, Fn fn)
+{
+    if (kind != AREA_KIND_PERFORMANCE && kind != AREA_KIND_RHYTHM)
+        return false;
+    if (jvtype != JV80 && jvtype != JV880)
+        return false;
+    const int sets = area_sets(kind);
+    // A performance may carry its seven part patches after its own nine.
+    const bool whole = kind == AREA_KIND_PERFORMANCE
+                           ? img->n == sets || img->n == sets + PERF_PART_PATCHES * N_BLOCKS
+                           : img->n == sets;
+    if (!whole)
+        return false;
+    for (int i = 0; i < sets; i++) {
+        const int block = area_block(kind, i);
+        const param_table& t = param_rows(block);
+        area_set& set = img->set[i];
+        for (int key = 0; key < t.count; key++) {
+            const param_row& r = t.rows[key];
+            if (r.size > 2 || r.offset + r.size > set.size)
+                continue;
+            if (!param_on_model(block, key, jvtype))
+                continue;
+            fn(i, set.data, r);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, uint64_t seed)
+{
+    area_image out = *img;
+    explore_random g{seed};
+    if (!each_area_row(&out, kind, jvtype, [&](int, unsigned char* data, const param_row& r) {
+            if (g.below(100) < amount)
+                set_row_value(data, r, r.min + g.below(r.max - r.min + 1));
+        }))
+        return false;
+    *img = out;
+    return true;
+}
+
+bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint64_t seed)
+{
+    area_image out = *img;
+    explore_random g{seed};
+    if (!each_area_row(&out, kind, jvtype, [&](int, unsigned char* data, const param_row& r) {
+            int reach = amount * (r.max - r.min) / 400;
+            int step = reach > 0 ? g.below(2 * reach + 1) - reach : 0;
+            set_row_value(data, r, clamp(row_value(data, r) + step, r));
+        }))
+        return false;
+    *img = out;
+    return true;
+}
+
+bool explore_area_morph(area_image* out, const area_image& a, const area_image& b, int at, int kind,
+                        int jvtype)
+{
+    if (a.n != b.n)
+        return false;
+    const int sets = kind == AREA_KIND_PERFORMANCE ? 1 + PERF_PARTS : RHYTHM_NOTES;
+    for (int i = 0; i < a.n && i < sets; i++)
+        if (a.set[i].size != b.set[i].size ||
+            std::memcmp(a.set[i].addr.adr_bytes, b.set[i].addr.adr_bytes, 4) != 0)
+            return false;
+    at = at < 0 ? 0 : at > 100 ? 100 : at;
+    area_image m = a;
+    if (!each_area_row(&m, kind, jvtype, [&](int i, unsigned char* data, const param_row& r) {
+            int va = row_value(a.set[i].data, r);
+            int vb = row_value(b.set[i].data, r);
+            int v = r.values == VALUES_NAMED ? (at < 50 ? va : vb)
+                                             : (va * (100 - at) + vb * at + 50) / 100;
+            set_row_value(data, r, clamp(v, r));
+        }))
+        return false;
+    *out = m;
+    return true;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "jv/jvarea.h"
 #include "jv/jvmem.h"
 #include "jv/jvparams.h"
 
@@ -26,16 +28,29 @@ struct explore_scope {
     int group = 0;  // GROUP_NONE: every group
 };
 
-// Parameters kept out of every action, by row; the same rows in every tone.
+// Parameters kept out of every action, by row: a common row, a tone row in every
+// tone, or a tone row in one tone only.
 struct explore_locks {
     bool common[N_COMMON_PARAMS] = {};
     bool tone[N_TONE_PARAMS] = {};
+    bool one_tone[N_BLOCKS - 1][N_TONE_PARAMS] = {};  // [tone - 1][row]
 };
 
 // The tones' waves, each tone's level and the patch level.
 explore_locks default_locks();
 // Adds the rows of group g to locks.
 void lock_group(explore_locks* locks, int group);
+// Adds the one parameter `what` names to locks: "common:OFFSET" for the patch's
+// common block, "tone:OFFSET" for a tone row in every tone, "toneN:OFFSET" (N
+// 1..4) in tone N alone; OFFSET the parameter's byte in its block as the
+// instrument's address map gives it, decimal or 0x hex (either byte of a nibble
+// pair). False, and locks unchanged, for anything else: a byte no row starts
+// or holds, the name, a tone outside 1..4.
+bool lock_parameter(explore_locks* locks, const char* what);
+// Locks every parameter of a list of such names, parted by spaces or commas.
+// False, and locks unchanged, when one of them is not one; *bad (when given)
+// then takes the first such word.
+bool lock_parameters(explore_locks* locks, const char* list, std::string* bad);
 
 // The groups' names as the command line and the window give them ("envelopes",
 // "filter", "pitch", "lfos", "effects", "levels", "wave"); index = param_group.
@@ -68,3 +83,21 @@ uint64_t explore_mutate(patch_image* img, int jvtype, const explore_scope& scope
 // off the model and the name: a's. a and b must be patches of one model.
 void explore_morph(patch_image* out, const patch_image& a, const patch_image& b, int at, int jvtype,
                    const explore_scope& scope, const explore_locks& locks);
+
+// ---------------------------------------------------------------- areas
+
+// Randomize and mutate, as above, over a performance's nine data sets (its
+// common block, then parts 1..8) or a rhythm set's 61 (one per note), each read
+// by the rows of its block (param_rows()) at its own size: rows the model lacks,
+// past a data set's end, and the performance's name stay. Part patches carried
+// after a performance's nine are left alone. FALSE, and img unchanged, for an
+// image that is not one of that kind (another count of data sets) or a model
+// whose layout of these areas is not known (a JV-90 or JV-1000).
+bool explore_area_randomize(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
+bool explore_area_mutate(area_image* img, int kind, int jvtype, int amount, uint64_t seed);
+// out = the way from a to b at `at` percent, as explore_morph: out has a's data
+// sets, each row interpolated or taken whole from a or b by its kind. FALSE, and
+// out untouched, where either is not a whole area of that kind or their data
+// sets differ in number, address or size (two models).
+bool explore_area_morph(area_image* out, const area_image& a, const area_image& b, int at, int kind,
+                        int jvtype);

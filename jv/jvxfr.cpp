@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/jvhost.h"
+#include "app/keepsound.h"
 #include "app/mmtimer.h"
+#include "jv/jvbank.h"
 #include "jv/jverror.h"
 #include "jv/jvheard.h"
 #include "jv/jvsysex.h"
@@ -38,6 +40,17 @@ unsigned Xfer_step = 0;
 // When the last request's time is up. Data sets for other addresses do not
 // move it, or a chattering device would put the retry off for ever.
 DWORD Reply_deadline = 0;
+
+// The patch just fetched goes into the archive, as the instrument sent it: its
+// tones at the model's size.
+void keep_fetched_patch()
+{
+    const unsigned char* tones[4];
+    for (int t = 0; t < 4; ++t)
+        tones[t] = Default_patch.pbuf[t + 1].memloc;
+    keep_patch(Default_patch.pbuf[0].memloc, tones, bank_model_tone_size(),
+               unit_origin("temporary").c_str(), "fetch");
+}
 
 void set_state(short state)
 {
@@ -283,6 +296,7 @@ void got_sysex(const midi_event* ev)
         set_state(S_INACTIVE);
         ++Fetches_received;
         xferstatus("Patch received from JV");
+        keep_fetched_patch();
     }
 }
 

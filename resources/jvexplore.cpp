@@ -18,20 +18,22 @@ constexpr DLG_ITEM Items[] = {
     {"COMBOBOX", "", IDC_EXP_GROUP, 112, 6, 70, 90, kList},
     {"BUTTON", "&Keep the waves and levels", IDC_EXP_LOCK, 6, 24, 176, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", "Randomize, mutate", -1, 4, 38, 182, 62, kGroupBox},
-    {"STATIC", "&Amount:", -1, 10, 52, 30, 8, kLabel},
-    {"SCROLLBAR", "", IDC_EXP_AMOUNT, 42, 51, 100, 9, kBar},
-    {"STATIC", "", IDC_EXP_AMOUNT_TEXT, 146, 52, 34, 8, kLabel},
-    {"STATIC", "&Seed:", -1, 10, 68, 30, 8, kLabel},
-    {"EDIT", "", IDC_EXP_SEED, 42, 66, 138, 12, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {"BUTTON", "&Randomize", IDC_EXP_RANDOMIZE, 42, 82, 66, 14, kButton},
-    {"BUTTON", "&Mutate", IDC_EXP_MUTATE, 114, 82, 66, 14, kButton},
-    {"BUTTON", "Morph", -1, 4, 104, 182, 56, kGroupBox},
-    {"BUTTON", "Second &patch...", IDC_EXP_SECOND, 10, 116, 66, 14, kButton},
-    {"STATIC", "", IDC_EXP_SECOND_NAME, 80, 119, 102, 8, kLabel},
-    {"SCROLLBAR", "", IDC_EXP_MORPH, 10, 140, 132, 9, kBar | WS_DISABLED},
-    {"STATIC", "", IDC_EXP_MORPH_TEXT, 146, 140, 34, 8, kLabel},
-    {"BUTTON", "Close", IDCANCEL, 120, 166, 66, 14, kButton},
+    {"STATIC", "Also k&eep:", -1, 6, 40, 38, 8, kLabel},
+    {"EDIT", "", IDC_EXP_KEEP, 46, 38, 136, 12, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {"BUTTON", "Randomize, mutate", -1, 4, 54, 182, 62, kGroupBox},
+    {"STATIC", "&Amount:", -1, 10, 68, 30, 8, kLabel},
+    {"SCROLLBAR", "", IDC_EXP_AMOUNT, 42, 67, 100, 9, kBar},
+    {"STATIC", "", IDC_EXP_AMOUNT_TEXT, 146, 68, 34, 8, kLabel},
+    {"STATIC", "&Seed:", -1, 10, 84, 30, 8, kLabel},
+    {"EDIT", "", IDC_EXP_SEED, 42, 82, 138, 12, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {"BUTTON", "&Randomize", IDC_EXP_RANDOMIZE, 42, 98, 66, 14, kButton},
+    {"BUTTON", "&Mutate", IDC_EXP_MUTATE, 114, 98, 66, 14, kButton},
+    {"BUTTON", "Morph", -1, 4, 120, 182, 56, kGroupBox},
+    {"BUTTON", "Second &patch...", IDC_EXP_SECOND, 10, 132, 66, 14, kButton},
+    {"STATIC", "", IDC_EXP_SECOND_NAME, 80, 135, 102, 8, kLabel},
+    {"SCROLLBAR", "", IDC_EXP_MORPH, 10, 156, 132, 9, kBar | WS_DISABLED},
+    {"STATIC", "", IDC_EXP_MORPH_TEXT, 146, 156, 34, 8, kLabel},
+    {"BUTTON", "Close", IDCANCEL, 120, 182, 66, 14, kButton},
 };
 // clang-format on
 
@@ -41,7 +43,7 @@ static_assert(template_gives(Items, Explore_ids), "the template gives the IDs of
 
 // clang-format off
 constinit const DLG_TEMPLATE Jvexplore_template = {
-    "JVexplore", "Explore", 60, 40, 190, 186,
+    "JVexplore", "Explore", 60, 40, 190, 202,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_SETFONT,
     "Arial", 8, Items, int(sizeof Items / sizeof Items[0]),
 };

@@ -22,6 +22,7 @@ static const MENU_ITEM kestro_menu[] = {
         {MF_STRING, IDM_SELUNIT, "Select &Unit Number"},
         {MF_STRING, IDM_PORTS, "MIDI &Ports..."},
         {MF_STRING, IDM_LIBRARY, "&Library..."},
+        {MF_STRING, IDM_ARCHIVE, "&Archive..."},
         {MF_SEPARATOR, 0, nullptr},
         {MF_STRING | MF_GRAYED, IDM_UNDO, "U&ndo\tCtrl+Z"},
         {MF_STRING | MF_GRAYED, IDM_REDO, "&Redo\tCtrl+Y"},

@@ -20,4 +20,5 @@
 #define IDM_PERFORMANCE 25
 #define IDM_RHYTHM 26
 #define IDM_SYSTEM 27
+#define IDM_ARCHIVE 28
 #define IDM_EXPLORE 29

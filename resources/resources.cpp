@@ -21,6 +21,7 @@ static const DLG_TEMPLATE Kestro_dialogs[] = {
     Jvperf_template,
     Jvrhythm_template,
     Jvsystem_template,
+    Jvarchive_template,
 };
 // clang-format on
 

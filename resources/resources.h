@@ -27,6 +27,7 @@ extern const DLG_TEMPLATE Jvexplore_template;
 extern const DLG_TEMPLATE Jvperf_template;
 extern const DLG_TEMPLATE Jvrhythm_template;
 extern const DLG_TEMPLATE Jvsystem_template;
+extern const DLG_TEMPLATE Jvarchive_template;
 extern const DLG_TEMPLATE Jvtva_template;
 extern const DLG_TEMPLATE Jvtvf_template;
 extern const DLG_TEMPLATE Jvpit_template;

@@ -6,6 +6,8 @@
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
+#include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/mmtimer.h"
 #include "appcmd/appmsg.h"
@@ -18,6 +20,7 @@
 #include "config/selunit.h"
 #include "editors/comfort.h"
 #include "editors/explore.h"
+#include "editors/jvarchive.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvperf.h"
@@ -27,12 +30,14 @@
 #include "jv/jvdiskio.h"
 #include "jv/jvheard.h"
 #include "jv/jvmem.h"
+#include "jv/jvreader.h"
 #include "jv/jvsysex.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "midipost/midipost.h"
 #include "platform/mididrv.h"
 #include "platform/portchoice.h"
+#include "platform/shellapi.h"
 #include "shell/lights.h"
 #include "shell/mainstat.h"
 
@@ -120,6 +125,8 @@ BOOL kestro_start(HINSTANCE inst, HINSTANCE prev, int show)
     // The configuration file is read here, before the window is shown, so that
     // complaints (say, about a wave-name list it could not load) are seen first.
     configure();  // a missing file leaves the defaults
+    set_sound_keeper(archive_keeper());
+    DragAcceptFiles(App_hwnd, TRUE);
     forget_transfers();
     instrument_forget();
 
@@ -171,14 +178,16 @@ int WINMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show)
 // (the failures have been reported one by one already).
 static BOOL send_whole_patch() { return send_patch_checked(&Default_patch) == 0; }
 
-static void cmd_read_patch(HWND hwnd)
+// Read Patch; a file dropped on the window is read as the one chosen.
+static void cmd_read_patch(HWND hwnd, const char* dropped = nullptr)
 {
     if (Mixer_entered && MessageBox(hwnd, "This will overwrite the current patch",
                                     "Possible Patch Loss", MB_OKCANCEL) != IDOK)
         return;
     // The edits count as gone only once a file has really replaced them.
     history_patch_begin("Read Patch");
-    int rc = read_one_SYX_patch(hwnd, &Default_patch);
+    int rc = dropped ? read_SYX_patch_file(hwnd, dropped, &Default_patch)
+                     : read_one_SYX_patch(hwnd, &Default_patch);
     // The patch read is the temporary patch's again, even if a part's was edited.
     if (rc == 0)
         set_edited_part(0);
@@ -263,6 +272,9 @@ static BOOL do_command(HWND hwnd, UINT id)
         break;
     case IDM_EXPLORE:
         explore_open(hwnd);
+        break;
+    case IDM_ARCHIVE:
+        archive_window_open(hwnd);
         break;
     case IDM_PERFORMANCE:
         perf_open(hwnd);
@@ -395,6 +407,31 @@ static void status_refresh(HWND hwnd)
 
 static void output_told() { lights_activity(LIGHT_OUT); }
 
+// A file dropped on the window: a file of one patch is read as Read Patch reads
+// it (and sent); any other (a bank, a whole instrument) goes into the
+// Library's lists, nothing sent. Of several files the first is taken.
+static void files_dropped(HWND hwnd, HDROP drop)
+{
+    char path[CHOSEN_FILE_SIZE] = "";
+    const bool one = DragQueryFile(drop, 0, nullptr, 0) < sizeof path &&
+                     DragQueryFile(drop, 0, path, sizeof path) > 0;
+    DragFinish(drop);
+    if (!one)
+        return;
+    static reader_result r;
+    const bool patch =
+        read_sound_file(path, &r) == 0 && r.sounds.size() == 1 && r.sounds[0].kind == KIND_PATCH;
+    if (patch) {
+        unsigned long boxes = Windmsg_count;
+        cmd_read_patch(hwnd, path);
+        if (Windmsg_count != boxes)
+            note_transfer(windmsg_last());
+        InvalidateRect(hwnd, nullptr, TRUE);
+    } else {
+        library_read_file(hwnd, path);
+    }
+}
+
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -422,6 +459,11 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
     case WM_PAINT:
         paint_status(hwnd);
+        return 0;
+
+    case WM_DROPFILES:
+        files_dropped(hwnd, (HDROP)wp);
+        status_refresh(hwnd);
         return 0;
 
     case WM_COMMAND:

@@ -1,21 +1,27 @@
 // screenshots.cpp — `make screenshots`: starts kestro offscreen on the built-in
 // instrument, fetches its patch, and renders the main window, the mixer, the six
 // tone editors of tone 1, the three configuration dialogs, the MIDI Ports
-// dialog, the Library, Explore, Performance, Rhythm Set and System windows to PNG
-// files, the way a user would reach them.
+// dialog, the Library, Explore, Performance, Rhythm Set, System and Archive windows
+// to PNG files, the way a user would reach them.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/mmtimer.h"
+#include "archive/archive.h"
 #include "config/jvconfig.h"
 #include "config/jvports.h"
 #include "config/selunit.h"
 #include "editors/explore.h"
+#include "editors/jvarchive.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
 #include "editors/jvperf.h"
@@ -24,12 +30,15 @@
 #include "editors/seldlg.h"
 #include "jv/jvarea.h"
 #include "jv/jvbank.h"
+#include "jv/jvreader.h"
 #include "jv/jvxfr.h"
 #include "midi/mmmidi.h"
 #include "platform/capture.h"
+#include "platform/commctrl.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "platform/userhook.h"
+#include "resources/archiveids.h"
 #include "resources/exploreids.h"
 #include "resources/resources.h"
 #include "resources/rhythmids.h"
@@ -73,6 +82,93 @@ void pump(DWORD ms, bool (*done)() = nullptr)
             DispatchMessage(&msg);
         }
     }
+}
+
+// A data set for unit 17 at 00 08 a2 00.
+void put_data_set(std::vector<unsigned char>* out, unsigned char a2,
+                  const std::vector<unsigned char>& data)
+{
+    const size_t at = out->size();
+    const unsigned char head[] = {0xF0, 0x41, 0x10, 0x46, 0x12, 0x00, 0x08, a2, 0x00};
+    out->insert(out->end(), head, head + sizeof head);
+    out->insert(out->end(), data.begin(), data.end());
+    unsigned sum = 0;
+    for (size_t i = at + 5; i < out->size(); ++i)
+        sum += (*out)[i];
+    out->push_back((unsigned char)((128 - sum % 128) % 128));
+    out->push_back(0xF7);
+}
+
+// An archive of its own (never the user's), holding a few patches of each
+// model as an owner's collection would, some tagged, one a favourite.
+void fill_shot_archive(const std::string& dir)
+{
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    struct shot_sound {
+        const char* name;
+        int tone;   // bytes
+        int group;  // tone 1's wave group
+        const char* origin;
+        const char* tags;
+    };
+    const shot_sound sounds[] = {
+        {"Fat Bass", 116, 0, "/home/ann/syx/basses.syx", "bass mono"},
+        {"Choir Pad", 116, 1, "unit 17 internal I05, 2027-01-04", "pad"},
+        {"Glass Bells", 117, 0, "/home/ann/syx/bells.mid", "bell"},
+        {"Analog Pad 1", 117, 0, "/home/ann/syx/default.syx", ""},
+        {"Piano 1", 115, 0, "/home/ann/jv80/pianos.syx", "piano"},
+        {"Brass Sect", 115, 2, "/home/ann/jv80/brass.syx", "brass"},
+        {"Sweep Lead", 116, 0, "/home/ann/syx/leads.syx", "lead"},
+        {"Warm Strings", 116, 0, "/home/ann/syx/strings.syx", "pad strings"},
+    };
+    std::string notice, err;
+    archive_db* db = archive_open(archive_chosen_path(""), &notice, &err);
+    if (!db) {
+        std::fprintf(stderr, "screenshots: no archive: %s\n", err.c_str());
+        Failures++;
+        return;
+    }
+    int n = 0;
+    for (const shot_sound& s : sounds) {
+        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> common(34);
+        for (int i = 0; i < 34; ++i)
+            common[i] = (unsigned char)((i * 7 + n * 13) % 100);
+        const size_t len = std::strlen(s.name);
+        for (size_t i = 0; i < 12; ++i)
+            common[i] = (unsigned char)(i < len ? s.name[i] : ' ');
+        put_data_set(&bytes, 0x20, common);
+        for (int t = 0; t < 4; ++t) {
+            std::vector<unsigned char> tone((size_t)s.tone);
+            for (int i = 0; i < s.tone; ++i)
+                tone[i] = (unsigned char)((i * 5 + t * 3 + n * 11) % 100);
+            tone[0] = (unsigned char)(t == 0 ? s.group : 0);
+            tone[3] = t == 0 ? 1 : 0;
+            put_data_set(&bytes, (unsigned char)(0x28 + t), tone);
+        }
+        reader_result r;
+        read_sound_bytes(bytes.data(), bytes.size(), &r);
+        archive_counts c;
+        archive_store(db, r, s.origin, "import", &c, &err);
+        ++n;
+    }
+    std::vector<int64_t> ids;
+    archive_ids(db, archive_query{}, &ids, &err);
+    for (size_t i = 0; i < ids.size() && i < sizeof sounds / sizeof sounds[0]; ++i) {
+        std::vector<std::string> tags;
+        std::string t = sounds[i].tags;
+        for (size_t at = 0; at < t.size();) {
+            size_t end = t.find(' ', at);
+            if (end == std::string::npos)
+                end = t.size();
+            tags.push_back(t.substr(at, end - at));
+            at = end + 1;
+        }
+        archive_set_tags(db, ids[i], tags, &err);
+    }
+    if (!ids.empty())
+        archive_set_favourite(db, ids[0], true, &err);
+    archive_close(db);
 }
 
 void grab(HWND hwnd, const char* name)
@@ -378,12 +474,31 @@ int main(int argc, char** argv)
     if (x) {
         UiScroll(x, IDC_EXP_AMOUNT, SB_THUMBTRACK, 40);
         UiType(x, IDC_EXP_SEED, "2027");
+        UiType(x, IDC_EXP_KEEP, "tone1:74 common:18");
         UiClick(x, IDC_EXP_RANDOMIZE);
         pump(300);
     }
     grab(x, "explore");
     if (x)
         DestroyWindow(x);
+
+    // The Archive window over a small collection, one entry chosen.
+    char dir[] = "/tmp/kestro-shots-XXXXXX";
+    if (mkdtemp(dir)) {
+        fill_shot_archive(dir);
+        UiMenuCommand(App_hwnd, IDM_ARCHIVE);
+        pump(100);
+        HWND a = archive_window();
+        if (a) {
+            UiListViewClick(a, IDC_ARC_LIST, 1, 0);
+            pump(100);
+        }
+        grab(a, "archive");
+        if (a)
+            DestroyWindow(a);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     // The Performance window on a JV-80 (with its keyboard zones), on a
     // JV-880 (with the output select) and on a JV-90 (whose layout is not

@@ -28,8 +28,9 @@ enum CtlKind {
     CTL_SCROLL,
     CTL_COMBO,  // drop-down with edit field, drop-down list or simple
     CTL_EDIT,
-    CTL_LIST,    // list box
-    CTL_CUSTOM,  // a window of a registered class inside a dialog or window
+    CTL_LIST,      // list box
+    CTL_LISTVIEW,  // report-style list view, virtual
+    CTL_CUSTOM,    // a window of a registered class inside a dialog or window
 };
 
 struct View;  // the Qt side of a window, owned by platform/qt
@@ -67,7 +68,9 @@ struct Wnd {
     std::vector<std::string> items;
     int cursel = -1;
     bool modified = false;
-    int limit = 0;  // 0: no limit
+    int limit = 0;            // 0: no limit
+    bool redraw_off = false;  // WM_SETREDRAW FALSE: the control (a dialog's: its controls) held
+    bool sync_owed = false;   // a state set while held, not shown yet
 
     // per-window data (SetWindowLongPtr)
     LONG_PTR userdata = 0;   // GWLP_USERDATA
@@ -122,8 +125,9 @@ LRESULT call_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 // Sends a new window its WM_CREATE with cs and shows it when its style says so;
 // its handle, or 0 when the procedure refused (the window is then gone).
 HWND send_create(HWND h, CREATESTRUCT* cs);
-LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/controls
-LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);     // platform/qt/listbox
+LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);   // platform/qt/controls
+LRESULT list_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);      // platform/qt/listbox
+LRESULT listview_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);  // platform/qt/listview
 // Painting (platform/qt/surface, gdi): whether the queue owes w a WM_PAINT; the
 // default erasing and font handling of DefWindowProc.
 bool paint_pending(const Wnd* w);
@@ -134,6 +138,9 @@ LRESULT font_message(Wnd* w, UINT msg, WPARAM wp, LPARAM lp);
 HWND create_child(const WndClass* c, LPCSTR title, DWORD style, int x, int y, int cx, int cy,
                   HWND parent, HMENU id, HINSTANCE inst, LPVOID param);
 void qt_sync_control(Wnd* w);  // shows the control's state, sending nothing
+// WM_SETREDRAW: off holds what qt_sync_control would show; on shows it at once.
+void qt_set_redraw(Wnd* w, bool on);
+void qt_forget_redraw(Wnd* w);  // a window gone while held holds nothing more
 // Sends a control's notification to its dialog.
 void notify_parent(HWND ctl, int code);
 void destroy_all_silently();

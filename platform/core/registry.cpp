@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "core/internal.h"
 
@@ -40,6 +41,9 @@ bool is_ui_thread() { return !Ui_thread_set || std::this_thread::get_id() == Ui_
 // Records are touched by the UI thread only; the set of live handles is also
 // read by PostMessage from driver threads, so it has its own lock.
 static std::map<HWND, std::unique_ptr<Wnd>> Windows;
+// The same records by handle, for the look-ups every message and control makes
+// (a dialog's item is found by walking its controls).
+static std::unordered_map<HWND, Wnd*> By_handle;
 // The windows that paint themselves: every top-level window and dialog (the
 // only owners, too) and the controls of the program's own classes. A few dozen
 // where all windows are over a thousand, so the loop looks through these.
@@ -51,8 +55,8 @@ Wnd* wnd(HWND h)
 {
     if (!h)
         return nullptr;
-    auto it = Windows.find(h);
-    return it == Windows.end() ? nullptr : it->second.get();
+    auto it = By_handle.find(h);
+    return it == By_handle.end() ? nullptr : it->second;
 }
 
 bool wnd_alive(HWND h)
@@ -68,6 +72,7 @@ Wnd* wnd_new(int kind)
     w->kind = kind;
     Wnd* p = w.get();
     Windows[p->hwnd] = std::move(w);
+    By_handle[p->hwnd] = p;
     if (kind != WK_CONTROL)
         Painters.insert(p->hwnd);
     std::lock_guard<std::mutex> g(Live_lock);
@@ -82,6 +87,7 @@ void wnd_forget(HWND h)
         Live.erase(h);
     }
     Painters.erase(h);
+    By_handle.erase(h);
     Windows.erase(h);
 }
 

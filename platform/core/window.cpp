@@ -272,6 +272,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SETFONT:
     case WM_GETFONT:
         return font_message(w, msg, wp, lp);
+    case WM_SETREDRAW:
+        qt_set_redraw(w, wp != 0);
+        return 0;
     case WM_SETTEXT:
         w->text = lp ? (const char*)lp : "";
         qt_set_text(w);

@@ -98,7 +98,8 @@ static void sync_combo(Wnd* w)
                 if (cb->itemText(i) != qstr(w->items[(size_t)i]))
                     cb->setItemText(i, qstr(w->items[(size_t)i]));
         }
-        cb->setCurrentIndex(w->cursel);
+        if (cb->currentIndex() != w->cursel)
+            cb->setCurrentIndex(w->cursel);
         if (cb->isEditable() && cb->lineEdit()->text() != qstr(w->text)) {
             QSignalBlocker e(cb->lineEdit());
             cb->lineEdit()->setText(qstr(w->text));
@@ -116,7 +117,8 @@ static void sync_combo(Wnd* w)
                 if (box->list->item(i)->text() != qstr(w->items[(size_t)i]))
                     box->list->item(i)->setText(qstr(w->items[(size_t)i]));
         }
-        box->list->setCurrentRow(w->cursel);
+        if (box->list->currentRow() != w->cursel)
+            box->list->setCurrentRow(w->cursel);
         if (w->cursel >= 0)
             box->list->scrollToItem(box->list->item(w->cursel));
         else
@@ -127,16 +129,68 @@ static void sync_combo(Wnd* w)
     }
 }
 
+// How many windows hold their showing: while none does, no control looks up its dialog.
+static int Held_windows = 0;
+
+static bool held(const Wnd* w)
+{
+    if (Held_windows == 0)
+        return false;
+    if (w->redraw_off)
+        return true;
+    const Wnd* d = w->kind == WK_CONTROL ? wnd(w->parent) : nullptr;
+    return d != nullptr && d->redraw_off;
+}
+
+void qt_set_redraw(Wnd* w, bool on)
+{
+    if (w->redraw_off == !on)
+        return;
+    w->redraw_off = !on;
+    Held_windows += on ? -1 : 1;
+    if (!on)
+        return;
+    // A list refilled while held is compared with what it shows once, here,
+    // instead of being rebuilt at every string added.
+    if (w->sync_owed && w->kind == WK_CONTROL) {
+        w->sync_owed = false;
+        qt_sync_control(w);
+    }
+    for (HWND h : std::vector<HWND>(w->children)) {
+        Wnd* c = wnd(h);
+        if (c != nullptr && c->sync_owed && !c->redraw_off) {
+            c->sync_owed = false;
+            qt_sync_control(c);
+        }
+    }
+}
+
+void qt_forget_redraw(Wnd* w)
+{
+    if (w->redraw_off)
+        --Held_windows;
+    w->redraw_off = false;
+}
+
 void qt_sync_control(Wnd* w)
 {
+    if (held(w)) {
+        w->sync_owed = true;
+        return;
+    }
     QWidget* q = widget(w);
     if (!q)
         return;
     QSignalBlocker block(q);
     switch (w->ctl) {
-    case CTL_STATIC:
-        static_cast<QLabel*>(q)->setText(without_mnemonics(w->text));
+    case CTL_STATIC: {
+        // Only a text that differs: every setter tells Qt's accessibility too.
+        auto* l = static_cast<QLabel*>(q);
+        QString t = without_mnemonics(w->text);
+        if (l->text() != t)
+            l->setText(t);
         break;
+    }
     case CTL_GROUP:
         static_cast<GroupFrame*>(q)->text = qstr(w->text);
         q->update();
@@ -145,8 +199,10 @@ void qt_sync_control(Wnd* w)
     case CTL_CHECK:
     case CTL_RADIO: {
         auto* b = static_cast<QAbstractButton*>(q);
-        b->setText(qstr(w->text));
-        if (w->ctl != CTL_PUSH)
+        QString t = qstr(w->text);
+        if (b->text() != t)
+            b->setText(t);
+        if (w->ctl != CTL_PUSH && b->isChecked() != (w->check == BST_CHECKED))
             b->setChecked(w->check == BST_CHECKED);
         break;
     }
@@ -465,6 +521,8 @@ static int control_kind(const char* cls, DWORD style)
         return CTL_EDIT;
     if (same_name(cls, "LISTBOX"))
         return CTL_LIST;
+    if (same_name(cls, "SysListView32"))
+        return CTL_LISTVIEW;
     return CTL_STATIC;
 }
 
@@ -563,6 +621,8 @@ static QWidget* make_widget(Wnd* w, QWidget* parent, QRect r)
     }
     case CTL_LIST:
         return make_list(w, parent);
+    case CTL_LISTVIEW:
+        return make_listview(w, parent);
     }
     return new QWidget(parent);
 }

@@ -104,6 +104,8 @@ void report_press_release(QAbstractButton* b, HWND h);
 // List boxes (platform/qt/listbox.cpp).
 QWidget* make_list(Wnd* w, QWidget* parent);
 void sync_list(Wnd* w);
+// Report-style list views (platform/qt/listview.cpp).
+QWidget* make_listview(Wnd* w, QWidget* parent);
 // Enter and Escape in a dialog: the command they stand for.
 void dialog_key(HWND dlg, int vk);
 // Tab, Shift+Tab and the arrow keys among a dialog's controls (dlgnav.cpp).

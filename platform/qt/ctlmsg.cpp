@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/commctrl.h"
 #include "qt/controls.h"
 
 namespace kp {
@@ -221,6 +222,8 @@ LRESULT control_proc(Wnd* w, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (w->ctl == CTL_LIST && msg >= LB_ADDSTRING && msg <= LB_FINDSTRINGEXACT)
         return list_proc(w, msg, wp, lp);
+    if (w->ctl == CTL_LISTVIEW && msg >= LVM_FIRST && msg <= LVM_LAST)
+        return listview_proc(w, msg, wp, lp);
     if (w->ctl == CTL_COMBO && msg >= CB_GETEDITSEL && msg <= CB_FINDSTRINGEXACT)
         return combo_proc(w, msg, wp, lp);
     if (msg >= EM_GETSEL && msg <= EM_LIMITTEXT)

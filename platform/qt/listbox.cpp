@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/commctrl.h"
 #include "platform/uitest.h"
 #include "qt/controls.h"
 
@@ -557,6 +558,18 @@ BOOL click_item(HWND dlg, int id, int index, bool twice)
 }
 
 }  // namespace
+
+int LBItemFromPt(HWND lb, POINT pt, BOOL auto_scroll)
+{
+    (void)auto_scroll;  // the list does not scroll under a drag
+    Wnd* w = wnd(lb);
+    ListBox* l = w && w->ctl == CTL_LIST ? list_widget(w) : nullptr;
+    if (!l)
+        return -1;
+    QPoint at = l->viewport()->mapFromGlobal(QPoint(pt.x, pt.y));
+    QListWidgetItem* it = l->viewport()->rect().contains(at) ? l->itemAt(at) : nullptr;
+    return it ? l->row(it) : -1;
+}
 
 BOOL UiListClick(HWND dlg, int id, int index) { return click_item(dlg, id, index, false); }
 BOOL UiListDoubleClick(HWND dlg, int id, int index) { return click_item(dlg, id, index, true); }

@@ -183,3 +183,22 @@ BOOL UiMouseEx(HWND hwnd, UINT msg, int x, int y, UINT mods)
         Pressed = nullptr;
     return TRUE;
 }
+
+BOOL ClientToScreen(HWND hwnd, POINT* pt)
+{
+    QWidget* q = client_widget(wnd(hwnd));
+    if (!q)
+        q = widget_of(hwnd);
+    if (!q || !pt)
+        return FALSE;
+    QPoint g = q->mapToGlobal(QPoint(pt->x, pt->y));
+    pt->x = g.x();
+    pt->y = g.y();
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT pt)
+{
+    QWidget* q = QApplication::widgetAt(QPoint(pt.x, pt.y));
+    return q ? hwnd_of(q) : 0;
+}

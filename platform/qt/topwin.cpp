@@ -148,7 +148,11 @@ void qt_set_menu(Wnd* w)
     bar->setVisible(w->menu != 0);
 }
 
-Wnd::~Wnd() { delete view; }
+Wnd::~Wnd()
+{
+    qt_forget_redraw(this);
+    delete view;
+}
 
 void qt_destroy(Wnd* w)
 {

@@ -197,7 +197,12 @@ protected:
     // The instrument answers through the pacer.
     jvsim* attach_sim(jvsim_model model)
     {
-        link_.sim = jvsim_create(model, 17);
+        {
+            std::lock_guard<std::mutex> g(link_.mu);
+            if (link_.sim)
+                jvsim_destroy(link_.sim);  // a test that changes the model
+            link_.sim = jvsim_create(model, 17);
+        }
         pacer_.attach(&link_);
         // The clock skips ahead only while the pacer holds no reply.
         TimerSkipWhenIdle(true, ReplyPacer::busy, &pacer_);

@@ -308,6 +308,103 @@ TEST_F(SendQueue, AMorphDragIsOneStepAndTheInstrumentEndsOnThePatchShown)
     harness::settle();
 }
 
+// Single parameters typed into the window are kept by randomize, mutate and a
+// morph drag, at the instrument too; a word that names none is told and nothing
+// changes.
+TEST_F(SendQueue, SingleParametersTypedAreKeptByEveryAction)
+{
+    reset_default_patch();
+    history_reset();
+    patch_image start;
+    image_take(&start);
+    explore_morph(&start, start, start, 0, JV1000, explore_scope{}, explore_locks{});
+    image_put(&start);
+    instrument_holds_image();
+    patch_image b = start;
+    explore_randomize(&b, JV1000, explore_scope{}, explore_locks{}, 100, 5);
+    patchref ref = Default_patch;
+    for (int n = 0; n < N_BLOCKS; n++)
+        ref.pbuf[n].memloc = b.b[n];
+    std::string path = harness::temp_dir() + "/second.syx";
+    ASSERT_EQ(replace_patch_file_SYX(path.c_str(), &ref), 0);
+    // Tone 2's cutoff (74), the chorus level (18) and every tone's pan (0x5c is 92).
+    explore_locks kept;
+    ASSERT_TRUE(lock_parameters(&kept, "tone2:74, common:0x12 tone:92", nullptr));
+    auto held = [&](const patch_image& img) {
+        bool same = img.b[2][74] == start.b[2][74] && img.b[0][18] == start.b[0][18];
+        for (int t = 1; t <= 4; t++)
+            same = same && img.b[t][92] == start.b[t][92];
+        return same;
+    };
+    ASSERT_FALSE(held(b)) << "the second patch differs in what is kept";
+
+    HWND x = open_explore();
+    ASSERT_TRUE(IsWindow(x));
+    ASSERT_TRUE(UiClick(x, IDC_EXP_LOCK));  // the waves and levels may change
+    ASSERT_TRUE(UiType(x, IDC_EXP_KEEP, "tone2:74, common:0x12 tone:92"));
+    struct Action {
+        const char* what;
+        int id;
+    } actions[] = {{"randomize", IDC_EXP_RANDOMIZE}, {"mutate", IDC_EXP_MUTATE}};
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.what);
+        SetDlgItemText(x, IDC_EXP_SEED, "");
+        ASSERT_TRUE(UiType(x, IDC_EXP_SEED, "11"));
+        ASSERT_TRUE(UiClick(x, a.id));
+        drain();
+        patch_image want = start;
+        if (a.id == IDC_EXP_RANDOMIZE)
+            explore_randomize(&want, JV1000, explore_scope{}, kept, 30, 11);
+        else
+            explore_mutate(&want, JV1000, explore_scope{}, kept, 30, 11);
+        EXPECT_TRUE(image_is(want));
+        EXPECT_FALSE(image_is(start));
+        EXPECT_EQ(instrument_differs(), "");
+        ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+        drain();
+    }
+
+    harness::answer({1, path, nullptr});
+    ASSERT_TRUE(UiClick(x, IDC_EXP_SECOND));
+    harness::settle();
+    HWND bar = GetDlgItem(x, IDC_EXP_MORPH);
+    for (int pos = 1; pos <= 100; pos++)
+        SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_THUMBTRACK, pos), (LPARAM)bar);
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_ENDSCROLL, 0), (LPARAM)bar);
+    drain();
+    patch_image want;
+    explore_morph(&want, start, b, 100, JV1000, explore_scope{}, kept);
+    EXPECT_TRUE(image_is(want));
+    patch_image now;
+    image_take(&now);
+    EXPECT_TRUE(held(now));
+    EXPECT_EQ(instrument_differs(), "");
+    ASSERT_TRUE(UiMenuCommand(App_hwnd, IDM_UNDO));
+    drain();
+    EXPECT_TRUE(image_is(start));
+    boxes();
+
+    // A word that names no parameter: told, and neither an action nor a drag
+    // changes anything or leaves a step.
+    SetDlgItemText(x, IDC_EXP_KEEP, "");
+    ASSERT_TRUE(UiType(x, IDC_EXP_KEEP, "tone2:74 tone5:3"));
+    const std::string told =
+        "\"tone5:3\" is no parameter to keep. Name each as common:OFFSET, tone:OFFSET (every "
+        "tone) or tone1:OFFSET .. tone4:OFFSET, OFFSET its byte in the block (18, or 0x12).";
+    ASSERT_TRUE(UiClick(x, IDC_EXP_RANDOMIZE));
+    drain();
+    EXPECT_EQ(boxes(), std::vector<std::string>{told});
+    for (int pos = 1; pos <= 10; pos++)
+        SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_THUMBTRACK, pos), (LPARAM)bar);
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_ENDSCROLL, 0), (LPARAM)bar);
+    drain();
+    EXPECT_EQ(boxes(), std::vector<std::string>{told}) << "once for the whole drag";
+    EXPECT_TRUE(image_is(start));
+    EXPECT_EQ(menu_text(IDM_UNDO), "U&ndo\tCtrl+Z") << "nothing new to undo";
+    UiClose(x);
+    harness::settle();
+}
+
 TEST_F(SendQueue, CtrlEOpensTheWindowFromTheMixerAndAnEditor)
 {
     in_mixer([&](HWND m) {

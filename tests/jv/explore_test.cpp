@@ -118,14 +118,27 @@ TEST(Explore, ScopeAndLocksKeepEverythingElse)
         const char* what;
         explore_scope scope;
         bool use_default_locks;
-        int lock_group;  // besides, or GROUP_NONE
-        bool changes;    // whether anything is left to change
+        int lock_group;      // besides, or GROUP_NONE
+        bool changes;        // whether anything is left to change
+        const char* params;  // single parameters locked besides
     } cases[] = {
-        {"tone 3 only", {3, GROUP_NONE}, false, GROUP_NONE, true},
-        {"the filter group", {0, GROUP_FILTER}, false, GROUP_NONE, true},
-        {"the default locks", {0, GROUP_NONE}, true, GROUP_NONE, true},
-        {"the envelopes locked", {0, GROUP_NONE}, false, GROUP_ENVELOPES, true},
-        {"levels of tone 2, levels locked", {2, GROUP_LEVELS}, false, GROUP_LEVELS, false},
+        {"tone 3 only", {3, GROUP_NONE}, false, GROUP_NONE, true, ""},
+        {"the filter group", {0, GROUP_FILTER}, false, GROUP_NONE, true, ""},
+        {"the default locks", {0, GROUP_NONE}, true, GROUP_NONE, true, ""},
+        {"the envelopes locked", {0, GROUP_NONE}, false, GROUP_ENVELOPES, true, ""},
+        {"levels of tone 2, levels locked", {2, GROUP_LEVELS}, false, GROUP_LEVELS, false, ""},
+        {"single parameters",
+         {0, GROUP_NONE},
+         false,
+         GROUP_NONE,
+         true,
+         "tone2:74 tone4:0x02 common:18 tone:92"},
+        {"tone 2's filter, its cutoff locked",
+         {2, GROUP_FILTER},
+         false,
+         GROUP_NONE,
+         true,
+         "tone2:74,tone1:75"},
     };
     const patch_image a = default_image();
     patch_image b = a;
@@ -134,9 +147,11 @@ TEST(Explore, ScopeAndLocksKeepEverythingElse)
         SCOPED_TRACE(c.what);
         explore_locks locks = c.use_default_locks ? default_locks() : explore_locks{};
         lock_group(&locks, c.lock_group);
+        ASSERT_TRUE(lock_parameters(&locks, c.params, nullptr));
         auto reached = [&](int n, int key) {
             const param_row& r = param_rows(block_of(n)).rows[key];
-            bool locked = n == 0 ? locks.common[key] : locks.tone[key];
+            bool locked =
+                n == 0 ? locks.common[key] : locks.tone[key] || locks.one_tone[n - 1][key];
             return r.size <= 2 && !locked && (c.scope.tone == 0 || c.scope.tone == n) &&
                    (c.scope.group == GROUP_NONE || c.scope.group == r.group);
         };
@@ -165,6 +180,22 @@ TEST(Explore, ScopeAndLocksKeepEverythingElse)
             EXPECT_EQ(c.changes, changed > 0) << "action " << action;
         }
     }
+    // What a single lock names: the row holding the byte, in its tone or all.
+    explore_locks one;
+    ASSERT_TRUE(lock_parameters(&one, "tone3:2, common:0x12\ttone:74", nullptr));
+    EXPECT_TRUE(one.one_tone[2][TP_WAVE_NUMBER]) << "the second byte of a nibble pair";
+    EXPECT_FALSE(one.one_tone[1][TP_WAVE_NUMBER] || one.tone[TP_WAVE_NUMBER]);
+    EXPECT_TRUE(one.common[PC_CHORUS_LEVEL]);
+    EXPECT_TRUE(one.tone[TP_CUTOFF]);
+    std::string bad;
+    explore_locks before = one;
+    EXPECT_FALSE(lock_parameters(&one, "tone1:74 tone0:74", &bad));
+    EXPECT_EQ(bad, "tone0:74");
+    EXPECT_EQ(std::memcmp(&one, &before, sizeof one), 0) << "nothing of a refused list";
+    for (const char* refused : {"common:0", "common:11", "tone:128", "tone5:1", "tone1", "pan:1",
+                                "tone1:x", "tone1:0x", "tone1:-1", "common:18junk"})
+        EXPECT_FALSE(lock_parameter(&one, refused)) << refused;
+
     // The defaults: every tone's wave and level and the patch level.
     explore_locks d = default_locks();
     EXPECT_TRUE(d.tone[TP_WAVE_GROUP] && d.tone[TP_WAVE_NUMBER] && d.tone[TP_LEVEL] &&

@@ -107,8 +107,12 @@ TEST_F(PerfControls, EveryControlSendsItsOneDataSetOnEachModelThatHasIt)
             const int id = c.id + (c.part < 0 ? 0 : c.part);
             const Bytes block = c.part < 0 ? sim_common() : sim_part(c.part);
             ASSERT_FALSE(block.empty());
-            const int old = c.nibbled ? block[(size_t)c.offset] * 16 + block[(size_t)c.offset + 1]
-                                      : block[(size_t)c.offset];
+            // A model without the parameter has no byte for it (the JV-80's
+            // part is a byte shorter).
+            const bool has = (c.models & m.bit) != 0;
+            const int old = !has        ? 0
+                            : c.nibbled ? block[(size_t)c.offset] * 16 + block[(size_t)c.offset + 1]
+                                        : block[(size_t)c.offset];
             harness::settle();
             harness::sent_long();
             BOOL acted = FALSE;

@@ -288,3 +288,102 @@ TEST_F(DialogTest, ControlsGoWithTheirDialog)
     harness::settle();  // the widgets are deleted once it is safe
     EXPECT_EQ(SendMessage(e, WM_SETTEXT, 0, (LPARAM) "x"), 0);
 }
+
+namespace {
+
+void settle()
+{
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+}
+
+// Sets every kind of control of the test dialog to one state: lists refilled
+// from scratch, a selection, a bar's position, a box, a label.
+void set_state(HWND d, const char* const* names, int n, int sel, int pos, int check,
+               const char* label)
+{
+    for (int id : {IDC_T_DROPDOWN, IDC_T_SIMPLE}) {
+        cb(d, id, CB_RESETCONTENT);
+        for (int i = 0; i < n; i++)
+            cb(d, id, CB_INSERTSTRING, (WPARAM)-1, names[i]);
+        cb(d, id, CB_SETCURSEL, (WPARAM)sel);
+    }
+    SetScrollRange(item(d, IDC_T_HSCROLL), SB_CTL, 0, 100, FALSE);
+    SetScrollPos(item(d, IDC_T_HSCROLL), SB_CTL, pos, FALSE);
+    CheckDlgButton(d, IDC_T_CHECK, check);
+    SetDlgItemText(d, IDC_T_LEFT, label);
+}
+
+std::vector<DWORD> shown(HWND d, int id)
+{
+    std::vector<DWORD> px(512 * 512);
+    int w = 0, h = 0;
+    if (!UiGrabPixels(item(d, id), &w, &h, px.data(), (int)px.size()))
+        return {};
+    px.resize((size_t)w * h);
+    return px;
+}
+
+}  // namespace
+
+// A dialog held with WM_SETREDRAW shows nothing of what the program sets until
+// it is let go, and then exactly what it shows when never held: refilling a list
+// with what it held already may not be shown as a list of nothing.
+TEST_F(DialogTest, AHeldDialogShowsTheOutcomeOnceLetGo)
+{
+    HWND d = open_modeless();
+    const char* first[] = {"Room 1", "Hall 1", "Plate", "Delay"};
+    const char* second[] = {"Chorus", "Flanger", "Delay"};
+    const int ids[] = {IDC_T_DROPDOWN, IDC_T_SIMPLE, IDC_T_HSCROLL, IDC_T_CHECK, IDC_T_LEFT};
+    struct Case {
+        const char* what;
+        const char* const* names;
+        int n, sel, pos, check;
+        const char* label;
+    } cases[] = {
+        {"the same lists again", first, 4, 1, 30, BST_CHECKED, "Reverb"},
+        {"other lists", second, 3, 2, 70, BST_UNCHECKED, "Chorus"},
+        {"no selection", first, 4, -1, 0, BST_CHECKED, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_state(d, first, 4, 0, 50, BST_UNCHECKED, "Start");
+        settle();
+        set_state(d, c.names, c.n, c.sel, c.pos, c.check, c.label);
+        settle();
+        std::vector<std::vector<DWORD>> never_held;
+        for (int id : ids)
+            never_held.push_back(shown(d, id));
+
+        set_state(d, first, 4, 0, 50, BST_UNCHECKED, "Start");
+        settle();
+        SendMessage(d, WM_SETREDRAW, FALSE, 0);
+        set_state(d, c.names, c.n, c.sel, c.pos, c.check, c.label);
+        EXPECT_EQ(UiScrollShown(d, IDC_T_HSCROLL), 50) << "held: the bar stays";
+        EXPECT_EQ(cb(d, IDC_T_DROPDOWN, CB_GETCOUNT), c.n) << "the program sees its own state";
+        SendMessage(d, WM_SETREDRAW, TRUE, 0);
+        settle();
+        EXPECT_EQ(UiScrollShown(d, IDC_T_HSCROLL), c.pos);
+        for (size_t k = 0; k < std::size(ids); k++)
+            EXPECT_TRUE(shown(d, ids[k]) == never_held[k]) << "control " << ids[k];
+        if (c.sel >= 0) {
+            EXPECT_TRUE(UiComboSelect(d, IDC_T_DROPDOWN, c.n - 1));
+            char buf[32];
+            GetDlgItemText(d, IDC_T_DROPDOWN, buf, sizeof buf);
+            EXPECT_STREQ(buf, c.names[c.n - 1]) << "a pick reads the list shown";
+        }
+    }
+    // Held twice is let go once; a dialog closed while held holds nothing after it.
+    SendMessage(d, WM_SETREDRAW, FALSE, 0);
+    SendMessage(d, WM_SETREDRAW, FALSE, 0);
+    SetScrollPos(item(d, IDC_T_HSCROLL), SB_CTL, 10, FALSE);
+    SendMessage(d, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(UiScrollShown(d, IDC_T_HSCROLL), 10);
+    SendMessage(d, WM_SETREDRAW, FALSE, 0);
+    DestroyWindow(d);
+    settle();
+    HWND again = open_modeless();
+    SetScrollPos(item(again, IDC_T_HSCROLL), SB_CTL, 40, FALSE);
+    EXPECT_EQ(UiScrollShown(again, IDC_T_HSCROLL), 40);
+}

@@ -1,6 +1,8 @@
 // fixture.cpp — the platform tests' resources and logging window class.
 #include "fixture.h"
 
+#include "platform/commctrl.h"
+
 // clang-format off
 static const MENU_ITEM Test_menu_items[] = {
     {MF_POPUP, 0, "&File"},
@@ -65,6 +67,13 @@ static const DLG_ITEM List_dialog_items[] = {
      CHILD | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER},
     {"BUTTON", "OK", IDOK, 184, 100, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
+static const DLG_ITEM View_dialog_items[] = {
+    {"SysListView32", "", IDC_T_VIEW, 8, 8, 200, 80,
+     CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA},
+    {"SysListView32", "", IDC_T_VIEW1, 8, 92, 200, 40,
+     CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL},
+    {"BUTTON", "OK", IDOK, 216, 8, 40, 14, CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
 static const DLG_ITEM Paint_dialog_items[] = {
     {"Picture", "Envelope", IDC_T_PIC, 8, 8, 100, 50, CHILD | WS_TABSTOP},
     {"picture", "", IDC_T_PIC2, 116, 8, 40, 30, CHILD},
@@ -82,6 +91,8 @@ static const DLG_TEMPLATE Test_dialogs[] = {
      "Arial", 8, Test_dialog_items + 17, 2},
     {"LISTDLG", "Lists", 20, 20, 272, 124, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, "Arial",
      8, List_dialog_items, COUNT(List_dialog_items)},
+    {"VIEWDLG", "Views", 20, 20, 264, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, "Arial",
+     8, View_dialog_items, COUNT(View_dialog_items)},
     {"PAINTDLG", "Pictures", 20, 20, 180, 84, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
      "Arial", 8, Paint_dialog_items, COUNT(Paint_dialog_items)},
 };

@@ -50,6 +50,8 @@
 #define IDC_T_PIC2 181
 #define IDC_T_PEDIT 182
 #define IDC_T_PLAY 183
+#define IDC_T_VIEW 190   // report-style list view, virtual, several rows chosen
+#define IDC_T_VIEW1 191  // the same with one row chosen at most
 
 extern const RESOURCE_DIRECTORY Test_resources;
 

@@ -55,6 +55,7 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_SELUNIT, "Select &Unit Number"},
                  {IDM_PORTS, "MIDI &Ports..."},
                  {IDM_LIBRARY, "&Library..."},
+                 {IDM_ARCHIVE, "&Archive..."},
                  {kPopup, ""},
                  {IDM_UNDO, "U&ndo\tCtrl+Z"},
                  {IDM_REDO, "&Redo\tCtrl+Y"},
@@ -65,7 +66,7 @@ TEST_F(Program, MainWindowTitleAndMenuInOrder)
                  {IDM_EXPLORE, "E&xplore..."},
                  {kPopup, "&Trouble shooting"}},
                 "Edit");
-    expect_menu(GetSubMenu(edit, 13),
+    expect_menu(GetSubMenu(edit, 14),
                 {{IDM_MIDIERRORS, "M&IDI Errors"}, {IDM_XFERTIMES, "&Transfer Times"}},
                 "Trouble shooting");
 }

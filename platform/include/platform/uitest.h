@@ -100,6 +100,26 @@ BOOL UiKeyEx(HWND hwnd, int vk, UINT mods, int action);
 BOOL UiListClick(HWND dlg, int id, int index);
 BOOL UiListDoubleClick(HWND dlg, int id, int index);
 
+// ---------------------------------------------------------------- list views
+// Clicks row `row` of a report-style list view (scrolled into view first) with
+// MOD_CONTROL / MOD_SHIFT held; the double click is a click, then the second
+// press. FALSE when the list is unreachable or has no such row.
+BOOL UiListViewClick(HWND dlg, int id, int row, UINT mods);
+BOOL UiListViewDoubleClick(HWND dlg, int id, int row);
+// The text the list shows in a cell (asked of the dialog as a paint asks it),
+// or a column's header for row -1. Its length, -1 for no such list or column.
+int UiListViewText(HWND dlg, int id, int row, int col, char* buf, int max);
+// Presses row `row` (keeping the rows chosen when it is one of them), drags it
+// onto client pixel (x, y) of window `to` and lets go there.
+BOOL UiListViewDrag(HWND dlg, int id, int row, HWND to, int x, int y);
+// The rows on screen: how many, and in *first the top one. -1 for no list.
+int UiListViewShown(HWND dlg, int id, int* first);
+
+// ---------------------------------------------------------------- dropping files
+// Drags these files from a file manager onto the middle of a window and lets
+// go. FALSE when the window is hidden or does not take them.
+BOOL UiDropFiles(HWND hwnd, const char* const* paths, int n);
+
 // ---------------------------------------------------------------- painting, mouse
 // Paints `hwnd` now, as the screen would, and returns the texts TextOut and
 // DrawText drew in that paint, in drawing order, one a line (a text's own line

@@ -194,6 +194,10 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int len, SIZE* size);
 HWND SetCapture(HWND hwnd);  // the previous capture
 BOOL ReleaseCapture();
 HWND GetCapture();
+// Client pixels of hwnd to screen pixels, and the window (the innermost control)
+// under a point of the screen, 0 for none.
+BOOL ClientToScreen(HWND hwnd, POINT* pt);
+HWND WindowFromPoint(POINT pt);
 
 // ---------------------------------------------------------------- push buttons
 // BS_NOTIFY on a push button: BN_PUSHED when it goes down (mouse press, Space),
