@@ -97,6 +97,8 @@ void run_windows();
 void run_bank(const char* model);  // "JV-880"
 // Performances and the rhythm set over JACK (area_bench.cpp).
 void run_areas(const char* model);
+// backup --all of a JV-880 with a card over JACK (whole_bench.cpp).
+void run_whole();
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
 void run_archive();

@@ -59,6 +59,7 @@ const Group Groups[] = {
     {"bank1000", [](const char*) { bench::run_bank("JV-1000"); }},
     {"areas80",  [](const char*) { bench::run_areas("JV-80"); }},
     {"areas880", [](const char*) { bench::run_areas("JV-880"); }},
+    {"whole",    [](const char*) { bench::run_whole(); }},
     {"info",     [](const char*) { bench::run_info(); }},
     {"archive",  [](const char*) { bench::run_archive(); }},
     {"explore",  [](const char*) { bench::run_explore(); }},
