@@ -14,6 +14,7 @@
 #include "app/filedlg.h"
 #include "app/winplace.h"
 #include "editors/comfort.h"
+#include "editors/jvarchive.h"
 #include "editors/jvmix.h"
 #include "editors/params.h"
 #include "jv/jvdiskio.h"
@@ -193,6 +194,25 @@ void choose_second(HWND dlg)
     EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), TRUE);
 }
 
+// The second patch is the one chosen in the Archive window, as its Load would
+// take it: another model's is converted first, and the converter's line said.
+void second_from_archive(HWND dlg)
+{
+    patch_image img;
+    std::string name, line, why;
+    if (!archive_window_chosen_patch(&img, &name, &line, &why)) {
+        windmsg(dlg, why.c_str());
+        return;
+    }
+    SetDlgItemText(dlg, IDC_EXP_SECOND_NAME, name.c_str());
+    Morph.second = img;
+    Morph.has_second = true;
+    Morph.last_valid = false;
+    EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), TRUE);
+    if (!line.empty())
+        windmsg(dlg, line.c_str());
+}
+
 int scrolled_to(HWND bar, int code, int thumb)
 {
     int pos = GetScrollPos(bar, SB_CTL);
@@ -330,6 +350,10 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case IDC_EXP_SECOND:
             if (HIWORD(wp) == BN_CLICKED)
                 choose_second(dlg);
+            return TRUE;
+        case IDC_EXP_ARCHIVE:
+            if (HIWORD(wp) == BN_CLICKED)
+                second_from_archive(dlg);
             return TRUE;
         case IDCANCEL:
             DestroyWindow(dlg);
