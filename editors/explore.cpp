@@ -16,6 +16,7 @@
 #include "editors/comfort.h"
 #include "editors/jvarchive.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
 #include "editors/params.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
@@ -120,8 +121,46 @@ void show_image(const patch_image& img)
     refresh_open_windows();
 }
 
+// What the actions change: the patch being edited, or the performance the
+// Performance window holds.
+enum { CHANGE_PATCH, CHANGE_PERFORMANCE };
+const char* const Area_choices[] = {"The patch", "The performance"};
+
+int area_of(HWND dlg)
+{
+    return SendDlgItemMessage(dlg, IDC_EXP_AREA, CB_GETCURSEL, 0, 0) == CHANGE_PERFORMANCE
+               ? CHANGE_PERFORMANCE
+               : CHANGE_PATCH;
+}
+
+// Randomize and mutate of the performance: every row of its common block and
+// parts in reach (the tones' parts, groups and keeps are the patch's), one
+// step of the Performance window's history.
+void act_on_performance(HWND dlg, int id)
+{
+    area_image img;
+    if (const char* why = perf_explore_take(&img)) {
+        windmsg(dlg, why);
+        return;
+    }
+    int amount = GetScrollPos(GetDlgItem(dlg, IDC_EXP_AMOUNT), SB_CTL);
+    uint64_t seed = seed_for_action(dlg);
+    bool ok = id == IDC_EXP_RANDOMIZE
+                  ? explore_area_randomize(&img, AREA_KIND_PERFORMANCE, JVType, amount, seed)
+                  : explore_area_mutate(&img, AREA_KIND_PERFORMANCE, JVType, amount, seed);
+    if (!ok) {
+        windmsg(dlg, "The performance of this model cannot be changed here.");
+        return;
+    }
+    perf_explore_put(img);
+}
+
 void act(HWND dlg, int id)
 {
+    if (area_of(dlg) == CHANGE_PERFORMANCE) {
+        act_on_performance(dlg, id);
+        return;
+    }
     if (Comparing) {
         refuse_edit(dlg);
         return;
@@ -258,6 +297,12 @@ void morph_scroll(HWND dlg, HWND bar, int code, int thumb)
         return;  // told once for the whole drag
     if (!Morph.has_second)
         return;
+    if (area_of(dlg) != CHANGE_PATCH) {
+        // The second sound is a patch: only the patch is morphed to it.
+        Morph.refused = true;
+        windmsg(dlg, "Morph changes the patch: choose \"The patch\" under Change.");
+        return;
+    }
     if (Comparing) {
         refuse_edit(dlg);
         return;
@@ -312,6 +357,7 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Node.hwnd = dlg;
         fill_list(dlg, IDC_EXP_TONE, Tone_choices, 5);
         fill_list(dlg, IDC_EXP_GROUP, Group_choices, N_PARAM_GROUPS);
+        fill_list(dlg, IDC_EXP_AREA, Area_choices, 2);
         CheckDlgButton(dlg, IDC_EXP_LOCK, BST_CHECKED);
         HWND amount = GetDlgItem(dlg, IDC_EXP_AMOUNT);
         SetScrollRange(amount, SB_CTL, 0, 100, FALSE);

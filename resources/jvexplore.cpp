@@ -34,6 +34,8 @@ constexpr DLG_ITEM Items[] = {
     {"STATIC", "", IDC_EXP_SECOND_NAME, 10, 149, 170, 8, kLabel},
     {"SCROLLBAR", "", IDC_EXP_MORPH, 10, 161, 132, 9, kBar | WS_DISABLED},
     {"STATIC", "", IDC_EXP_MORPH_TEXT, 146, 161, 34, 8, kLabel},
+    {"STATIC", "Chan&ge:", -1, 6, 185, 28, 8, kLabel},
+    {"COMBOBOX", "", IDC_EXP_AREA, 36, 183, 78, 40, kList},
     {"BUTTON", "Close", IDCANCEL, 120, 182, 66, 14, kButton},
 };
 // clang-format on
