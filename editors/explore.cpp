@@ -17,6 +17,7 @@
 #include "editors/jvarchive.h"
 #include "editors/jvmix.h"
 #include "editors/jvperf.h"
+#include "editors/jvrhythm.h"
 #include "editors/params.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
@@ -123,42 +124,47 @@ void show_image(const patch_image& img)
 
 // What the actions change: the patch being edited, or the performance the
 // Performance window holds.
-enum { CHANGE_PATCH, CHANGE_PERFORMANCE };
-const char* const Area_choices[] = {"The patch", "The performance"};
+enum { CHANGE_PATCH, CHANGE_PERFORMANCE, CHANGE_RHYTHM_NOTE, N_CHANGES };
+const char* const Area_choices[N_CHANGES] = {"The patch", "The performance", "The rhythm note"};
 
 int area_of(HWND dlg)
 {
-    return SendDlgItemMessage(dlg, IDC_EXP_AREA, CB_GETCURSEL, 0, 0) == CHANGE_PERFORMANCE
-               ? CHANGE_PERFORMANCE
-               : CHANGE_PATCH;
+    int a = (int)SendDlgItemMessage(dlg, IDC_EXP_AREA, CB_GETCURSEL, 0, 0);
+    return a > CHANGE_PATCH && a < N_CHANGES ? a : CHANGE_PATCH;
 }
 
-// Randomize and mutate of the performance: every row of its common block and
-// parts in reach (the tones' parts, groups and keeps are the patch's), one
-// step of the Performance window's history.
-void act_on_performance(HWND dlg, int id)
+// Randomize and mutate of the performance (every row of its common block and
+// parts) or of the Rhythm Set window's chosen note: one step of that window's
+// history. The tones' parts, groups and keeps are the patch's.
+void act_on_area(HWND dlg, int id, int area)
 {
-    area_image img;
-    if (const char* why = perf_explore_take(&img)) {
+    static area_image img;  // a rhythm set's 61 notes: too large for the stack
+    int note = 0;
+    const char* why =
+        area == CHANGE_PERFORMANCE ? perf_explore_take(&img) : rhythm_explore_take(&img, &note);
+    if (why != nullptr) {
         windmsg(dlg, why);
         return;
     }
+    const int kind = area == CHANGE_PERFORMANCE ? AREA_KIND_PERFORMANCE : AREA_KIND_RHYTHM;
     int amount = GetScrollPos(GetDlgItem(dlg, IDC_EXP_AMOUNT), SB_CTL);
     uint64_t seed = seed_for_action(dlg);
-    bool ok = id == IDC_EXP_RANDOMIZE
-                  ? explore_area_randomize(&img, AREA_KIND_PERFORMANCE, JVType, amount, seed)
-                  : explore_area_mutate(&img, AREA_KIND_PERFORMANCE, JVType, amount, seed);
+    bool ok = id == IDC_EXP_RANDOMIZE ? explore_area_randomize(&img, kind, JVType, amount, seed)
+                                      : explore_area_mutate(&img, kind, JVType, amount, seed);
     if (!ok) {
-        windmsg(dlg, "The performance of this model cannot be changed here.");
+        windmsg(dlg, "This model's performances and rhythm sets cannot be changed here.");
         return;
     }
-    perf_explore_put(img);
+    if (area == CHANGE_PERFORMANCE)
+        perf_explore_put(img);
+    else
+        rhythm_explore_put(img, note);
 }
 
 void act(HWND dlg, int id)
 {
-    if (area_of(dlg) == CHANGE_PERFORMANCE) {
-        act_on_performance(dlg, id);
+    if (area_of(dlg) != CHANGE_PATCH) {
+        act_on_area(dlg, id, area_of(dlg));
         return;
     }
     if (Comparing) {
@@ -357,7 +363,7 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Node.hwnd = dlg;
         fill_list(dlg, IDC_EXP_TONE, Tone_choices, 5);
         fill_list(dlg, IDC_EXP_GROUP, Group_choices, N_PARAM_GROUPS);
-        fill_list(dlg, IDC_EXP_AREA, Area_choices, 2);
+        fill_list(dlg, IDC_EXP_AREA, Area_choices, N_CHANGES);
         CheckDlgButton(dlg, IDC_EXP_LOCK, BST_CHECKED);
         HWND amount = GetDlgItem(dlg, IDC_EXP_AMOUNT);
         SetScrollRange(amount, SB_CTL, 0, 100, FALSE);
