@@ -19,6 +19,8 @@
 #include "editors/jvperf.h"
 #include "editors/jvrhythm.h"
 #include "editors/params.h"
+#include "jv/jvbank.h"
+#include "jv/jvconvert.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
 #include "jv/sendqueue.h"
@@ -222,9 +224,24 @@ void choose_second(HWND dlg)
         windmsg(dlg, text.c_str());
         return;
     }
-    // Another model's waves and values mean other things, and nothing in the
-    // parameters says how to carry them over: such a patch is not morphed to.
-    if (file_size_of(d.file) != model_file_size(JVType)) {
+    // A JV-80's or a JV-880's patch for another model is laid out at this
+    // model's size row by row, as Load from the archive does, and said so.
+    // Any other size (117-byte tones on a JV-80 or JV-880) is not morphed to.
+    const long size = file_size_of(d.file);
+    const int from = size == 549 ? 115 : size == 553 ? 116 : 0;
+    const int to = bank_model_tone_size();
+    std::string line;
+    if (size != model_file_size(JVType) && from != 0 && from != to) {
+        convert_tally tally{};
+        for (int t = 1; t < N_BLOCKS; t++) {
+            unsigned char out[TONE_BUFFER_SIZE] = {};
+            if (!convert_block(BLOCK_TONE, img.b[t], from, out, to, &tally))
+                break;
+            std::memcpy(img.b[t], out, sizeof out);
+        }
+        const int by_size[3] = {from == 115, from == 116, 0};
+        line = convert_report("patch", "patches", by_size, BLOCK_TONE, JVType, tally);
+    } else if (size != model_file_size(JVType)) {
         SetDlgItemText(dlg, IDC_EXP_SECOND_NAME, "Another model's patch");
         Morph.has_second = false;
         EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), FALSE);
@@ -237,6 +254,8 @@ void choose_second(HWND dlg)
     Morph.has_second = true;
     Morph.last_valid = false;
     EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), TRUE);
+    if (!line.empty())
+        windmsg(dlg, line.c_str());
 }
 
 // The second patch is the one chosen in the Archive window, as its Load would
