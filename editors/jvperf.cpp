@@ -819,7 +819,8 @@ const char* perf_explore_take(area_image* img)
     if (!perf_layout_known())
         return "The performance of this model cannot be changed here.";
     if (!editable() || !Perf_have || Perf_image.n < 1 + PERF_PARTS)
-        return "The Performance window holds no performance to change yet.";
+        return "The Performance window holds no performance it can change now: none got yet, "
+               "a transfer running, or the instrument in patch mode.";
     *img = Perf_image;
     return nullptr;
 }

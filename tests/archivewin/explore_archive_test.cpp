@@ -96,6 +96,19 @@ TEST_F(ExploreArchive, AnotherModelsArchivePatchIsConvertedSaidAndMorphedTo)
         EXPECT_EQ(sim_block(t), Bytes(want.b[t], want.b[t] + 116)) << t;
     }
     EXPECT_FALSE(harness::sent_long().empty());
+
+    // The second sound is a patch: with the performance chosen, a drag is told
+    // once and changes nothing.
+    ASSERT_TRUE(UiComboSelect(x, IDC_EXP_AREA, 1));
+    for (int pos : {60, 80})
+        SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_THUMBTRACK, pos), (LPARAM)bar);
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_ENDSCROLL, 0), (LPARAM)bar);
+    harness::settle();
+    b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, "Morph changes the patch: choose \"The patch\" under Change.");
+    EXPECT_TRUE(harness::sent_long().empty());
+    EXPECT_EQ(fx::image_block(0), Bytes(want.b[0], want.b[0] + COMMON_SIZE));
 }
 
 // Without an Archive window, or with no patch chosen in it, the second patch
