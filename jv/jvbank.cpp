@@ -291,7 +291,16 @@ void left_poll(DWORD_PTR user)
         set_timer(1, left_poll);
         return;
     }
-    int wait = (int)(bank_write_due(left, Job.sent_count) - timeGetTime());
+    const DWORD due = bank_write_due(left, Job.sent_count);
+    // Where the driver places messages at a time, what comes next is handed
+    // over now, to leave when the gap is over: neither the timer's lateness nor
+    // the wait for the next cycle lengthens the gap.
+    const bool more = Job.block < 5 || Job.verify || Job.at + 1 < Job.n;
+    if (more && !Job.cancel && midiOutPlaceAt(hMidiOut, due)) {
+        pause_done((DWORD_PTR)Generation);
+        return;
+    }
+    int wait = (int)(due - timeGetTime());
     set_timer((WORD)(wait > 1 ? wait : 1), pause_done);
 }
 
