@@ -14,8 +14,13 @@
 #include "app/filedlg.h"
 #include "app/winplace.h"
 #include "editors/comfort.h"
+#include "editors/jvarchive.h"
 #include "editors/jvmix.h"
+#include "editors/jvperf.h"
+#include "editors/jvrhythm.h"
 #include "editors/params.h"
+#include "jv/jvbank.h"
+#include "jv/jvconvert.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
 #include "jv/sendqueue.h"
@@ -119,8 +124,51 @@ void show_image(const patch_image& img)
     refresh_open_windows();
 }
 
+// What the actions change: the patch being edited, or the performance the
+// Performance window holds.
+enum { CHANGE_PATCH, CHANGE_PERFORMANCE, CHANGE_RHYTHM_NOTE, N_CHANGES };
+const char* const Area_choices[N_CHANGES] = {"The patch", "The performance", "The rhythm note"};
+
+int area_of(HWND dlg)
+{
+    int a = (int)SendDlgItemMessage(dlg, IDC_EXP_AREA, CB_GETCURSEL, 0, 0);
+    return a > CHANGE_PATCH && a < N_CHANGES ? a : CHANGE_PATCH;
+}
+
+// Randomize and mutate of the performance (every row of its common block and
+// parts) or of the Rhythm Set window's chosen note: one step of that window's
+// history. The tones' parts, groups and keeps are the patch's.
+void act_on_area(HWND dlg, int id, int area)
+{
+    static area_image img;  // a rhythm set's 61 notes: too large for the stack
+    int note = 0;
+    const char* why =
+        area == CHANGE_PERFORMANCE ? perf_explore_take(&img) : rhythm_explore_take(&img, &note);
+    if (why != nullptr) {
+        windmsg(dlg, why);
+        return;
+    }
+    const int kind = area == CHANGE_PERFORMANCE ? AREA_KIND_PERFORMANCE : AREA_KIND_RHYTHM;
+    int amount = GetScrollPos(GetDlgItem(dlg, IDC_EXP_AMOUNT), SB_CTL);
+    uint64_t seed = seed_for_action(dlg);
+    bool ok = id == IDC_EXP_RANDOMIZE ? explore_area_randomize(&img, kind, JVType, amount, seed)
+                                      : explore_area_mutate(&img, kind, JVType, amount, seed);
+    if (!ok) {
+        windmsg(dlg, "This model's performances and rhythm sets cannot be changed here.");
+        return;
+    }
+    if (area == CHANGE_PERFORMANCE)
+        perf_explore_put(img);
+    else
+        rhythm_explore_put(img, note);
+}
+
 void act(HWND dlg, int id)
 {
+    if (area_of(dlg) != CHANGE_PATCH) {
+        act_on_area(dlg, id, area_of(dlg));
+        return;
+    }
     if (Comparing) {
         refuse_edit(dlg);
         return;
@@ -176,9 +224,24 @@ void choose_second(HWND dlg)
         windmsg(dlg, text.c_str());
         return;
     }
-    // Another model's waves and values mean other things, and nothing in the
-    // parameters says how to carry them over: such a patch is not morphed to.
-    if (file_size_of(d.file) != model_file_size(JVType)) {
+    // A JV-80's or a JV-880's patch for another model is laid out at this
+    // model's size row by row, as Load from the archive does, and said so.
+    // Any other size (117-byte tones on a JV-80 or JV-880) is not morphed to.
+    const long size = file_size_of(d.file);
+    const int from = size == 549 ? 115 : size == 553 ? 116 : 0;
+    const int to = bank_model_tone_size();
+    std::string line;
+    if (size != model_file_size(JVType) && from != 0 && from != to) {
+        convert_tally tally{};
+        for (int t = 1; t < N_BLOCKS; t++) {
+            unsigned char out[TONE_BUFFER_SIZE] = {};
+            if (!convert_block(BLOCK_TONE, img.b[t], from, out, to, &tally))
+                break;
+            std::memcpy(img.b[t], out, sizeof out);
+        }
+        const int by_size[3] = {from == 115, from == 116, 0};
+        line = convert_report("patch", "patches", by_size, BLOCK_TONE, JVType, tally);
+    } else if (size != model_file_size(JVType)) {
         SetDlgItemText(dlg, IDC_EXP_SECOND_NAME, "Another model's patch");
         Morph.has_second = false;
         EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), FALSE);
@@ -191,6 +254,27 @@ void choose_second(HWND dlg)
     Morph.has_second = true;
     Morph.last_valid = false;
     EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), TRUE);
+    if (!line.empty())
+        windmsg(dlg, line.c_str());
+}
+
+// The second patch is the one chosen in the Archive window, as its Load would
+// take it: another model's is converted first, and the converter's line said.
+void second_from_archive(HWND dlg)
+{
+    patch_image img;
+    std::string name, line, why;
+    if (!archive_window_chosen_patch(&img, &name, &line, &why)) {
+        windmsg(dlg, why.c_str());
+        return;
+    }
+    SetDlgItemText(dlg, IDC_EXP_SECOND_NAME, name.c_str());
+    Morph.second = img;
+    Morph.has_second = true;
+    Morph.last_valid = false;
+    EnableWindow(GetDlgItem(dlg, IDC_EXP_MORPH), TRUE);
+    if (!line.empty())
+        windmsg(dlg, line.c_str());
 }
 
 int scrolled_to(HWND bar, int code, int thumb)
@@ -238,6 +322,12 @@ void morph_scroll(HWND dlg, HWND bar, int code, int thumb)
         return;  // told once for the whole drag
     if (!Morph.has_second)
         return;
+    if (area_of(dlg) != CHANGE_PATCH) {
+        // The second sound is a patch: only the patch is morphed to it.
+        Morph.refused = true;
+        windmsg(dlg, "Morph changes the patch: choose \"The patch\" under Change.");
+        return;
+    }
     if (Comparing) {
         refuse_edit(dlg);
         return;
@@ -292,6 +382,7 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         Node.hwnd = dlg;
         fill_list(dlg, IDC_EXP_TONE, Tone_choices, 5);
         fill_list(dlg, IDC_EXP_GROUP, Group_choices, N_PARAM_GROUPS);
+        fill_list(dlg, IDC_EXP_AREA, Area_choices, N_CHANGES);
         CheckDlgButton(dlg, IDC_EXP_LOCK, BST_CHECKED);
         HWND amount = GetDlgItem(dlg, IDC_EXP_AMOUNT);
         SetScrollRange(amount, SB_CTL, 0, 100, FALSE);
@@ -330,6 +421,10 @@ INT_PTR EXPLOREDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case IDC_EXP_SECOND:
             if (HIWORD(wp) == BN_CLICKED)
                 choose_second(dlg);
+            return TRUE;
+        case IDC_EXP_ARCHIVE:
+            if (HIWORD(wp) == BN_CLICKED)
+                second_from_archive(dlg);
             return TRUE;
         case IDCANCEL:
             DestroyWindow(dlg);

@@ -317,13 +317,21 @@ void patch_for_session(const archive_entry& e, const std::vector<unsigned char>&
         c->by_size[from == 115 ? 0 : 1]++;
 }
 
-void load(HWND dlg)
+// The row Load and the fields below the list act on: the focused one when
+// chosen, else the first chosen; -1 for none.
+int load_row(HWND dlg)
 {
     HWND list = list_of(dlg);
     int row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
     if (row < 0 || !SendMessage(list, LVM_GETITEMSTATE, (WPARAM)row, LVIS_SELECTED))
         row = (int)SendMessage(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
-    if (row < 0 || row >= (int)Ids.size())
+    return row >= 0 && row < (int)Ids.size() ? row : -1;
+}
+
+void load(HWND dlg)
+{
+    int row = load_row(dlg);
+    if (row < 0)
         return;
     archive_entry e;
     std::vector<unsigned char> data;
@@ -678,6 +686,38 @@ const sound_keeper Keeper = {keep_file_read, keep_patch_image, keep_sets};
 const sound_keeper* archive_keeper() { return &Keeper; }
 
 HWND archive_window() { return Node.hwnd; }
+
+bool archive_window_chosen_patch(patch_image* img, std::string* name, std::string* line,
+                                 std::string* why)
+{
+    int row = Node.hwnd != 0 ? load_row(Node.hwnd) : -1;
+    if (row < 0) {
+        *why = "Choose a patch in the Archive window first.";
+        return false;
+    }
+    archive_entry e;
+    std::vector<unsigned char> data;
+    std::string err;
+    int rc = archive_get(Db, Ids[(size_t)row], &e, &data, &err);
+    if (rc != 0) {
+        *why = rc == 1 ? "The entry is no longer in the archive." : err;
+        return false;
+    }
+    if (e.kind != KIND_PATCH) {
+        *why = "\"" + e.name + "\" is no patch: choose a patch in the Archive window.";
+        return false;
+    }
+    static unsigned char common[COMMON_SIZE], tones[4][TONE_SIZE];
+    conversions c;
+    patch_for_session(e, data, common, tones, bank_model_tone_size(), &c);
+    *img = patch_image{};
+    std::memcpy(img->b[0], common, COMMON_SIZE);
+    for (int t = 0; t < 4; ++t)
+        std::memcpy(img->b[t + 1], tones[t], TONE_SIZE);
+    *name = e.name;
+    *line = c.count() ? c.line() : "";
+    return true;
+}
 
 void archive_window_enable(BOOL on)
 {

@@ -810,6 +810,35 @@ const UINT WM_PERF_OPENED = WM_USER + 41;
 
 HWND perf_window() { return Node.hwnd; }
 
+const char* perf_explore_take(area_image* img)
+{
+    if (Node.hwnd == 0)
+        return "Open the Performance window first: it holds the performance to change.";
+    if (Perf_comparing)
+        return Compare_refusal;
+    if (!perf_layout_known())
+        return "The performance of this model cannot be changed here.";
+    if (!editable() || !Perf_have || Perf_image.n < 1 + PERF_PARTS)
+        return "The Performance window holds no performance it can change now: none got yet, "
+               "a transfer running, or the instrument in patch mode.";
+    *img = Perf_image;
+    return nullptr;
+}
+
+void perf_explore_put(const area_image& img)
+{
+    if (Node.hwnd == 0 || img.n < 1 + PERF_PARTS)
+        return;
+    perf_bytes to;
+    std::memcpy(to.common, img.set[0].data, PERF_COMMON_SIZE);
+    for (int p = 0; p < PERF_PARTS; p++)
+        std::memcpy(to.part[p], img.set[1 + p].data, (size_t)Perf_part_size);
+    // One step of the window's own history, whatever the action changed.
+    perf_step_open(IDM_EXPLORE);
+    change_to(Node.hwnd, to);
+    perf_step_close();
+}
+
 void perf_enable(BOOL on)
 {
     if (Node.hwnd != 0)

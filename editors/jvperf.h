@@ -17,6 +17,16 @@ HWND perf_window();
 void perf_enable(BOOL on);
 INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
+// What the Explore window changes: the performance the window holds, as its
+// data sets. Null with *img set, or why it cannot be changed now (no window,
+// comparing, nothing got yet, a model whose layout is not known).
+struct area_image;
+const char* perf_explore_take(area_image* img);
+// The window's performance becomes img's common block and parts: one step of
+// its history, each changed parameter sent as its own edits are, every control
+// showing it.
+void perf_explore_put(const area_image& img);
+
 // The name of the performance the window holds, from a Get or a file: FALSE
 // while it holds none (or its model's layout is not known).
 BOOL perf_name_text(char* buf, int size);

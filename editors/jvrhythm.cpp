@@ -31,6 +31,7 @@
 #include "jv/sysexown.h"
 #include "midi/mmmidi.h"
 #include "platform/mmsystem.h"
+#include "resources/menuids.h"
 #include "resources/rhythmids.h"
 #include "settings/settings.h"
 
@@ -1072,6 +1073,35 @@ void rhythm_set_channel(int channel)
 }
 
 HWND rhythm_window() { return Node.hwnd; }
+
+const char* rhythm_explore_take(area_image* img, int* note)
+{
+    if (Node.hwnd == 0)
+        return "Open the Rhythm Set window first: its chosen note is the one to change.";
+    if (St.comparing)
+        return Compare_refusal;
+    if (!St.held)
+        return "The Rhythm Set window holds no rhythm set to change yet.";
+    img->n = RHYTHM_NOTES;
+    for (int k = 0; k < RHYTHM_NOTES; k++) {
+        area_set& s = img->set[k];
+        note_addr(k, &s.addr);
+        s.size = (short)St.size;
+        memcpy(s.data, St.notes[k], (size_t)St.size);
+    }
+    *note = St.chosen;
+    return nullptr;
+}
+
+void rhythm_explore_put(const area_image& img, int note)
+{
+    if (Node.hwnd == 0 || note < 0 || note >= RHYTHM_NOTES || img.n != RHYTHM_NOTES ||
+        img.set[note].size != St.size)
+        return;
+    // As a paste onto the note: one step, the note sent whole.
+    whole_notes_edit(Node.hwnd, IDM_EXPLORE,
+                     [&] { memcpy(St.notes[note], img.set[note].data, (size_t)St.size); });
+}
 
 void rhythm_open(HWND owner)
 {

@@ -25,5 +25,14 @@ POINT rhythm_key_middle(int note, int w, int h);
 // The note's name as the keyboard names it: 36 "C2", 61 "C#4".
 void rhythm_note_name(int note, char* buf, int size);
 
+// What the Explore window changes: the set the window holds as its 61 data
+// sets, and the chosen note (0..60) in *note. Null, or why it cannot be
+// changed now (no window, comparing, no set got or read yet).
+struct area_image;
+const char* rhythm_explore_take(area_image* img, int* note);
+// Note `note` becomes img's: one step of the window's history, the note sent
+// whole as a paste onto it is.
+void rhythm_explore_put(const area_image& img, int note);
+
 // The bytes the window holds for note k (0..60).
 const unsigned char* rhythm_note_bytes(int k);

@@ -15,12 +15,15 @@
 #define IDC_EXP_SECOND_NAME 1010  // its name, or what is wrong with it
 #define IDC_EXP_MORPH 1011        // bar 0..100: from the patch to the second one
 #define IDC_EXP_MORPH_TEXT 1012
-#define IDC_EXP_KEEP 1013  // edit: single parameters kept too, "tone2:74 common:18"
+#define IDC_EXP_KEEP 1013     // edit: single parameters kept too, "tone2:74 common:18"
+#define IDC_EXP_AREA 1015     // list: what the actions change, the patch or the performance
+#define IDC_EXP_ARCHIVE 1014  // button: the second patch is the Archive window's chosen one
 
 // Every ID above and the Close button's, for the template's check that it uses
 // them all.
 inline constexpr int Explore_ids[] = {
-    IDC_EXP_TONE,  IDC_EXP_GROUP,      IDC_EXP_LOCK,   IDC_EXP_AMOUNT, IDC_EXP_AMOUNT_TEXT,
-    IDC_EXP_SEED,  IDC_EXP_RANDOMIZE,  IDC_EXP_MUTATE, IDC_EXP_SECOND, IDC_EXP_SECOND_NAME,
-    IDC_EXP_MORPH, IDC_EXP_MORPH_TEXT, IDC_EXP_KEEP,   IDCANCEL,
+    IDC_EXP_TONE,        IDC_EXP_GROUP,       IDC_EXP_LOCK,      IDC_EXP_AMOUNT,
+    IDC_EXP_AMOUNT_TEXT, IDC_EXP_SEED,        IDC_EXP_RANDOMIZE, IDC_EXP_MUTATE,
+    IDC_EXP_SECOND,      IDC_EXP_SECOND_NAME, IDC_EXP_MORPH,     IDC_EXP_MORPH_TEXT,
+    IDC_EXP_KEEP,        IDC_EXP_ARCHIVE,     IDC_EXP_AREA,      IDCANCEL,
 };

@@ -30,9 +30,12 @@ constexpr DLG_ITEM Items[] = {
     {"BUTTON", "&Mutate", IDC_EXP_MUTATE, 114, 98, 66, 14, kButton},
     {"BUTTON", "Morph", -1, 4, 120, 182, 56, kGroupBox},
     {"BUTTON", "Second &patch...", IDC_EXP_SECOND, 10, 132, 66, 14, kButton},
-    {"STATIC", "", IDC_EXP_SECOND_NAME, 80, 135, 102, 8, kLabel},
-    {"SCROLLBAR", "", IDC_EXP_MORPH, 10, 156, 132, 9, kBar | WS_DISABLED},
-    {"STATIC", "", IDC_EXP_MORPH_TEXT, 146, 156, 34, 8, kLabel},
+    {"BUTTON", "From Ar&chive", IDC_EXP_ARCHIVE, 80, 132, 66, 14, kButton},
+    {"STATIC", "", IDC_EXP_SECOND_NAME, 10, 149, 170, 8, kLabel},
+    {"SCROLLBAR", "", IDC_EXP_MORPH, 10, 161, 132, 9, kBar | WS_DISABLED},
+    {"STATIC", "", IDC_EXP_MORPH_TEXT, 146, 161, 34, 8, kLabel},
+    {"STATIC", "Chan&ge:", -1, 6, 185, 28, 8, kLabel},
+    {"COMBOBOX", "", IDC_EXP_AREA, 36, 183, 78, 40, kList},
     {"BUTTON", "Close", IDCANCEL, 120, 182, 66, 14, kButton},
 };
 // clang-format on

@@ -4,11 +4,12 @@
 // changed, and leaves the instrument holding exactly the patch shown. The
 // Explore window over it: each action one undo step, undone and compared at the
 // instrument too, a typed seed repeating an action, Ctrl+E, another model's
-// patch refused.
+// patch converted or refused.
 #include <cstring>
 
 #include "comforts/comfort_fixture.h"
 #include "editors/explore.h"
+#include "jv/jvconvert.h"
 #include "jv/jvdiskio.h"
 #include "jv/jvexplore.h"
 #include "jv/sendqueue.h"
@@ -424,12 +425,60 @@ TEST_F(SendQueue, CtrlEOpensTheWindowFromTheMixerAndAnEditor)
     });
 }
 
-TEST_F(SendQueue, ASecondPatchOfAnotherModelIsNotMorphedTo)
+// A JV-80's or JV-880's patch file for another model is converted row by row,
+// the converter's line said, and morphed to; one of 117-byte tones on a JV-880
+// is not morphed to.
+TEST_F(SendQueue, ASecondPatchOfAnotherModelIsConvertedOrRefused)
 {
     // The instrument here is a JV-1000; the file is a JV-880's (553 bytes).
+    reset_default_patch();
+    patch_image start;
+    image_take(&start);
+    instrument_holds_image();
+    const std::string path = std::string(KESTRO_FIXTURES) + "/pattern_553.syx";
+    patch_image second{};
+    patchref ref = Default_patch;
+    for (int n = 0; n < N_BLOCKS; n++)
+        ref.pbuf[n].memloc = second.b[n];
+    ASSERT_EQ(read_patch_from_disk_SYX(path.c_str(), &ref), 0);
+    convert_tally tally{};
+    for (int t = 1; t < N_BLOCKS; t++) {
+        unsigned char out[TONE_BUFFER_SIZE] = {};
+        ASSERT_TRUE(convert_block(BLOCK_TONE, second.b[t], 116, out, TONE_SIZE, &tally));
+        std::memcpy(second.b[t], out, sizeof out);
+    }
+    const int by_size[3] = {0, 1, 0};
+    const std::string line = convert_report("patch", "patches", by_size, BLOCK_TONE, JV1000, tally);
+    ASSERT_EQ(line.rfind("Converted 1 JV-880 patch for the JV-1000", 0), 0u) << line;
+
     HWND x = open_explore();
     ASSERT_TRUE(IsWindow(x));
-    harness::answer({1, std::string(KESTRO_FIXTURES) + "/pattern_553.syx", nullptr});
+    ASSERT_TRUE(UiClick(x, IDC_EXP_LOCK));  // nothing kept: the whole way to it
+    boxes();
+    harness::answer({1, path, nullptr});
+    ASSERT_TRUE(UiClick(x, IDC_EXP_SECOND));
+    harness::settle();
+    EXPECT_EQ(boxes(), std::vector<std::string>{line});
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(x, IDC_EXP_MORPH)));
+    HWND bar = GetDlgItem(x, IDC_EXP_MORPH);
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_THUMBTRACK, 100), (LPARAM)bar);
+    SendMessage(x, WM_HSCROLL, MAKELPARAM(SB_ENDSCROLL, 0), (LPARAM)bar);
+    drain();
+    patch_image want;
+    explore_morph(&want, start, second, 100, JV1000, explore_scope{}, explore_locks{});
+    EXPECT_TRUE(image_is(want));
+    EXPECT_EQ(instrument_differs(), "");
+
+    // 117-byte tones for a JV-880.
+    patch_image img;
+    image_take(&img);
+    ref = Default_patch;
+    for (int n = 0; n < N_BLOCKS; n++)
+        ref.pbuf[n].memloc = img.b[n];
+    const std::string wide = harness::temp_dir() + "/wide.syx";
+    ASSERT_EQ(replace_patch_file_SYX(wide.c_str(), &ref), 0);
+    JVType = JV880;
+    harness::answer({1, wide, nullptr});
     ASSERT_TRUE(UiClick(x, IDC_EXP_SECOND));
     harness::settle();
     EXPECT_EQ(harness::text(x, IDC_EXP_SECOND_NAME), "Another model's patch");
