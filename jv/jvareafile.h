@@ -17,3 +17,6 @@ int write_area_file(const char* path, const area_image* img);
 // (*with_patches says whether it did). 0 and out filled; 1 to 3 the codes of
 // load_file; -1 for anything else, and then out is left empty.
 int read_area_file(const char* path, int kind, area_image* out, bool* with_patches);
+// Hands the image's data sets, as they go on the wire, to the archive's
+// keeper, from the instrument's temporary area ("fetch" or "write").
+void keep_area(const area_image* img, const char* how);
