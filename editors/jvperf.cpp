@@ -477,7 +477,7 @@ bool get_performance(HWND dlg)
     perf_history_forget();
     if (perf_layout_known())
         perf_take_bytes(&Perf_original);
-    keep_area(&Perf_image, "fetch");
+    keep_area(&Perf_image, "temporary", "fetch");
     note_transfer("Performance received from JV");
     show_all(dlg);
     show_state(dlg);
@@ -501,7 +501,7 @@ bool put_performance(HWND dlg, const char* done_text)
     }
     if (s != BANK_DONE)
         return false;
-    keep_area(&Perf_got, "write");
+    keep_area(&Perf_got, "temporary", "write");
     note_transfer(done_text);
     windmsg(dlg, done_text);
     return true;

@@ -703,18 +703,18 @@ void ended(HWND dlg)
         break;
     case ACT_GET:
         if (take_image(dlg, St.img)) {
-            keep_area(&St.img, "fetch");
+            keep_area(&St.img, "temporary", "fetch");
             status(Area_mode == 1 ? "Rhythm set got from the JV; in patch mode it is not heard."
                                   : "Rhythm set got from the JV");
         }
         break;
     case ACT_PUT:
-        keep_area(&St.img, "write");
+        keep_area(&St.img, "temporary", "write");
         status("Rhythm set sent to the JV");
         windmsg(dlg, "Rhythm set sent to JV");
         break;
     case ACT_READ_PUT:
-        keep_area(&St.img, "write");
+        keep_area(&St.img, "temporary", "write");
         status("Rhythm file read and sent to the JV");
         windmsg(dlg, "Rhythm file read and copied into JV");
         break;

@@ -264,11 +264,11 @@ void ended(HWND dlg)
         St.size = got.size;
         St.held = true;
         Area_mode = St.bytes[0];
-        keep_area(&St.img, "fetch");
+        keep_area(&St.img, "temporary", "fetch");
         show(dlg);
         status(dlg, "System settings got from the JV");
     } else if (action == ACT_PUT) {
-        keep_area(&St.img, "write");
+        keep_area(&St.img, "temporary", "write");
         status(dlg, "System settings sent to the JV");
     }
 }

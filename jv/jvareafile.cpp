@@ -190,7 +190,7 @@ int read_area_file(const char* path, int kind, area_image* out, bool* with_patch
     return ok ? 0 : -1;
 }
 
-void keep_area(const area_image* img, const char* how)
+void keep_area(const area_image* img, const char* place, const char* how)
 {
     if (!img || img->n <= 0 || img->n > AREA_MAX_SETS)
         return;
@@ -203,5 +203,5 @@ void keep_area(const area_image* img, const char* how)
         const int len = frame_message(msg, CMD_DT1, &s.addr, s.data, s.size);
         bytes.insert(bytes.end(), msg, msg + len);
     }
-    keep_data_sets(bytes.data(), bytes.size(), unit_origin("temporary").c_str(), how);
+    keep_data_sets(bytes.data(), bytes.size(), unit_origin(place).c_str(), how);
 }

@@ -18,5 +18,5 @@ int write_area_file(const char* path, const area_image* img);
 // load_file; -1 for anything else, and then out is left empty.
 int read_area_file(const char* path, int kind, area_image* out, bool* with_patches);
 // Hands the image's data sets, as they go on the wire, to the archive's
-// keeper, from the instrument's temporary area ("fetch" or "write").
-void keep_area(const area_image* img, const char* how);
+// keeper, as from the unit's place ("temporary", "performance I03").
+void keep_area(const area_image* img, const char* place, const char* how);
