@@ -1,14 +1,22 @@
-// bank_bench.cpp — the librarian's figures: kestro-cli restoring a 64-patch
-// bank into jvsim and backing its banks up again, over a JACK dummy server
-// (256-frame periods at 48 kHz) at 31,250 baud, for each model.
+// bank_bench.cpp — the librarian's figures on the real path: kestro-cli
+// restoring 16 slots with read-back into jvsim and backing the internal bank up
+// again, over a JACK dummy server of the group's own at 128, 256, 1024 and 2048
+// frames (48 kHz), jvsim at 31,250 baud, for each model. Each transfer is timed
+// at the instrument, from jvsim's receipts: from the first byte it took to the
+// last byte of its last reply.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench.h"
+#include "jv/jvmem.h"
+#include "jv/jvsysex.h"
 #include "support/jackenv.h"
 
 namespace bench {
@@ -16,10 +24,13 @@ namespace bench {
 namespace {
 
 constexpr double kByteMs = 0.32;  // 10 bits at 31,250 baud
-constexpr double kPeriodMs = 256.0 / 48000.0 * 1000.0;
 constexpr double kWriteGapMs = 20;
 constexpr int kRequestBytes = 15;
-constexpr double kSlack = 1.10;
+constexpr int kRestoreSlots = 16;
+constexpr int kBankSlots = 64;
+constexpr double kAllowance = 1.05;
+const int kRestorePeriods[] = {128, 256, 1024, 2048};
+const int kBackupPeriods[] = {128, 256, 1024};
 
 struct Model {
     const char* name;  // as jvsim takes it
@@ -31,18 +42,29 @@ const Model Models[] = {{"JV-80", "jv80", 115},
                         {"JV-90", "jv90", 117},
                         {"JV-1000", "jv1000", 117}};
 
-int patch_bytes(int tone) { return 34 + 11 + 4 * (tone + 11); }
-
-// Budgets, from the wire and the instrument's rules.
-double backup_budget_ms(int tone)
+int patch_bytes(int tone)
 {
-    return 64 * (kRequestBytes + patch_bytes(tone)) * kByteMs + 64 * 2 * kPeriodMs;
+    return COMMON_SIZE + SYSEX_FRAME_BYTES + 4 * (tone + SYSEX_FRAME_BYTES);
 }
-double restore_budget_ms(int tone)
+double period_ms(int frames) { return frames / 48.0; }
+
+// Floors, from the wire and the instrument's rules only: per slot its five data
+// sets, the read-back request and the five replies on the wire, and the 20 ms
+// the instrument's memory needs after each data set. A backup is its wire.
+double restore_floor_ms(int tone, int slots)
 {
-    return 64 * ((patch_bytes(tone) + kRequestBytes + patch_bytes(tone)) * kByteMs +
-                 5 * kWriteGapMs) +
-           64 * 7 * kPeriodMs;
+    return slots *
+           ((patch_bytes(tone) + kRequestBytes + patch_bytes(tone)) * kByteMs + 5 * kWriteGapMs);
+}
+double backup_floor_ms(int tone, int slots)
+{
+    return slots * (kRequestBytes + patch_bytes(tone)) * kByteMs;
+}
+// At long periods one period a slot is allowed on top: the reply that ends a
+// slot is read a cycle after its frame.
+double allowance_ms(int frames, int slots)
+{
+    return frames >= 1024 ? slots * period_ms(frames) : 0;
 }
 
 std::vector<uint8_t> data_set(const std::vector<uint8_t>& addr, const std::vector<uint8_t>& data)
@@ -58,22 +80,23 @@ std::vector<uint8_t> data_set(const std::vector<uint8_t>& addr, const std::vecto
     return m;
 }
 
-// 64 recognisable patches at the internal slots, the model's tone size.
-std::vector<uint8_t> bank_file(int tone)
+// Recognisable patches at the first internal slots, the model's tone size,
+// different for each seed.
+std::vector<uint8_t> bank_file(int tone, int slots, int seed)
 {
     std::vector<uint8_t> out;
-    for (int n = 0; n < 64; n++) {
-        std::vector<uint8_t> common(34);
+    for (int n = 0; n < slots; n++) {
+        std::vector<uint8_t> common(COMMON_SIZE);
         char name[16];
-        snprintf(name, sizeof name, "Bench %02d    ", n + 1);
-        for (int i = 0; i < 34; i++)
-            common[i] = i < 12 ? (uint8_t)name[i] : (uint8_t)((i * 5 + n) % 128);
+        snprintf(name, sizeof name, "Bench %02d %02d ", n + 1, seed % 100);
+        for (int i = 0; i < COMMON_SIZE; i++)
+            common[i] = i < 12 ? (uint8_t)name[i] : (uint8_t)((i * 5 + n + seed) % 128);
         std::vector<uint8_t> m = data_set({0x01, (uint8_t)(0x40 + n), 0x20, 0x00}, common);
         out.insert(out.end(), m.begin(), m.end());
         for (int t = 0; t < 4; t++) {
             std::vector<uint8_t> d(tone);
             for (int i = 0; i < tone; i++)
-                d[i] = (uint8_t)((i * 3 + t * 17 + n) % 128);
+                d[i] = (uint8_t)((i * 3 + t * 17 + n + seed * 7) % 128);
             m = data_set({0x01, (uint8_t)(0x40 + n), (uint8_t)(0x28 + t), 0x00}, d);
             out.insert(out.end(), m.begin(), m.end());
         }
@@ -91,6 +114,48 @@ std::vector<uint8_t> read_all(const std::string& path)
         fclose(f);
     }
     return b;
+}
+
+// One message jvsim took: when its last byte was in (ms, monotonic), its length.
+struct Receipt {
+    double ms;
+    size_t len;
+};
+std::vector<Receipt> receipts(const std::string& path)
+{
+    std::vector<Receipt> r;
+    std::ifstream f(path);
+    long long ns;
+    size_t len;
+    std::string addr;
+    while (f >> ns >> len >> addr)
+        r.push_back({ns / 1e6, len});
+    return r;
+}
+
+// A transfer at the instrument: from its first message's first byte to the
+// last byte of the replies to its last request (jvsim answers at once, back to
+// back), and the write gaps seen (F7 of a data set to the F0 of what follows).
+struct Span {
+    double ms = -1;
+    std::vector<double> gaps;
+};
+Span span_of(const std::vector<Receipt>& r, size_t from, int tone)
+{
+    Span s;
+    if (from >= r.size())
+        return s;
+    const double first = r[from].ms - r[from].len * kByteMs;
+    double last_request = -1;
+    for (size_t i = from; i < r.size(); i++) {
+        if (r[i].len == (size_t)kRequestBytes)
+            last_request = r[i].ms;
+        if (i > from && r[i - 1].len > (size_t)kRequestBytes)
+            s.gaps.push_back(r[i].ms - r[i].len * kByteMs - r[i - 1].ms);
+    }
+    if (last_request >= 0)
+        s.ms = last_request + patch_bytes(tone) * kByteMs - first;
+    return s;
 }
 
 // Runs kestro-cli on jack; its wall time in ms, or -1 (with the reason said).
@@ -113,12 +178,101 @@ double timed_cli(const std::vector<std::string>& args, std::string* why)
         *why = "kestro-cli " + args[0] + " failed: " + r.err;
         return -1;
     }
+    if (r.err.find("read back different") != std::string::npos) {
+        *why = "kestro-cli " + args[0] + " sent a slot twice: " + r.err;
+        return -1;
+    }
     return ms;
+}
+
+std::string figure(const char* what, const Model& m, int frames)
+{
+    return std::string("bank_") + what + "_" + m.key + "_" + std::to_string(frames) + "f_ms";
+}
+
+void restore_at(const Model& m, const std::string& dir, const std::string& got, int frames,
+                int seed)
+{
+    const std::string name = figure("restore16", m, frames);
+    std::string why;
+    if (!jackenv::set_buffer_size(frames, &why)) {
+        fail(name, why);
+        return;
+    }
+    const std::string file = dir + "/" + m.key + "-" + std::to_string(frames) + ".syx";
+    const std::vector<uint8_t> bank = bank_file(m.tone, kRestoreSlots, seed);
+    if (FILE* f = fopen(file.c_str(), "wb")) {
+        fwrite(bank.data(), 1, bank.size(), f);
+        fclose(f);
+    }
+    const size_t from = receipts(got).size();
+    const double whole = timed_cli({"restore", file}, &why);
+    if (whole < 0) {
+        fail(name, why);
+        return;
+    }
+    const Span s = span_of(receipts(got), from, m.tone);
+    if (s.ms < 0 || s.gaps.empty()) {
+        fail(name, "jvsim's receipts do not hold the restore");
+        return;
+    }
+    const double floor = restore_floor_ms(m.tone, kRestoreSlots);
+    const double extra = allowance_ms(frames, kRestoreSlots);
+    char note[400];
+    std::snprintf(
+        note, sizeof note,
+        "physical: %d x ((%d + 15 + %d bytes) x 0.32 ms + 5 x 20 ms) = %.1f ms%s; "
+        "first byte at jvsim to its last reply's last; write gaps at jvsim min %.2f, "
+        "median %.2f ms; whole process %.0f ms",
+        kRestoreSlots, patch_bytes(m.tone), patch_bytes(m.tone), floor,
+        extra > 0 ? (" + one period a slot, " + std::to_string((int)extra) + " ms").c_str() : "",
+        *std::min_element(s.gaps.begin(), s.gaps.end()), median(s.gaps), whole);
+    report({name, s.ms, floor * kAllowance + extra, 1.0, true, note});
+}
+
+void backup_at(const Model& m, const std::string& dir, const std::string& got, int frames,
+               const std::vector<uint8_t>& restored)
+{
+    const std::string name = figure("backup_internal", m, frames);
+    std::string why;
+    if (!jackenv::set_buffer_size(frames, &why)) {
+        fail(name, why);
+        return;
+    }
+    const std::string back = dir + "/" + m.key + "-back-" + std::to_string(frames) + ".syx";
+    const size_t from = receipts(got).size();
+    const double whole = timed_cli({"backup", "--internal", back}, &why);
+    if (whole < 0) {
+        fail(name, why);
+        return;
+    }
+    const std::vector<uint8_t> b = read_all(back);
+    if (b.size() != (size_t)kBankSlots * patch_bytes(m.tone) ||
+        !std::equal(restored.begin(), restored.end(), b.begin())) {
+        fail(name, std::string("the backup of ") + m.name + " does not hold the slots restored");
+        return;
+    }
+    const Span s = span_of(receipts(got), from, m.tone);
+    if (s.ms < 0) {
+        fail(name, "jvsim's receipts do not hold the backup");
+        return;
+    }
+    const double floor = backup_floor_ms(m.tone, kBankSlots);
+    const double extra = allowance_ms(frames, kBankSlots);
+    char note[300];
+    std::snprintf(
+        note, sizeof note,
+        "physical: %d x (15 + %d bytes) x 0.32 ms = %.1f ms%s; first byte at jvsim to "
+        "its last reply's last; whole process %.0f ms",
+        kBankSlots, patch_bytes(m.tone), floor,
+        extra > 0 ? (" + one period a slot, " + std::to_string((int)extra) + " ms").c_str() : "",
+        whole);
+    report({name, s.ms, floor * kAllowance + extra, 1.0, true, note});
 }
 
 }  // namespace
 
-void run_bank()
+void run_bank(const char* model)
 {
     char dir_tmpl[] = "/tmp/kestro-bank-bench-XXXXXX";
     if (!mkdtemp(dir_tmpl)) {
@@ -127,6 +281,8 @@ void run_bank()
     }
     const std::string dir = dir_tmpl;
     for (const Model& m : Models) {
+        if (std::strcmp(m.name, model) != 0)
+            continue;
         jackenv::jack_server jack;
         jackenv::sim_process sim;
         std::string err;
@@ -134,41 +290,24 @@ void run_bank()
             fail("bank", "JACK did not start: " + err);
             return;
         }
-        // A card in, so the backup reads both banks without waiting on an empty slot.
-        if (!sim.start({"--model", m.name, "--unit", "17", "--card"}, &err)) {
+        const std::string got = dir + "/" + m.key + "-receipts.txt";
+        if (!sim.start({"--model", m.name, "--unit", "17", "--baud", "31250", "--receipts", got},
+                       &err)) {
             fail("bank", std::string("jvsim did not start: ") + err);
             return;
         }
-        const std::string file = dir + "/" + m.key + ".syx", back = dir + "/" + m.key + "-back.syx";
-        const std::vector<uint8_t> bank = bank_file(m.tone);
-        if (FILE* f = fopen(file.c_str(), "wb")) {
-            fwrite(bank.data(), 1, bank.size(), f);
-            fclose(f);
-        }
-
-        double restore_ms = timed_cli({"restore", file}, &err);
-        double backup_ms = restore_ms < 0 ? -1 : timed_cli({"backup", back}, &err);
+        int seed = 0;
+        for (int frames : kRestorePeriods)
+            restore_at(m, dir, got, frames, ++seed);
+        // The slots the last restore wrote come back first.
+        const std::vector<uint8_t> restored = bank_file(m.tone, kRestoreSlots, seed);
+        for (int frames : kBackupPeriods)
+            backup_at(m, dir, got, frames, restored);
         sim.stop();
         jack.stop();
-        if (restore_ms < 0 || backup_ms < 0) {
-            fail("bank", err);
-            return;
-        }
-        std::vector<uint8_t> got = read_all(back);
-        if (got.size() != 2 * bank.size() || !std::equal(bank.begin(), bank.end(), got.begin())) {
-            fail("bank", std::string("the backup of ") + m.name + " is not the bank restored");
-            return;
-        }
-        const double rb = restore_budget_ms(m.tone), bb = backup_budget_ms(m.tone);
-        report({std::string("bank_restore_") + m.key + "_ms", restore_ms, kSlack * rb, 1.0, true,
-                "kestro-cli restore of 64 patches with read-back, from start to exit; budget " +
-                    std::to_string((int)rb) + " ms"});
-        // Both banks are read (a card is in): the limit is two banks' budget.
-        report({std::string("bank_backup_") + m.key + "_ms", backup_ms, 2 * kSlack * bb, 1.0, true,
-                "kestro-cli backup of both banks (128 patches), from start to exit; budget 2 x " +
-                    std::to_string((int)bb) + " ms"});
     }
-    remark("bank: JACK dummy server, 256-frame periods at 48 kHz; jvsim at 31,250 baud");
+    jackenv::run({"rm", "-rf", dir});
+    remark(std::string("bank, ") + model + ": JACK dummy server at 48 kHz; jvsim at 31,250 baud");
 }
 
 }  // namespace bench

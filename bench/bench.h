@@ -94,9 +94,11 @@ void run_timer();
 // Closing and raising editor windows with many open (windows_bench.cpp).
 void run_windows();
 // The librarian over JACK (bank_bench.cpp).
-void run_bank();
+void run_bank(const char* model);  // "JV-880"
 // Performances and the rhythm set over JACK (area_bench.cpp).
 void run_areas(const char* model);
+// backup --all of a JV-880 with a card over JACK (whole_bench.cpp).
+void run_whole();
 // kestro-cli info over 1 MB files (info_bench.cpp).
 void run_info();
 void run_archive();

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "bench/bench.h"
 #include "editors/jvmix.h"
 #include "jv/jvmem.h"
+#include "jv/jvsysex.h"
 #include "platform/mididrv.h"
 #include "platform/uitest.h"
 #include "settings/settings.h"
@@ -34,7 +37,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kByteMs = 0.32;   // 10 bits at 31,250 baud
 constexpr int kRequestBytes = 15;  // F0 41 dev 46 11, address, size, sum, F7
-constexpr int kFrame = 11;         // a data set's bytes around its data
 constexpr double kReplyPauseMs = 25;
 constexpr double kSendPauseMs = 50;
 const int kPeriods[] = {128, 256, 1024};   // frames a cycle of the dummy server, at 48 kHz
@@ -286,7 +288,8 @@ bool period_is(int frames, std::string* why)
 
 double fetch_floor(const Model& m)
 {
-    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const int bytes =
+        5 * kRequestBytes + (COMMON_SIZE + SYSEX_FRAME_BYTES) + 4 * (m.tone + SYSEX_FRAME_BYTES);
     return bytes * kByteMs + 5 * kReplyPauseMs;
 }
 
@@ -306,7 +309,8 @@ void program_at_period(const Model& m, const Stage& st, int frames)
 
     // Fetch: five requests out, five replies back, the 25 ms pause after each
     // reply (the last one's too, before the fetch is over).
-    const int bytes = 5 * kRequestBytes + (COMMON_SIZE + kFrame) + 4 * (m.tone + kFrame);
+    const int bytes =
+        5 * kRequestBytes + (COMMON_SIZE + SYSEX_FRAME_BYTES) + 4 * (m.tone + SYSEX_FRAME_BYTES);
     const double floor_ms = fetch_floor(m);
     const double fetch_allow = fetch_allowance(frames);
     std::vector<double> ms;
@@ -329,7 +333,7 @@ void program_at_period(const Model& m, const Stage& st, int frames)
 
     // Send: to jvsim's receipt of the fifth data set's last byte; the program
     // pauses 50 ms after each data set, so four pauses lie before the last.
-    const int last_set = Default_patch.pbuf[4].count + kFrame;
+    const int last_set = Default_patch.pbuf[4].count + SYSEX_FRAME_BYTES;
     const double send_floor = 4 * kSendPauseMs + last_set * kByteMs;
     const double send_allow = frames <= 256 ? 1.03 : 1.06;
     ms.clear();
@@ -415,30 +419,111 @@ void cli_at_period(const Model& m, const Stage& st, int frames)
     }
 }
 
-// First paint with JACK ports, against the built-in instrument's.
-void first_paint(const Model& m)
+std::string one_line(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+// First paint with JACK ports, against the built-in instrument's; then, on the
+// same X server, how long after its first paint the program's ports are
+// connected to jvsim's (a poller watches jvsim's two ports while firstpaint
+// keeps each run going), and the program's memory then, as PSS: JACK's shared
+// memory is mapped by every client and is not the program's own.
+void first_paint(const Model& m, const Stage& st)
 {
     char note[300];
     std::string why;
-    {
-        why.clear();
-        const double fp_virtual = first_paint_ms({"--virtual"}, &why);
-        const double fp_jack =
-            fp_virtual < 0
-                ? -1
-                : first_paint_ms(
-                      {"--midi-api", "jack", "--midi-out", "jvsim", "--midi-in", "jvsim"}, &why);
-        if (fp_jack >= 0) {
-            std::snprintf(note, sizeof note,
-                          "budget: %.1f x the first paint with --virtual, %.0f ms; process start "
-                          "to the menu bar painted on Xvfb with openbox; median of 3",
-                          kFirstPaintBudget, fp_virtual);
-            report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0,
-                    true, note});
-        } else {
-            fail(model_figure("first_paint", m), why);
-        }
+    const std::vector<std::string> on_jack = {"--midi-api", "jack",      "--midi-out",
+                                              "jvsim",      "--midi-in", "jvsim"};
+    const double fp_virtual = first_paint_ms({"--virtual"}, &why);
+    const double fp_jack = fp_virtual < 0 ? -1 : first_paint_ms(on_jack, &why);
+    if (fp_jack >= 0) {
+        std::snprintf(note, sizeof note,
+                      "budget: %.1f x the first paint with --virtual, %.0f ms; process start "
+                      "to the menu bar painted on Xvfb with openbox; median of 3",
+                      kFirstPaintBudget, fp_virtual);
+        report({model_figure("first_paint", m), fp_jack, kFirstPaintBudget * fp_virtual, 1.0, true,
+                note});
+    } else {
+        fail(model_figure("first_paint", m), why);
     }
+
+    // This process's own client (its devices closed) is not the one started.
+    MIDI_JACK_INFO own;
+    const std::string mine = MidiJackInfo(&own) ? std::string(own.client) + ":" : "KESTRO:";
+    auto theirs = [&](const std::string& port) {
+        for (const std::string& c : jackenv::connections(port))
+            if (c.rfind(mine, 0) != 0)
+                return true;
+        return false;
+    };
+    std::atomic<bool> stop{false};
+    std::vector<long long> connected_us;  // each time both ports became connected
+    std::thread poller([&] {
+        bool was = false;
+        while (!stop.load()) {
+            const bool now = theirs(st.sim.input_port()) && theirs(st.sim.output_port());
+            if (now && !was)
+                connected_us.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           Clock::now().time_since_epoch())
+                                           .count());
+            was = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    // One run: once firstpaint has ended a program on JACK with SIGTERM, the
+    // next one on the same server does not get its ports for seconds.
+    const std::string tool = std::string(KESTRO_BINARY_DIR) + "/bench/firstpaint/firstpaint";
+    std::vector<std::string> argv = {
+        tool,          "--xvfb", "--runs", "1",
+        "--linger-ms", "500",    "--",     std::string(KESTRO_BINARY_DIR) + "/kestro"};
+    argv.insert(argv.end(), on_jack.begin(), on_jack.end());
+    jackenv::run_result r = jackenv::run(argv, {}, 60000);
+    stop.store(true);
+    poller.join();
+    std::vector<double> after, pss, hwm;
+    double first_ms = 0;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long long painted = 0;
+        long ms = 0, p = 0, h = 0, rss = 0;
+        int run = 0;
+        if (std::sscanf(line.c_str(),
+                        "run %d: %ld ms; painted_us %lld; pss_kib %ld; hwm_kib %ld; "
+                        "rss_kib %ld",
+                        &run, &ms, &painted, &p, &h, &rss) != 6)
+            continue;
+        if (run >= 1 && (size_t)run <= connected_us.size())
+            after.push_back((connected_us[run - 1] - painted) / 1000.0);
+        pss.push_back(p / 1024.0);
+        hwm.push_back(h / 1024.0);
+        first_ms = (double)ms;
+    }
+    const std::string ports_figure = model_figure("ports_after_paint", m);
+    if (r.status != 0 || after.size() != 1 || connected_us.size() != 1) {
+        std::string seen;
+        for (long long t : connected_us)
+            seen += " " + std::to_string(t);
+        fail(ports_figure, "firstpaint ended with " + std::to_string(r.status) + "; ports " +
+                               "connected at (us)" + seen +
+                               "; firstpaint said: " + one_line(r.out));
+        return;
+    }
+    std::snprintf(note, sizeof note,
+                  "budget: the ports registered and connected to jvsim at most 80 ms after the "
+                  "menu bar painted, on Xvfb with openbox; one run (first paint %.0f ms)",
+                  first_ms);
+    report({ports_figure, after[0], 80, 1.0, true, note});
+    std::snprintf(note, sizeof note,
+                  "budget: PSS 0.5 s after the first paint over JACK on Xvfb with openbox, as "
+                  "peak_rss_mib's 80 MiB; VmHWM %.1f MiB (counts JACK's shared memory whole); "
+                  "one run",
+                  median(hwm));
+    std::string pss_figure = model_figure("pss", m);  // jack_pss_jv880_mib
+    pss_figure.replace(pss_figure.size() - 3, 3, "_mib");
+    report({pss_figure, median(pss), 80, 1.0, true, note});
 }
 
 // User and system time a process has used, in seconds (/proc/PID/stat).
@@ -570,7 +655,7 @@ void run_jack(const char* model)
         cli_at_period(m, st, frames);
     idle_cpu(m, st);
     jackenv::set_buffer_size(256, &why);
-    first_paint(m);
+    first_paint(m, st);
     st.sim.stop();
     st.jack.stop();
     jackenv::run({"rm", "-rf", st.dir});

@@ -12,6 +12,8 @@
 #include "app/keepsound.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
+#include "jv/jvarea.h"
+#include "jv/jvareafile.h"
 #include "jv/jvbank.h"
 #include "jv/jvbankfile.h"
 #include "jv/jvconvert.h"
@@ -149,8 +151,10 @@ struct stop_signals_noted {
 // finishes, the next one is never sent.
 void stop_when_signalled()
 {
-    if (Stop_signal != 0)
+    if (Stop_signal != 0) {
         bank_cancel();
+        area_cancel();
+    }
 }
 
 int Restored = 0;  // slots of the restore finished so far
@@ -190,6 +194,9 @@ void convert_for_instrument(bank_set* set)
 
 }  // namespace
 
+int cli_stop_signal() { return Stop_signal; }
+void cli_stop_when_signalled() { stop_when_signalled(); }
+
 bool cli_slot_ok(const std::string& text)
 {
     int bank, slot;
@@ -199,6 +206,8 @@ bool cli_slot_ok(const std::string& text)
 // ---------------------------------------------------------------- backup
 int cli_backup(int argc, char** argv, const cli_options& o)
 {
+    if (o.all)
+        return cli_backup_all(argc, argv, o);
     // Nothing is read that could not be kept.
     if (!cli_target_replaceable(o.file.c_str()))
         return CLI_EXIT_FAILED;
@@ -223,6 +232,16 @@ int cli_backup(int argc, char** argv, const cli_options& o)
 int cli_restore(int argc, char** argv, const cli_options& o)
 {
     stop_signals_noted noted;
+    if (is_whole_file(o.file.c_str()))
+        return cli_restore_whole(argc, argv, o);
+    if (!o.only.empty() && o.only != "patches") {
+        cli_say(o.file + " is a bank file: it holds patches only");
+        return CLI_EXIT_FAILED;
+    }
+    if (o.with_system) {
+        cli_say(o.file + " holds no system settings");
+        return CLI_EXIT_FAILED;
+    }
     if (!read_file(o.file))
         return CLI_EXIT_FAILED;
     char line[600];

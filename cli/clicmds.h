@@ -30,6 +30,13 @@ int cli_restore(int argc, char** argv, const cli_options& o);
 int cli_list(int argc, char** argv, const cli_options& o);
 int cli_get_slot(int argc, char** argv, const cli_options& o);
 int cli_put_slot(int argc, char** argv, const cli_options& o);
+// The whole-instrument file (cliwhole.cpp): backup --all, and restore of such a file.
+int cli_backup_all(int argc, char** argv, const cli_options& o);
+int cli_restore_whole(int argc, char** argv, const cli_options& o);
+// A restore's stop: the signal that came (0: none), and the check that stops
+// the job under way once one has (clibank.cpp).
+int cli_stop_signal();
+void cli_stop_when_signalled();
 // Performances, rhythm sets, the system settings and the mode (cliareas.cpp).
 int cli_get_area(int argc, char** argv, const cli_options& o);
 int cli_put_area(int argc, char** argv, const cli_options& o);

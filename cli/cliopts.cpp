@@ -22,6 +22,13 @@ const char* const Cli_usage =
     "                      into a bank file (--internal: the internal bank only)\n"
     "  restore FILE.syx    write every patch of a bank file to the slot it carries,\n"
     "                      each read back and compared (--no-verify: not)\n"
+    "  backup --all FILE.syx  the whole instrument into one file: the system\n"
+    "                      settings, and the internal and card patches,\n"
+    "                      performances and rhythm sets\n"
+    "  restore FILE.syx    of a whole-instrument file: its patches, performances\n"
+    "                      and rhythm sets (--with-system: and the system settings,\n"
+    "                      the mode aside; --only patches|performances|rhythm|system:\n"
+    "                      that part alone)\n"
     "  list FILE.syx       one line per patch of a bank file: its slot and name\n"
     "  info FILE...        what .syx and MIDI files hold: patches, performances,\n"
     "                      rhythm sets, system; their places, names, models;\n"
@@ -442,6 +449,23 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
         } else if (std::strcmp(a, "--internal") == 0) {
             opts->internal_only = true;
             used = 1;
+        } else if (std::strcmp(a, "--all") == 0) {
+            opts->all = true;
+            used = 1;
+        } else if (std::strcmp(a, "--with-system") == 0) {
+            opts->with_system = true;
+            used = 1;
+        } else if ((used = take_value(argc, argv, i, "--only", &value)) != 0) {
+            if (value != "patches" && value != "performances" && value != "rhythm" &&
+                value != "system") {
+                *err = "--only takes patches, performances, rhythm or system";
+                return false;
+            }
+            if (!opts->only.empty() && opts->only != value) {
+                *err = "--only goes once";
+                return false;
+            }
+            opts->only = value;
         } else if ((used = take_explore_option(argc, argv, i, &opts->explore, err)) != 0) {
             if (used < 0)
                 return false;
@@ -536,6 +560,19 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     }
     if (opts->internal_only && cmd->command != CLI_BACKUP) {
         *err = "--internal goes with backup only";
+        return false;
+    }
+    if (opts->all && cmd->command != CLI_BACKUP) {
+        *err = "--all goes with backup only";
+        return false;
+    }
+    if ((opts->with_system || !opts->only.empty()) && cmd->command != CLI_RESTORE) {
+        *err = "--with-system and --only go with restore only";
+        return false;
+    }
+    // The system settings are written only when asked for by name.
+    if (opts->only == "system" && !opts->with_system) {
+        *err = "--only system needs --with-system";
         return false;
     }
     *err = explore_misses(cmd->command, opts->explore);

@@ -51,6 +51,9 @@ struct cli_options {
     std::string slot;            // get/put --slot I17: a memory slot instead of the temporary patch
     bool verify = true;          // restore: read every slot back (--no-verify: don't)
     bool internal_only = false;  // backup --internal: the card is not asked for
+    bool all = false;            // backup --all: the whole-instrument file
+    bool with_system = false;    // restore --with-system: the system settings too
+    std::string only;            // restore --only patches|performances|rhythm|system
     MIDI_SETTINGS midi;          // --midi-*, --virtual[=MODEL], --virtual-patch
     cli_explore_options explore;  // random, mutate, morph
     int area = 0;                 // get/put --performance, --rhythm, --system (CLI_AREA_*)

@@ -143,8 +143,9 @@ void fill_lists(HWND dlg)
 
 void set_running(HWND dlg, bool running)
 {
-    static const int buttons[] = {IDC_LIB_GETBANK, IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
-                                  IDC_LIB_STORE,   IDC_LIB_READFILE, IDC_LIB_WRITEFILE};
+    static const int buttons[] = {IDC_LIB_GETBANK,  IDC_LIB_PUTBANK,  IDC_LIB_LOAD,
+                                  IDC_LIB_STORE,    IDC_LIB_READFILE, IDC_LIB_WRITEFILE,
+                                  IDC_LIB_BACKUPALL};
     for (int id : buttons)
         EnableWindow(GetDlgItem(dlg, id), !running);
     EnableWindow(GetDlgItem(dlg, IDC_LIB_CANCEL), running);
@@ -456,6 +457,8 @@ void read_file_path(HWND dlg, const char* path)
         windmsg(dlg, "A transfer is in progress; try again when it has ended.");
         return;
     }
+    if (library_restore_whole(dlg, path))
+        return;
     int r = read_bank_file_any(path, &Lib_file);
     if (r != 0) {
         snprintf(text, sizeof text, "Error (%d) reading %s", r, path);
@@ -633,16 +636,22 @@ void command(HWND dlg, int id, int code)
     case IDC_LIB_WRITEFILE:
         write_file(dlg);
         break;
+    case IDC_LIB_BACKUPALL:
+        library_backup_all(dlg);
+        break;
     case IDC_LIB_CANCEL:
         bank_cancel();
         perf_bank_cancel();
+        library_whole_cancel();
         break;
     case IDCANCEL:
         // Escape and the close box: a transfer under way is cancelled as by the
         // window's Cancel, and the window stays to say how far it got.
-        if (bank_status() == BANK_RUNNING || perf_bank_status() == BANK_RUNNING) {
+        if (bank_status() == BANK_RUNNING || perf_bank_status() == BANK_RUNNING ||
+            library_whole_running()) {
             bank_cancel();
             perf_bank_cancel();
+            library_whole_cancel();
         } else {
             DestroyWindow(dlg);
         }
@@ -665,6 +674,9 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     case WM_LIB_ENDED:
         ended(dlg);
         return TRUE;
+    case WM_LIB_WHOLE:
+        library_whole_step(dlg);
+        return TRUE;
     case WM_DROPFILES: {
         // The first file dropped is read as Read Bank File reads it.
         char path[CHOSEN_FILE_SIZE] = "";
@@ -680,6 +692,7 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         // A transfer under way stops; its end finds no window to tell.
         bank_cancel();
         perf_bank_cancel();
+        library_whole_closed();
         Lib_node.hwnd = 0;
         deactivate(&Lib_node);
         Action = ACT_NONE;
@@ -752,6 +765,15 @@ void library_read_file(HWND owner, const char* path)
 }
 
 void library_on_perf_load(void (*fn)(const area_image* img)) { Perf_loaded = fn; }
+
+void library_set_running(HWND dlg, bool running) { set_running(dlg, running); }
+
+void library_take_patches(HWND dlg, const bank_set* set)
+{
+    Lib_set = *set;
+    fill_list(dlg, BANK_INTERNAL);
+    fill_list(dlg, BANK_CARD);
+}
 
 void library_enable(BOOL on)
 {

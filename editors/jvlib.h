@@ -36,3 +36,22 @@ INT_PTR LIBDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // BANK_CARD; other groups are presets, never read) as the Library last read
 // it: FALSE when it has not.
 BOOL library_patch_name(int bank, int slot, char* name13);
+
+// The whole instrument in one file (jvlibwhole.cpp), posted its next step as
+// WM_LIB_WHOLE. "Back Up Everything...": asks for the file, then reads it all.
+#define WM_LIB_WHOLE (WM_USER + 41)
+struct bank_set;
+void library_backup_all(HWND dlg);
+// For a whole-instrument file chosen with Read Bank File (one holding the
+// system area or a rhythm set): shows its patches, asks, and writes it into
+// the instrument (the system settings only when the user says so). FALSE when
+// path is no such file.
+bool library_restore_whole(HWND dlg, const char* path);
+void library_whole_step(HWND dlg);
+bool library_whole_running();
+void library_whole_cancel();
+void library_whole_closed();
+// jvlib.cpp's, for the above: the buttons greyed while a transfer runs, and
+// the lists showing these patches.
+void library_set_running(HWND dlg, bool running);
+void library_take_patches(HWND dlg, const bank_set* set);

@@ -4,6 +4,7 @@
 // do. Transfers run on the area engine, the window waiting for each in the
 // message loop; the mode is read with every Get, never polled.
 #include "editors/jvperf.h"
+#include "editors/modeask.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,6 @@
 #include "resources/menuids.h"
 #include "settings/settings.h"
 
-const char* const Perf_mode_question = "The JV is in patch mode. Switch it to performance mode?";
 const char* const Perf_unknown_layout =
     "Performance editing is not available for the %s: its performance layout is not known.";
 
@@ -442,7 +442,7 @@ void ask_mode(HWND dlg)
     if (!perf_layout_known() || !patch_mode() || Asked)
         return;
     Asked = true;
-    if (MessageBox(dlg, Perf_mode_question, "Performance", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!ask_performance_mode(dlg))
         return;
     int s = run_job(dlg, area_start_mode_set(0));
     if (Node.hwnd != dlg)

@@ -21,7 +21,5 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // while it holds none (or its model's layout is not known).
 BOOL perf_name_text(char* buf, int size);
 
-// The question the window asks when the instrument is in patch mode.
-extern const char* const Perf_mode_question;
 // What it says on a model whose performance layout is not known ("%s" the model).
 extern const char* const Perf_unknown_layout;

@@ -37,12 +37,15 @@ enum { OP_REQUEST, OP_SEND, OP_MODE_SET };
 struct area_step {
     int op;
     jvaddr addr;
-    int span;    // requests: the size field
-    int expect;  // requests: data sets that answer it; 0 where not known
-    bool mode;   // requests: the mode byte, into Area_mode
-    int set;     // sends: the data set of the image
-    int skip;    // sends: bytes left off its start (the system area's mode)
-    int value;   // mode sets
+    int span;          // requests: the size field
+    int expect;        // requests: data sets that answer it; 0 where not known
+    bool mode;         // requests: the mode byte, into Area_mode
+    int set;           // sends: the data set of the image
+    int skip;          // sends: bytes left off its start (the system area's mode)
+    int value;         // mode sets
+    int image;         // requests: the image of Job.into its answer goes to
+    area_where where;  // of many areas, the one this step asks for
+    bool silent;       // of many areas, one left out: its kind did not answer
 };
 
 struct area_job {
@@ -56,6 +59,7 @@ struct area_job {
     area_image* into;
     const area_image* from;
     bool cancel;
+    bool many;  // one image per request; where the layout is not known, silence skips it
 };
 
 area_job Job;
@@ -190,7 +194,7 @@ __attribute__((format(printf, 1, 2))) void fail(const char* fmt, ...)
 // "The temporary performance" for the start of a sentence.
 void said_name(char* buf, int size)
 {
-    area_name(Job.where, buf, size);
+    area_name(Job.many ? Job.steps[Job.at].where : Job.where, buf, size);
     if (buf[0] >= 'a' && buf[0] <= 'z')
         buf[0] = (char)(buf[0] - 'a' + 'A');
 }
@@ -200,6 +204,8 @@ void run_step();
 void next_step()
 {
     ++Job.at;
+    while (Job.at < Job.n && Job.steps[Job.at].silent)
+        ++Job.at;
     Job.retries = 0;
     if (Job.cancel) {
         finish(BANK_CANCELLED);
@@ -228,6 +234,16 @@ void step_timeout(DWORD_PTR user)
     }
     // Where the layout is not known, the answer is whatever came in time.
     if (s.expect == 0 && Job.got > 0) {
+        next_step();
+        return;
+    }
+    // Of many areas on a model whose layout is not known, one that sends
+    // nothing within a whole timeout is not there: it is left empty, and so
+    // are the rest of its kind in its bank, which would be as silent.
+    if (Job.many && s.expect == 0 && Job.got == 0) {
+        for (int i = Job.at + 1; i < Job.n; ++i)
+            if (Job.steps[i].where.kind == s.where.kind && Job.steps[i].where.bank == s.where.bank)
+                Job.steps[i].silent = true;
         next_step();
         return;
     }
@@ -341,12 +357,13 @@ BOOL got_reply(const midi_event* ev)
                 Job.got = 1;
             }
         } else if (take) {
-            take = block_fits(a, n, Job.into);
-            for (int i = 0; take && i < Job.into->n; ++i)
-                if (linear(Job.into->set[i].addr) == at)
+            area_image* img = Job.into + s.image;
+            take = block_fits(a, n, img);
+            for (int i = 0; take && i < img->n; ++i)
+                if (linear(img->set[i].addr) == at)
                     take = false;  // a doubled reply
-            if (take && Job.into->n < AREA_MAX_SETS) {
-                area_set& out = Job.into->set[Job.into->n++];
+            if (take && img->n < AREA_MAX_SETS) {
+                area_set& out = img->set[img->n++];
                 out.addr = a;
                 out.size = (short)n;
                 memcpy(out.data, m + SYSEX_DATA_OFFSET, (size_t)n);
@@ -380,6 +397,7 @@ bool start(const area_where& w)
     Job.retries = 0;
     Job.got = 0;
     Job.cancel = false;
+    Job.many = false;
     Job.into = nullptr;
     Job.from = nullptr;
     Area_text[0] = '\0';
@@ -390,7 +408,7 @@ bool start(const area_where& w)
 area_step& add(int op)
 {
     area_step& s = Job.steps[Job.n++];
-    memset(&s, 0, sizeof s);
+    s = area_step{};
     s.op = op;
     return s;
 }
@@ -490,6 +508,25 @@ bool area_start_get(const area_where& w, bool with_patches, area_image* into)
     return true;
 }
 
+bool area_start_get_many(const area_where* w, int n, area_image* into)
+{
+    if (!w || !into || n <= 0 || n > MAX_STEPS || !start(w[0]))
+        return false;
+    Job.into = into;
+    Job.many = true;
+    for (int i = 0; i < n; ++i) {
+        into[i].n = 0;
+        area_step& s = add(OP_REQUEST);
+        area_base(w[i], &s.addr);
+        s.span = area_span(w[i]);
+        s.expect = area_expected_sets(w[i]);
+        s.image = i;
+        s.where = w[i];
+    }
+    run_step();
+    return true;
+}
+
 bool area_start_put(const area_where& w, const area_image* from)
 {
     if (!from || from->n <= 0 || from->n > AREA_MAX_SETS || !start(w))
@@ -497,8 +534,7 @@ bool area_start_put(const area_where& w, const area_image* from)
     Job.from = from;
     for (int i = 0; i < from->n; ++i) {
         const area_set& set = from->set[i];
-        area_step s;
-        memset(&s, 0, sizeof s);
+        area_step s{};
         s.op = OP_SEND;
         s.set = i;
         s.addr = set.addr;

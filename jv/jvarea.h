@@ -67,6 +67,11 @@ bool area_parse_perf_slot(const char* text, int* bank, int* slot);
 // of a performance reads the mode too. FALSE (the refusal shown) when another
 // transfer runs.
 bool area_start_get(const area_where& w, bool with_patches, area_image* into);
+// Gets n areas (at most 64) one after the other into into[0..n-1], as one
+// job: no mode read. Where the configured model's layout is not known, an
+// area that sends nothing within the reply timeout is left empty (n = 0),
+// and so are the later areas of its kind in its bank; the job goes on.
+bool area_start_get_many(const area_where* w, int n, area_image* into);
 // Sends the image's data sets to the area w (re-addressed there), paced as
 // writes to memory are; part patches go to their own addresses. The system
 // area's byte 0 (the mode) is never written. To one note of a rhythm set,

@@ -28,8 +28,9 @@ const int REPLY_RETRIES = 2;
 const int WRITE_GAP_MS = 20;   // the instrument's memory needs it between data sets
 const int TIMER_GRAIN_MS = 1;  // a timeout may fire up to this much early
 // The instrument's side of the port may take a data set up to this much later
-// than the next (JACK's cycles of a loaded machine run unevenly).
-const int PORT_JITTER_MS = 2;
+// than the next (JACK's cycles of a loaded machine run unevenly: with 2 ms a
+// restore on a busy machine reached the instrument with gaps of 18 ms).
+const int PORT_JITTER_MS = 4;
 // A data set that has not left the port in this long (a stalled driver) did not
 // get out.
 const DWORD LEFT_LIMIT_MS = 3000;
@@ -291,7 +292,16 @@ void left_poll(DWORD_PTR user)
         set_timer(1, left_poll);
         return;
     }
-    int wait = (int)(bank_write_due(left, Job.sent_count) - timeGetTime());
+    const DWORD due = bank_write_due(left, Job.sent_count);
+    // Where the driver places messages at a time, what comes next is handed
+    // over now, to leave when the gap is over: neither the timer's lateness nor
+    // the wait for the next cycle lengthens the gap.
+    const bool more = Job.block < 5 || Job.verify || Job.at + 1 < Job.n;
+    if (more && !Job.cancel && midiOutPlaceAt(hMidiOut, due)) {
+        pause_done((DWORD_PTR)Generation);
+        return;
+    }
+    int wait = (int)(due - timeGetTime());
     set_timer((WORD)(wait > 1 ? wait : 1), pause_done);
 }
 

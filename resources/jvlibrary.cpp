@@ -28,6 +28,7 @@ const DLG_ITEM Items[] = {
     {"STATIC", "", IDC_LIB_PROGRESS, 6, 152, 150, 8, kChild | SS_LEFT},
     {"BUTTON", "Cancel", IDC_LIB_CANCEL, 160, 149, 52, 14, kButton | WS_DISABLED},
     {"BUTTON", "Close", IDCANCEL, 390, 149, 68, 14, kButton},
+    {"BUTTON", "&Back Up Everything...", IDC_LIB_BACKUPALL, 218, 149, 100, 14, kButton},
 };
 
 }  // namespace

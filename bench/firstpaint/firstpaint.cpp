@@ -2,7 +2,8 @@
 // until its main window's menu bar shows painted pixels on a real X server,
 // several runs and their median.
 //
-//   firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] -- PROGRAM [ARGS...]
+//   firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] [--linger-ms N]
+//              -- PROGRAM [ARGS...]
 //
 // Each run starts PROGRAM afresh (QT_QPA_PLATFORM=xcb), finds the top-level
 // window whose title contains TEXT (default: KESTRO's main window), and reads
@@ -13,6 +14,10 @@
 // needs no display of the caller's; otherwise DISPLAY is used.
 // Output: one line per run ("run 1: 71 ms"), then "median: 71 ms". Exit status
 // 0, or 1 when a run timed out or the program could not be started.
+// --linger-ms N keeps the program running N ms after its paint, then adds to
+// its run's line when it painted on CLOCK_MONOTONIC and its memory then:
+// "run 1: 71 ms; painted_us 123456789; pss_kib 30100; hwm_kib 41200; rss_kib 40100"
+// (PSS shares out what is mapped by several processes, such as JACK's memory).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,8 +47,33 @@ struct Options {
     int timeout_ms = 20000;
     std::string title = "Roland JV Series Patch Editor";
     bool xvfb = false;
+    int linger_ms = 0;
     std::vector<std::string> argv;
 };
+
+// What a run saw: time to paint, when it painted, the program's memory then.
+struct Run {
+    long ms = -1;
+    long long painted_us = 0;
+    long pss_kib = -1, hwm_kib = -1, rss_kib = -1;
+};
+
+// A "Name:   123 kB" field of a /proc file, or -1.
+long proc_kib(pid_t p, const char* file, const char* name)
+{
+    std::string path = "/proc/" + std::to_string(p) + "/" + file;
+    FILE* f = fopen(path.c_str(), "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long v = -1;
+    const size_t n = strlen(name);
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, name, n) == 0 && line[n] == ':')
+            v = atol(line + n + 1);
+    fclose(f);
+    return v;
+}
 
 int ignore_x_errors(Display*, XErrorEvent*) { return 0; }  // a window may vanish under us
 
@@ -139,17 +169,18 @@ void stop(pid_t p)
     waitpid(p, nullptr, 0);
 }
 
-// One run: milliseconds to the painted menu bar, or -1.
-long measure(const Options& o, const char* display)
+// One run: milliseconds to the painted menu bar (-1 when it did not paint).
+Run measure(const Options& o, const char* display)
 {
+    Run run;
+    long& ms = run.ms;
     Display* d = XOpenDisplay(display);
     if (!d) {
         fprintf(stderr, "firstpaint: cannot open display %s\n", display);
-        return -1;
+        return run;
     }
     auto t0 = clk::now();
     pid_t p = start(o.argv, display);
-    long ms = -1;
     Window w = 0;
     while (clk::now() - t0 < std::chrono::milliseconds(o.timeout_ms)) {
         int status;
@@ -161,16 +192,25 @@ long measure(const Options& o, const char* display)
         if (!w)
             w = find_window(d, DefaultRootWindow(d), o.title);
         if (w && strip_painted(d, w)) {
-            ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(clk::now() - t0)
-                     .count();
+            const auto at = clk::now();
+            ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(at - t0).count();
+            run.painted_us =
+                std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch())
+                    .count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    if (p > 0 && ms >= 0 && o.linger_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(o.linger_ms));
+        run.pss_kib = proc_kib(p, "smaps_rollup", "Pss");
+        run.hwm_kib = proc_kib(p, "status", "VmHWM");
+        run.rss_kib = proc_kib(p, "status", "VmRSS");
+    }
     if (p > 0)
         stop(p);
     XCloseDisplay(d);
-    return ms;
+    return run;
 }
 
 // Xvfb on a display number it picks itself, and openbox on it.
@@ -251,6 +291,8 @@ bool parse(int argc, char** argv, Options* o)
             o->runs = std::max(1, atoi(argv[++i]));
         else if (a == "--timeout-ms" && i + 1 < argc)
             o->timeout_ms = std::max(1, atoi(argv[++i]));
+        else if (a == "--linger-ms" && i + 1 < argc)
+            o->linger_ms = std::max(0, atoi(argv[++i]));
         else if (a == "--title" && i + 1 < argc)
             o->title = argv[++i];
         else if (a == "--xvfb")
@@ -270,8 +312,8 @@ int main(int argc, char** argv)
     Options o;
     if (!parse(argc, argv, &o)) {
         fprintf(stderr,
-                "usage: firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] -- PROGRAM "
-                "[ARGS...]\n");
+                "usage: firstpaint [--runs N] [--title TEXT] [--xvfb] [--timeout-ms N] "
+                "[--linger-ms N] -- PROGRAM [ARGS...]\n");
         return 2;
     }
     XSetErrorHandler(ignore_x_errors);
@@ -291,15 +333,19 @@ int main(int argc, char** argv)
     }
     std::vector<long> times;
     for (int r = 1; r <= o.runs; ++r) {
-        long ms = measure(o, display.c_str());
-        if (ms < 0) {
+        const Run run = measure(o, display.c_str());
+        if (run.ms < 0) {
             fprintf(stderr, "firstpaint: run %d: no painted menu bar within %d ms\n", r,
                     o.timeout_ms);
             return 1;
         }
-        printf("run %d: %ld ms\n", r, ms);
+        if (o.linger_ms > 0)
+            printf("run %d: %ld ms; painted_us %lld; pss_kib %ld; hwm_kib %ld; rss_kib %ld\n", r,
+                   run.ms, run.painted_us, run.pss_kib, run.hwm_kib, run.rss_kib);
+        else
+            printf("run %d: %ld ms\n", r, run.ms);
         fflush(stdout);
-        times.push_back(ms);
+        times.push_back(run.ms);
     }
     std::sort(times.begin(), times.end());
     printf("median: %ld ms\n", times[times.size() / 2]);

@@ -81,6 +81,8 @@ struct RtState {
     // When each of the last cycles ran (JACK's clock), by cycle number.
     static constexpr uint32_t kRanKept = 64;
     std::atomic<uint64_t> ran[kRanKept] = {};
+    // How long after its start each of those cycles woke us (us).
+    std::atomic<uint32_t> woke_late[kRanKept] = {};
     std::atomic<uint32_t> period{0};
     std::atomic<uint32_t> rate{0};
     std::atomic<bool> gone{false};
@@ -110,15 +112,20 @@ void note_sent(RtState* rt, uint32_t seq, uint32_t frame, bool ok, uint64_t us)
     sem_post(&rt->sent_sem);
 }
 
+// This cycle's times, read once by the callback: when its first frame and the
+// next cycle's are due; timed is false where JACK could not tell.
+struct CycleTimes {
+    bool timed;
+    jack_time_t cur_us, next_us;
+};
+
 // Places what the output ring holds for this cycle: each message at its frame
 // (the cycle's start when untimed), in ring order.
-void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nframes_t start,
+void process_out(RtState* rt, const CycleTimes& ct, jack_port_t* port, jack_nframes_t start,
                  jack_nframes_t nframes)
 {
-    jack_nframes_t cur_frames = 0;
-    jack_time_t cur_us = 0, next_us = 0;
-    float period_us = 0;
-    if (jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) != 0)
+    jack_time_t cur_us = ct.cur_us, next_us = ct.next_us;
+    if (!ct.timed)
         cur_us = next_us = jack_get_time();
     const jack_time_t ran_us = rt->ran[rt->cycles.load() % RtState::kRanKept].load();
     // A frame's time, and no earlier than now: a cycle that runs late (a
@@ -167,12 +174,10 @@ void process_out(RtState* rt, jack_client_t* client, jack_port_t* port, jack_nfr
 
 // Hands each input event to its port's ring, stamped with its frame's time on
 // the program's clock.
-void process_in(RtState* rt, jack_client_t* client, jack_nframes_t nframes)
+void process_in(RtState* rt, const CycleTimes& ct, jack_nframes_t nframes)
 {
-    jack_nframes_t cur_frames = 0;
-    jack_time_t cur_us = 0, next_us = 0;
-    float period_us = 0;
-    bool timed = jack_get_cycle_times(client, &cur_frames, &cur_us, &next_us, &period_us) == 0;
+    const bool timed = ct.timed;
+    const jack_time_t cur_us = ct.cur_us, next_us = ct.next_us;
     const jack_time_t now_us = jack_get_time();
     const DWORD now_ms = mm_clock_ms_ago(0);
     for (int p = 0; p < kMaxIns; p++) {
@@ -207,12 +212,24 @@ int process(jack_nframes_t nframes, void* arg)
     if (begin)
         begin();
     const uint32_t cycle = rt->cycles.load(std::memory_order_relaxed);
-    rt->ran[cycle % RtState::kRanKept].store(jack_get_time(), std::memory_order_release);
+    const jack_time_t ran_us = jack_get_time();
+    rt->ran[cycle % RtState::kRanKept].store(ran_us, std::memory_order_release);
     jack_client_t* client = rt->client.load(std::memory_order_acquire);
+    CycleTimes ct = {false, 0, 0};
     if (client) {
-        process_in(rt, client, nframes);
+        jack_nframes_t cur_frames = 0;
+        float period_us = 0;
+        ct.timed =
+            jack_get_cycle_times(client, &cur_frames, &ct.cur_us, &ct.next_us, &period_us) == 0;
+    }
+    const uint32_t woke = ct.timed && ran_us > ct.cur_us
+                              ? (uint32_t)std::min<jack_time_t>(ran_us - ct.cur_us, UINT32_MAX)
+                              : 0;
+    rt->woke_late[cycle % RtState::kRanKept].store(woke, std::memory_order_release);
+    if (client) {
+        process_in(rt, ct, nframes);
         if (jack_port_t* out = rt->out.load(std::memory_order_acquire))
-            process_out(rt, client, out, jack_last_frame_time(client), nframes);
+            process_out(rt, ct, out, jack_last_frame_time(client), nframes);
     }
     rt->cycles.store(cycle + 1, std::memory_order_release);
     if (rt->cycle_waiters.load(std::memory_order_acquire) > 0)
@@ -263,6 +280,9 @@ struct Session {
     jack_port_t* out = nullptr;
     jack_port_t* ins[kMaxIns] = {};
     bool out_open = false;
+    // Our output's connection was made before any input from its peer: JACK
+    // runs it in the cycle a message is placed in (read without mu).
+    std::atomic<bool> out_on_time{false};
     std::string out_to;  // empty: our own port, unconnected
     bool in_open[kMaxIns] = {};
     std::string in_from[kMaxIns];
@@ -360,6 +380,7 @@ void forget_client(Session& s)
     jack_client_close(s.client);  // after the server went, this only frees
     s.client = nullptr;
     s.out = nullptr;
+    s.out_on_time.store(false);
     std::fill(std::begin(s.ins), std::end(s.ins), nullptr);
     s.rt.epoch.fetch_add(1, std::memory_order_release);
     s.rt.gone.store(false);
@@ -410,7 +431,9 @@ bool connect_open(Session& s)
             if (s.in_open[p] && s.ins[p] && loops(s, p) &&
                 jack_port_connected_to(s.ins[p], s.in_from[p].c_str()))
                 jack_disconnect(s.client, s.in_from[p].c_str(), jack_port_name(s.ins[p]));
-        made |= jack_connect(s.client, jack_port_name(s.out), s.out_to.c_str()) == 0;
+        const bool ok = jack_connect(s.client, jack_port_name(s.out), s.out_to.c_str()) == 0;
+        s.out_on_time.store(ok);
+        made |= ok;
     }
     for (int p = 0; p < kMaxIns; p++) {
         s.rt.in_late[p].store(s.in_open[p] && loops(s, p), std::memory_order_relaxed);
@@ -672,6 +695,7 @@ void close_out()
     if (!s.out_open)
         return;
     s.out_open = false;
+    s.out_on_time.store(false);
     if (alive(s) && s.out)
         jack_port_disconnect(s.client, s.out);
 }
@@ -762,10 +786,11 @@ MMRESULT send(const uint8_t* bytes, size_t len, bool placed = false, DWORD at_ms
     return MMSYSERR_NOERROR;
 }
 
-// When the last long message left, once the cycle after its own has run: a port
-// connected back to us (the instrument answers) makes a loop, and JACK runs one
-// side of it a cycle late, so the message may reach the other end only in the
-// next cycle; where that cycle runs late, so does the arrival.
+// When the last long message left. A port connected back to us (the
+// instrument answers) makes a loop, and JACK runs one side of it a cycle late:
+// unless our output was connected first, and so is the side on time, the
+// message may reach the other end only in the next cycle, and is known only
+// once that has run; where that cycle runs late, so does the arrival.
 int left_at(DWORD* at_ms)
 {
     Session& s = S();
@@ -774,15 +799,26 @@ int left_at(DWORD* at_ms)
         return -1;
     RtState& rt = s.rt;
     const uint32_t next = s.left_cycle + 1;
-    if ((int32_t)(rt.cycles.load() - next) <= 0 && !rt.gone.load())
+    const bool on_time = s.out_on_time.load();
+    if (!on_time && (int32_t)(rt.cycles.load() - next) <= 0 && !rt.gone.load())
         return 0;
     uint64_t left_us = s.left_us;
-    if (rt.rate.load() > 0) {
+    if (!on_time && rt.rate.load() > 0) {
         uint64_t period_us = (uint64_t)rt.period.load() * 1000000u / rt.rate.load();
         uint64_t ran = rt.ran[next % RtState::kRanKept].load(std::memory_order_acquire);
         if (ran > period_us && ran - period_us > left_us)
             left_us = ran - period_us;
     }
+    // The peer takes its part of a cycle after ours, and on a loaded machine
+    // wakes as late as we have lately: a message early in its cycle reaches it
+    // no sooner than that.
+    uint32_t latest = 0;
+    for (const std::atomic<uint32_t>& w : rt.woke_late)
+        latest = std::max(latest, w.load(std::memory_order_relaxed));
+    const uint32_t own = s.left_cycle % RtState::kRanKept;
+    const uint64_t start_us = rt.ran[own].load() - rt.woke_late[own].load();
+    if (rt.cycles.load() - s.left_cycle < RtState::kRanKept && start_us + latest > left_us)
+        left_us = start_us + latest;
     // On the program's clock.
     int64_t ahead_us = (int64_t)left_us - (int64_t)jack_get_time();
     *at_ms = timeGetTime() +

@@ -375,3 +375,53 @@ TEST_F(AreaTest, OneNoteIsGotAndSentAlone)
         link_.sim = nullptr;
     }
 }
+
+// Many areas as one job, as backup --all reads them: each into its own image,
+// one request each and no mode read; on a model whose layout is not known an
+// area that sends nothing is left empty at once, and so are the rest of its
+// kind in its bank, while a known model's silent area ends the job.
+TEST_F(AreaTest, ManyAreasAreGotEachIntoItsOwnImageAndASilentKindIsSkipped)
+{
+    static area_where where[1 + 2 * 17];
+    static area_image into[1 + 2 * 17];
+    int n = 0;
+    where[n++] = {AREA_KIND_SYSTEM, -1, 0};
+    for (int b = BANK_INTERNAL; b <= BANK_CARD; ++b) {
+        for (int s = 0; s < PERF_SLOTS; ++s)
+            where[n++] = {AREA_KIND_PERFORMANCE, b, s};
+        where[n++] = {AREA_KIND_RHYTHM, b, 0};
+    }
+    use_model(JVSIM_JV880);
+    sim_card(true);
+    ASSERT_EQ(run(area_start_get_many(where, n, into)), BANK_DONE) << Area_text;
+    std::vector<Bytes> reqs = requests_sent();
+    ASSERT_EQ(reqs.size(), (size_t)n);
+    EXPECT_EQ(reqs[0], request({0, 0, 0, 0}, {0, 0, 0x01, 0x10}));
+    EXPECT_EQ(reqs[1 + 3], request({0x01, 0x03, 0x10, 0x00}, {0x00, 0x00, 0x10, 0x00}));
+    EXPECT_EQ(reqs[n - 1], request({0x02, 0x7F, 0x40, 0x00}, {0x00, 0x00, 0x3D, 0x00}));
+    ASSERT_EQ(into[0].n, 1);
+    EXPECT_EQ(bytes_of(into[0].set[0]), block({0, 0, 0, 0}));
+    ASSERT_EQ(into[1 + 17 + 15].n, 9);  // performance C16
+    EXPECT_EQ(addr_of(into[1 + 17 + 15].set[8]), (Bytes{0x02, 0x0F, 0x1F, 0x00}));
+    EXPECT_EQ(bytes_of(into[1 + 17 + 15].set[8]), block({0x02, 0x0F, 0x1F, 0x00}));
+    ASSERT_EQ(into[n - 1].n, 61);
+    EXPECT_EQ(bytes_of(into[n - 1].set[60]), block({0x02, 0x7F, 0x7C, 0x00}));
+
+    // The simulated JV-90 has none of these areas: five silent requests, once each.
+    use_model(JVSIM_JV90);
+    ASSERT_EQ(run(area_start_get_many(where, n, into)), BANK_DONE) << Area_text;
+    reqs = requests_sent();
+    ASSERT_EQ(reqs.size(), 5u);
+    EXPECT_EQ(reqs[1], request({0x01, 0x00, 0x10, 0x00}, {0x00, 0x00, 0x10, 0x00}));
+    EXPECT_EQ(reqs[2], request({0x01, 0x7F, 0x40, 0x00}, {0x00, 0x00, 0x3D, 0x00}));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(into[i].n, 0) << i;
+
+    // A JV-880 that says nothing: the job fails, naming the area.
+    use_model(JVSIM_JV880);
+    jvsim_faults f;
+    f.silent = true;
+    set_faults(f);
+    ASSERT_EQ(run(area_start_get_many(where, n, into)), BANK_FAILED);
+    EXPECT_STREQ(Area_text, "The system area did not answer (no data at 00 00 00 00)");
+}

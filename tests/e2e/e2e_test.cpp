@@ -2,6 +2,7 @@
 // a JACK dummy server of the test's own, jvsim --jack, the rtmidi driver.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -291,4 +292,38 @@ TEST_F(EndToEnd, DriversThatEndWhileSendingLeaveTheProgramRunning)
         [](const Bytes& m) { return m.size() == 553 && m[45 + 9 + 92] == 99; }, &mem))
         << err_ << "\njvsim's log:\n"
         << sim_.log();
+}
+
+// A fetch at a long period is not much slower than at a short one: the pause
+// after each reply runs from the reply's frame, and the next request is placed
+// at the frame where it ends, so a 21 ms period adds a little to each exchange,
+// not a period or two. The floor is a JV-880's: 628 bytes at 0.32 ms and five
+// 25 ms pauses.
+TEST_F(EndToEnd, AFetchAtALongPeriodStaysNearTheWireAndPausesAsOneAtAShortPeriod)
+{
+    const double floor_ms = 628 * 0.32 + 5 * 25;
+    start_sim({"--model", "JV-880", "--unit", "17", "--baud", "31250"});
+    start_program();
+    ASSERT_EQ(harness::take_box_texts(), std::vector<std::string>{});
+    for (int frames : {128, 1024}) {
+        SCOPED_TRACE(frames);
+        ASSERT_TRUE(jackenv::set_buffer_size(frames, &err_)) << err_;
+        MIDI_JACK_INFO info;
+        ASSERT_TRUE(harness::pump_until(
+            [&] { return MidiJackInfo(&info) && info.period == (uint32_t)frames; }, 5000));
+        for (int run = 0; run < 2; ++run) {  // the first after a change of period warms up
+            const auto t0 = std::chrono::steady_clock::now();
+            PostMessage(App_hwnd, WM_COMMAND, IDM_GET, 0);
+            ASSERT_TRUE(box_shown()) << "jvsim's log:\n" << sim_.log();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            ASSERT_EQ(harness::take_box_texts(),
+                      std::vector<std::string>{"Patch received from JV"});
+            if (run == 1) {
+                EXPECT_LE(ms, 1.25 * floor_ms) << "a fetch at " << frames << " frames";
+                RecordProperty("fetch_ms_" + std::to_string(frames), (int)ms);
+            }
+        }
+    }
 }

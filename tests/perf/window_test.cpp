@@ -7,6 +7,7 @@
 
 #include "editors/comfort.h"
 #include "editors/jvlib.h"
+#include "editors/modeask.h"
 #include "jv/jvbankfile.h"
 #include "perf/perf_fixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(PerfWindow, InPatchModeItAsksOnceAndDeclinedItShowsThePerformanceAndSends
     harness::answer({IDNO, "", nullptr});
     HWND dlg = open_window();
     ASSERT_NE(dlg, 0u);
-    EXPECT_EQ(boxes(), std::vector<std::string>{Perf_mode_question});
+    EXPECT_EQ(boxes(), std::vector<std::string>{Patch_mode_question});
     EXPECT_EQ(data_sets_sent(), std::vector<Bytes>{});
     EXPECT_EQ(sim_mode(), 1);
     EXPECT_EQ(harness::text(dlg, IDC_PF_STATUS),
@@ -125,7 +126,7 @@ TEST_F(PerfWindow, InPatchModeAYesSwitchesTheModeAndReadsThePerformanceAgain)
     harness::answer({IDYES, "", nullptr});
     HWND dlg = open_window();
     ASSERT_NE(dlg, 0u);
-    EXPECT_EQ(boxes(), std::vector<std::string>{Perf_mode_question});
+    EXPECT_EQ(boxes(), std::vector<std::string>{Patch_mode_question});
     EXPECT_EQ(sim_mode(), 0);
     // The mode data set, then the performance and the mode read again.
     const std::vector<Bytes> sent = harness::sent_long();
