@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/keepsound.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "jv/jvarea.h"
@@ -67,6 +68,17 @@ std::string named(const area_where& w)
     return s;
 }
 
+// Where the archive says a fetched area came from: "temporary", "performance I03".
+std::string place_of(const area_where& w)
+{
+    if (w.bank < 0)
+        return "temporary";
+    char buf[64];
+    area_name(w, buf, sizeof buf);
+    std::string s = buf;
+    return s.rfind("the ", 0) == 0 ? s.substr(4) : s;
+}
+
 }  // namespace
 
 int cli_get_area(int argc, char** argv, const cli_options& o)
@@ -86,6 +98,8 @@ int cli_get_area(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     }
     cli_tell(o.file + "  written");
+    keep_area(&Image, place_of(w).c_str(), "fetch");
+    keep_file(o.file.c_str(), "write");
     return CLI_EXIT_OK;
 }
 
@@ -99,6 +113,7 @@ int cli_put_area(int argc, char** argv, const cli_options& o)
         cli_tell("Error (" + std::to_string(r) + ") reading " + o.file);
         return CLI_EXIT_FAILED;
     }
+    keep_file(o.file.c_str(), "read");
     if (o.with_patches && !patches) {
         cli_say(o.file + " holds no part patches");
         return CLI_EXIT_FAILED;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/appglobals.h"
+#include "app/keepsound.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "jv/jvarea.h"
@@ -69,8 +70,10 @@ int finish_job(bool started, void (*before_each)() = nullptr)
 bool read_file(const std::string& path)
 {
     int r = read_bank_file(path.c_str(), &File);
-    if (r == 0)
+    if (r == 0) {
+        keep_file(path.c_str(), "read");
         return true;
+    }
     if (r == 3)
         cli_tell(path + " holds no complete patch");
     else if (r == 2)
@@ -88,7 +91,25 @@ int write_outcome(int r, const std::string& path)
         return CLI_EXIT_FAILED;
     }
     cli_tell(path + "  written");
+    keep_file(path.c_str(), "write");
     return CLI_EXIT_OK;
+}
+
+// The slots a read brought go into the archive, each with its place, as the
+// Library keeps them.
+void keep_slots_read(const bank_target* targets, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const bank_patch& p = Set.slot[targets[i].bank][targets[i].slot];
+        if (!p.present)
+            continue;
+        char slot_name[4], place[32];
+        bank_slot_name(targets[i].bank, targets[i].slot, slot_name);
+        snprintf(place, sizeof place, "%s %s", targets[i].bank == BANK_CARD ? "card" : "internal",
+                 slot_name);
+        const unsigned char* tones[4] = {p.tone[0], p.tone[1], p.tone[2], p.tone[3]};
+        keep_patch(p.common, tones, p.tone_size, unit_origin(place).c_str(), "fetch");
+    }
 }
 
 // ---------------------------------------------------------------- signals
@@ -199,6 +220,7 @@ int cli_backup(int argc, char** argv, const cli_options& o)
     if (s == BANK_DONE) {
         if (Set.no_card)
             cli_tell("no card: the internal bank only");
+        keep_slots_read(all, n);
         // The file is written only once every slot is in.
         status = write_outcome(write_bank_file(o.file.c_str(), &Set), o.file);
     }
@@ -297,9 +319,11 @@ int cli_get_slot(int argc, char** argv, const cli_options& o)
     int status = CLI_EXIT_FAILED;
     if (s == BANK_DONE && Set.no_card)
         cli_tell("no card");
-    else if (s == BANK_DONE)
+    else if (s == BANK_DONE) {
+        keep_slots_read(&one, 1);
         status = write_outcome(write_slot_file(o.file.c_str(), &Set.slot[bank][slot], bank, slot),
                                o.file);
+    }
     cli_host_stop();
     return status;
 }

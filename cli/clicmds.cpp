@@ -1,6 +1,7 @@
 // clicmds.cpp — the commands of kestro-cli: ports, get, put and check, each over
 // the program's own modules, with the outcome as the exit status.
 #include "cli/clicmds.h"
+#include "app/keepsound.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -209,6 +210,7 @@ int cli_get(int argc, char** argv, const cli_options& o)
             cli_write_error(path, errno);
         } else {
             show("%s  written", path);
+            keep_file(path, "write");
             status = CLI_EXIT_OK;
         }
     }
@@ -231,6 +233,7 @@ int cli_put(int argc, char** argv, const cli_options& o)
         cli_host_stop();
         return CLI_EXIT_FAILED;
     }
+    keep_file(o.file.c_str(), "read");
     if (!cli_host_open_midi(o.midi)) {
         cli_host_stop();
         return CLI_EXIT_FAILED;

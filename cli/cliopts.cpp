@@ -546,8 +546,12 @@ bool cli_parse(int argc, char** argv, cli_options* opts, std::string* err)
     if (cmd->command == CLI_ARCHIVE) {
         if (!archive_words(words, filters_given, opts, err))
             return false;
-    } else if (!opts->archive_file.empty() || filters_given || model_given || opts->bank) {
-        *err = "--archive, --search, --tag, --kind, --model and --bank go with archive only";
+    } else if (filters_given || model_given || opts->bank) {
+        *err = "--search, --tag, --kind, --model and --bank go with archive only";
+        return false;
+    } else if (!opts->archive_file.empty() && cmd->command != CLI_GET && cmd->command != CLI_PUT &&
+               cmd->command != CLI_BACKUP && cmd->command != CLI_RESTORE) {
+        *err = "--archive goes with archive, get, put, backup and restore only";
         return false;
     }
     if (opts->ranges && cmd->command != CLI_INFO) {

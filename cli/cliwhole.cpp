@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/keepsound.h"
 #include "cli/clicmds.h"
 #include "cli/clihost.h"
 #include "jv/jvarea.h"
@@ -147,6 +148,7 @@ int cli_backup_all(int argc, char** argv, const cli_options& o)
         return CLI_EXIT_FAILED;
     }
     cli_tell(o.file + "  written");
+    keep_file(o.file.c_str(), "write");
     return CLI_EXIT_OK;
 }
 
@@ -163,6 +165,7 @@ int cli_restore_whole(int argc, char** argv, const cli_options& o)
             cli_say(o.file + " is too large for a whole-instrument file");
         return CLI_EXIT_FAILED;
     }
+    keep_file(o.file.c_str(), "read");
     char held[300];
     whole_contents_text(&Whole, held, sizeof held);
     cli_tell(std::string(held) + " read from " + o.file);

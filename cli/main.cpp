@@ -4,19 +4,15 @@
 #include <string>
 
 #include "cli/clicmds.h"
+#include "cli/clikeep.h"
 #include "cli/cliopts.h"
 #include "kestro_version.h"
 #include "shell/builtin.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv, const cli_options& o)
 {
-    MidiSetInstrument(&Builtin_instrument);
-    cli_options o;
-    std::string err;
-    if (!cli_parse(argc, argv, &o, &err)) {
-        std::fprintf(stderr, "kestro-cli: %s\n", err.c_str());
-        return CLI_EXIT_USAGE;
-    }
     switch (o.command) {
     case CLI_HELP:
         std::fputs(Cli_usage, stdout);
@@ -60,4 +56,30 @@ int main(int argc, char** argv)
         return cli_mode(argc, argv, o);
     }
     return CLI_EXIT_USAGE;
+}
+
+// The commands that fetch, read or write sounds keep them in the archive.
+bool keeps(int command)
+{
+    return command == CLI_GET || command == CLI_PUT || command == CLI_BACKUP ||
+           command == CLI_RESTORE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    MidiSetInstrument(&Builtin_instrument);
+    cli_options o;
+    std::string err;
+    if (!cli_parse(argc, argv, &o, &err)) {
+        std::fprintf(stderr, "kestro-cli: %s\n", err.c_str());
+        return CLI_EXIT_USAGE;
+    }
+    if (!keeps(o.command))
+        return run(argc, argv, o);
+    cli_keep_begin(o.archive_file);
+    const int rc = run(argc, argv, o);
+    cli_keep_end();
+    return rc;
 }

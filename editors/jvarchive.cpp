@@ -648,28 +648,17 @@ void keep_read(const reader_result& r, const std::string& origin, const char* ho
 void keep_file_read(const char* path, const char* how)
 {
     static reader_result r;
-    if (read_sound_file(path, &r) != 0)
-        return;
-    std::error_code ec;
-    std::string origin = std::filesystem::absolute(path, ec).lexically_normal().string();
-    keep_read(r, ec ? std::string(path) : origin, how);
+    std::string origin;
+    if (read_kept_file(path, &r, &origin))
+        keep_read(r, origin, how);
 }
 
 void keep_patch_image(const unsigned char* common, const unsigned char* const tones[4],
                       int tone_size, const char* origin, const char* how)
 {
-    if (tone_size < 115 || tone_size > TONE_SIZE)
-        return;
-    std::vector<unsigned char> data((size_t)(COMMON_SIZE + 4 * TONE_SIZE), 0);
-    std::memcpy(data.data(), common, COMMON_SIZE);
-    for (int t = 0; t < 4; ++t)
-        std::memcpy(data.data() + COMMON_SIZE + t * TONE_SIZE, tones[t], (size_t)tone_size);
-    const int model = tone_size == 115 ? MODEL_JV80 : tone_size == 116 ? MODEL_JV880 : MODEL_117;
-    const std::vector<unsigned char> sets =
-        archive_data_sets(KIND_PATCH, model, data, (unsigned char)cDeviceID);
     static reader_result r;
-    read_sound_bytes(sets.data(), sets.size(), &r);
-    keep_read(r, origin, how);
+    if (read_kept_patch(common, tones, tone_size, &r))
+        keep_read(r, origin, how);
 }
 
 void keep_sets(const unsigned char* bytes, size_t n, const char* origin, const char* how)

@@ -12,6 +12,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/lastxfer.h"
 #include "app/waits.h"
 #include "app/winplace.h"
@@ -476,6 +477,7 @@ bool get_performance(HWND dlg)
     perf_history_forget();
     if (perf_layout_known())
         perf_take_bytes(&Perf_original);
+    keep_area(&Perf_image, "temporary", "fetch");
     note_transfer("Performance received from JV");
     show_all(dlg);
     show_state(dlg);
@@ -499,6 +501,7 @@ bool put_performance(HWND dlg, const char* done_text)
     }
     if (s != BANK_DONE)
         return false;
+    keep_area(&Perf_got, "temporary", "write");
     note_transfer(done_text);
     windmsg(dlg, done_text);
     return true;
@@ -520,6 +523,7 @@ void read_performance(HWND dlg)
         windmsg(dlg, text);
         return;
     }
+    keep_file(d.file, "read");
     Perf_have = true;
     perf_history_forget();
     if (perf_layout_known())
@@ -542,10 +546,13 @@ void write_performance(HWND dlg)
                      FILE_KIND_PERFORMANCE))
         return;
     char text[600];
-    if (write_area_file(d.file, &Perf_image) != 0)
+    const bool written = write_area_file(d.file, &Perf_image) == 0;
+    if (!written)
         snprintf(text, sizeof text, "Error (%d) writing %s", 1, d.file);
     else
         snprintf(text, sizeof text, "%s  written", d.file);
+    if (written)
+        keep_file(d.file, "write");
     note_transfer(text);
     windmsg(dlg, text);
 }

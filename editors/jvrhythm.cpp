@@ -15,6 +15,7 @@
 #include "app/appglobals.h"
 #include "app/dlgnode.h"
 #include "app/filedlg.h"
+#include "app/keepsound.h"
 #include "app/mmtimer.h"
 #include "app/winplace.h"
 #include "config/wavenames.h"
@@ -643,6 +644,7 @@ void read_file(HWND dlg)
         windmsg(dlg, text);
         return;
     }
+    keep_file(d.file, "read");
     if (take_image(dlg, file))
         start_put(dlg, ACT_READ_PUT);
 }
@@ -668,6 +670,7 @@ void write_file(HWND dlg)
         windmsg(dlg, text);
         return;
     }
+    keep_file(d.file, "write");
     char text[CHOSEN_FILE_SIZE + 32];
     snprintf(text, sizeof text, "Rhythm set written to %s", d.file);
     status(text);
@@ -700,15 +703,19 @@ void ended(HWND dlg)
         start_get(dlg);
         break;
     case ACT_GET:
-        if (take_image(dlg, St.img))
+        if (take_image(dlg, St.img)) {
+            keep_area(&St.img, "temporary", "fetch");
             status(Area_mode == 1 ? "Rhythm set got from the JV; in patch mode it is not heard."
                                   : "Rhythm set got from the JV");
+        }
         break;
     case ACT_PUT:
+        keep_area(&St.img, "temporary", "write");
         status("Rhythm set sent to the JV");
         windmsg(dlg, "Rhythm set sent to JV");
         break;
     case ACT_READ_PUT:
+        keep_area(&St.img, "temporary", "write");
         status("Rhythm file read and sent to the JV");
         windmsg(dlg, "Rhythm file read and copied into JV");
         break;

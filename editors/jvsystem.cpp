@@ -12,6 +12,7 @@
 #include "app/winplace.h"
 #include "editors/controls.h"
 #include "jv/jvarea.h"
+#include "jv/jvareafile.h"
 #include "jv/jvsysex.h"
 #include "platform/mmsystem.h"
 #include "resources/systemids.h"
@@ -263,9 +264,11 @@ void ended(HWND dlg)
         St.size = got.size;
         St.held = true;
         Area_mode = St.bytes[0];
+        keep_area(&St.img, "temporary", "fetch");
         show(dlg);
         status(dlg, "System settings got from the JV");
     } else if (action == ACT_PUT) {
+        keep_area(&St.img, "temporary", "write");
         status(dlg, "System settings sent to the JV");
     }
 }

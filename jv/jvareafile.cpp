@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/keepsound.h"
 #include "app/loadfile.h"
 #include "jv/jvsysex.h"
 #include "settings/settings.h"
@@ -189,6 +190,22 @@ int read_area_file(const char* path, int kind, area_image* out, bool* with_patch
     GlobalUnlock(fi.hmem);
     GlobalFree(fi.hmem);
     return ok ? 0 : -1;
+}
+
+void keep_area(const area_image* img, const char* place, const char* how)
+{
+    if (!img || img->n <= 0 || img->n > AREA_MAX_SETS)
+        return;
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < img->n; ++i) {
+        const area_set& s = img->set[i];
+        if (s.size <= 0 || s.size > AREA_SET_BYTES)
+            return;
+        unsigned char msg[AREA_SET_BYTES + SYSEX_FRAME_BYTES];
+        const int len = frame_message(msg, CMD_DT1, &s.addr, s.data, s.size);
+        bytes.insert(bytes.end(), msg, msg + len);
+    }
+    keep_data_sets(bytes.data(), bytes.size(), unit_origin(place).c_str(), how);
 }
 
 // ---------------------------------------------------------------- the whole instrument

@@ -17,6 +17,9 @@ int write_area_file(const char* path, const area_image* img);
 // (*with_patches says whether it did). 0 and out filled; 1 to 3 the codes of
 // load_file; -1 for anything else, and then out is left empty.
 int read_area_file(const char* path, int kind, area_image* out, bool* with_patches);
+// Hands the image's data sets, as they go on the wire, to the archive's
+// keeper, as from the unit's place ("temporary", "performance I03").
+void keep_area(const area_image* img, const char* place, const char* how);
 
 // ---------------------------------------------------------------- the whole instrument
 // The whole instrument: the system area, and for the internal memory and the

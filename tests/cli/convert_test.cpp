@@ -230,8 +230,9 @@ TEST_F(CliConvert, DamageAndBadCommandLinesWriteNothing)
         {{"convert", "--model", "JV-80", path("bad.syx")},
          "kestro-cli: convert needs two file names: IN OUT\n"},
         {{"info", "--model", "JV-80", path("bad.syx")},
-         "kestro-cli: --archive, --search, --tag, --kind, --model and --bank go with archive "
-         "only\n"},
+         "kestro-cli: --search, --tag, --kind, --model and --bank go with archive only\n"},
+        {{"info", "--archive", path("a.sqlite"), path("bad.syx")},
+         "kestro-cli: --archive goes with archive, get, put, backup and restore only\n"},
     };
     for (const usage& c : cases) {
         SCOPED_TRACE(c.err);
