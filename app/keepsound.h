@@ -1,6 +1,6 @@
 // keepsound.h — what the program fetches, reads and writes, handed to the
-// archive to keep. The front end that keeps an archive installs the keeper;
-// without one (kestro-cli, the fuzzers) nothing is kept.
+// archive to keep. Each front end that keeps an archive installs its keeper;
+// without one (the fuzzers, most tests) nothing is kept.
 #pragma once
 
 #include <cstddef>
@@ -26,11 +26,3 @@ void keep_data_sets(const unsigned char* bytes, size_t n, const char* origin, co
 // Where a sound fetched from the instrument came from, as the archive shows it:
 // "unit 17 temporary, 2027-01-04" (place "temporary", "internal I05", ...).
 std::string unit_origin(const char* place);
-
-// What a keeper is handed, read as the reader reads any file, for the archive
-// to store. A file's origin is its absolute path; false when the file cannot
-// be read or the patch has a tone size no model has.
-struct reader_result;
-bool read_kept_file(const char* path, reader_result* r, std::string* origin);
-bool read_kept_patch(const unsigned char* common, const unsigned char* const tones[4],
-                     int tone_size, reader_result* r);

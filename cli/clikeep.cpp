@@ -9,6 +9,7 @@
 
 #include "app/keepsound.h"
 #include "archive/archive.h"
+#include "archive/keepread.h"
 #include "cli/clihost.h"
 #include "jv/jvreader.h"
 

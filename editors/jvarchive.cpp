@@ -21,6 +21,7 @@
 #include "app/lastxfer.h"
 #include "app/winplace.h"
 #include "archive/archive.h"
+#include "archive/keepread.h"
 #include "config/wavenames.h"
 #include "editors/comfort.h"
 #include "editors/jvlib.h"
