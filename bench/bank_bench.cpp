@@ -87,7 +87,7 @@ std::vector<uint8_t> bank_file(int tone, int slots, int seed)
     std::vector<uint8_t> out;
     for (int n = 0; n < slots; n++) {
         std::vector<uint8_t> common(COMMON_SIZE);
-        char name[16];
+        char name[32];  // the first 12 are the name
         snprintf(name, sizeof name, "Bench %02d %02d ", n + 1, seed % 100);
         for (int i = 0; i < COMMON_SIZE; i++)
             common[i] = i < 12 ? (uint8_t)name[i] : (uint8_t)((i * 5 + n + seed) % 128);
