@@ -20,8 +20,9 @@
 #include "editors/controls.h"
 #include "editors/jvlib.h"
 #include "editors/jvmix.h"
+#include "editors/jvrhythm.h"
+#include "editors/partedit.h"
 #include "editors/perfdata.h"
-#include "editors/perflinks.h"
 #include "jv/jvarea.h"
 #include "jv/jvareafile.h"
 #include "jv/jvbank.h"
@@ -324,10 +325,8 @@ void show_state(HWND dlg)
                  idle && (perf_layout_known() ? !patch_mode() : Perf_have));
     EnableWindow(GetDlgItem(dlg, IDC_PF_READ), idle);
     EnableWindow(GetDlgItem(dlg, IDC_PF_WRITE), idle && (Perf_have || perf_layout_known()));
-    for (int p = 0; p < PERF_PARTS; p++) {
-        const bool linked = p < 7 ? edit_part_patch != nullptr : rhythm_open != nullptr;
-        EnableWindow(GetDlgItem(dlg, IDC_PF_EDIT + p), idle && linked && perf_layout_known());
-    }
+    for (int p = 0; p < PERF_PARTS; p++)
+        EnableWindow(GetDlgItem(dlg, IDC_PF_EDIT + p), idle && perf_layout_known());
 }
 
 // Controls of parameters the model does not have are hidden with their
@@ -740,9 +739,9 @@ BOOL command(HWND dlg, int id, int code, LPARAM lp)
         if (code != BN_CLICKED)
             return TRUE;
         const int part = id - IDC_PF_EDIT;
-        if (part < 7 && edit_part_patch)
+        if (part < 7)
             edit_part_patch(dlg, part + 1);
-        else if (part == 7 && rhythm_open)
+        else
             rhythm_open(dlg);
         return TRUE;
     }
@@ -887,10 +886,8 @@ INT_PTR PERFDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: {
         Node.hwnd = dlg;
         SetWindowAccelerators(dlg, comfort_accelerators());
-        if (set_mixer_companion)
-            set_mixer_companion(perf_enable);
-        if (library_on_perf_load)
-            library_on_perf_load(library_loaded);
+        set_mixer_companion(perf_enable);
+        library_on_perf_load(library_loaded);
         Asked = false;
         // What the window held last stays, unless the model changed under it.
         const int want = JVType == JV80 ? PERF_PART_SIZE_JV80 : PERF_PART_SIZE_JV880;
