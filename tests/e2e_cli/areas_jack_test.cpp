@@ -2,6 +2,7 @@
 // 31,250 baud: what kestro-cli gets is what jvsim holds (its --dump-all), and
 // a file with one byte changed changes exactly that byte in jvsim.
 #include "cli/cli_fixture.h"
+#include "e2e_cli/datasets.h"
 
 using namespace clitest;
 
@@ -9,39 +10,6 @@ namespace {
 
 const std::vector<std::string> On_jack = {"--midi-api", "jack",  "--midi-out", "jvsim",
                                           "--midi-in",  "jvsim", "--unit",     "17"};
-
-// A data set of a file: its address (highest digit first) and data.
-struct Set {
-    Bytes addr, data;
-    bool operator==(const Set& o) const { return addr == o.addr && data == o.data; }
-};
-
-std::vector<Set> sets_of(const Bytes& f)
-{
-    std::vector<Set> out;
-    size_t pos = 0;
-    while (pos + 11 <= f.size()) {
-        size_t end = pos;
-        while (end < f.size() && f[end] != 0xF7)
-            ++end;
-        if (end >= f.size())
-            break;
-        out.push_back({Bytes(f.begin() + pos + 5, f.begin() + pos + 9),
-                       Bytes(f.begin() + pos + 9, f.begin() + end - 1)});
-        pos = end + 1;
-    }
-    return out;
-}
-
-Bytes file_of(const std::vector<Set>& sets)
-{
-    Bytes f;
-    for (const Set& s : sets) {
-        Bytes m = data_set(0x10, s.addr, s.data);
-        f.insert(f.end(), m.begin(), m.end());
-    }
-    return f;
-}
 
 // The temporary performance (00 00 10 00 .. 1F 00) or rhythm set (00 07 40 00
 // .. 7C 00) among jvsim's areas.

@@ -4,6 +4,7 @@
 // (nine data sets paced as memory writes, then read back) leave jvsim's memory
 // as they say (its --dump-all is the check).
 #include "cli/cli_fixture.h"
+#include "e2e_cli/datasets.h"
 
 #include <cstdio>
 
@@ -22,27 +23,6 @@
 using namespace clitest;
 
 namespace {
-
-struct Set {
-    Bytes addr, data;
-};
-
-std::vector<Set> sets_of(const Bytes& f)
-{
-    std::vector<Set> out;
-    size_t pos = 0;
-    while (pos + 11 <= f.size()) {
-        size_t end = pos;
-        while (end < f.size() && f[end] != 0xF7)
-            ++end;
-        if (end >= f.size())
-            break;
-        out.push_back({Bytes(f.begin() + pos + 5, f.begin() + pos + 9),
-                       Bytes(f.begin() + pos + 9, f.begin() + end - 1)});
-        pos = end + 1;
-    }
-    return out;
-}
 
 // The data of the block at addr among jvsim's areas (empty when none).
 Bytes block_of(const std::vector<Set>& all, const Bytes& addr)

@@ -10,6 +10,7 @@
 
 #include "cli/cli_fixture.h"
 #include "cli/measured.h"
+#include "e2e_cli/datasets.h"
 
 using namespace clitest;
 
@@ -17,38 +18,6 @@ namespace {
 
 const std::vector<std::string> On_jack = {"--midi-api", "jack",  "--midi-out", "jvsim",
                                           "--midi-in",  "jvsim", "--unit",     "17"};
-
-struct Set {
-    Bytes addr, data;
-    bool operator==(const Set& o) const { return addr == o.addr && data == o.data; }
-};
-
-std::vector<Set> sets_of(const Bytes& f)
-{
-    std::vector<Set> out;
-    size_t pos = 0;
-    while (pos + 11 <= f.size()) {
-        size_t end = pos;
-        while (end < f.size() && f[end] != 0xF7)
-            ++end;
-        if (end >= f.size())
-            break;
-        out.push_back({Bytes(f.begin() + pos + 5, f.begin() + pos + 9),
-                       Bytes(f.begin() + pos + 9, f.begin() + end - 1)});
-        pos = end + 1;
-    }
-    return out;
-}
-
-Bytes file_of(const std::vector<Set>& sets)
-{
-    Bytes f;
-    for (const Set& s : sets) {
-        Bytes m = data_set(0x10, s.addr, s.data);
-        f.insert(f.end(), m.begin(), m.end());
-    }
-    return f;
-}
 
 bool is_system(const Set& s) { return s.addr == Bytes{0, 0, 0, 0}; }
 bool temporary(const Set& s) { return s.addr[0] == 0 && !is_system(s); }
